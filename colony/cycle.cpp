@@ -1,0 +1,111 @@
+#include "colony/cycle.hpp"
+
+#include "colony/etat.hpp"
+#include "decision/decision.hpp"
+#include "screen/affichage.hpp"
+#include "screen/ecran.hpp"
+#include "screen/plateforme.hpp"
+
+namespace fm {
+
+char nb = 0;
+std::int64_t cycle_courant = 0;
+std::int64_t cycles_max = 0;
+
+namespace {
+
+// The step counter stops at the top of its 16-bit range instead of wrapping
+// to a large negative value.
+void avancer_pas(std::int16_t i) {
+    if (pas_fourmi[i] < 32767) ++pas_fourmi[i];
+}
+
+}  // namespace
+
+void init_alea() {
+    timeb temps{};
+    _ftime(&temps);
+    srand(temps.millitm);
+}
+
+void init_fourmi() {
+    _fmemset(dir_fourmi, 0, 2000);
+    _fmemset(obstacle, 0, 2000);
+    _fmemset(perdu, 0, 2000);
+    for (std::int16_t i = 1; i <= nb_fourmi; ++i) {
+        x_fourmi[i] = xf;
+        y_fourmi[i] = yf;
+        choix_dest(i);
+        const int r = rand();
+        pas_fourmi[i] = static_cast<std::int16_t>(arrondi(r / 32767.0 * 1000.0) - 1000);
+    }
+}
+
+void simul_fourmi() {
+    const std::int32_t total = calcul_vot();
+    const std::int16_t j = choix_direction(total);
+    dir_fourmi[num] = j;
+    affiche_fourmi(j);
+    gestion_nourriture();
+}
+
+void gestion_nourriture() {
+    if (x_fourmi[num] == xdes_fourmi[num] && y_fourmi[num] == ydes_fourmi[num] &&
+        nour_detect == 0)
+        choix_dest(num);
+}
+
+void gestion_retour() {
+    _setcolor(0);
+    _setpixel(xf, yf);
+    for (std::int16_t i = 1; i <= nb_fourmi; ++i) {
+        if (pas_fourmi[i] > 50 && x_fourmi[i] == xf && y_fourmi[i] == yf) {
+            pas_fourmi[i] = -30;
+            if (mem_fourmi[i] > 0) mem_fourmi[i] = static_cast<std::int16_t>(mem_fourmi[i] - 4);
+            else choix_dest(i);
+        }
+    }
+}
+
+void demarrage() {
+    saisie_parametres();
+    init_alea();
+    init_tables();
+    init_ecran();
+    init_fourmi();
+}
+
+void cycle() {
+    cur_info = 1;
+    for (std::int16_t i = 1; i <= nb_fourmi; ++i) {
+        avancer_pas(i);
+        if (_kbhit()) nb = static_cast<char>(_getch());
+        // Step mode: the key that ends this wait is discarded.
+        if (nb == 'a') _getch();
+        if (pas_fourmi[i] > 0) {
+            num = i;
+            simul_fourmi();
+        }
+    }
+    gestion_retour();
+}
+
+void boucle() {
+    for (;;) {
+        cycle();
+        ++cycle_courant;
+        affichage->fin_cycle(cycle_courant);
+        if (nb == 'F' || nb == 'f') break;
+        if (cycles_max > 0 && cycle_courant >= cycles_max) break;
+    }
+}
+
+void arret() { libe_memoire(); }
+
+void reinitialiser_cycle() {
+    nb = 0;
+    cycle_courant = 0;
+    cycles_max = 0;
+}
+
+}  // namespace fm

@@ -1,0 +1,34 @@
+#pragma once
+// Run control: start-up, the simulation cycle with its keyboard rules, one
+// movement step, and shut-down.
+#include <cstdint>
+
+namespace fm {
+
+// The last key read by a keyboard poll; 0 before any.
+extern char nb;
+// Cycles completed so far, and the cycle after which the run ends even
+// without a stop key (0: none).
+extern std::int64_t cycle_courant;
+extern std::int64_t cycles_max;
+
+void saisie_parametres();
+void init_alea();
+void init_fourmi();
+void simul_fourmi();
+void gestion_nourriture();
+void gestion_retour();
+
+// Start-up in its fixed order: parameter entry, seeding, tables, scene, ants.
+void demarrage();
+// Cycles until the stop key (or the last cycle asked for).
+void boucle();
+// One cycle: every ant slot, then the nest-return pass.
+void cycle();
+// Shut-down: the tables are released; the picture stays.
+void arret();
+
+// Run-control state back to program start (see also reinitialiser_colonie).
+void reinitialiser_cycle();
+
+}  // namespace fm

@@ -1,0 +1,61 @@
+#pragma once
+// The colony's global state: the twelve tables of 1000 entries, the scalars of
+// the ant being stepped, the arrays of the current decision, and the constant
+// direction tables. Ant i owns entry i of each per-ant table; entry 0 is unused.
+#include <cstdint>
+
+namespace fm {
+
+constexpr int TAILLE_TABLE = 1000;  // entries per table: at most 999 ants
+constexpr std::int16_t XF = 320;    // nest centre
+constexpr std::int16_t YF = 225;
+
+// Per-ant tables.
+extern std::int16_t* x_fourmi;
+extern std::int16_t* y_fourmi;
+extern std::int16_t* mem_fourmi;
+extern std::int16_t* xdes_fourmi;
+extern std::int16_t* ydes_fourmi;
+extern std::int16_t* pas_fourmi;
+extern std::int16_t* dir_fourmi;
+extern std::int16_t* obstacle;
+extern std::int16_t* perdu;
+// Columns of the info table.
+extern std::int16_t* info_x;
+extern std::int16_t* info_y;
+extern std::int16_t* info_num;
+
+// Scalars.
+extern std::int16_t num;
+extern std::int16_t nb_fourmi;
+extern std::int16_t presence_fourmi;
+extern std::int16_t dir_des;
+extern std::int16_t dir_retour;
+extern std::int16_t cur_info;
+extern std::int16_t nour_detect;
+extern std::int16_t deja_verse;
+extern const std::int16_t xf;
+extern const std::int16_t yf;
+
+// Arrays of the current step.
+extern std::int16_t nourriture[9];
+extern std::int32_t vot[5];
+extern std::int16_t dir[5];
+
+// Direction codes: 1 up, 2 down, 3 left, 4 right, 5 up-right, 6 down-right,
+// 7 down-left, 8 up-left; 0 none.
+extern const std::int16_t xd[9];
+extern const std::int16_t yd[9];
+extern const std::int16_t droite[5];
+extern const std::int16_t gauche[5];
+extern const std::int16_t oppose[5];
+
+// Obtains the twelve tables, in their fixed order; a failure is fatal.
+void init_tables();
+// Releases them in the same order.
+void libe_memoire();
+
+// Every variable back to its value at program start, tables released.
+void reinitialiser_colonie();
+
+}  // namespace fm

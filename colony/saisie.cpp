@@ -1,0 +1,89 @@
+#include "colony/saisie.hpp"
+
+#include <cstdio>
+#include <string>
+
+#include "colony/cycle.hpp"
+#include "colony/etat.hpp"
+#include "screen/affichage.hpp"
+#include "screen/plateforme.hpp"
+
+namespace fm {
+
+const char* const TITRE = " Simulation d'une fourmili\x8Are. ";
+const char* const QUESTION = "Nombre de fourmi pour cette simulation : ";
+const char* const MESSAGE_REFUS = "Nombre refus\x82 : tapez un nombre entier de 1 \x85 999.";
+const char* const MESSAGE_FIN_ENTREE =
+    "Entr\x82" "e termin\x82" "e avant le nombre de fourmis : rien n'est simul\x82.\n";
+
+namespace {
+
+bool blanc(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Where the typed number appears, right after the question.
+constexpr int LIGNE_QUESTION = 3;
+constexpr int COLONNE_REPONSE = 42;
+constexpr int LIGNE_MESSAGE = 5;
+
+void effacer_reponse() {
+    // Back to the blue of the cleared screen, then on with black.
+    const std::int32_t fond = _setbkcolor(1);
+    _settextposition(LIGNE_QUESTION, COLONNE_REPONSE);
+    _outtext(std::string(80 - COLONNE_REPONSE, ' ').c_str());
+    _setbkcolor(fond);
+    _settextposition(LIGNE_QUESTION, COLONNE_REPONSE);
+}
+
+}  // namespace
+
+std::optional<int> lire_nombre_fourmis(std::string_view ligne) {
+    std::size_t debut = 0, fin = ligne.size();
+    while (debut < fin && blanc(ligne[debut])) ++debut;
+    while (fin > debut && blanc(ligne[fin - 1])) --fin;
+    bool negatif = false;
+    if (debut < fin && (ligne[debut] == '+' || ligne[debut] == '-')) {
+        negatif = ligne[debut] == '-';
+        ++debut;
+    }
+    if (debut == fin) return std::nullopt;
+    int valeur = 0;
+    for (std::size_t i = debut; i < fin; ++i) {
+        if (ligne[i] < '0' || ligne[i] > '9') return std::nullopt;
+        valeur = valeur * 10 + (ligne[i] - '0');
+        if (valeur > 999) return std::nullopt;  // also keeps long digit runs from overflowing
+    }
+    if (negatif || valeur < 1) return std::nullopt;
+    return valeur;
+}
+
+void saisie_parametres() {
+    _setvideomode(3);
+    _setbkcolor(1);
+    _clearscreen(0);
+    _setbkcolor(0);
+    _settextcolor(4);
+    _settextposition(1, 10);
+    _outtext(TITRE);
+    _settextposition(LIGNE_QUESTION, 1);
+    _outtext(QUESTION);
+    for (;;) {
+        const std::optional<std::string> ligne = affichage->lire_ligne();
+        if (!ligne) {
+            printf(MESSAGE_FIN_ENTREE);
+            exit(1);
+        }
+        if (const std::optional<int> n = lire_nombre_fourmis(*ligne)) {
+            nb_fourmi = static_cast<std::int16_t>(*n);
+            break;
+        }
+        _settextposition(LIGNE_MESSAGE, 1);
+        _outtext(MESSAGE_REFUS);
+        effacer_reponse();
+    }
+    char chain[10];
+    std::snprintf(chain, sizeof chain, " %d \n", nb_fourmi);
+    _settextposition(LIGNE_QUESTION, 50);
+    _outtext(chain);
+}
+
+}  // namespace fm

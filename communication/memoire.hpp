@@ -1,0 +1,13 @@
+#pragma once
+// Ants that touch hand each other the stronger memory of where to go, through
+// the info table of the current cycle.
+#include <cstdint>
+
+namespace fm {
+
+void communication();
+void mem_collective(std::int16_t x, std::int16_t y);
+void echange_info(std::int16_t i);
+void deverse_info();
+
+}  // namespace fm

@@ -1,0 +1,28 @@
+#pragma once
+// How one ant chooses its next move: the drives cast votes on the four moves
+// of the current ant `num`, then a roulette wheel draws one in proportion.
+#include <cstdint>
+
+namespace fm {
+
+// Votes and roulette.
+std::int32_t calcul_vot();
+std::int16_t choix_direction(std::int32_t vot_tot);
+
+// Pulls toward the destination and the nest.
+std::int16_t meilleur_trajet(std::int16_t xd, std::int16_t yd, std::int16_t x, std::int16_t y);
+void destination();
+void retour_fourmiliere();
+void choix_dest(std::int16_t i);
+
+// Food smell.
+void sentir();
+void detect_nourriture();
+
+// Walls, backtracking, lost ants.
+void regard_obstacle();
+void contourner_obstacle();
+void retour_arriere();
+void deplac_perdu();
+
+}  // namespace fm

@@ -1,0 +1,57 @@
+#include "colony/etat.hpp"
+#include "decision/decision.hpp"
+#include "screen/plateforme.hpp"
+
+namespace fm {
+
+void regard_obstacle() {
+    bool obstacle_trouve = false;
+    for (std::int16_t i = 1; i <= 4; ++i) {
+        if (_getpixel(static_cast<std::int16_t>(x_fourmi[num] + xd[i]),
+                      static_cast<std::int16_t>(y_fourmi[num] + yd[i])) == 4) {
+            vot[i] = 1;
+            if (i == dir_des) obstacle_trouve = true;
+        }
+    }
+    if (obstacle_trouve && obstacle[num] == 0) {
+        obstacle[num] = 2;
+        contourner_obstacle();
+    } else if (obstacle[num] > 0) {
+        --obstacle[num];
+        contourner_obstacle();
+    }
+}
+
+void contourner_obstacle() {
+    const std::int16_t pas = pas_fourmi[num];
+    // Right for even bands of 200 steps, left for odd ones, and always right
+    // from 9800 on.
+    const std::int16_t* parla = (pas >= 9800 || (pas / 200) % 2 == 0) ? droite : gauche;
+    std::int16_t i = dir_des;
+    int j = 0;
+    while (vot[parla[i]] == 1 && j < 4) {
+        i = parla[i];
+        ++j;
+    }
+    vot[1] = vot[2] = vot[3] = vot[4] = 1;
+    if (j < 4) {
+        const std::int16_t choisi = parla[i];
+        vot[choisi] = 18;
+        // Only turning back prolongs the run, on the step that ends it.
+        if (obstacle[num] == 0 && choisi == oppose[dir_des]) obstacle[num] = 1;
+    }
+}
+
+void retour_arriere() { vot[oppose[dir_fourmi[num]]] = 1; }
+
+void deplac_perdu() {
+    if (perdu[num] == 0) {
+        vot[1] = vot[2] = vot[3] = vot[4] = 1;
+        perdu[num] = 1000;
+    } else {
+        --perdu[num];
+        if (perdu[num] > 199) vot[1] = vot[2] = vot[3] = vot[4] = 1;
+    }
+}
+
+}  // namespace fm

@@ -1,0 +1,47 @@
+#include "colony/etat.hpp"
+#include "decision/decision.hpp"
+#include "screen/plateforme.hpp"
+
+namespace fm {
+
+void sentir() {
+    nour_detect = 0;
+    for (auto& n : nourriture) n = 0;
+    const std::int16_t x = x_fourmi[num];
+    const std::int16_t y = y_fourmi[num];
+    presence_fourmi = 0;
+    for (int k = 1; k <= 8; ++k) {
+        // Food next to the ant weighs 4, food two to six pixels out along the
+        // ray 1; only the nearest pixel can show a neighbouring ant.
+        std::int16_t px = static_cast<std::int16_t>(x + xd[k]);
+        std::int16_t py = static_cast<std::int16_t>(y + yd[k]);
+        const std::int16_t voisin = _getpixel(px, py);
+        if (voisin == 6) nourriture[k] += 4;
+        else if (voisin == 15) presence_fourmi = 1;
+        for (int d = 2; d <= 6; ++d) {
+            px = static_cast<std::int16_t>(px + xd[k]);
+            py = static_cast<std::int16_t>(py + yd[k]);
+            if (_getpixel(px, py) == 6) nourriture[k] += 1;
+        }
+        nour_detect += nourriture[k];
+    }
+    if (pas_fourmi[num] <= 2000 && nour_detect != 0) detect_nourriture();
+    if (nour_detect > mem_fourmi[num]) {
+        mem_fourmi[num] = nour_detect;
+        xdes_fourmi[num] = x;
+        ydes_fourmi[num] = y;
+    }
+}
+
+void detect_nourriture() {
+    nourriture[1] += nourriture[5] + nourriture[8];
+    nourriture[2] += nourriture[6] + nourriture[7];
+    nourriture[3] += nourriture[7] + nourriture[8];
+    nourriture[4] += nourriture[5] + nourriture[6];
+    std::int16_t dir_nour = 1;
+    for (std::int16_t i = 2; i <= 4; ++i)
+        if (nourriture[i] > nourriture[dir_nour]) dir_nour = i;
+    vot[dir_nour] += 7 * nourriture[dir_nour];
+}
+
+}  // namespace fm

@@ -1,0 +1,33 @@
+#include "colony/etat.hpp"
+#include "communication/memoire.hpp"
+#include "decision/decision.hpp"
+#include "screen/plateforme.hpp"
+
+namespace fm {
+
+std::int32_t calcul_vot() {
+    vot[1] = vot[2] = vot[3] = vot[4] = 1;
+    sentir();
+    destination();
+    retour_fourmiliere();
+    // A tie goes to the nest.
+    if (vot[dir_retour] >= vot[dir_des]) dir_des = dir_retour;
+    if (presence_fourmi == 1) communication();
+    regard_obstacle();
+    if (pas_fourmi[num] > 1 && obstacle[num] == 0) retour_arriere();
+    if (pas_fourmi[num] > 6000) deplac_perdu();
+    return vot[1] + vot[2] + vot[3] + vot[4];
+}
+
+std::int16_t choix_direction(std::int32_t vot_tot) {
+    std::int32_t roue[5] = {0, 0, 0, 0, 0};
+    const float tempo = static_cast<float>(32767.0 / vot_tot);
+    for (int i = 1; i <= 4; ++i)
+        roue[i] = roue[i - 1] + arrondi(static_cast<double>(vot[i]) * static_cast<double>(tempo));
+    const float alea = static_cast<float>(rand());
+    std::int16_t j = 1;
+    while (static_cast<float>(roue[j]) < alea && j < 4) ++j;
+    return j;
+}
+
+}  // namespace fm

@@ -1,0 +1,94 @@
+#include "programme/execution.hpp"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "colony/cycle.hpp"
+#include "screen/fenetre.hpp"
+#include "screen/instantane.hpp"
+#include "screen/plateforme.hpp"
+
+namespace fm {
+
+namespace {
+
+bool ecrire_texte_fourmis(std::FILE* f) {
+    const std::string t = texte_fourmis();
+    return std::fwrite(t.data(), 1, t.size(), f) == t.size();
+}
+
+// The outputs asked for, once the run has ended; false when one failed.
+bool ecrire_sorties(const Options& o) {
+    bool ok = true;
+    std::string erreur;
+    if (o.instantane && !ecrire_sur(*o.instantane, ecrire_png, erreur)) {
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        ok = false;
+    }
+    if (o.dump && !ecrire_sur(*o.dump, ecrire_texte_fourmis, erreur)) {
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace
+
+int executer(const Options& o) {
+    std::unique_ptr<Affichage> ecran;
+    if (o.headless) {
+        ecran = std::make_unique<SansAffichage>(&std::cin, o.touches);
+    } else {
+        std::string erreur;
+        ReglagesFenetre r;
+        if (o.vitesse) r.vitesse = *o.vitesse;
+        r.echelle = o.echelle;
+        ecran = ouvrir_fenetre(r, erreur);
+        if (!ecran) {
+            std::fprintf(stderr,
+                         "fourmiliere: %s; to run without a window, use --headless "
+                         "(see --help)\n",
+                         erreur.c_str());
+            return 1;
+        }
+    }
+    Affichage* const avant = affichage;
+    affichage = ecran.get();
+    if (o.graine) millitm_impose = *o.graine;
+    cycles_max = o.cycles;
+    int statut = 0;
+    try {
+        demarrage();
+        if (o.headless && !o.graine) std::fprintf(stderr, "seed %u\n", derniere_graine);
+        boucle();
+        if (!ecrire_sorties(o)) statut = 1;
+        affichage->fin_course();
+        arret();
+    } catch (const FinProgramme& fin) {
+        if (statut == 0) statut = fin.statut;
+    }
+    std::fflush(stdout);
+    affichage = avant;
+    return statut;
+}
+
+int principal(int argc, const char* const* argv) {
+    std::string erreur;
+    const std::optional<Options> o = lire_options(argc, argv, erreur);
+    if (!o) {
+        std::fprintf(stderr, "fourmiliere: %s\n%s", erreur.c_str(), USAGE);
+        return 2;
+    }
+    if (o->aide) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (o->version) {
+        std::fputs(VERSION, stdout);
+        return 0;
+    }
+    return executer(*o);
+}
+
+}  // namespace fm

@@ -1,0 +1,3 @@
+#include "programme/execution.hpp"
+
+int main(int argc, char** argv) { return fm::principal(argc, argv); }

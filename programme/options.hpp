@@ -1,0 +1,35 @@
+#pragma once
+// The command line: replay, testing and batch runs.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screen/sans_affichage.hpp"
+
+namespace fm {
+
+struct Options {
+    bool headless = false;
+    std::optional<unsigned short> graine;   // --seed
+    std::int64_t cycles = 0;                // --cycles, 0 when not given
+    std::vector<ToucheScript> touches;      // --keys
+    std::optional<std::string> instantane;  // --snapshot
+    std::optional<std::string> dump;        // --dump
+    std::optional<int> vitesse;             // --speed
+    std::optional<int> echelle;             // --scale
+    bool aide = false;
+    bool version = false;
+};
+
+// Reads argv[1 ...]. On a bad command line, returns nothing and says why in
+// `erreur` (one line, without line end).
+std::optional<Options> lire_options(int argc, const char* const* argv, std::string& erreur);
+
+// "1:5:a,2:1:f": keystrokes cycle:slot:key in non-decreasing order.
+std::optional<std::vector<ToucheScript>> lire_script(const std::string& texte, std::string& erreur);
+
+extern const char* const USAGE;
+extern const char* const VERSION;
+
+}  // namespace fm

@@ -1,0 +1,64 @@
+#include "screen/ecran.hpp"
+
+#include "colony/etat.hpp"
+#include "screen/plateforme.hpp"
+
+namespace fm {
+
+void init_ecran() {
+    _setvideomode(18);
+    _clearscreen(0);
+    _setcolor(MUR);
+    _rectangle(2, 0, 0, 639, 450);
+    _setcolor(NOURRITURE);
+    for (int i = 1; i <= 100; ++i) {
+        const int r1 = rand();
+        const int r2 = rand();
+        const float xn = static_cast<float>(r1 / 32767.0 * 639.0);
+        const float yn = static_cast<float>(r2 / 32767.0 * 450.0);
+        _setpixel(static_cast<std::int16_t>(xn), static_cast<std::int16_t>(yn));
+    }
+    _settextcolor(NOURRITURE);
+    _settextposition(10, 27);
+    _outtext("\xDB\xDB\xDB");
+    for (std::int16_t ligne = 7; ligne <= 9; ++ligne) {
+        _settextposition(ligne, 65);
+        _outtext("\xDB\xDB\xDB\xDB\xDB");
+    }
+    _setcolor(NID);
+    _setpixel(xf, yf);
+    _ellipse(2, 314, 219, 326, 231);
+}
+
+void affiche_fourmi(std::int16_t j) {
+    std::int16_t xi = x_fourmi[num];
+    std::int16_t yi = y_fourmi[num];
+    const std::int16_t dessous = _getpixel(xi, yi);
+    if (dessous != NID) {
+        _setcolor(SOL);
+        _setpixel(xi, yi);
+    }
+    xi = static_cast<std::int16_t>(xi + xd[j]);
+    yi = static_cast<std::int16_t>(yi + yd[j]);
+    const std::int16_t couleur = _getpixel(xi, yi);
+    if (couleur == MUR || couleur == FOURMI) {
+        if (dessous != NID) gestion_obstacle();
+        return;
+    }
+    if (couleur == NOURRITURE)
+        pas_fourmi[num] = static_cast<std::int16_t>(pas_fourmi[num] > 32767 - 200 ? 32767
+                                                                                 : pas_fourmi[num] + 200);
+    x_fourmi[num] = xi;
+    y_fourmi[num] = yi;
+    if (couleur != NID) {
+        _setcolor(FOURMI);
+        _setpixel(xi, yi);
+    }
+}
+
+void gestion_obstacle() {
+    _setcolor(FOURMI);
+    _setpixel(x_fourmi[num], y_fourmi[num]);
+}
+
+}  // namespace fm

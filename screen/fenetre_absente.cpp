@@ -1,0 +1,11 @@
+// Built when the window backend is not: every run needs --headless.
+#include "screen/fenetre.hpp"
+
+namespace fm {
+
+std::unique_ptr<Affichage> ouvrir_fenetre(const ReglagesFenetre&, std::string& erreur) {
+    erreur = "no display is available in this build";
+    return nullptr;
+}
+
+}  // namespace fm

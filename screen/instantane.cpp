@@ -1,0 +1,96 @@
+#include "screen/instantane.hpp"
+
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "colony/etat.hpp"
+#include "screen/plateforme.hpp"
+
+namespace fm {
+
+const unsigned char palette_rgb[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+bool ecrire_png(std::FILE* f) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, LARGEUR, HAUTEUR, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color couleurs[16];
+    for (int i = 0; i < 16; ++i) couleurs[i] = {palette_rgb[i][0], palette_rgb[i][1], palette_rgb[i][2]};
+    png_set_PLTE(png, info, couleurs, 16);
+    png_write_info(png, info);
+    for (int y = 0; y < HAUTEUR; ++y) png_write_row(png, raster[y]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+std::string texte_fourmis() {
+    std::string t = "ant\tx\ty\tmem\txdes\tydes\tpas\tdir\tobstacle\tperdu\n";
+    for (int i = 1; i <= nb_fourmi; ++i) {
+        const int valeurs[] = {i, x_fourmi[i], y_fourmi[i], mem_fourmi[i], xdes_fourmi[i],
+                               ydes_fourmi[i], pas_fourmi[i], dir_fourmi[i], obstacle[i], perdu[i]};
+        for (std::size_t k = 0; k < std::size(valeurs); ++k) {
+            if (k > 0) t += '\t';
+            t += std::to_string(valeurs[k]);
+        }
+        t += '\n';
+    }
+    return t;
+}
+
+bool ecrire_sur(const std::string& chemin, bool (*ecrire)(std::FILE*), std::string& erreur) {
+    if (chemin == "-") {
+        const bool ok = ecrire(stdout) && std::fflush(stdout) == 0;
+        if (!ok) erreur = "cannot write to the standard output";
+        return ok;
+    }
+    std::string provisoire = chemin + ".XXXXXX";
+    const int fd = mkstemp(provisoire.data());
+    if (fd < 0) {
+        erreur = "cannot write " + chemin + ": " + std::strerror(errno);
+        return false;
+    }
+    // mkstemp makes the file private; give it the usual permissions.
+    const mode_t masque = umask(0);
+    umask(masque);
+    fchmod(fd, 0666 & ~masque);
+    std::FILE* f = fdopen(fd, "wb");
+    bool ok = f != nullptr && ecrire(f);
+    int err = errno;
+    if (f != nullptr) {
+        ok = std::fflush(f) == 0 && ok;
+        if (!ok) err = errno;
+        ok = std::fclose(f) == 0 && ok;
+    } else {
+        close(fd);
+    }
+    if (ok && std::rename(provisoire.c_str(), chemin.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        std::remove(provisoire.c_str());
+        erreur = "cannot write " + chemin + ": " + std::strerror(err ? err : EIO);
+    }
+    return ok;
+}
+
+}  // namespace fm

@@ -1,0 +1,142 @@
+#pragma once
+// The PC the colony was written for, stood in for in memory: the graphics
+// raster and the text screen, the keyboard queue, and the few runtime services
+// the simulation calls (random generator, clock, fatal message, heap).
+//
+// The raster is the world whatever shows it: a display backend (see
+// affichage.hpp) only presents these buffers and feeds the keyboard queue.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace fm {
+
+class Affichage;
+
+// ---------------------------------------------------------------- screens
+
+constexpr int LARGEUR = 640;
+constexpr int HAUTEUR = 480;
+constexpr int COLONNES_TEXTE = 80;
+constexpr int LIGNES_TEXTE = 25;
+
+struct Cellule {
+    unsigned char car;
+    unsigned char couleur;
+    unsigned char fond;
+};
+
+// The 640 x 480 raster of colour codes 0 ... 15, row by row.
+extern std::uint8_t raster[HAUTEUR][LARGEUR];
+// The 80 x 25 text screen of mode 3.
+extern Cellule texte[LIGNES_TEXTE][COLONNES_TEXTE];
+
+extern int mode_video;          // 3 or 18; 0 before the first switch
+extern std::int16_t couleur_trait;  // drawing colour of _setpixel and the outlines
+extern std::int16_t couleur_texte;
+extern std::int32_t couleur_fond;
+extern int ligne_texte;         // next _outtext cell, counted from 1
+extern int colonne_texte;
+
+void _setvideomode(std::int16_t mode);
+void _clearscreen(std::int16_t zone);
+void _setcolor(std::int16_t couleur);
+void _settextcolor(std::int16_t couleur);
+std::int32_t _setbkcolor(std::int32_t couleur);
+void _settextposition(std::int16_t ligne, std::int16_t colonne);
+void _outtext(const char* s);
+void _rectangle(std::int16_t controle, std::int16_t x1, std::int16_t y1, std::int16_t x2,
+                std::int16_t y2);
+void _ellipse(std::int16_t controle, std::int16_t x1, std::int16_t y1, std::int16_t x2,
+              std::int16_t y2);
+
+// Called tens of times per ant step: a plain array access behind a bounds check.
+inline std::int16_t _getpixel(std::int16_t x, std::int16_t y) {
+    if (static_cast<std::uint16_t>(x) >= LARGEUR || static_cast<std::uint16_t>(y) >= HAUTEUR)
+        return -1;
+    return raster[y][x];
+}
+
+inline void _setpixel(std::int16_t x, std::int16_t y) {
+    if (static_cast<std::uint16_t>(x) >= LARGEUR || static_cast<std::uint16_t>(y) >= HAUTEUR)
+        return;
+    raster[y][x] = static_cast<std::uint8_t>(couleur_trait);
+}
+
+// --------------------------------------------------------------- keyboard
+
+// Keystrokes waiting to be read, oldest first.
+void empiler_touche(int c);
+bool touche_en_attente();
+// Number of _kbhit calls so far; when it reaches echeance_poll the display is
+// told, so that a scripted key can start waiting just before a given poll.
+extern std::uint64_t nombre_polls;
+extern std::uint64_t echeance_poll;
+void signaler_echeance();
+
+inline int _kbhit() {
+    if (nombre_polls >= echeance_poll) signaler_echeance();
+    ++nombre_polls;
+    return touche_en_attente() ? 1 : 0;
+}
+
+// The next key; waits (through the display) when none is waiting.
+int _getch();
+
+// ---------------------------------------------------------------- runtime
+
+int rand();
+void srand(unsigned int graine);
+// The generator's state, for tests that pin the sequence, and the last seed
+// given to srand, so that a run can be replayed.
+extern std::uint32_t etat_alea;
+extern unsigned int derniere_graine;
+
+struct timeb {
+    std::int64_t time;
+    unsigned short millitm;
+    short timezone;
+    short dstflag;
+};
+// Real time of day. When millitm_impose holds a value (the --seed of the
+// command line), it stands in for the milliseconds of the clock.
+void _ftime(timeb* t);
+extern std::optional<unsigned short> millitm_impose;
+
+// Writes a code page 437 text unchanged to the standard output, as UTF-8.
+void printf(const char* texte);
+
+// Ends the program: unwinds to the entry, which returns the status. Nothing
+// else is released or restored on the way.
+struct FinProgramme {
+    int statut;
+};
+[[noreturn]] void exit(int statut);
+
+// The heap of the colony's tables. Tests make the k-th request fail with
+// echec_allocation = k (0: never); requetes_allocation counts the requests.
+void* _fmalloc(std::size_t taille);
+void _ffree(void* p);
+void _fmemset(void* p, int valeur, std::size_t taille);
+extern int echec_allocation;
+extern int requetes_allocation;
+
+// Nearest integer, an exact half going toward plus infinity: with c the
+// ceiling, c - 1 when c is more than one half above val.
+inline std::int32_t arrondi(double val) {
+    const std::int32_t c = static_cast<std::int32_t>(std::ceil(val));
+    if (static_cast<double>(c) - val > 0.5) return c - 1;
+    return c;
+}
+
+// ---------------------------------------------------------------- display
+
+// The backend that presents the screens and delivers the keys. Never null.
+extern Affichage* affichage;
+// Back to the state of a program that has just started: screens black, no
+// key, generator unseeded, heap counters at zero, the headless display.
+void reinitialiser_plateforme();
+
+}  // namespace fm
