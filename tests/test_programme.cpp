@@ -1,0 +1,334 @@
+// The program as its users run it: the command line, whole headless runs and
+// the files they write.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Resultat {
+    int statut = -1;
+    std::string sortie;
+    std::string erreurs;
+};
+
+std::string lire(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::string entre_apostrophes(const std::string& s) {
+    std::string r = "'";
+    for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return r + "'";
+}
+
+class Programme : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dossier_ = fs::temp_directory_path() /
+                   ("fourmiliere-test-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dossier_);
+        fs::create_directories(dossier_);
+    }
+    void TearDown() override { fs::remove_all(dossier_); }
+
+    fs::path chemin(const std::string& nom) const { return dossier_ / nom; }
+
+    // Runs the program with `entree` as its standard input.
+    Resultat lancer(const std::vector<std::string>& args, const std::string& entree = "") const {
+        std::ofstream(chemin("stdin"), std::ios::binary) << entree;
+        std::string commande = entre_apostrophes(FOURMILIERE_EXE);
+        for (const auto& a : args) commande.append(" ").append(entre_apostrophes(a));
+        commande.append(" <").append(entre_apostrophes(chemin("stdin")));
+        commande.append(" >").append(entre_apostrophes(chemin("stdout")));
+        commande.append(" 2>").append(entre_apostrophes(chemin("stderr")));
+        const int brut = std::system(commande.c_str());
+        Resultat r;
+        r.statut = WIFEXITED(brut) ? WEXITSTATUS(brut) : -1;
+        r.sortie = lire(chemin("stdout"));
+        r.erreurs = lire(chemin("stderr"));
+        return r;
+    }
+
+    fs::path dossier_;
+};
+
+// Colour codes of a palette PNG written by the program, row by row.
+std::vector<unsigned char> lire_png(const fs::path& p, int& largeur, int& hauteur) {
+    struct Lecture {
+        std::string octets;
+        std::size_t position = 0;
+    } lecture{lire(p)};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<unsigned char> pixels;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return {};
+    }
+    png_set_read_fn(png, &lecture, [](png_structp png_, png_bytep donnees, png_size_t n) {
+        auto* l = static_cast<Lecture*>(png_get_io_ptr(png_));
+        if (l->position + n > l->octets.size()) png_error(png_, "truncated");
+        std::copy_n(l->octets.data() + l->position, n, donnees);
+        l->position += n;
+    });
+    png_read_info(png, info);
+    largeur = static_cast<int>(png_get_image_width(png, info));
+    hauteur = static_cast<int>(png_get_image_height(png, info));
+    EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(png_get_bit_depth(png, info), 8);
+    pixels.resize(static_cast<std::size_t>(largeur) * hauteur);
+    for (int y = 0; y < hauteur; ++y)
+        png_read_row(png, &pixels[static_cast<std::size_t>(y) * largeur], nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return pixels;
+}
+
+std::vector<std::string> lignes(const std::string& t) {
+    std::vector<std::string> r;
+    std::istringstream s(t);
+    for (std::string l; std::getline(s, l);) r.push_back(l);
+    return r;
+}
+
+// ------------------------------------------------------------ command line
+
+struct CasErreur {
+    std::vector<std::string> args;
+    const char* mot;  // the problem must be named
+};
+
+TEST_F(Programme, BadCommandLinesAreRefusedWithStatus2AndNothingRuns) {
+    const std::string png = chemin("w.png");
+    const CasErreur cas[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"fichier"}, "fichier"},
+        {{"--headless", "--cycles", "5", "--seed", "70000"}, "--seed"},
+        {{"--headless", "--cycles", "5", "--seed", "-1"}, "--seed"},
+        {{"--headless", "--cycles", "5", "--seed", "12x"}, "--seed"},
+        {{"--headless", "--cycles", "0"}, "--cycles"},
+        {{"--headless", "--cycles", "abc"}, "--cycles"},
+        {{"--headless", "--snapshot", png}, "--cycles"},
+        {{"--headless", "--cycles"}, "--cycles"},
+        {{"--headless", "--cycles", "5", "--cycles", "6"}, "twice"},
+        {{"--headless", "--cycles", "5", "--keys", "1:1"}, "--keys"},
+        {{"--headless", "--cycles", "5", "--keys", "1:1:ab"}, "--keys"},
+        {{"--headless", "--cycles", "5", "--keys", "0:1:a"}, "--keys"},
+        {{"--headless", "--cycles", "5", "--keys", "1:0:a"}, "--keys"},
+        {{"--headless", "--cycles", "5", "--keys", "2:1:a,1:5:b"}, "--keys"},
+        {{"--headless", "--cycles", "5", "--keys", "1:3:a,1:2:b"}, "--keys"},
+        {{"--headless", "--cycles", "5", "--keys", "1:1:a,"}, "--keys"},
+        {{"--headless", "--cycles", "5", "--keys", ""}, "--keys"},
+        {{"--keys", "1:1:a"}, "--keys"},
+        {{"--headless", "--cycles", "5", "--speed", "10"}, "--speed"},
+        {{"--headless", "--cycles", "5", "--scale", "2"}, "--scale"},
+        {{"--scale", "9"}, "--scale"},
+        {{"--headless", "--cycles", "5", "--snapshot", "-", "--dump", "-"}, "standard output"},
+        {{"--headless=yes"}, "--headless"},
+    };
+    for (const auto& c : cas) {
+        std::string nom;
+        for (const auto& a : c.args) nom += a + " ";
+        SCOPED_TRACE(nom);
+        const Resultat r = lancer(c.args, "25\n");
+        EXPECT_EQ(r.statut, 2);
+        EXPECT_EQ(r.sortie, "");
+        const auto l = lignes(r.erreurs);
+        ASSERT_FALSE(l.empty());
+        EXPECT_NE(l[0].find(c.mot), std::string::npos) << l[0];
+        EXPECT_NE(r.erreurs.find("usage: fourmiliere"), std::string::npos);
+        EXPECT_FALSE(fs::exists(png));
+    }
+}
+
+TEST_F(Programme, KeysMayBeCommasAndColons) {
+    const Resultat r =
+        lancer({"--headless", "--seed", "3", "--cycles", "4", "--keys", "1:1:,,1:2::,2:1:f"}, "2\n");
+    EXPECT_EQ(r.statut, 0) << r.erreurs;
+}
+
+TEST_F(Programme, HelpAndVersionGoToStandardOutput) {
+    const Resultat aide = lancer({"--help"});
+    EXPECT_EQ(aide.statut, 0);
+    EXPECT_NE(aide.sortie.find("--headless"), std::string::npos);
+    EXPECT_NE(aide.sortie.find("--keys"), std::string::npos);
+    const Resultat version = lancer({"--version"});
+    EXPECT_EQ(version.statut, 0);
+    EXPECT_EQ(version.sortie.rfind("fourmiliere ", 0), 0u);
+}
+
+// ---------------------------------------------------------- headless runs
+
+TEST_F(Programme, SameSeedSameRunOtherSeedOtherRun) {
+    auto course = [&](const std::string& graine, const std::string& nom) {
+        const Resultat r = lancer({"--headless", "--seed", graine, "--cycles", "1500",
+                                   "--snapshot", chemin(nom + ".png"), "--dump", "-"},
+                                  "40\n");
+        EXPECT_EQ(r.statut, 0) << r.erreurs;
+        EXPECT_EQ(r.erreurs, "");  // the seed was given: nothing to report
+        return std::make_pair(r.sortie, lire(chemin(nom + ".png")));
+    };
+    const auto a = course("7", "a");
+    const auto b = course("7", "b");
+    const auto c = course("8", "c");
+    EXPECT_EQ(a.first, b.first);
+    EXPECT_EQ(a.second, b.second);
+    EXPECT_NE(a.first, c.first);
+    EXPECT_NE(a.second, c.second);
+    const auto l = lignes(a.first);
+    ASSERT_EQ(l.size(), 41u);
+    EXPECT_EQ(l[0], "ant\tx\ty\tmem\txdes\tydes\tpas\tdir\tobstacle\tperdu");
+    EXPECT_EQ(l[1].rfind("1\t", 0), 0u);
+    EXPECT_EQ(l[40].rfind("40\t", 0), 0u);
+}
+
+TEST_F(Programme, ASeedFromTheClockIsReportedAndReplays) {
+    const Resultat r = lancer({"--headless", "--cycles", "300", "--dump", "-"}, "10\n");
+    ASSERT_EQ(r.statut, 0);
+    unsigned graine = 70000;
+    ASSERT_EQ(std::sscanf(r.erreurs.c_str(), "seed %u\n", &graine), 1) << r.erreurs;
+    EXPECT_LT(graine, 1000u);  // the milliseconds of the clock
+    const Resultat rejeu =
+        lancer({"--headless", "--seed", std::to_string(graine), "--cycles", "300", "--dump", "-"},
+               "10\n");
+    EXPECT_EQ(rejeu.sortie, r.sortie);
+}
+
+TEST_F(Programme, AFreshSceneHoldsWallsFoodBlocksAndNestRing) {
+    const Resultat r =
+        lancer({"--headless", "--seed", "11", "--cycles", "1", "--snapshot", chemin("s.png")}, "1\n");
+    ASSERT_EQ(r.statut, 0) << r.erreurs;
+    int l = 0, h = 0;
+    const auto px = lire_png(chemin("s.png"), l, h);
+    ASSERT_EQ(l, 640);
+    ASSERT_EQ(h, 480);
+    auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y) * 640 + x]; };
+    int bloc = 0;
+    for (int y = 144; y <= 159; ++y)
+        for (int x = 208; x <= 231; ++x) bloc += at(x, y) == 6;
+    EXPECT_EQ(bloc, 384);
+    bloc = 0;
+    for (int y = 96; y <= 143; ++y)
+        for (int x = 512; x <= 551; ++x) bloc += at(x, y) == 6;
+    EXPECT_EQ(bloc, 1920);
+    // The wall frame, where scattered food has not replaced it.
+    int mur = 0, autre = 0;
+    for (int x = 0; x < 640; ++x)
+        for (int y : {0, 450}) (at(x, y) == 4 ? mur : autre) += at(x, y) != 6;
+    for (int y = 1; y < 450; ++y)
+        for (int x : {0, 639}) (at(x, y) == 4 ? mur : autre) += at(x, y) != 6;
+    EXPECT_EQ(autre, 0);
+    EXPECT_GT(mur, 2150);
+    const int anneau[9][2] = {{0, 6}, {1, 6}, {2, 6}, {3, 5}, {4, 4}, {5, 3}, {6, 2}, {6, 1}, {6, 0}};
+    int nid = 0;
+    for (int y = 219; y <= 231; ++y)
+        for (int x = 314; x <= 326; ++x) nid += at(x, y) == 8;
+    for (const auto& o : anneau)
+        for (int sx : {-1, 1})
+            for (int sy : {-1, 1}) EXPECT_EQ(at(320 + sx * o[0], 225 + sy * o[1]), 8);
+    EXPECT_EQ(nid, 32);
+    for (int y = 451; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(at(x, y), 0);
+}
+
+TEST_F(Programme, RefusedLinesAreAskedAgain) {
+    const Resultat r =
+        lancer({"--headless", "--seed", "5", "--cycles", "2", "--dump", "-"}, "abc\n0\n1000\n -3\n 12 \n");
+    ASSERT_EQ(r.statut, 0) << r.erreurs;
+    EXPECT_EQ(lignes(r.sortie).size(), 13u);
+}
+
+TEST_F(Programme, InputThatEndsBeforeANumberIsStatus1) {
+    for (const char* entree : {"", "abc\n", "0\n2000"}) {
+        SCOPED_TRACE(entree);
+        const Resultat r =
+            lancer({"--headless", "--cycles", "2", "--snapshot", chemin("w.png")}, entree);
+        EXPECT_EQ(r.statut, 1);
+        EXPECT_NE(r.sortie.find("Entr\xC3\xA9" "e termin\xC3\xA9" "e"), std::string::npos) << r.sortie;
+        EXPECT_FALSE(fs::exists(chemin("w.png")));
+    }
+}
+
+TEST_F(Programme, TheStopKeyEndsTheRunAtTheEndOfItsCycle) {
+    // F at slot 2 of cycle 30: the rest of cycle 30 runs, as with --cycles 30.
+    const Resultat arret = lancer(
+        {"--headless", "--seed", "9", "--cycles", "1000", "--keys", "30:2:F", "--dump", "-"}, "5\n");
+    const Resultat trente = lancer({"--headless", "--seed", "9", "--cycles", "30", "--dump", "-"}, "5\n");
+    ASSERT_EQ(arret.statut, 0) << arret.erreurs;
+    EXPECT_EQ(arret.sortie, trente.sortie);
+    // A key read after it in the same cycle cancels it.
+    const Resultat annule = lancer({"--headless", "--seed", "9", "--cycles", "40", "--keys",
+                                    "30:2:F,30:4:x", "--dump", "-"},
+                                   "5\n");
+    const Resultat quarante = lancer({"--headless", "--seed", "9", "--cycles", "40", "--dump", "-"}, "5\n");
+    EXPECT_EQ(annule.sortie, quarante.sortie);
+}
+
+TEST_F(Programme, StepModeWaitsForScriptKeysAndEndsWhenTheyRunOut) {
+    // Step mode changes nothing in what is computed, only when.
+    const Resultat pas_a_pas = lancer({"--headless", "--seed", "4", "--cycles", "20", "--keys",
+                                       "3:1:a,3:2:1,3:2:2,3:2:3,3:2:4,3:2:x", "--dump", "-"},
+                                      "3\n");
+    const Resultat normal = lancer({"--headless", "--seed", "4", "--cycles", "20", "--dump", "-"}, "3\n");
+    ASSERT_EQ(pas_a_pas.statut, 0) << pas_a_pas.erreurs;
+    EXPECT_EQ(pas_a_pas.sortie, normal.sortie);
+    const Resultat epuise = lancer({"--headless", "--seed", "4", "--cycles", "20", "--keys",
+                                    "3:1:a,3:2:b", "--dump", chemin("d.tsv")},
+                                   "3\n");
+    EXPECT_EQ(epuise.statut, 1);
+    EXPECT_NE(epuise.erreurs.find("key script"), std::string::npos) << epuise.erreurs;
+    EXPECT_FALSE(fs::exists(chemin("d.tsv")));
+}
+
+TEST_F(Programme, OutputsThatCannotBeWrittenAreStatus1AndLeaveNoFile) {
+    fs::create_directories(chemin("dossier"));
+    const std::vector<std::string> cibles = {chemin("absent/w.png"), chemin("dossier")};
+    for (const auto& cible : cibles) {
+        SCOPED_TRACE(cible);
+        const Resultat r = lancer(
+            {"--headless", "--seed", "1", "--cycles", "3", "--snapshot", cible, "--dump", chemin("d.tsv")},
+            "4\n");
+        EXPECT_EQ(r.statut, 1);
+        EXPECT_NE(r.erreurs.find(cible), std::string::npos) << r.erreurs;
+        // The other output is still written.
+        EXPECT_EQ(lignes(lire(chemin("d.tsv"))).size(), 5u);
+        fs::remove(chemin("d.tsv"));
+    }
+    // No temporary file is left beside the targets.
+    std::vector<std::string> restes;
+    for (const auto& e : fs::directory_iterator(dossier_)) restes.push_back(e.path().filename());
+    std::sort(restes.begin(), restes.end());
+    EXPECT_EQ(restes, (std::vector<std::string>{"dossier", "stderr", "stdin", "stdout"}));
+    EXPECT_TRUE(fs::is_empty(chemin("dossier")));
+}
+
+TEST_F(Programme, AnOutputFileIsReplacedWhole) {
+    std::ofstream(chemin("d.tsv")) << std::string(100000, '#');
+    const Resultat r =
+        lancer({"--headless", "--seed", "2", "--cycles", "3", "--dump", chemin("d.tsv")}, "2\n");
+    ASSERT_EQ(r.statut, 0);
+    EXPECT_EQ(lire(chemin("d.tsv")).find('#'), std::string::npos);
+    EXPECT_EQ(lignes(lire(chemin("d.tsv"))).size(), 3u);
+}
+
+TEST_F(Programme, NineHundredNinetyNineAntsRunWithoutAFullTable) {
+    const Resultat r = lancer({"--headless", "--seed", "123", "--cycles", "2500", "--dump", "-"}, "999\n");
+    EXPECT_EQ(r.statut, 0) << r.sortie.substr(0, 200);
+    EXPECT_EQ(lignes(r.sortie).size(), 1000u);
+}
+
+}  // namespace
