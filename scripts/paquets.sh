@@ -1,0 +1,25 @@
+# Installs the Debian packages given as arguments when some are missing.
+# Sourced by run.sh and test.sh.
+installer_paquets() {
+    local manquants=()
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+            manquants+=("$p")
+    done
+    [ ${#manquants[@]} -eq 0 ] && return 0
+    echo "Installing Debian packages: ${manquants[*]}" >&2
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "Need root or sudo to install: ${manquants[*]}" >&2; return 1; }
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${manquants[@]}"
+}
+
+# What building the program needs.
+PAQUETS_CONSTRUCTION=(g++ cmake make pkg-config libpng-dev libsdl2-dev unifont)
+# What the tests need on top: the test framework, and a virtual display with
+# the tools that type into the window and take screenshots.
+PAQUETS_TESTS=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-utils python3)
