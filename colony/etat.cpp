@@ -25,6 +25,7 @@ std::int16_t presence_fourmi = 0;
 std::int16_t dir_des = 0;
 std::int16_t dir_retour = 0;
 std::int16_t cur_info = 0;
+std::uint32_t tour_info = 0;
 std::int16_t nour_detect = 0;
 std::int16_t deja_verse = 0;
 const std::int16_t xf = XF;
@@ -58,6 +59,7 @@ const Table tables[12] = {
 }  // namespace
 
 void init_tables() {
+    ++tour_info;
     for (const Table& t : tables) {
         *t.adresse = static_cast<std::int16_t*>(_fmalloc(TAILLE_TABLE * sizeof(std::int16_t)));
         if (*t.adresse == nullptr) {
@@ -81,6 +83,7 @@ void reinitialiser_colonie() {
     libe_memoire();
     num = nb_fourmi = presence_fourmi = dir_des = dir_retour = 0;
     cur_info = nour_detect = deja_verse = 0;
+    ++tour_info;
     for (auto& v : nourriture) v = 0;
     for (auto& v : vot) v = 0;
     for (auto& v : dir) v = 0;

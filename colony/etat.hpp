@@ -32,6 +32,9 @@ extern std::int16_t presence_fourmi;
 extern std::int16_t dir_des;
 extern std::int16_t dir_retour;
 extern std::int16_t cur_info;
+// Changes whenever the info table is obtained afresh, so that what is derived
+// from its entries (the lookup index of the ant contacts) starts over.
+extern std::uint32_t tour_info;
 extern std::int16_t nour_detect;
 extern std::int16_t deja_verse;
 extern const std::int16_t xf;

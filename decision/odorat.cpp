@@ -4,15 +4,12 @@
 
 namespace fm {
 
-void sentir() {
-    nour_detect = 0;
-    for (auto& n : nourriture) n = 0;
-    const std::int16_t x = x_fourmi[num];
-    const std::int16_t y = y_fourmi[num];
-    presence_fourmi = 0;
+namespace {
+
+// The eight rays from (x, y): food next to the ant weighs 4, food two to six
+// pixels out along the ray 1; only the nearest pixel can show another ant.
+void sentir_rayons(std::int16_t x, std::int16_t y) {
     for (int k = 1; k <= 8; ++k) {
-        // Food next to the ant weighs 4, food two to six pixels out along the
-        // ray 1; only the nearest pixel can show a neighbouring ant.
         std::int16_t px = static_cast<std::int16_t>(x + xd[k]);
         std::int16_t py = static_cast<std::int16_t>(y + yd[k]);
         const std::int16_t voisin = _getpixel(px, py);
@@ -24,6 +21,25 @@ void sentir() {
             if (_getpixel(px, py) == 6) nourriture[k] += 1;
         }
         nour_detect += nourriture[k];
+    }
+}
+
+}  // namespace
+
+void sentir() {
+    nour_detect = 0;
+    for (auto& n : nourriture) n = 0;
+    const std::int16_t x = x_fourmi[num];
+    const std::int16_t y = y_fourmi[num];
+    presence_fourmi = 0;
+    if (x >= 6 && x < LARGEUR - 6 && y >= 6 && y < HAUTEUR - 6 &&
+        couleur_absente(6, x - 6, y - 6, x + 6, y + 6)) {
+        // No food within the reach of the rays: every smell stays 0, and only
+        // the eight neighbours matter, for another ant.
+        for (int k = 1; k <= 8; ++k)
+            if (raster[y + yd[k]][x + xd[k]] == 15) presence_fourmi = 1;
+    } else {
+        sentir_rayons(x, y);
     }
     if (pas_fourmi[num] <= 2000 && nour_detect != 0) detect_nourriture();
     if (nour_detect > mem_fourmi[num]) {

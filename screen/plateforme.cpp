@@ -14,6 +14,7 @@ namespace fm {
 
 std::uint8_t raster[HAUTEUR][LARGEUR];
 Cellule texte[LIGNES_TEXTE][COLONNES_TEXTE];
+std::uint8_t pixels_par_tuile[16][TUILES_Y][TUILES_X];
 
 int mode_video = 0;
 std::int16_t couleur_trait = 15;
@@ -41,6 +42,11 @@ SansAffichage affichage_par_defaut;
 // Rows of the current mode's text grid: 25 on the text screen, 30 cells of
 // 8 x 16 pixels on the graphics screen.
 int lignes_du_mode() { return mode_video == 18 ? HAUTEUR / 16 : LIGNES_TEXTE; }
+
+void effacer_raster() {
+    std::memset(raster, 0, sizeof raster);
+    std::memset(pixels_par_tuile, 0, sizeof pixels_par_tuile);
+}
 
 void vider_texte() {
     for (auto& ligne : texte)
@@ -72,16 +78,23 @@ void caractere_graphique(unsigned char c) {
     const int y0 = 16 * (ligne_texte - 1);
     for (int y = y0; y < y0 + 16 && y < HAUTEUR; ++y)
         for (int x = x0; x < x0 + 8 && x < LARGEUR; ++x)
-            raster[y][x] = static_cast<std::uint8_t>(couleur_texte & 15);
+            poser_pixel(x, y, static_cast<std::uint8_t>(couleur_texte & 15));
 }
 
 }  // namespace
 
 Affichage* affichage = &affichage_par_defaut;
 
+void recompter_tuiles() {
+    std::memset(pixels_par_tuile, 0, sizeof pixels_par_tuile);
+    for (int y = 0; y < HAUTEUR; ++y)
+        for (int x = 0; x < LARGEUR; ++x)
+            if (raster[y][x] & 15) ++pixels_par_tuile[raster[y][x] & 15][y / TUILE][x / TUILE];
+}
+
 void _setvideomode(std::int16_t mode) {
     mode_video = mode;
-    std::memset(raster, 0, sizeof raster);
+    effacer_raster();
     couleur_fond = 0;
     couleur_texte = 7;
     vider_texte();
@@ -90,7 +103,7 @@ void _setvideomode(std::int16_t mode) {
 }
 
 void _clearscreen(std::int16_t) {
-    if (mode_video == 18) std::memset(raster, 0, sizeof raster);
+    if (mode_video == 18) effacer_raster();
     else vider_texte();
     ligne_texte = colonne_texte = 1;
 }
@@ -241,7 +254,7 @@ void reinitialiser_plateforme() {
     affichage_par_defaut = SansAffichage();
     affichage = &affichage_par_defaut;
     mode_video = 0;
-    std::memset(raster, 0, sizeof raster);
+    effacer_raster();
     couleur_trait = 15;
     couleur_texte = 7;
     couleur_fond = 0;

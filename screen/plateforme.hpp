@@ -52,6 +52,34 @@ void _rectangle(std::int16_t controle, std::int16_t x1, std::int16_t y1, std::in
 void _ellipse(std::int16_t controle, std::int16_t x1, std::int16_t y1, std::int16_t x2,
               std::int16_t y2);
 
+// How many pixels of each colour 1 ... 15 every 8 x 8 tile of the raster
+// holds (a value counts under its low four bits), kept up to date by every
+// drawing function, so that a scan can skip the tiles where a colour is
+// absent. Colour 0 is not counted. Anything that writes the raster other than
+// through these functions must call recompter_tuiles().
+constexpr int TUILE = 8;
+constexpr int TUILES_X = LARGEUR / TUILE;
+constexpr int TUILES_Y = HAUTEUR / TUILE;
+extern std::uint8_t pixels_par_tuile[16][TUILES_Y][TUILES_X];
+void recompter_tuiles();
+
+// True when no pixel of colour `couleur` (1 ... 15) lies in the tiles that
+// cover the box x0 ... x1, y0 ... y1, which must lie on the screen.
+inline bool couleur_absente(int couleur, int x0, int y0, int x1, int y1) {
+    for (int ty = y0 / TUILE; ty <= y1 / TUILE; ++ty)
+        for (int tx = x0 / TUILE; tx <= x1 / TUILE; ++tx)
+            if (pixels_par_tuile[couleur][ty][tx] != 0) return false;
+    return true;
+}
+
+// Writes one pixel of the raster, on the screen, and keeps the tile counts.
+inline void poser_pixel(int x, int y, std::uint8_t valeur) {
+    std::uint8_t& p = raster[y][x];
+    if (p & 15) --pixels_par_tuile[p & 15][y / TUILE][x / TUILE];
+    if (valeur & 15) ++pixels_par_tuile[valeur & 15][y / TUILE][x / TUILE];
+    p = valeur;
+}
+
 // Called tens of times per ant step: a plain array access behind a bounds check.
 inline std::int16_t _getpixel(std::int16_t x, std::int16_t y) {
     if (static_cast<std::uint16_t>(x) >= LARGEUR || static_cast<std::uint16_t>(y) >= HAUTEUR)
@@ -62,7 +90,7 @@ inline std::int16_t _getpixel(std::int16_t x, std::int16_t y) {
 inline void _setpixel(std::int16_t x, std::int16_t y) {
     if (static_cast<std::uint16_t>(x) >= LARGEUR || static_cast<std::uint16_t>(y) >= HAUTEUR)
         return;
-    raster[y][x] = static_cast<std::uint8_t>(couleur_trait);
+    poser_pixel(x, y, static_cast<std::uint8_t>(couleur_trait));
 }
 
 // --------------------------------------------------------------- keyboard
@@ -126,7 +154,12 @@ extern int requetes_allocation;
 // Nearest integer, an exact half going toward plus infinity: with c the
 // ceiling, c - 1 when c is more than one half above val.
 inline std::int32_t arrondi(double val) {
-    const std::int32_t c = static_cast<std::int32_t>(std::ceil(val));
+    // The ceiling without a call into the maths library: truncate, then one
+    // up when that fell below val. Exact for every value an int32 can hold.
+    if (!(val > -2147483648.0 && val < 2147483647.0))
+        return static_cast<std::int32_t>(std::ceil(val));
+    std::int32_t c = static_cast<std::int32_t>(val);
+    if (static_cast<double>(c) < val) ++c;
     if (static_cast<double>(c) - val > 0.5) return c - 1;
     return c;
 }
