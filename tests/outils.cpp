@@ -44,9 +44,13 @@ void vider_monde() {
     cur_info = 1;
 }
 
-void poser_pixel(int x, int y, int couleur) {
-    // Through the platform, which keeps count of the colours per tile.
-    fm::poser_pixel(x, y, static_cast<std::uint8_t>(couleur));
+void peindre(int x, int y, int couleur) {
+    // Through the drawing functions, so that whatever the platform derives
+    // from the raster stays in step; the drawing colour is left as it was.
+    const std::int16_t avant = couleur_trait;
+    _setcolor(static_cast<std::int16_t>(couleur));
+    _setpixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+    _setcolor(avant);
 }
 
 namespace {

@@ -22,7 +22,7 @@ void poser_fourmi(int i, int x, int y, int pas);
 void vider_monde();
 
 // Sets one pixel of the raster to a colour code.
-void poser_pixel(int x, int y, int couleur);
+void peindre(int x, int y, int couleur);
 
 // Sets the random generator so that its next draws are `tirages`, in order
 // (one or two of them: the generator's state leaves no more freedom).

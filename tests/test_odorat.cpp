@@ -63,7 +63,7 @@ TEST_F(Odorat, FoodAlongTheRaysIsSmeltAndVotedFor) {
         SCOPED_TRACE(c.nom);
         vider_monde();
         placer(10, 1);
-        for (const auto& [dx, dy] : c.nourriture) poser_pixel(X + dx, Y + dy, 6);
+        for (const auto& [dx, dy] : c.nourriture) peindre(X + dx, Y + dy, 6);
         sentir();
         EXPECT_EQ(nour_detect, c.detecte);
         if (c.detecte != 0) {
@@ -85,8 +85,8 @@ TEST_F(Odorat, FoodAlongTheRaysIsSmeltAndVotedFor) {
 
 TEST_F(Odorat, TheFoldLeavesTheDiagonalsAsTheyWere) {
     placer(10, 1);
-    poser_pixel(X + 1, Y - 1, 6);  // up-right, next to it
-    poser_pixel(X - 3, Y + 3, 6);  // down-left, three out
+    peindre(X + 1, Y - 1, 6);  // up-right, next to it
+    peindre(X - 3, Y + 3, 6);  // down-left, three out
     sentir();
     EXPECT_EQ(nourriture[5], 4);
     EXPECT_EQ(nourriture[6], 0);
@@ -100,11 +100,11 @@ TEST_F(Odorat, TheFoldLeavesTheDiagonalsAsTheyWere) {
 
 TEST_F(Odorat, WallsAntsAndTheScreenEdgeDoNotStopARay) {
     placer(10, 1);
-    poser_pixel(X + 1, Y, 4);   // wall next to it
-    poser_pixel(X + 2, Y, 15);  // an ant two out
-    poser_pixel(X + 3, Y, 6);
-    poser_pixel(X + 4, Y, 8);
-    poser_pixel(X + 5, Y, 6);
+    peindre(X + 1, Y, 4);   // wall next to it
+    peindre(X + 2, Y, 15);  // an ant two out
+    peindre(X + 3, Y, 6);
+    peindre(X + 4, Y, 8);
+    peindre(X + 5, Y, 6);
     sentir();
     EXPECT_EQ(nour_detect, 2);
     EXPECT_EQ(vot[4], 1 + 14);
@@ -114,8 +114,8 @@ TEST_F(Odorat, WallsAntsAndTheScreenEdgeDoNotStopARay) {
     vider_monde();
     poser_fourmi(1, 2, 240, 10);
     vot[1] = vot[2] = vot[3] = vot[4] = 1;
-    poser_pixel(0, 240, 6);
-    poser_pixel(0, 242, 6);
+    peindre(0, 240, 6);
+    peindre(0, 242, 6);
     sentir();
     EXPECT_EQ(nour_detect, 2);
     EXPECT_EQ(nourriture[3], 2);  // left 1, and down-left 1 folded in
@@ -126,7 +126,7 @@ TEST_F(Odorat, TheFoodVoteStopsAfter2000StepsButTheMemoryGoesOn) {
         SCOPED_TRACE(::testing::Message() << "step counter " << pas);
         vider_monde();
         placer(pas, 1);
-        poser_pixel(X - 1, Y, 6);
+        peindre(X - 1, Y, 6);
         sentir();
         EXPECT_EQ(nour_detect, 4);
         EXPECT_EQ(vot[3], pas <= 2000 ? 29 : 1);
@@ -155,7 +155,7 @@ TEST_F(Odorat, OnlyAStrongerSmellReplacesTheDestination) {
                                           << c.voisins);
         vider_monde();
         placer(10, c.memoire);
-        for (int i = 0; i < c.voisins; ++i) poser_pixel(X + places[i].first, Y + places[i].second, 6);
+        for (int i = 0; i < c.voisins; ++i) peindre(X + places[i].first, Y + places[i].second, 6);
         sentir();
         EXPECT_EQ(mem_fourmi[1], c.remplace ? 4 * c.voisins : c.memoire);
         EXPECT_EQ(xdes_fourmi[1], c.remplace ? X : XDES);

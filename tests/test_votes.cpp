@@ -133,8 +133,8 @@ TEST_F(VotesFourmi, LaterDrivesOverwriteEarlierVotes) {
     // Food two pixels to the left behind a wall pixel: the smell and the goal
     // vote for left, then the wall look, which comes later, takes it away.
     placer(100, 100, 10, 100, 150);
-    poser_pixel(99, 100, 4);
-    poser_pixel(98, 100, 6);
+    peindre(99, 100, 4);
+    peindre(98, 100, 6);
     calcul_vot();
     EXPECT_EQ(nour_detect, 1);
     EXPECT_EQ(vot[3], 1);
