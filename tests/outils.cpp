@@ -37,6 +37,8 @@ void poser_fourmi(int i, int x, int y, int pas) {
 }
 
 void vider_monde() {
+    libe_memoire();
+    init_tables();
     for (std::int16_t* t : {x_fourmi, y_fourmi, mem_fourmi, xdes_fourmi, ydes_fourmi, pas_fourmi,
                             dir_fourmi, info_x, info_y, info_num, obstacle, perdu})
         _fmemset(t, 0, 2000);

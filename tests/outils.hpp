@@ -17,8 +17,10 @@ void monde_vide(int fourmis);
 // Places ant i at (x, y) with the given step counter, drawn in the ant colour.
 void poser_fourmi(int i, int x, int y, int pas);
 
-// The world of monde_vide again, without obtaining new tables: raster black,
-// every table entry 0, info table empty.
+// The world of monde_vide again, for the next case of a table: the tables
+// obtained afresh with every entry 0 (an info table filled by hand is then
+// new to whatever the program derives from it), raster black. The number of
+// ants, the generator and the display are kept.
 void vider_monde();
 
 // Sets one pixel of the raster to a colour code.
