@@ -35,11 +35,6 @@ std::int16_t nourriture[9] = {};
 std::int32_t vot[5] = {};
 std::int16_t dir[5] = {};
 
-const std::int16_t xd[9] = {0, 0, 0, -1, 1, 1, 1, -1, -1};
-const std::int16_t yd[9] = {0, -1, 1, 0, 0, -1, 1, 1, -1};
-const std::int16_t droite[5] = {0, 4, 3, 1, 2};
-const std::int16_t gauche[5] = {0, 3, 4, 2, 1};
-const std::int16_t oppose[5] = {0, 2, 1, 4, 3};
 
 namespace {
 

@@ -47,11 +47,12 @@ extern std::int16_t dir[5];
 
 // Direction codes: 1 up, 2 down, 3 left, 4 right, 5 up-right, 6 down-right,
 // 7 down-left, 8 up-left; 0 none.
-extern const std::int16_t xd[9];
-extern const std::int16_t yd[9];
-extern const std::int16_t droite[5];
-extern const std::int16_t gauche[5];
-extern const std::int16_t oppose[5];
+// Known to the compiler, so that the scans fold them into their addresses.
+inline constexpr std::int16_t xd[9] = {0, 0, 0, -1, 1, 1, 1, -1, -1};
+inline constexpr std::int16_t yd[9] = {0, -1, 1, 0, 0, -1, 1, 1, -1};
+inline constexpr std::int16_t droite[5] = {0, 4, 3, 1, 2};
+inline constexpr std::int16_t gauche[5] = {0, 3, 4, 2, 1};
+inline constexpr std::int16_t oppose[5] = {0, 2, 1, 4, 3};
 
 // Obtains the twelve tables, in their fixed order; a failure is fatal.
 void init_tables();

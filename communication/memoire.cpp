@@ -21,25 +21,36 @@ void communication() {
 namespace {
 
 // Where each position first appears among the entries of the info table, so
-// that a contact costs one read instead of a search through up to 999
-// entries. A cell holds (generation << 10) | entry; a cell of an older
-// generation means the position is not in the table. Entries are indexed
-// lazily, in the order of the table, which keeps the first match.
+// that a contact costs a probe or two instead of a search through up to 999
+// entries: a small open-addressing hash table, which stays in the fastest
+// cache. A slot holds (position + 1) << 10 | entry, 0 when free. Entries are
+// indexed lazily, in the order of the table, which keeps the first match.
 constexpr unsigned BITS_ENTREE = 10;
-constexpr std::uint32_t GENERATIONS = 1u << (32 - BITS_ENTREE);
-std::uint32_t index_info[HAUTEUR][LARGEUR];
-std::uint32_t generation = 0;
+constexpr std::uint32_t MASQUE_ENTREE = (1u << BITS_ENTREE) - 1;
+constexpr std::uint32_t CASES = 4096;  // four times the most entries of a cycle
+std::uint32_t index_info[CASES];
 std::int16_t indexees = 0;         // entries 1 ... indexees are in the index
 bool index_complet = true;         // false once an entry lies off the screen
 std::uint32_t tour_indexe = ~0u;
 
-void nouvelle_generation() {
-    if (++generation == GENERATIONS) {
-        std::memset(index_info, 0, sizeof index_info);
-        generation = 1;
-    }
+void vider_index() {
+    std::memset(index_info, 0, sizeof index_info);
     indexees = 0;
     index_complet = true;
+}
+
+std::uint32_t position(std::int16_t x, std::int16_t y) {
+    return static_cast<std::uint32_t>(y) * LARGEUR + static_cast<std::uint32_t>(x);
+}
+
+std::uint32_t case_de(std::uint32_t p) { return (p * 2654435761u) >> (32 - 12); }
+
+// The slot of position p: the one that holds it, or the free one where it goes.
+std::uint32_t& chercher(std::uint32_t p) {
+    const std::uint32_t cle = (p + 1) << BITS_ENTREE;
+    std::uint32_t c = case_de(p);
+    while (index_info[c] != 0 && (index_info[c] & ~MASQUE_ENTREE) != cle) c = (c + 1) & (CASES - 1);
+    return index_info[c];
 }
 
 // Brings the index up to entries 1 ... cur_info - 1. The table only grows
@@ -49,10 +60,10 @@ void nouvelle_generation() {
 bool index_a_jour() {
     if (tour_indexe != tour_info) {
         tour_indexe = tour_info;
-        nouvelle_generation();
+        vider_index();
     }
-    if (cur_info < 1 || cur_info >= (1 << BITS_ENTREE)) return false;
-    if (cur_info - 1 < indexees) nouvelle_generation();
+    if (cur_info < 1 || cur_info >= static_cast<int>(CASES / 4)) return false;
+    if (cur_info - 1 < indexees) vider_index();
     while (indexees < cur_info - 1) {
         ++indexees;
         const std::int16_t x = info_x[indexees];
@@ -61,9 +72,9 @@ bool index_a_jour() {
             index_complet = false;
             continue;
         }
-        std::uint32_t& cellule = index_info[y][x];
-        if (cellule >> BITS_ENTREE != generation)
-            cellule = generation << BITS_ENTREE | static_cast<std::uint32_t>(indexees);
+        const std::uint32_t p = position(x, y);
+        std::uint32_t& c = chercher(p);
+        if (c == 0) c = (p + 1) << BITS_ENTREE | static_cast<std::uint32_t>(indexees);
     }
     return index_complet;
 }
@@ -76,10 +87,8 @@ void mem_collective(std::int16_t x, std::int16_t y) {
     std::int16_t k = 1;
     if (index_a_jour() && static_cast<std::uint16_t>(x) < LARGEUR &&
         static_cast<std::uint16_t>(y) < HAUTEUR) {
-        const std::uint32_t cellule = index_info[y][x];
-        k = cellule >> BITS_ENTREE == generation
-                ? static_cast<std::int16_t>(cellule & ((1u << BITS_ENTREE) - 1))
-                : cur_info;
+        const std::uint32_t c = chercher(position(x, y));
+        k = c != 0 ? static_cast<std::int16_t>(c & MASQUE_ENTREE) : cur_info;
     } else {
         while (k < cur_info && !(info_x[k] == x && info_y[k] == y)) ++k;
     }

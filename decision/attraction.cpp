@@ -7,45 +7,47 @@
 
 namespace fm {
 
+namespace {
+
+// The weights of the four moves (up, down, left, right) and the preferred
+// move, for one case of the position of the target.
+struct Trajet {
+    std::int16_t poids[4];
+    std::int16_t prefere;
+};
+
+// By [sign of difx + 1][sign of dify + 1][|difx| > |dify|]. On the target's
+// row or column: 4 toward it, 1 away, 2 across; on the target itself no pull
+// at all, and up as the preferred move.
+constexpr Trajet TRAJETS[3][3][2] = {
+    // difx < 0: dify < 0, = 0, > 0
+    {{{{4, 1, 3, 2}, 1}, {{3, 2, 4, 1}, 3}},
+     {{{2, 2, 4, 1}, 3}, {{2, 2, 4, 1}, 3}},
+     {{{1, 4, 3, 2}, 2}, {{2, 3, 4, 1}, 3}}},
+    // difx = 0
+    {{{{4, 1, 2, 2}, 1}, {{4, 1, 2, 2}, 1}},
+     {{{0, 0, 0, 0}, 1}, {{0, 0, 0, 0}, 1}},
+     {{{1, 4, 2, 2}, 2}, {{1, 4, 2, 2}, 2}}},
+    // difx > 0
+    {{{{4, 1, 2, 3}, 1}, {{3, 2, 1, 4}, 4}},
+     {{{2, 2, 1, 4}, 4}, {{2, 2, 1, 4}, 4}},
+     {{{1, 4, 2, 3}, 2}, {{2, 3, 1, 4}, 4}}},
+};
+
+}  // namespace
+
 std::int16_t meilleur_trajet(std::int16_t xd, std::int16_t yd, std::int16_t x, std::int16_t y) {
-    const std::int16_t difx = static_cast<std::int16_t>(xd - x);
-    const std::int16_t dify = static_cast<std::int16_t>(yd - y);
-    auto poids = [](std::int16_t haut, std::int16_t bas, std::int16_t gauche_,
-                    std::int16_t droite_) {
-        dir[1] = haut;
-        dir[2] = bas;
-        dir[3] = gauche_;
-        dir[4] = droite_;
-    };
-    // On the target's row or column: 4 toward it, 1 away, 2 across; on the
-    // target itself no pull at all, and up as the preferred move.
-    if (difx == 0 || dify == 0) {
-        if (difx == 0 && dify == 0) { poids(0, 0, 0, 0); return 1; }
-        if (difx == 0 && dify < 0) { poids(4, 1, 2, 2); return 1; }
-        if (difx == 0) { poids(1, 4, 2, 2); return 2; }
-        if (difx < 0) { poids(2, 2, 4, 1); return 3; }
-        poids(2, 2, 1, 4);
-        return 4;
-    }
-    const int adx = std::abs(difx), ady = std::abs(dify);
-    if (difx < 0 && dify > 0) {
-        if (adx > dify) { poids(2, 3, 4, 1); return 3; }
-        poids(1, 4, 3, 2);
-        return 2;
-    }
-    if (difx < 0 && dify < 0) {
-        if (adx > ady) { poids(3, 2, 4, 1); return 3; }
-        poids(4, 1, 3, 2);
-        return 1;
-    }
-    if (difx > 0 && dify < 0) {
-        if (difx > ady) { poids(3, 2, 1, 4); return 4; }
-        poids(4, 1, 2, 3);
-        return 1;
-    }
-    if (difx > dify) { poids(2, 3, 1, 4); return 4; }
-    poids(1, 4, 2, 3);
-    return 2;
+    const int difx = static_cast<std::int16_t>(xd - x);
+    const int dify = static_cast<std::int16_t>(yd - y);
+    // A table rather than the chain of tests: the case changes from ant to
+    // ant, and a mispredicted branch costs more than the lookup.
+    const Trajet& t = TRAJETS[(difx > 0) - (difx < 0) + 1][(dify > 0) - (dify < 0) + 1]
+                             [std::abs(difx) > std::abs(dify)];
+    dir[1] = t.poids[0];
+    dir[2] = t.poids[1];
+    dir[3] = t.poids[2];
+    dir[4] = t.poids[3];
+    return t.prefere;
 }
 
 namespace {
@@ -55,18 +57,53 @@ void ajouter_poids(float ratio) {
         vot[k] += arrondi(static_cast<double>(dir[k]) * static_cast<double>(ratio));
 }
 
+// The shares arrondi(w x ratio) of a pull for the weights w = 0 ... 4, by step
+// counter 1 ... 32767, worked out once: the same values without a division
+// and four roundings per pull.
+struct Parts {
+    std::int16_t part[32768][5];
+
+    template <typename Ratio>
+    explicit Parts(Ratio ratio_de) : part{} {
+        for (int pas = 1; pas <= 32767; ++pas) {
+            const float ratio = ratio_de(static_cast<std::int16_t>(pas));
+            for (int w = 0; w <= 4; ++w)
+                part[pas][w] = static_cast<std::int16_t>(
+                    arrondi(static_cast<double>(w) * static_cast<double>(ratio)));
+        }
+    }
+};
+
+float ratio_destination(std::int16_t pas) { return static_cast<float>(2000.0 / pas); }
+float ratio_retour(std::int16_t pas) { return static_cast<float>(pas / 2000.0); }
+
+const Parts parts_destination(ratio_destination);
+const Parts parts_retour(ratio_retour);
+
+void ajouter_parts(const Parts& p, float (*ratio_de)(std::int16_t)) {
+    const std::int16_t pas = pas_fourmi[num];
+    if (pas < 1) {
+        ajouter_poids(ratio_de(pas));
+        return;
+    }
+    const std::int16_t* part = p.part[pas];
+    for (int k = 1; k <= 4; ++k) {
+        if (dir[k] < 0 || dir[k] > 4) vot[k] += arrondi(static_cast<double>(dir[k]) *
+                                                          static_cast<double>(ratio_de(pas)));
+        else vot[k] += part[dir[k]];
+    }
+}
+
 }  // namespace
 
 void destination() {
-    const float ratio = static_cast<float>(2000.0 / pas_fourmi[num]);
     dir_des = meilleur_trajet(xdes_fourmi[num], ydes_fourmi[num], x_fourmi[num], y_fourmi[num]);
-    ajouter_poids(ratio);
+    ajouter_parts(parts_destination, ratio_destination);
 }
 
 void retour_fourmiliere() {
-    const float ratio = static_cast<float>(pas_fourmi[num] / 2000.0);
     dir_retour = meilleur_trajet(xf, yf, x_fourmi[num], y_fourmi[num]);
-    ajouter_poids(ratio);
+    ajouter_parts(parts_retour, ratio_retour);
 }
 
 void choix_dest(std::int16_t i) {

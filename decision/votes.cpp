@@ -25,9 +25,12 @@ std::int16_t choix_direction(std::int32_t vot_tot) {
     for (int i = 1; i <= 4; ++i)
         roue[i] = roue[i - 1] + arrondi(static_cast<double>(vot[i]) * static_cast<double>(tempo));
     const float alea = static_cast<float>(rand());
-    std::int16_t j = 1;
-    while (static_cast<float>(roue[j]) < alea && j < 4) ++j;
-    return j;
+    // The first j whose wheel position is not below the draw, 4 at most,
+    // worked out without a branch: the draw is random, so branches mispredict.
+    const bool d1 = static_cast<float>(roue[1]) < alea;
+    const bool d2 = d1 & (static_cast<float>(roue[2]) < alea);
+    const bool d3 = d2 & (static_cast<float>(roue[3]) < alea);
+    return static_cast<std::int16_t>(1 + d1 + d2 + d3);
 }
 
 }  // namespace fm

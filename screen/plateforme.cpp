@@ -23,6 +23,7 @@ std::int32_t couleur_fond = 0;
 int ligne_texte = 1;
 int colonne_texte = 1;
 
+std::size_t touches_en_attente = 0;
 std::uint64_t nombre_polls = 0;
 std::uint64_t echeance_poll = UINT64_MAX;
 
@@ -107,8 +108,6 @@ void _clearscreen(std::int16_t) {
     else vider_texte();
     ligne_texte = colonne_texte = 1;
 }
-
-void _setcolor(std::int16_t couleur) { couleur_trait = couleur; }
 
 void _settextcolor(std::int16_t couleur) { couleur_texte = couleur; }
 
@@ -200,9 +199,10 @@ void _ellipse(std::int16_t, std::int16_t x1, std::int16_t y1, std::int16_t x2, s
     }
 }
 
-void empiler_touche(int c) { clavier.push_back(c); }
-
-bool touche_en_attente() { return !clavier.empty(); }
+void empiler_touche(int c) {
+    clavier.push_back(c);
+    touches_en_attente = clavier.size();
+}
 
 void signaler_echeance() { affichage->echeance(nombre_polls); }
 
@@ -210,6 +210,7 @@ int _getch() {
     if (clavier.empty()) affichage->attendre_touche();
     const int c = clavier.front();
     clavier.pop_front();
+    touches_en_attente = clavier.size();
     return c;
 }
 
@@ -261,6 +262,7 @@ void reinitialiser_plateforme() {
     vider_texte();
     ligne_texte = colonne_texte = 1;
     clavier.clear();
+    touches_en_attente = 0;
     nombre_polls = 0;
     echeance_poll = UINT64_MAX;
     etat_alea = 1;

@@ -42,7 +42,7 @@ extern int colonne_texte;
 
 void _setvideomode(std::int16_t mode);
 void _clearscreen(std::int16_t zone);
-void _setcolor(std::int16_t couleur);
+inline void _setcolor(std::int16_t couleur) { couleur_trait = couleur; }
 void _settextcolor(std::int16_t couleur);
 std::int32_t _setbkcolor(std::int32_t couleur);
 void _settextposition(std::int16_t ligne, std::int16_t colonne);
@@ -64,12 +64,15 @@ extern std::uint8_t pixels_par_tuile[16][TUILES_Y][TUILES_X];
 void recompter_tuiles();
 
 // True when no pixel of colour `couleur` (1 ... 15) lies in the tiles that
-// cover the box x0 ... x1, y0 ... y1, which must lie on the screen.
+// cover the box x0 ... x1, y0 ... y1, which must lie on the screen and be at
+// most 17 pixels wide and high: three tiles each way at most, read without a
+// branch (the middle one repeats an end when the box spans two).
 inline bool couleur_absente(int couleur, int x0, int y0, int x1, int y1) {
-    for (int ty = y0 / TUILE; ty <= y1 / TUILE; ++ty)
-        for (int tx = x0 / TUILE; tx <= x1 / TUILE; ++tx)
-            if (pixels_par_tuile[couleur][ty][tx] != 0) return false;
-    return true;
+    const int tx0 = x0 / TUILE, tx2 = x1 / TUILE, tx1 = (tx0 + tx2 + 1) / 2;
+    const int ty0 = y0 / TUILE, ty2 = y1 / TUILE, ty1 = (ty0 + ty2 + 1) / 2;
+    const auto& t = pixels_par_tuile[couleur];
+    return (t[ty0][tx0] | t[ty0][tx1] | t[ty0][tx2] | t[ty1][tx0] | t[ty1][tx1] | t[ty1][tx2] |
+            t[ty2][tx0] | t[ty2][tx1] | t[ty2][tx2]) == 0;
 }
 
 // Writes one pixel of the raster, on the screen, and keeps the tile counts.
@@ -97,7 +100,9 @@ inline void _setpixel(std::int16_t x, std::int16_t y) {
 
 // Keystrokes waiting to be read, oldest first.
 void empiler_touche(int c);
-bool touche_en_attente();
+// How many: read at every poll, so kept beside the queue rather than asked of it.
+extern std::size_t touches_en_attente;
+inline bool touche_en_attente() { return touches_en_attente != 0; }
 // Number of _kbhit calls so far; when it reaches echeance_poll the display is
 // told, so that a scripted key can start waiting just before a given poll.
 extern std::uint64_t nombre_polls;
