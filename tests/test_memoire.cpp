@@ -166,6 +166,20 @@ TEST_F(Memoire, TheTableHoldsMoreThan199Entries) {
     }
 }
 
+TEST_F(Memoire, EntriesOffTheScreenAreSearchedLikeTheOthers) {
+    // Ants that went through a gap in the wall stand off the screen.
+    fourmi(1, X, Y, 1);
+    fourmi(2, X + 1, Y, 9);
+    fourmi(3, X, Y + 1, 1);
+    inscrire(-1, 300, 4);
+    inscrire(700, 100, 4);
+    inscrire(X + 1, Y, 2);
+    communication();
+    EXPECT_EQ(mem_fourmi[1], 5);
+    ASSERT_EQ(cur_info, 5);
+    EXPECT_EQ(info_num[4], 1);
+}
+
 // Two ants side by side, ant 1 at (X, Y) and ant 2 at (X + 1, Y), both
 // stepping in the cycles; what the cycle does with their looks.
 class Rencontre : public Memoire {

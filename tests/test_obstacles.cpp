@@ -53,6 +53,28 @@ TEST_F(Obstacles, AWallBesideThePreferredMoveOnlyTakesItsVote) {
     EXPECT_EQ(vot[4], 1);
 }
 
+TEST_F(Obstacles, OffTheScreenThereIsNoWall) {
+    // On the left edge, below the field: the wall above starts a run, the
+    // pixel off the screen on the left is free.
+    poser_fourmi(1, 0, 460, 150);
+    peindre(0, 459, 4);
+    dir_des = 1;
+    votes(50, 60, 70, 80);
+    regard_obstacle();
+    EXPECT_EQ(obstacle[1], 2);
+    EXPECT_EQ(coup_suivi(), 4);
+    // Walls right and down at the bottom right corner, nothing beyond.
+    poser_fourmi(1, 639, 479, 150);
+    obstacle[1] = 0;
+    peindre(638, 479, 4);
+    dir_des = 4;
+    votes(50, 60, 70, 80);
+    regard_obstacle();
+    EXPECT_EQ(obstacle[1], 0);
+    EXPECT_EQ(vot[3], 1);
+    EXPECT_EQ(vot[4], 80);
+}
+
 TEST_F(Obstacles, AWallTowardThePreferredMoveStartsARun) {
     struct Cas {
         int pas;

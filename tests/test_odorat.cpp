@@ -166,22 +166,26 @@ TEST_F(Odorat, OnlyAStrongerSmellReplacesTheDestination) {
 TEST_F(Odorat, AnAntNextToItInAnyDirectionIsSeen) {
     const std::pair<int, int> voisins[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0},
                                            {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
-    for (const auto& [dx, dy] : voisins) {
-        SCOPED_TRACE(::testing::Message() << "ant at offset " << dx << ", " << dy);
-        vider_monde();
-        placer(10, 1);
-        poser_fourmi(2, X + dx, Y + dy, 10);
-        sentir();
-        EXPECT_EQ(presence_fourmi, 1);
-    }
-    for (const auto& [dx, dy] : voisins) {
-        SCOPED_TRACE(::testing::Message() << "ant two out at " << 2 * dx << ", " << 2 * dy);
-        vider_monde();
-        placer(10, 1);
-        poser_fourmi(2, X + 2 * dx, Y + 2 * dy, 10);
-        presence_fourmi = 1;  // the previous ant's value must not survive
-        sentir();
-        EXPECT_EQ(presence_fourmi, 0);
+    // In open ground, and at the edges of the screen where rays leave it.
+    const std::pair<int, int> places[] = {{X, Y}, {3, 3}, {636, 476}, {1, 478}};
+    for (const auto& [x, y] : places) {
+        for (const auto& [dx, dy] : voisins) {
+            SCOPED_TRACE(::testing::Message() << "ant at " << x << ", " << y << ", other at offset "
+                                              << dx << ", " << dy);
+            vider_monde();
+            poser_fourmi(1, x, y, 10);
+            poser_fourmi(2, x + dx, y + dy, 10);
+            sentir();
+            EXPECT_EQ(presence_fourmi, 1);
+
+            vider_monde();
+            poser_fourmi(1, x, y, 10);
+            if (x + 2 * dx >= 0 && x + 2 * dx < 640 && y + 2 * dy >= 0 && y + 2 * dy < 480)
+                poser_fourmi(2, x + 2 * dx, y + 2 * dy, 10);
+            presence_fourmi = 1;  // the previous ant's value must not survive
+            sentir();
+            EXPECT_EQ(presence_fourmi, 0) << "two out";
+        }
     }
 }
 

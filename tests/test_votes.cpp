@@ -1,5 +1,6 @@
 // Vote collection and the roulette wheel that draws the move.
 #include <cstdint>
+#include <iomanip>
 
 #include "colony/etat.hpp"
 #include "decision/decision.hpp"
@@ -10,6 +11,23 @@ namespace fm::test {
 namespace {
 
 using Votes = Colonie;
+
+TEST(Arrondi, RoundsToNearestWithHalvesTowardPlusInfinity) {
+    struct Cas {
+        double valeur;
+        std::int32_t arrondi;
+    } cas[] = {
+        {0.0, 0},          {-0.0, 0},           {0.5, 1},
+        {-0.5, 0},         {0.4999999999, 0},   {2.5, 3},
+        {-2.5, -2},        {-2.6, -3},          {-2.4, -2},
+        {7.0, 7},          {-7.0, -7},          {16383.49951171875, 16383},
+        {62.5, 63},        {1e9 + 0.5, 1000000001}, {-1e9 - 0.5, -1000000000},
+        {2147483646.5, 2147483647}, {-2147483648.0, -2147483647 - 1},
+        {-2147483647.5, -2147483647},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(arrondi(c.valeur), c.arrondi) << "value " << std::setprecision(17) << c.valeur;
+}
 
 struct CasRoue {
     std::int32_t votes[4];
