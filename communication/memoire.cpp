@@ -1,6 +1,5 @@
 #include "communication/memoire.hpp"
 
-#include <cstring>
 
 #include "colony/etat.hpp"
 #include "screen/plateforme.hpp"
@@ -11,10 +10,11 @@ void communication() {
     const std::int16_t x = x_fourmi[num];
     const std::int16_t y = y_fourmi[num];
     deja_verse = 0;
+    const bool dedans = x >= 1 && x < LARGEUR - 1 && y >= 1 && y < HAUTEUR - 1;
     for (int i = 1; i <= 8; ++i) {
         const auto x0 = static_cast<std::int16_t>(x + xd[i]);
         const auto y0 = static_cast<std::int16_t>(y + yd[i]);
-        if (_getpixel(x0, y0) == 15) mem_collective(x0, y0);
+        if ((dedans ? raster[y0][x0] : _getpixel(x0, y0)) == 15) mem_collective(x0, y0);
     }
 }
 
@@ -29,12 +29,15 @@ constexpr unsigned BITS_ENTREE = 10;
 constexpr std::uint32_t MASQUE_ENTREE = (1u << BITS_ENTREE) - 1;
 constexpr std::uint32_t CASES = 4096;  // four times the most entries of a cycle
 std::uint32_t index_info[CASES];
+std::uint16_t cases_prises[CASES];  // the slots in use, to free them quickly
+std::uint32_t nombre_prises = 0;
 std::int16_t indexees = 0;         // entries 1 ... indexees are in the index
 bool index_complet = true;         // false once an entry lies off the screen
 std::uint32_t tour_indexe = ~0u;
 
 void vider_index() {
-    std::memset(index_info, 0, sizeof index_info);
+    for (std::uint32_t i = 0; i < nombre_prises; ++i) index_info[cases_prises[i]] = 0;
+    nombre_prises = 0;
     indexees = 0;
     index_complet = true;
 }
@@ -74,7 +77,10 @@ bool index_a_jour() {
         }
         const std::uint32_t p = position(x, y);
         std::uint32_t& c = chercher(p);
-        if (c == 0) c = (p + 1) << BITS_ENTREE | static_cast<std::uint32_t>(indexees);
+        if (c == 0) {
+            c = (p + 1) << BITS_ENTREE | static_cast<std::uint32_t>(indexees);
+            cases_prises[nombre_prises++] = static_cast<std::uint16_t>(&c - index_info);
+        }
     }
     return index_complet;
 }

@@ -86,12 +86,12 @@ void ajouter_parts(const Parts& p, float (*ratio_de)(std::int16_t)) {
         ajouter_poids(ratio_de(pas));
         return;
     }
+    // The weights were just set by meilleur_trajet: 0 ... 4.
     const std::int16_t* part = p.part[pas];
-    for (int k = 1; k <= 4; ++k) {
-        if (dir[k] < 0 || dir[k] > 4) vot[k] += arrondi(static_cast<double>(dir[k]) *
-                                                          static_cast<double>(ratio_de(pas)));
-        else vot[k] += part[dir[k]];
-    }
+    vot[1] += part[dir[1]];
+    vot[2] += part[dir[2]];
+    vot[3] += part[dir[3]];
+    vot[4] += part[dir[4]];
 }
 
 }  // namespace

@@ -6,9 +6,23 @@ namespace fm {
 
 void regard_obstacle() {
     bool obstacle_trouve = false;
+    const std::int16_t x = x_fourmi[num];
+    const std::int16_t y = y_fourmi[num];
+    bool mur[5];
+    if (x >= 1 && x < LARGEUR - 1 && y >= 1 && y < HAUTEUR - 1) {
+        // Inside the screen the four neighbours are read straight from the raster.
+        const std::uint8_t* const p = &raster[y][x];
+        mur[1] = p[-LARGEUR] == 4;
+        mur[2] = p[LARGEUR] == 4;
+        mur[3] = p[-1] == 4;
+        mur[4] = p[1] == 4;
+    } else {
+        for (int i = 1; i <= 4; ++i)
+            mur[i] = _getpixel(static_cast<std::int16_t>(x + xd[i]),
+                               static_cast<std::int16_t>(y + yd[i])) == 4;
+    }
     for (std::int16_t i = 1; i <= 4; ++i) {
-        if (_getpixel(static_cast<std::int16_t>(x_fourmi[num] + xd[i]),
-                      static_cast<std::int16_t>(y_fourmi[num] + yd[i])) == 4) {
+        if (mur[i]) {
             vot[i] = 1;
             if (i == dir_des) obstacle_trouve = true;
         }

@@ -36,8 +36,10 @@ void sentir() {
         couleur_absente(6, x - 6, y - 6, x + 6, y + 6)) {
         // No food within the reach of the rays: every smell stays 0, and only
         // the eight neighbours matter, for another ant.
-        for (int k = 1; k <= 8; ++k)
-            if (raster[y + yd[k]][x + xd[k]] == 15) presence_fourmi = 1;
+        const std::uint8_t* const p = &raster[y][x];
+        presence_fourmi = (p[-LARGEUR] == 15) | (p[LARGEUR] == 15) | (p[-1] == 15) |
+                          (p[1] == 15) | (p[1 - LARGEUR] == 15) | (p[1 + LARGEUR] == 15) |
+                          (p[LARGEUR - 1] == 15) | (p[-1 - LARGEUR] == 15);
     } else {
         sentir_rayons(x, y);
     }
