@@ -212,6 +212,27 @@ TEST_F(Cycle, AScriptedKeyForASlotAboveTheAntsWaitsForTheNextCycle) {
     }
 }
 
+TEST_F(Cycle, AScriptedStepModeWaitTakesTheNextKeyOfTheScript) {
+    trois_fourmis();
+    // b would start waiting before slot 2's poll, but the wait of slot 1
+    // comes first and takes it; c is then read at slot 2's poll.
+    SansAffichage script(nullptr, {{1, 1, 'a'}, {1, 2, 'b'}, {1, 2, 'c'}});
+    affichage = &script;
+    cycle();
+    EXPECT_EQ(nb, 'c');
+    EXPECT_FALSE(touche_en_attente());
+    // With no key left, a wait ends the run.
+    reinitialiser_tout();
+    monde_vide(3);
+    trois_fourmis();
+    SansAffichage court(nullptr, {{1, 2, 'a'}});
+    affichage = &court;
+    const Issue issue = executer_capture([] { cycle(); });
+    EXPECT_EQ(issue.statut, 1);
+    EXPECT_NE(dir_fourmi[1], 0);
+    EXPECT_EQ(dir_fourmi[2], 0);  // it stopped before ant 2's step
+}
+
 // ------------------------------------------------------- nest-return pass
 
 struct CasRetour {
