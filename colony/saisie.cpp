@@ -84,6 +84,7 @@ void saisie_parametres() {
     std::snprintf(chain, sizeof chain, " %d \n", nb_fourmi);
     _settextposition(LIGNE_QUESTION, 50);
     _outtext(chain);
+    affichage->fin_saisie();
 }
 
 }  // namespace fm

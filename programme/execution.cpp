@@ -61,12 +61,19 @@ int executer(const Options& o) {
     try {
         demarrage();
         if (o.headless && !o.graine) std::fprintf(stderr, "seed %u\n", derniere_graine);
-        boucle();
+        bool fermee = false;
+        try {
+            boucle();
+        } catch (const FenetreFermee&) {
+            fermee = true;
+        }
         if (!ecrire_sorties(o)) statut = 1;
-        affichage->fin_course();
+        if (!fermee) affichage->fin_course();
         arret();
     } catch (const FinProgramme& fin) {
         if (statut == 0) statut = fin.statut;
+    } catch (const FenetreFermee&) {
+        // Closed before the run began: there is nothing to write.
     }
     std::fflush(stdout);
     affichage = avant;

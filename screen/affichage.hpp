@@ -16,7 +16,7 @@ public:
     virtual std::optional<std::string> lire_ligne() = 0;
 
     // _getch found no key waiting: queue at least one (empiler_touche), or end
-    // the program by throwing FinProgramme.
+    // the program by throwing FinProgramme (or the run, by FenetreFermee).
     virtual void attendre_touche() = 0;
 
     // _kbhit reached echeance_poll; poll is the index of the poll about to be
@@ -26,11 +26,18 @@ public:
     // The video mode has just been switched.
     virtual void changement_mode(int mode) { (void)mode; }
 
+    // The number of ants has been taken and written back on the text screen.
+    virtual void fin_saisie() {}
+
     // End of cycle number `cycle` (from 1), after the nest-return pass.
     virtual void fin_cycle(std::int64_t cycle) { (void)cycle; }
 
     // The run has ended normally; the picture is final.
     virtual void fin_course() {}
 };
+
+// Thrown from a display's hook when the user closed its window: the run ends
+// there, its outputs are written, and the program ends with status 0.
+struct FenetreFermee {};
 
 }  // namespace fm

@@ -1,0 +1,719 @@
+// The window that stands for the PC's screen and keyboard, on SDL2.
+//
+// The program draws into the raster and the text screen of the platform
+// layer; this backend copies them to the window (only what changed, scaled by
+// a whole factor), turns the window's keys into the keyboard queue, and paces
+// the cycle loop. It never computes anything of the simulation.
+#include "screen/fenetre.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "colony/cycle.hpp"
+#include "colony/etat.hpp"
+#include "screen/fenetre/clavier.hpp"
+#include "screen/fenetre/police.hpp"
+#include "screen/instantane.hpp"
+#include "screen/plateforme.hpp"
+
+namespace fm {
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+using Instant = Horloge::time_point;
+using namespace std::chrono_literals;
+
+constexpr int HAUTEUR_TEXTE = 16 * LIGNES_TEXTE;  // 400: the text screen is 640 x 400
+
+// The PC's text cursor: half a second on, half off, in scan lines 13 and 14.
+constexpr auto CLIGNOTEMENT = 267ms;
+constexpr int CURSEUR_HAUT = 13;
+constexpr int CURSEUR_BAS = 14;
+
+// How long the number taken stays on the text screen before the world.
+constexpr auto TENUE_ECHO = 1000ms;
+
+// In step mode, keys pressed within this time of the one that ends a wait
+// count as pressed together: the next poll finds them waiting, which is how
+// step mode is left.
+constexpr auto ACCORD = 50ms;
+
+// A pace that has fallen this far behind starts again from now, instead of
+// running the missed cycles in a burst.
+constexpr auto RETARD_MAX = 100ms;
+
+// The title shows the cycle number; rewriting it at every picture would only
+// keep the window manager busy.
+constexpr auto PERIODE_TITRE = 250ms;
+
+// Room left for the window's frame when the scale is chosen.
+constexpr int MARGE_CADRE = 48;
+
+struct Touche {
+    int code;
+    bool repetition;  // produced by holding the key down
+};
+
+class Fenetre final : public Affichage {
+public:
+    explicit Fenetre(const ReglagesFenetre& r) : vitesse_(r.vitesse), echelle_voulue_(r.echelle) {}
+    ~Fenetre() override;
+    bool ouvrir(std::string& erreur);
+
+    std::optional<std::string> lire_ligne() override;
+    void attendre_touche() override;
+    void changement_mode(int mode) override;
+    void fin_saisie() override;
+    void fin_cycle(std::int64_t cycle) override;
+    void fin_course() override;
+
+private:
+    enum class Phase { saisie, course, pas_a_pas, fin };
+
+    // Events.
+    void traiter(const SDL_Event& e);
+    void pomper();
+    void attendre(Instant limite);
+    void attendre_sans_fin();
+    void livrer(bool repetitions);
+    void verifier_fermeture() const;
+
+    // Picture.
+    void image(Instant maintenant);
+    void presenter();
+    void dessiner_raster(SDL_Surface* cible, bool tout);
+    void dessiner_texte(SDL_Surface* cible, bool tout);
+    void dessiner_cellule(SDL_Surface* cible, int ligne, int colonne, bool curseur);
+    void titre(bool tout_de_suite);
+
+    // Pace.
+    void dormir_jusqua(Instant echeance);
+    void changer_vitesse(char touche);
+
+    SDL_Window* fenetre_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the window's, as last seen
+    SDL_Surface* tampon_ = nullptr;   // 32-bit copy, for a window surface of another depth
+    Uint32 couleurs_[16] = {};
+    int echelle_ = 1;
+    Instant prochaine_image_{};
+    Horloge::duration periode_image_ = 16667us;
+
+    bool fermee_ = false;
+    bool a_redessiner_ = true;
+    std::vector<SDL_Rect> zones_;  // what the last drawing changed, in window pixels
+    bool derniere_repetition_ = false;
+    std::deque<Touche> recues_;  // keys received, not yet handed on
+
+    Phase phase_ = Phase::saisie;
+    bool saisie_en_cours_ = false;
+    bool curseur_visible_ = false;
+    int case_attendue_ = 0;  // the ant slot a step-mode wait holds up
+
+    // What the window shows, to redraw only what changed.
+    std::uint8_t raster_montre_[HAUTEUR][LARGEUR] = {};
+    Cellule texte_montre_[LIGNES_TEXTE][COLONNES_TEXTE] = {};
+    int curseur_ligne_ = -1, curseur_colonne_ = -1;  // cell where the cursor is drawn
+
+    std::string titre_montre_;
+    std::string etat_montre_;
+    Instant titre_change_{};
+
+    // Pace: cycle `cycle_depart_` ended at `depart_`; cycle n is due
+    // (n - cycle_depart_) / vitesse_ seconds later.
+    int vitesse_;
+    std::optional<int> echelle_voulue_;
+    bool en_course_ = false;
+    bool vitesse_changee_ = false;
+    Instant depart_{};
+    std::int64_t cycle_depart_ = 0;
+    // Unpaced, the clock is read every pas_horloge_ cycles, adjusted so that
+    // it is read about once a millisecond however long a cycle takes.
+    std::int64_t avant_horloge_ = 1;
+    std::int64_t pas_horloge_ = 1;
+    Instant dernier_controle_{};
+};
+
+Fenetre::~Fenetre() {
+    if (tampon_ != nullptr) SDL_FreeSurface(tampon_);
+    if (fenetre_ != nullptr) SDL_DestroyWindow(fenetre_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+bool Fenetre::ouvrir(std::string& erreur) {
+    // Ctrl-C and kill keep their usual meaning: only the window's close
+    // button ends the run with status 0.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Only a real display: left to itself, SDL would fall back on a screen
+    // in memory that nobody sees, and the run would wait for keys forever.
+    // SDL_VIDEODRIVER, when set, still chooses.
+    std::string ecrans;
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        std::string pilotes;
+        if (x11 != nullptr && *x11 != '\0') {
+            pilotes = "x11";
+            ecrans = std::string("DISPLAY=") + x11;
+        }
+        if (wayland != nullptr && *wayland != '\0') {
+            pilotes += pilotes.empty() ? "wayland" : ",wayland";
+            ecrans += (ecrans.empty() ? "WAYLAND_DISPLAY=" : ", WAYLAND_DISPLAY=") + std::string(wayland);
+        }
+        if (pilotes.empty()) {
+            erreur = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, pilotes.c_str());
+        ecrans += ": ";
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        erreur = "no display could be opened (" + ecrans + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_Rect libre{0, 0, LARGEUR, HAUTEUR};
+    if (echelle_voulue_) {
+        echelle_ = *echelle_voulue_;
+    } else {
+        if (SDL_GetDisplayUsableBounds(0, &libre) != 0) SDL_GetDisplayBounds(0, &libre);
+        echelle_ = std::clamp(std::min(libre.w / LARGEUR, (libre.h - MARGE_CADRE) / HAUTEUR), 1, 8);
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 24 && mode.refresh_rate <= 360)
+        periode_image_ = std::chrono::duration_cast<Horloge::duration>(1s) / mode.refresh_rate;
+
+    // On X11, the window's own image in shared memory: copying the changed
+    // rows there costs less than going through OpenGL, which on a display
+    // without a graphics card is drawn by the processor.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    fenetre_ = SDL_CreateWindow("fourmiliere", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                LARGEUR * echelle_, HAUTEUR_TEXTE * echelle_, SDL_WINDOW_HIDDEN);
+    if (fenetre_ == nullptr) {
+        erreur = std::string("no window could be opened (") + SDL_GetError() + ")";
+        return false;
+    }
+    if (SDL_GetWindowSurface(fenetre_) == nullptr) {
+        erreur = std::string("the window cannot be drawn in (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_StartTextInput();
+    titre(true);
+    return true;
+}
+
+// ------------------------------------------------------------------ events
+
+void Fenetre::traiter(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        fermee_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) fermee_ = true;
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            surface_ = nullptr;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+            a_redessiner_ = true;
+        break;
+    case SDL_KEYDOWN:
+        // The text of a key comes after its key event: this tells it whether
+        // the key is held down.
+        derniere_repetition_ = e.key.repeat != 0;
+        switch (e.key.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            recues_.push_back({13, derniere_repetition_});
+            break;
+        case SDLK_BACKSPACE:
+            recues_.push_back({8, derniere_repetition_});
+            break;
+        case SDLK_ESCAPE:
+            recues_.push_back({27, derniere_repetition_});
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_TEXTINPUT:
+        for (char c : octets_cp437(e.text.text))
+            recues_.push_back({static_cast<unsigned char>(c), derniere_repetition_});
+        break;
+    default:
+        break;
+    }
+}
+
+void Fenetre::pomper() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) traiter(e);
+}
+
+// Sleeps until an event comes or `limite` passes, then handles every event
+// that is waiting.
+void Fenetre::attendre(Instant limite) {
+    const auto reste = limite - Horloge::now();
+    SDL_Event e;
+    if (reste > 0ms) {
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(reste).count();
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<long long>(ms, 1'000'000))))
+            traiter(e);
+    }
+    pomper();
+}
+
+void Fenetre::attendre_sans_fin() {
+    SDL_Event e;
+    if (SDL_WaitEvent(&e)) traiter(e);
+    pomper();
+}
+
+// The keys received go to the program, as the PC's keyboard buffer would
+// have them; `+` and `-` also change the pace on the way.
+void Fenetre::livrer(bool repetitions) {
+    while (!recues_.empty()) {
+        const Touche t = recues_.front();
+        recues_.pop_front();
+        if (t.repetition && !repetitions) continue;
+        if (t.code == '+' || t.code == '-') changer_vitesse(static_cast<char>(t.code));
+        empiler_touche(t.code);
+    }
+}
+
+void Fenetre::verifier_fermeture() const {
+    if (fermee_) throw FenetreFermee{};
+}
+
+// ----------------------------------------------------------------- picture
+
+// One picture while the loop runs: the events first, so that keys and the
+// close button are seen at the same rate.
+void Fenetre::image(Instant maintenant) {
+    prochaine_image_ = maintenant + periode_image_;
+    pomper();
+    verifier_fermeture();
+    livrer(true);
+    presenter();
+    titre(false);
+}
+
+void Fenetre::presenter() {
+    SDL_Surface* s = SDL_GetWindowSurface(fenetre_);
+    if (s == nullptr || mode_video == 0) return;
+    if (s != surface_) {
+        surface_ = s;
+        a_redessiner_ = true;
+        if (tampon_ != nullptr) SDL_FreeSurface(tampon_);
+        tampon_ = nullptr;
+        if (s->format->BytesPerPixel != 4) {
+            tampon_ = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_XRGB8888);
+            if (tampon_ == nullptr) {
+                surface_ = nullptr;
+                return;
+            }
+        }
+        const SDL_PixelFormat* f = (tampon_ != nullptr ? tampon_ : s)->format;
+        for (int i = 0; i < 16; ++i)
+            couleurs_[i] = SDL_MapRGB(f, palette_rgb[i][0], palette_rgb[i][1], palette_rgb[i][2]);
+    }
+    SDL_Surface* cible = tampon_ != nullptr ? tampon_ : s;
+    if (SDL_MUSTLOCK(cible) && SDL_LockSurface(cible) != 0) return;
+    zones_.clear();
+    const bool tout = a_redessiner_;
+    a_redessiner_ = false;
+    if (tout) SDL_FillRect(cible, nullptr, couleurs_[0]);
+    if (mode_video == 18) dessiner_raster(cible, tout);
+    else dessiner_texte(cible, tout);
+    if (SDL_MUSTLOCK(cible)) SDL_UnlockSurface(cible);
+    if (tout) {
+        zones_.clear();
+        zones_.push_back({0, 0, s->w, s->h});
+    }
+    if (zones_.empty()) return;
+    if (tampon_ != nullptr) {
+        for (SDL_Rect z : zones_) SDL_BlitSurface(tampon_, &z, s, &z);
+    }
+    SDL_UpdateWindowSurfaceRects(fenetre_, zones_.data(), static_cast<int>(zones_.size()));
+}
+
+namespace {
+
+// Row `y` of surface `s`, as 32-bit pixels.
+Uint32* ligne_de(SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                     static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+
+// The first `n` pixels from `x` of row `y`, copied to the `e` - 1 rows below:
+// a screen pixel is an e x e square.
+void repeter_ligne(SDL_Surface* s, int y, int x, int n, int e) {
+    for (int k = 1; k < e; ++k)
+        std::memcpy(ligne_de(s, y + k) + x, ligne_de(s, y) + x, static_cast<std::size_t>(n) * 4);
+}
+
+}  // namespace
+
+void Fenetre::dessiner_raster(SDL_Surface* cible, bool tout) {
+    const int e = echelle_;
+    // Only the screen pixels that fit: while the window is resized the
+    // surface can be smaller for a moment; it is then drawn whole again.
+    const int lignes = std::min(HAUTEUR, cible->h / e);
+    const int colonnes = std::min(LARGEUR, cible->w / e);
+    if (lignes < HAUTEUR || colonnes < LARGEUR) a_redessiner_ = true;
+    if (lignes <= 0 || colonnes <= 0) return;
+    // Changed rows that follow each other make one zone to send.
+    int haut = -1, bas = 0, gauche = 0, droite = 0;
+    auto clore = [&] {
+        if (haut >= 0)
+            zones_.push_back({gauche * e, haut * e, (droite - gauche + 1) * e, (bas - haut + 1) * e});
+        haut = -1;
+    };
+    for (int y = 0; y < lignes; ++y) {
+        const std::uint8_t* source = raster[y];
+        std::uint8_t* vu = raster_montre_[y];
+        int x0 = 0, x1 = colonnes - 1;
+        if (!tout) {
+            if (std::memcmp(source, vu, static_cast<std::size_t>(colonnes)) == 0) {
+                clore();
+                continue;
+            }
+            while (source[x0] == vu[x0]) ++x0;
+            while (source[x1] == vu[x1]) --x1;
+        }
+        std::memcpy(vu + x0, source + x0, static_cast<std::size_t>(x1 - x0 + 1));
+        Uint32* p = ligne_de(cible, y * e) + x0 * e;
+        for (int x = x0; x <= x1; ++x) {
+            const Uint32 c = couleurs_[source[x] & 15];
+            for (int k = 0; k < e; ++k) *p++ = c;
+        }
+        repeter_ligne(cible, y * e, x0 * e, (x1 - x0 + 1) * e, e);
+        if (haut < 0) {
+            haut = y;
+            gauche = x0;
+            droite = x1;
+        } else {
+            gauche = std::min(gauche, x0);
+            droite = std::max(droite, x1);
+        }
+        bas = y;
+    }
+    clore();
+}
+
+void Fenetre::dessiner_texte(SDL_Surface* cible, bool tout) {
+    const int e = echelle_;
+    const int lignes = std::min(LIGNES_TEXTE, cible->h / (16 * e));
+    const int colonnes = std::min(COLONNES_TEXTE, cible->w / (8 * e));
+    if (lignes < LIGNES_TEXTE || colonnes < COLONNES_TEXTE) a_redessiner_ = true;
+    const bool avec_curseur = phase_ == Phase::saisie && saisie_en_cours_ && curseur_visible_;
+    const int cl = avec_curseur ? ligne_texte - 1 : -1;
+    const int cc = avec_curseur ? colonne_texte - 1 : -1;
+    for (int l = 0; l < lignes; ++l) {
+        int c0 = -1, c1 = -1;
+        for (int c = 0; c < colonnes; ++c) {
+            const Cellule& cellule = texte[l][c];
+            Cellule& vue = texte_montre_[l][c];
+            const bool curseur = l == cl && c == cc;
+            const bool avait_curseur = l == curseur_ligne_ && c == curseur_colonne_;
+            if (!tout && cellule.car == vue.car && cellule.couleur == vue.couleur &&
+                cellule.fond == vue.fond && curseur == avait_curseur)
+                continue;
+            vue = cellule;
+            dessiner_cellule(cible, l, c, curseur);
+            if (c0 < 0) c0 = c;
+            c1 = c;
+        }
+        if (c0 >= 0) zones_.push_back({c0 * 8 * e, l * 16 * e, (c1 - c0 + 1) * 8 * e, 16 * e});
+    }
+    curseur_ligne_ = cl;
+    curseur_colonne_ = cc;
+}
+
+void Fenetre::dessiner_cellule(SDL_Surface* cible, int ligne, int colonne, bool curseur) {
+    const int e = echelle_;
+    const Cellule& cellule = texte[ligne][colonne];
+    const unsigned char* glyphe = police_cp437[cellule.car];
+    const Uint32 encre = couleurs_[cellule.couleur & 15];
+    const Uint32 fond = couleurs_[cellule.fond & 15];
+    const int x = colonne * 8 * e;
+    for (int r = 0; r < 16; ++r) {
+        unsigned bits = glyphe[r];
+        // The cursor takes the colour of the character under it.
+        if (curseur && r >= CURSEUR_HAUT && r <= CURSEUR_BAS) bits = 0xFF;
+        const int y = (ligne * 16 + r) * e;
+        Uint32* p = ligne_de(cible, y) + x;
+        for (int b = 0; b < 8; ++b) {
+            const Uint32 c = (bits & (0x80u >> b)) != 0 ? encre : fond;
+            for (int k = 0; k < e; ++k) *p++ = c;
+        }
+        repeter_ligne(cible, y, x, 8 * e, e);
+    }
+}
+
+void Fenetre::titre(bool tout_de_suite) {
+    // `etat` is the title without the cycle number: when it changes, the
+    // title changes at once.
+    std::string etat = "fourmiliere";
+    std::string cycle;
+    const std::string fourmis = std::to_string(nb_fourmi) + (nb_fourmi == 1 ? " ant" : " ants");
+    if (phase_ == Phase::saisie) {
+        etat += nb_fourmi > 0 ? " - " + fourmis : " - number of ants?";
+    } else {
+        etat += " - " + fourmis + " - seed " + std::to_string(derniere_graine);
+        const bool attente = case_attendue_ > 0;
+        cycle = " - cycle " + std::to_string(attente ? cycle_courant + 1 : cycle_courant);
+        std::string allure = vitesse_ > 0 ? std::to_string(vitesse_) + (vitesse_ == 1 ? " cycle/s" : " cycles/s")
+                                          : std::string("unpaced");
+        std::string mode;
+        if (phase_ == Phase::fin) mode = "ended, press a key";
+        else if (nb == 'a') mode = attente ? "step by step, ant " + std::to_string(case_attendue_) : "step by step";
+        else mode = "running";
+        etat += " - " + allure + " - " + mode;
+    }
+    // The cycle goes before the pace and the mode.
+    std::string complet = etat;
+    if (!cycle.empty()) {
+        const auto apres_graine = complet.find(" - ", complet.find("seed "));
+        complet.insert(apres_graine, cycle);
+    }
+    if (complet == titre_montre_) return;
+    const Instant t = Horloge::now();
+    if (!tout_de_suite && etat == etat_montre_ && t - titre_change_ < PERIODE_TITRE) return;
+    SDL_SetWindowTitle(fenetre_, complet.c_str());
+    titre_montre_ = complet;
+    etat_montre_ = etat;
+    titre_change_ = t;
+}
+
+// -------------------------------------------------------------------- pace
+
+// Sleeps on the window's events until `echeance`, showing pictures on time
+// meanwhile; returns early when a key has changed the pace.
+void Fenetre::dormir_jusqua(Instant echeance) {
+    vitesse_changee_ = false;
+    for (;;) {
+        const Instant t = Horloge::now();
+        if (t >= prochaine_image_) image(t);
+        if (vitesse_changee_ || t >= echeance) return;
+        attendre(std::min(echeance, prochaine_image_));
+        verifier_fermeture();
+        livrer(true);
+    }
+}
+
+void Fenetre::changer_vitesse(char touche) {
+    const Instant t = Horloge::now();
+    double mesuree = 0;
+    if (en_course_) {
+        const double secondes = std::chrono::duration<double>(t - depart_).count();
+        if (secondes > 0) mesuree = static_cast<double>(cycle_courant - cycle_depart_) / secondes;
+    }
+    const int v = vitesse_apres(vitesse_, touche, mesuree);
+    if (v == vitesse_) return;
+    vitesse_ = v;
+    vitesse_changee_ = true;
+    depart_ = t;
+    cycle_depart_ = cycle_courant;
+    avant_horloge_ = pas_horloge_ = 1;
+    titre(true);
+}
+
+// ------------------------------------------------------------------- hooks
+
+std::optional<std::string> Fenetre::lire_ligne() {
+    // The line is typed at the text position, in the text colours, like the
+    // PC's console echo; Backspace gives back what the cell held before.
+    const int ligne = ligne_texte;
+    Cellule avant[COLONNES_TEXTE];
+    std::memcpy(avant, texte[ligne - 1], sizeof avant);
+    std::string tape;
+    auto effacer_un = [&] {
+        tape.pop_back();
+        _settextposition(static_cast<std::int16_t>(ligne), static_cast<std::int16_t>(colonne_texte - 1));
+        texte[ligne - 1][colonne_texte - 1] = avant[colonne_texte - 1];
+    };
+    saisie_en_cours_ = true;
+    curseur_visible_ = true;
+    Instant clignotement = Horloge::now() + CLIGNOTEMENT;
+    titre(true);
+    for (;;) {
+        presenter();
+        attendre(clignotement);
+        if (fermee_) {
+            // The window is the input: closed, the input has ended.
+            saisie_en_cours_ = false;
+            return std::nullopt;
+        }
+        const Instant t = Horloge::now();
+        if (t >= clignotement) {
+            curseur_visible_ = !curseur_visible_;
+            clignotement = t + CLIGNOTEMENT;
+        }
+        while (!recues_.empty()) {
+            const int c = recues_.front().code;
+            recues_.pop_front();
+            curseur_visible_ = true;
+            clignotement = t + CLIGNOTEMENT;
+            if (c == 13) {
+                // Keys typed after Enter stay for the run.
+                saisie_en_cours_ = false;
+                presenter();
+                return tape;
+            }
+            if (c == 8) {
+                if (!tape.empty()) effacer_un();
+            } else if (c == 27) {
+                while (!tape.empty()) effacer_un();
+            } else if (c >= 0x20 && colonne_texte < COLONNES_TEXTE) {
+                // The last column stays free: the line never wraps.
+                const char un[2] = {static_cast<char>(c), '\0'};
+                _outtext(un);
+                tape += static_cast<char>(c);
+            }
+        }
+    }
+}
+
+void Fenetre::fin_saisie() {
+    // The number taken stays on the screen for a moment before the world.
+    titre(true);
+    presenter();
+    const Instant fin = Horloge::now() + TENUE_ECHO;
+    while (Horloge::now() < fin) {
+        attendre(fin);
+        verifier_fermeture();
+        livrer(true);
+        if (a_redessiner_) presenter();
+    }
+}
+
+void Fenetre::changement_mode(int mode) {
+    const int largeur = LARGEUR * echelle_;
+    const int hauteur = (mode == 18 ? HAUTEUR : HAUTEUR_TEXTE) * echelle_;
+    int l = 0, h = 0;
+    SDL_GetWindowSize(fenetre_, &l, &h);
+    const bool cachee = (SDL_GetWindowFlags(fenetre_) & SDL_WINDOW_HIDDEN) != 0;
+    if (l != largeur || h != hauteur) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(fenetre_, &x, &y);
+        SDL_SetWindowSize(fenetre_, largeur, hauteur);
+        if (!cachee) {
+            // The window grows around its centre, without leaving the screen.
+            SDL_Rect libre{0, 0, 0, 0};
+            const int ecran = SDL_GetWindowDisplayIndex(fenetre_);
+            x -= (largeur - l) / 2;
+            y -= (hauteur - h) / 2;
+            if (ecran >= 0 && SDL_GetDisplayUsableBounds(ecran, &libre) == 0) {
+                x = std::max(x, libre.x);
+                y = std::max(y, libre.y);
+            }
+            SDL_SetWindowPosition(fenetre_, x, y);
+        }
+        surface_ = nullptr;
+    }
+    if (mode == 18) phase_ = Phase::course;
+    if (cachee) {
+        SDL_ShowWindow(fenetre_);
+        SDL_RaiseWindow(fenetre_);
+    }
+    a_redessiner_ = true;
+    titre(true);
+}
+
+void Fenetre::fin_cycle(std::int64_t cycle) {
+    if (--avant_horloge_ > 0) return;
+    const Instant t = Horloge::now();
+    if (!en_course_) {
+        en_course_ = true;
+        depart_ = dernier_controle_ = t;
+        cycle_depart_ = cycle;
+    }
+    if (vitesse_ > 0) {
+        avant_horloge_ = 1;
+        const Instant due =
+            depart_ + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(
+                          static_cast<double>(cycle - cycle_depart_) / vitesse_));
+        if (due - t > 500us) {
+            dormir_jusqua(due);
+            return;
+        }
+        if (t - due > RETARD_MAX) {
+            depart_ = t;
+            cycle_depart_ = cycle;
+        }
+    } else {
+        const auto ecoule = t - dernier_controle_;
+        dernier_controle_ = t;
+        if (ecoule < 1ms) pas_horloge_ = std::min<std::int64_t>(2 * pas_horloge_, 1 << 20);
+        else if (ecoule > 4ms) pas_horloge_ = std::max<std::int64_t>(1, pas_horloge_ / 2);
+        avant_horloge_ = pas_horloge_;
+    }
+    if (t >= prochaine_image_) image(t);
+}
+
+void Fenetre::attendre_touche() {
+    // The program waits in step mode: the slot it waits at is the poll just
+    // made, counted within the cycle under way.
+    const std::int64_t slot = static_cast<std::int64_t>(nombre_polls) - cycle_courant * nb_fourmi;
+    case_attendue_ = slot >= 1 && slot <= nb_fourmi ? static_cast<int>(slot) : 0;
+    pomper();
+    verifier_fermeture();
+    livrer(true);
+    if (!touche_en_attente()) {
+        presenter();
+        titre(true);
+        while (!touche_en_attente()) {
+            attendre_sans_fin();
+            verifier_fermeture();
+            livrer(true);
+            if (a_redessiner_) presenter();
+        }
+        // Keys pressed together with this one wait for the next poll; a key
+        // held down is not pressed again.
+        const Instant fin = Horloge::now() + ACCORD;
+        while (Horloge::now() < fin) {
+            attendre(fin);
+            verifier_fermeture();
+            livrer(false);
+        }
+    }
+    case_attendue_ = 0;
+    // The pace starts again from here, not from before the wait.
+    depart_ = Horloge::now();
+    cycle_depart_ = cycle_courant;
+}
+
+void Fenetre::fin_course() {
+    phase_ = Phase::fin;
+    pomper();
+    if (fermee_) return;
+    // Only a key pressed from now on ends the wait.
+    recues_.clear();
+    presenter();
+    titre(true);
+    while (!fermee_ && recues_.empty()) {
+        attendre_sans_fin();
+        if (a_redessiner_) presenter();
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Affichage> ouvrir_fenetre(const ReglagesFenetre& reglages, std::string& erreur) {
+    auto f = std::make_unique<Fenetre>(reglages);
+    if (!f->ouvrir(erreur)) return nullptr;
+    return f;
+}
+
+}  // namespace fm
