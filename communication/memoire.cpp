@@ -1,5 +1,6 @@
 #include "communication/memoire.hpp"
 
+#include <bit>
 
 #include "colony/etat.hpp"
 #include "screen/plateforme.hpp"
@@ -10,11 +11,20 @@ void communication() {
     const std::int16_t x = x_fourmi[num];
     const std::int16_t y = y_fourmi[num];
     deja_verse = 0;
+    // The eight neighbours are looked at first, without a branch, then the
+    // ants among them are met in the order of the directions; meeting them
+    // draws nothing, so the pixels cannot change in between.
     const bool dedans = x >= 1 && x < LARGEUR - 1 && y >= 1 && y < HAUTEUR - 1;
+    unsigned voisines = 0;
     for (int i = 1; i <= 8; ++i) {
         const auto x0 = static_cast<std::int16_t>(x + xd[i]);
         const auto y0 = static_cast<std::int16_t>(y + yd[i]);
-        if ((dedans ? raster[y0][x0] : _getpixel(x0, y0)) == 15) mem_collective(x0, y0);
+        voisines |= static_cast<unsigned>((dedans ? raster[y0][x0] : _getpixel(x0, y0)) == 15) << i;
+    }
+    while (voisines != 0) {
+        const int i = std::countr_zero(voisines);
+        voisines &= voisines - 1;
+        mem_collective(static_cast<std::int16_t>(x + xd[i]), static_cast<std::int16_t>(y + yd[i]));
     }
 }
 

@@ -57,20 +57,31 @@ void ajouter_poids(float ratio) {
         vot[k] += arrondi(static_cast<double>(dir[k]) * static_cast<double>(ratio));
 }
 
-// The shares arrondi(w x ratio) of a pull for the weights w = 0 ... 4, by step
+// The shares arrondi(w x ratio) of a pull for the weights w = 1 ... 4, by step
 // counter 1 ... 32767, worked out once: the same values without a division
-// and four roundings per pull.
+// and four roundings per pull. Shares that fit are kept in bytes, so that the
+// tables stay in the processor's cache.
 struct Parts {
-    std::int16_t part[32768][5];
+    static constexpr int PAS_EN_MOTS = 32;  // below: shares above 255
+    std::uint8_t octets[32768][4];
+    std::int16_t mots[PAS_EN_MOTS][4];
 
-    template <typename Ratio>
-    explicit Parts(Ratio ratio_de) : part{} {
+    explicit Parts(float (*ratio_de)(std::int16_t)) : octets{}, mots{} {
         for (int pas = 1; pas <= 32767; ++pas) {
             const float ratio = ratio_de(static_cast<std::int16_t>(pas));
-            for (int w = 0; w <= 4; ++w)
-                part[pas][w] = static_cast<std::int16_t>(
-                    arrondi(static_cast<double>(w) * static_cast<double>(ratio)));
+            for (int w = 1; w <= 4; ++w) {
+                const std::int32_t part =
+                    arrondi(static_cast<double>(w) * static_cast<double>(ratio));
+                if (pas < PAS_EN_MOTS) mots[pas][w - 1] = static_cast<std::int16_t>(part);
+                else octets[pas][w - 1] = static_cast<std::uint8_t>(part);
+            }
         }
+    }
+
+    template <typename T>
+    static void ajouter(const T* ligne) {
+        // A weight of 0 (the ant on its target) adds nothing.
+        for (int k = 1; k <= 4; ++k) vot[k] += dir[k] != 0 ? ligne[dir[k] - 1] : 0;
     }
 };
 
@@ -82,16 +93,9 @@ const Parts parts_retour(ratio_retour);
 
 void ajouter_parts(const Parts& p, float (*ratio_de)(std::int16_t)) {
     const std::int16_t pas = pas_fourmi[num];
-    if (pas < 1) {
-        ajouter_poids(ratio_de(pas));
-        return;
-    }
-    // The weights were just set by meilleur_trajet: 0 ... 4.
-    const std::int16_t* part = p.part[pas];
-    vot[1] += part[dir[1]];
-    vot[2] += part[dir[2]];
-    vot[3] += part[dir[3]];
-    vot[4] += part[dir[4]];
+    if (pas < 1) ajouter_poids(ratio_de(pas));
+    else if (pas < Parts::PAS_EN_MOTS) Parts::ajouter(p.mots[pas]);
+    else Parts::ajouter(p.octets[pas]);
 }
 
 }  // namespace

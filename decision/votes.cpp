@@ -19,9 +19,27 @@ std::int32_t calcul_vot() {
     return vot[1] + vot[2] + vot[3] + vot[4];
 }
 
+namespace {
+
+float tempo_de(std::int32_t vot_tot) { return static_cast<float>(32767.0 / vot_tot); }
+
+// tempo_de for the usual totals, worked out once: a division per step is
+// among the slowest things the step does.
+struct Tempos {
+    static constexpr std::int32_t TOTAUX = 4096;
+    float tempo[TOTAUX];
+    Tempos() : tempo{} {
+        for (std::int32_t t = 1; t < TOTAUX; ++t) tempo[t] = tempo_de(t);
+    }
+};
+const Tempos tempos;
+
+}  // namespace
+
 std::int16_t choix_direction(std::int32_t vot_tot) {
     std::int32_t roue[5] = {0, 0, 0, 0, 0};
-    const float tempo = static_cast<float>(32767.0 / vot_tot);
+    const float tempo =
+        vot_tot >= 1 && vot_tot < Tempos::TOTAUX ? tempos.tempo[vot_tot] : tempo_de(vot_tot);
     for (int i = 1; i <= 4; ++i)
         roue[i] = roue[i - 1] + arrondi(static_cast<double>(vot[i]) * static_cast<double>(tempo));
     const float alea = static_cast<float>(rand());

@@ -164,9 +164,12 @@ inline std::int32_t arrondi(double val) {
     if (!(val > -2147483648.0 && val < 2147483647.0))
         return static_cast<std::int32_t>(std::ceil(val));
     std::int32_t c = static_cast<std::int32_t>(val);
-    if (static_cast<double>(c) < val) ++c;
-    if (static_cast<double>(c) - val > 0.5) return c - 1;
-    return c;
+    double cd = static_cast<double>(c);
+    if (cd < val) {
+        ++c;
+        cd += 1.0;
+    }
+    return cd - val > 0.5 ? c - 1 : c;
 }
 
 // ---------------------------------------------------------------- display
