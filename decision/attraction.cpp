@@ -36,17 +36,29 @@ constexpr Trajet TRAJETS[3][3][2] = {
 
 }  // namespace
 
-std::int16_t meilleur_trajet(std::int16_t xd, std::int16_t yd, std::int16_t x, std::int16_t y) {
+namespace {
+
+// A table rather than the chain of tests: the case changes from ant to ant,
+// and a mispredicted branch costs more than the lookup.
+const Trajet& trajet(std::int16_t xd, std::int16_t yd, std::int16_t x, std::int16_t y) {
     const int difx = static_cast<std::int16_t>(xd - x);
     const int dify = static_cast<std::int16_t>(yd - y);
-    // A table rather than the chain of tests: the case changes from ant to
-    // ant, and a mispredicted branch costs more than the lookup.
-    const Trajet& t = TRAJETS[(difx > 0) - (difx < 0) + 1][(dify > 0) - (dify < 0) + 1]
-                             [std::abs(difx) > std::abs(dify)];
+    return TRAJETS[(difx > 0) - (difx < 0) + 1][(dify > 0) - (dify < 0) + 1]
+                  [std::abs(difx) > std::abs(dify)];
+}
+
+void poser_poids(const Trajet& t) {
     dir[1] = t.poids[0];
     dir[2] = t.poids[1];
     dir[3] = t.poids[2];
     dir[4] = t.poids[3];
+}
+
+}  // namespace
+
+std::int16_t meilleur_trajet(std::int16_t xd, std::int16_t yd, std::int16_t x, std::int16_t y) {
+    const Trajet& t = trajet(xd, yd, x, y);
+    poser_poids(t);
     return t.prefere;
 }
 
@@ -78,10 +90,14 @@ struct Parts {
         }
     }
 
+    // The weights of t, as meilleur_trajet has just set them in dir.
     template <typename T>
-    static void ajouter(const T* ligne) {
-        // A weight of 0 (the ant on its target) adds nothing.
-        for (int k = 1; k <= 4; ++k) vot[k] += dir[k] != 0 ? ligne[dir[k] - 1] : 0;
+    static void ajouter(const Trajet& t, const T* ligne) {
+        if (t.poids[0] == 0) return;  // on the target: no pull
+        vot[1] += ligne[t.poids[0] - 1];
+        vot[2] += ligne[t.poids[1] - 1];
+        vot[3] += ligne[t.poids[2] - 1];
+        vot[4] += ligne[t.poids[3] - 1];
     }
 };
 
@@ -91,24 +107,25 @@ float ratio_retour(std::int16_t pas) { return static_cast<float>(pas / 2000.0); 
 const Parts parts_destination(ratio_destination);
 const Parts parts_retour(ratio_retour);
 
-void ajouter_parts(const Parts& p, float (*ratio_de)(std::int16_t)) {
+// The pull toward (xd, yd): meilleur_trajet, then the shares of its weights.
+template <const Parts& PARTS, float (*RATIO)(std::int16_t)>
+std::int16_t tirer(std::int16_t xd, std::int16_t yd) {
+    const Trajet t = trajet(xd, yd, x_fourmi[num], y_fourmi[num]);
+    poser_poids(t);
     const std::int16_t pas = pas_fourmi[num];
-    if (pas < 1) ajouter_poids(ratio_de(pas));
-    else if (pas < Parts::PAS_EN_MOTS) Parts::ajouter(p.mots[pas]);
-    else Parts::ajouter(p.octets[pas]);
+    if (pas < 1) ajouter_poids(RATIO(pas));
+    else if (pas < Parts::PAS_EN_MOTS) Parts::ajouter(t, PARTS.mots[pas]);
+    else Parts::ajouter(t, PARTS.octets[pas]);
+    return t.prefere;
 }
 
 }  // namespace
 
 void destination() {
-    dir_des = meilleur_trajet(xdes_fourmi[num], ydes_fourmi[num], x_fourmi[num], y_fourmi[num]);
-    ajouter_parts(parts_destination, ratio_destination);
+    dir_des = tirer<parts_destination, ratio_destination>(xdes_fourmi[num], ydes_fourmi[num]);
 }
 
-void retour_fourmiliere() {
-    dir_retour = meilleur_trajet(xf, yf, x_fourmi[num], y_fourmi[num]);
-    ajouter_parts(parts_retour, ratio_retour);
-}
+void retour_fourmiliere() { dir_retour = tirer<parts_retour, ratio_retour>(xf, yf); }
 
 void choix_dest(std::int16_t i) {
     const double dist = rand() / 32767.0 * 230 + 20;

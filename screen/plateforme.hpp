@@ -55,8 +55,8 @@ void _ellipse(std::int16_t controle, std::int16_t x1, std::int16_t y1, std::int1
 // How many pixels of each colour 1 ... 15 every 8 x 8 tile of the raster
 // holds (a value counts under its low four bits), kept up to date by every
 // drawing function, so that a scan can skip the tiles where a colour is
-// absent. Colour 0 is not counted. Anything that writes the raster other than
-// through these functions must call recompter_tuiles().
+// absent. Anything that writes the raster other than through these functions
+// must call recompter_tuiles().
 constexpr int TUILE = 8;
 constexpr int TUILES_X = LARGEUR / TUILE;
 constexpr int TUILES_Y = HAUTEUR / TUILE;
@@ -78,8 +78,10 @@ inline bool couleur_absente(int couleur, int x0, int y0, int x1, int y1) {
 // Writes one pixel of the raster, on the screen, and keeps the tile counts.
 inline void poser_pixel(int x, int y, std::uint8_t valeur) {
     std::uint8_t& p = raster[y][x];
-    if (p & 15) --pixels_par_tuile[p & 15][y / TUILE][x / TUILE];
-    if (valeur & 15) ++pixels_par_tuile[valeur & 15][y / TUILE][x / TUILE];
+    const unsigned tx = static_cast<unsigned>(x) / TUILE, ty = static_cast<unsigned>(y) / TUILE;
+    // Colour 0 is counted too, without a branch, but its counts mean nothing.
+    --pixels_par_tuile[p & 15][ty][tx];
+    ++pixels_par_tuile[valeur & 15][ty][tx];
     p = valeur;
 }
 
