@@ -1,7 +1,7 @@
 // Throughput of the colony on one core: ant steps a second for several sizes
 // of colony, the memory of a headless run and its start-up time.
 //
-//   fourmiliere_bench [seconds per measure, default 1] [repetitions, default 5]
+//   fourmiliere_bench [repetitions, default 5] [share of the cycles, default 1]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,11 +23,6 @@ namespace {
 
 using horloge = std::chrono::steady_clock;
 
-struct Mesure {
-    double pas_par_seconde;
-    double cycles_par_seconde;
-};
-
 // Ant steps in the coming cycle: within a cycle an ant's counter changes only
 // at its own slot, so the ants that step are those at 0 or above now.
 long pas_du_cycle() {
@@ -36,28 +31,48 @@ long pas_du_cycle() {
     return n;
 }
 
-// A fresh run of `fourmis` ants, seed fixed, for `cycles` cycles.
-Mesure mesurer(int fourmis, long cycles) {
+// A fresh run of `fourmis` ants, seed fixed, ready for its first cycle.
+void demarrer(int fourmis, fm::SansAffichage& ecran, std::istringstream& entree) {
     fm::reinitialiser_colonie();
     fm::reinitialiser_cycle();
     fm::reinitialiser_plateforme();
-    std::istringstream entree(std::to_string(fourmis) + "\n");
-    fm::SansAffichage ecran(&entree, {});
+    entree.str(std::to_string(fourmis) + "\n");
+    ecran = fm::SansAffichage(&entree, {});
     fm::affichage = &ecran;
     fm::millitm_impose = 1234;
     fm::demarrage();
-    long pas = 0;
-    double secondes = 0;
-    for (long c = 0; c < cycles; ++c) {
-        const long n = pas_du_cycle();
-        const auto t0 = horloge::now();
-        fm::cycle();
-        secondes += std::chrono::duration<double>(horloge::now() - t0).count();
-        pas += n;
-    }
+}
+
+void terminer() {
     fm::arret();
     fm::reinitialiser_plateforme();
-    return {pas / secondes, cycles / secondes};
+}
+
+// The ant steps of the first `cycles` cycles of the run, counted on a run of
+// its own so that the timed runs do nothing but cycles.
+long compter_pas(int fourmis, long cycles) {
+    std::istringstream entree;
+    fm::SansAffichage ecran;
+    demarrer(fourmis, ecran, entree);
+    long pas = 0;
+    for (long c = 0; c < cycles; ++c) {
+        pas += pas_du_cycle();
+        fm::cycle();
+    }
+    terminer();
+    return pas;
+}
+
+// Seconds taken by the first `cycles` cycles of the run.
+double chronometrer(int fourmis, long cycles) {
+    std::istringstream entree;
+    fm::SansAffichage ecran;
+    demarrer(fourmis, ecran, entree);
+    const auto t0 = horloge::now();
+    for (long c = 0; c < cycles; ++c) fm::cycle();
+    const double secondes = std::chrono::duration<double>(horloge::now() - t0).count();
+    terminer();
+    return secondes;
 }
 
 double mediane(std::vector<double> v) {
@@ -90,28 +105,31 @@ void mesurer_processus(int fourmis, long cycles, double& mo, double& ms) {
     mo = u.ru_maxrss / 1024.0;
 }
 
+// Cycles per colony size: about a second each on the machine of the figures,
+// the same for every build so that two builds run the same stretch of a run.
+struct Taille {
+    int fourmis;
+    long cycles;
+};
+constexpr Taille TAILLES[] = {{25, 500000}, {100, 120000}, {250, 40000}, {999, 10000}};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double duree = argc > 1 ? std::atof(argv[1]) : 1.0;
-    const int repetitions = argc > 2 ? std::atoi(argv[2]) : 5;
+    const int repetitions = argc > 1 ? std::atoi(argv[1]) : 5;
+    const double echelle = argc > 2 ? std::atof(argv[2]) : 1.0;
     std::printf("%6s %8s %14s %10s %12s %10s\n", "ants", "cycles", "steps/s", "ns/step",
                 "cycles/s", "peak MB");
-    for (const int fourmis : {25, 100, 250, 999}) {
-        // Size the run from a short trial so that one measure lasts about `duree`.
-        const Mesure essai = mesurer(fourmis, 2000);
-        const long cycles = std::max(2000L, static_cast<long>(essai.cycles_par_seconde * duree));
-        std::vector<double> pas, cyc;
-        for (int r = 0; r < repetitions; ++r) {
-            const Mesure m = mesurer(fourmis, cycles);
-            pas.push_back(m.pas_par_seconde);
-            cyc.push_back(m.cycles_par_seconde);
-        }
+    for (const Taille& t : TAILLES) {
+        const long cycles = std::max(1L, static_cast<long>(t.cycles * echelle));
+        const long pas = compter_pas(t.fourmis, cycles);
+        std::vector<double> secondes;
+        for (int r = 0; r < repetitions; ++r) secondes.push_back(chronometrer(t.fourmis, cycles));
         double mo = 0, ms = 0;
-        mesurer_processus(fourmis, cycles, mo, ms);
-        const double p = mediane(pas);
-        std::printf("%6d %8ld %14.0f %10.1f %12.0f %10.1f\n", fourmis, cycles, p, 1e9 / p,
-                    mediane(cyc), mo);
+        mesurer_processus(t.fourmis, cycles, mo, ms);
+        const double s = mediane(secondes);
+        std::printf("%6d %8ld %14.0f %10.1f %12.0f %10.1f\n", t.fourmis, cycles, pas / s,
+                    1e9 * s / pas, cycles / s, mo);
         std::fflush(stdout);
     }
     // Start-up to the end of the first cycle, as a whole process, 999 ants.

@@ -1,7 +1,10 @@
 // The program as its users run it: the command line, whole headless runs and
 // the files they write.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -323,6 +326,37 @@ TEST_F(Programme, AnOutputFileIsReplacedWhole) {
     ASSERT_EQ(r.statut, 0);
     EXPECT_EQ(lire(chemin("d.tsv")).find('#'), std::string::npos);
     EXPECT_EQ(lignes(lire(chemin("d.tsv"))).size(), 3u);
+}
+
+TEST_F(Programme, AnOutputThatIsNotAPlainFileIsWrittenWhereItLeads) {
+    // A symbolic link: the file it names gets the output, the link stays.
+    std::ofstream(chemin("vrai.tsv")) << "old";
+    fs::create_symlink(chemin("vrai.tsv"), chemin("lien.tsv"));
+    fs::create_directories(chemin("sous"));
+    fs::create_symlink("../vrai.png", chemin("sous/lien.png"));  // relative, target absent
+    Resultat r = lancer({"--headless", "--seed", "2", "--cycles", "3", "--dump", chemin("lien.tsv"),
+                         "--snapshot", chemin("sous/lien.png")},
+                        "2\n");
+    ASSERT_EQ(r.statut, 0) << r.erreurs;
+    EXPECT_TRUE(fs::is_symlink(chemin("lien.tsv")));
+    EXPECT_EQ(lignes(lire(chemin("vrai.tsv"))).size(), 3u);
+    EXPECT_TRUE(fs::is_symlink(chemin("sous/lien.png")));
+    EXPECT_EQ(lire(chemin("vrai.png")).substr(1, 3), "PNG");
+
+    // A named pipe stays a pipe, and its reader gets the dump.
+    ASSERT_EQ(::mkfifo(chemin("tube").c_str(), 0600), 0);
+    const int lecteur = ::open(chemin("tube").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(lecteur, 0);
+    r = lancer({"--headless", "--seed", "2", "--cycles", "3", "--dump", chemin("tube")}, "2\n");
+    std::string recu;
+    char tampon[4096];
+    for (ssize_t n; (n = ::read(lecteur, tampon, sizeof tampon)) > 0;) recu.append(tampon, n);
+    ::close(lecteur);
+    EXPECT_EQ(r.statut, 0) << r.erreurs;
+    EXPECT_EQ(recu, lire(chemin("vrai.tsv")));
+    struct stat etat {};
+    ASSERT_EQ(::lstat(chemin("tube").c_str(), &etat), 0);
+    EXPECT_TRUE(S_ISFIFO(etat.st_mode));
 }
 
 TEST_F(Programme, NineHundredNinetyNineAntsRunWithoutAFullTable) {
