@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "colony/etat.hpp"
 #include "decision/decision.hpp"
@@ -10,8 +11,9 @@ namespace fm {
 namespace {
 
 // The weights of the four moves (up, down, left, right) and the preferred
-// move, for one case of the position of the target.
-struct Trajet {
+// move, for one case of the position of the target. Sixteen bytes, so that
+// the table is indexed by a shift.
+struct alignas(16) Trajet {
     std::int16_t poids[4];
     std::int16_t prefere;
 };
@@ -34,10 +36,6 @@ constexpr Trajet TRAJETS[3][3][2] = {
      {{{1, 4, 2, 3}, 2}, {{2, 3, 1, 4}, 4}}},
 };
 
-}  // namespace
-
-namespace {
-
 // A table rather than the chain of tests: the case changes from ant to ant,
 // and a mispredicted branch costs more than the lookup.
 const Trajet& trajet(std::int16_t xd, std::int16_t yd, std::int16_t x, std::int16_t y) {
@@ -47,12 +45,7 @@ const Trajet& trajet(std::int16_t xd, std::int16_t yd, std::int16_t x, std::int1
                   [std::abs(difx) > std::abs(dify)];
 }
 
-void poser_poids(const Trajet& t) {
-    dir[1] = t.poids[0];
-    dir[2] = t.poids[1];
-    dir[3] = t.poids[2];
-    dir[4] = t.poids[3];
-}
+void poser_poids(const Trajet& t) { std::memcpy(&dir[1], t.poids, sizeof t.poids); }
 
 }  // namespace
 
@@ -110,7 +103,7 @@ const Parts parts_retour(ratio_retour);
 // The pull toward (xd, yd): meilleur_trajet, then the shares of its weights.
 template <const Parts& PARTS, float (*RATIO)(std::int16_t)>
 std::int16_t tirer(std::int16_t xd, std::int16_t yd) {
-    const Trajet t = trajet(xd, yd, x_fourmi[num], y_fourmi[num]);
+    const Trajet& t = trajet(xd, yd, x_fourmi[num], y_fourmi[num]);
     poser_poids(t);
     const std::int16_t pas = pas_fourmi[num];
     if (pas < 1) ajouter_poids(RATIO(pas));
