@@ -99,6 +99,7 @@ private:
     void dormir_jusqua(Instant echeance);
     void changer_vitesse(char touche);
 
+    bool x11_ = false;
     SDL_Window* fenetre_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's, as last seen
     SDL_Surface* tampon_ = nullptr;   // 32-bit copy, for a window surface of another depth
@@ -143,6 +144,13 @@ private:
 };
 
 Fenetre::~Fenetre() {
+    // With X11, SDL sends its wake-up messages to the window through a second
+    // connection to the server, so one can still be on its way when the
+    // window is destroyed through the first; the server then answers with an
+    // error that Xlib's default handler turns into exit(1), after a run that
+    // ended well. The program ends right after this anyway, and the server
+    // closes the window when it does.
+    if (x11_) return;
     if (tampon_ != nullptr) SDL_FreeSurface(tampon_);
     if (fenetre_ != nullptr) SDL_DestroyWindow(fenetre_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -194,8 +202,8 @@ bool Fenetre::ouvrir(std::string& erreur) {
     // On X11, the window's own image in shared memory: copying the changed
     // rows there costs less than going through OpenGL, which on a display
     // without a graphics card is drawn by the processor.
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    x11_ = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+    if (x11_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     fenetre_ = SDL_CreateWindow("fourmiliere", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 LARGEUR * echelle_, HAUTEUR_TEXTE * echelle_, SDL_WINDOW_HIDDEN);

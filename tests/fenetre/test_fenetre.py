@@ -1,0 +1,507 @@
+#!/usr/bin/env python3
+"""The program as a user runs it: in a window of a virtual X display, typed
+at with real keystrokes, its pictures compared with what it must draw.
+
+    FOURMILIERE_EXE=build/fourmiliere python3 test_fenetre.py -v [Group]
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ecran_x import DELAI, HORS_PALETTE, Echec, EcranX, Image, attendre  # noqa: E402
+
+EXE = os.environ.get("FOURMILIERE_EXE", "fourmiliere")
+UNIFONT = os.environ.get("FOURMILIERE_UNIFONT", "/usr/share/unifont/unifont.hex")
+
+BLEU, ROUGE, MARRON, GRIS_CLAIR, GRIS, BLANC, NOIR = 1, 4, 6, 7, 8, 15, 0
+
+TITRE = b" Simulation d'une fourmili\x8are. "
+QUESTION = b"Nombre de fourmi pour cette simulation : "
+REFUS = b"Nombre refus\x82 : tapez un nombre entier de 1 \x85 999."
+
+
+# ------------------------------------------------------------ the text screen
+
+_glyphes = None
+
+
+def glyphe(octet):
+    """The 16 rows of the Unifont glyph of a code page 437 byte."""
+    global _glyphes
+    if _glyphes is None:
+        _glyphes = {}
+        with open(UNIFONT) as f:
+            for ligne in f:
+                code, _, bitmap = ligne.strip().partition(":")
+                _glyphes[int(code, 16)] = bytes.fromhex(bitmap)
+    g = _glyphes[ord(bytes([octet]).decode("cp437"))]
+    assert len(g) == 16, "byte %d has no 8-pixel glyph" % octet
+    return g
+
+
+class TexteAttendu:
+    """The 80 x 25 text screen the program must show, cell by cell."""
+
+    def __init__(self):
+        # The screen cleared in blue, with the text colour of a new mode.
+        self.cellules = [[(0x20, GRIS_CLAIR, BLEU)] * 80 for _ in range(25)]
+
+    def ecrire(self, ligne, colonne, octets, encre=ROUGE, fond=NOIR):
+        for i, c in enumerate(octets):
+            self.cellules[ligne - 1][colonne - 1 + i] = (c, encre, fond)
+        return self
+
+    def image(self, curseur=None):
+        """The picture at scale 1; `curseur` (row, column) shows the cursor
+        there, in the colour of the cell's character."""
+        codes = bytearray(640 * 400)
+        for l, rangee in enumerate(self.cellules):
+            for c, (car, encre, fond) in enumerate(rangee):
+                g = glyphe(car)
+                for r in range(16):
+                    bits = g[r]
+                    if curseur == (l + 1, c + 1) and r in (13, 14):
+                        bits = 0xFF
+                    base = (l * 16 + r) * 640 + c * 8
+                    for b in range(8):
+                        codes[base + b] = encre if bits & (0x80 >> b) else fond
+        return Image(640, 400, bytes(codes))
+
+
+def ecran_de_saisie():
+    return TexteAttendu().ecrire(1, 10, TITRE).ecrire(3, 1, QUESTION)
+
+
+# --------------------------------------------------------------- PNG reading
+
+def lire_png(chemin):
+    """Colour codes of an 8-bit palette PNG, as the program writes them."""
+    with open(chemin, "rb") as f:
+        donnees = f.read()
+    assert donnees[:8] == b"\x89PNG\r\n\x1a\n", chemin + " is no PNG"
+    pos, idat, largeur, hauteur = 8, b"", 0, 0
+    while pos < len(donnees):
+        n = int.from_bytes(donnees[pos:pos + 4], "big")
+        genre, corps = donnees[pos + 4:pos + 8], donnees[pos + 8:pos + 8 + n]
+        pos += 12 + n
+        if genre == b"IHDR":
+            largeur, hauteur = int.from_bytes(corps[0:4], "big"), int.from_bytes(corps[4:8], "big")
+            assert corps[8] == 8 and corps[9] == 3 and corps[12] == 0, "not an 8-bit palette PNG"
+        elif genre == b"IDAT":
+            idat += corps
+    brut = zlib.decompress(idat)
+    codes, avant = bytearray(), bytearray(largeur)
+    for y in range(hauteur):
+        filtre = brut[y * (largeur + 1)]
+        r = bytearray(brut[y * (largeur + 1) + 1:(y + 1) * (largeur + 1)])
+        for x in range(largeur):
+            a = r[x - 1] if x else 0
+            b = avant[x]
+            c = avant[x - 1] if x else 0
+            if filtre == 1:
+                r[x] = (r[x] + a) & 255
+            elif filtre == 2:
+                r[x] = (r[x] + b) & 255
+            elif filtre == 3:
+                r[x] = (r[x] + (a + b) // 2) & 255
+            elif filtre == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                r[x] = (r[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        codes += r
+        avant = r
+    return Image(largeur, hauteur, bytes(codes))
+
+
+# ------------------------------------------------------------------ fixture
+
+class Fenetre(unittest.TestCase):
+    """Each test has an X display of its own, and a temporary directory."""
+
+    def setUp(self):
+        self.x = EcranX()
+        self.addCleanup(self.x.fermer)
+        self.dossier = tempfile.mkdtemp(prefix="fourmiliere-fenetre-")
+        self.addCleanup(shutil.rmtree, self.dossier, True)
+        self.programme = None
+
+    def chemin(self, nom):
+        return os.path.join(self.dossier, nom)
+
+    def lancer(self, *args):
+        self.sortie = open(self.chemin("stdout"), "wb")
+        self.erreurs = open(self.chemin("stderr"), "wb")
+        self.programme = subprocess.Popen([EXE, *args], env=self.x.env, stdin=subprocess.DEVNULL,
+                                          stdout=self.sortie, stderr=self.erreurs)
+        self.addCleanup(self.arreter)
+        self.w = self.x.fenetre()
+        return self.w
+
+    def arreter(self):
+        if self.programme.poll() is None:
+            self.programme.kill()
+            self.programme.wait()
+        self.sortie.close()
+        self.erreurs.close()
+
+    def verifier_statut(self, attendu):
+        """The program ends by itself, with exit status `attendu`."""
+        try:
+            statut = self.programme.wait(DELAI)
+        except subprocess.TimeoutExpired:
+            raise Echec("the program did not end")
+        self.sortie.flush()
+        self.erreurs.flush()
+        self.assertEqual(statut, attendu, "standard output %r, standard error %r"
+                         % (self.lu("stdout"), self.lu("stderr")))
+
+    def lu(self, nom):
+        with open(self.chemin(nom), "rb") as f:
+            return f.read()
+
+    def image(self):
+        return attendre(lambda: self.x.image(self.w), "a picture of the window")
+
+    def titre(self):
+        return self.x.titre(self.w)
+
+    def attendre_titre(self, motif):
+        return attendre(lambda: re.search(motif, self.titre()), "a title matching %r (it is %r)"
+                        % (motif, self.titre()))
+
+    def attendre_texte(self, attendu, curseur, quoi):
+        """Waits for the text screen `attendu`, with the cursor at `curseur`
+        (on or off: it blinks); with None, no cursor at all."""
+        sans = attendu.image()
+        avec = attendu.image(curseur) if curseur else sans
+        dernier = []
+
+        def vu():
+            im = self.x.image(self.w)
+            dernier[:] = [im]
+            return im is not None and (im == sans or im == avec) and im
+        try:
+            return attendre(vu, quoi)
+        except Echec:
+            im = dernier[0] if dernier else None
+            if im is not None and (im.largeur, im.hauteur) == (640, 400):
+                d = im.differences(sans)
+                raise Echec("waited for %s: %d pixels differ, first at %s" % (quoi, len(d), d[:5]))
+            raise
+
+    def entrer_nombre(self, texte="25"):
+        self.x.taper(self.w, texte)
+        self.x.touches("Return")
+
+    def attendre_monde(self):
+        attendre(lambda: self.x.taille(self.w) == (640 * self.echelle, 480 * self.echelle),
+                 "the graphics screen")
+
+    def fourmis_visibles(self, im):
+        return sum(1 for y in range(1, 450) for v in im.codes[y * 640 + 1:y * 640 + 639] if v == BLANC)
+
+    def attendre_fourmis(self, n):
+        def vues():
+            im = self.image()
+            if (im.largeur, im.hauteur) != (640 * self.echelle, 480 * self.echelle):
+                return None
+            im = im.reduite(self.echelle)
+            return im if self.fourmis_visibles(im) >= n else None
+        return attendre(vues, "%d ants to be seen" % n)
+
+    echelle = 1
+
+
+# ------------------------------------------------------------------- tests
+
+class Saisie(Fenetre):
+    """The text screen of the number of ants."""
+
+    def test_the_number_is_typed_at_the_cursor_and_echoed_from_column_50(self):
+        self.lancer("--seed", "7", "--scale", "1")
+        self.assertEqual(self.x.taille(self.w), (640, 400))
+        self.assertIn("number of ants", self.titre())
+        ecran = ecran_de_saisie()
+        # The cursor blinks right after the question: it is seen on and off.
+        for etat in (ecran.image((3, 42)), ecran.image()):
+            attendre(lambda: self.x.image(self.w) == etat, "the entry screen with the cursor %s"
+                     % ("on" if etat != ecran.image() else "off"))
+        # Typed characters appear at the cursor, Backspace takes one back.
+        self.x.taper(self.w, "29")
+        self.attendre_texte(ecran.ecrire(3, 42, b"29"), (3, 44), "the echo of 29")
+        self.x.touches("BackSpace")
+        attendu = ecran_de_saisie().ecrire(3, 42, b"2")
+        self.attendre_texte(attendu, (3, 43), "the 9 taken back")
+        self.x.taper(self.w, "5")
+        self.attendre_texte(attendu.ecrire(3, 42, b"25"), (3, 44), "the echo of 25")
+        self.x.touches("Return")
+        # The number taken, written back from column 50; no cursor any more.
+        self.attendre_texte(attendu.ecrire(3, 50, b" 25 "), None, "the number taken, from column 50")
+        self.attendre_titre(r"\b25 ants\b")
+        attendre(lambda: self.x.taille(self.w) == (640, 480), "the graphics screen")
+
+    def test_a_refused_number_is_asked_again(self):
+        self.lancer("--seed", "7", "--scale", "1")
+        ecran = ecran_de_saisie()
+        self.attendre_texte(ecran, (3, 42), "the entry screen")
+        refuse = ecran_de_saisie().ecrire(5, 1, REFUS).ecrire(3, 42, b" " * 38, ROUGE, BLEU)
+        for texte in ("abc", "0", "1000", "-5", "2 5"):
+            with self.subTest(texte=texte):
+                self.x.taper(self.w, texte)
+                tape = TexteAttendu()
+                tape.cellules = [list(r) for r in (refuse if texte != "abc" else ecran).cellules]
+                tape.ecrire(3, 42, texte.encode())
+                self.attendre_texte(tape, (3, 42 + len(texte)), "the echo of %r" % texte)
+                self.x.touches("Return")
+                # Refused: the message, the answer cleared, the cursor back.
+                self.attendre_texte(refuse, (3, 42), "%r refused and asked again" % texte)
+                self.assertEqual(self.x.taille(self.w), (640, 400))
+        self.entrer_nombre("3")
+        self.attendre_texte(refuse.ecrire(3, 42, b"3").ecrire(3, 50, b" 3 "), None, "3 taken")
+        self.attendre_titre(r"\b3 ants\b")
+
+
+class Monde(Fenetre):
+    """The graphics world, its ants and its pace."""
+
+    def reference(self):
+        """The world after cycle 1, from a headless run with the same seed."""
+        r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "1", "--snapshot",
+                            self.chemin("ref.png")], input=b"25\n", stdout=subprocess.DEVNULL,
+                           timeout=DELAI)
+        self.assertEqual(r.returncode, 0)
+        return lire_png(self.chemin("ref.png"))
+
+    def test_the_world_is_drawn_and_the_ants_come_out(self):
+        ref = self.reference()
+        # The scene of the specification, as the reference holds it.
+        for x in range(640):
+            self.assertIn(ref.px(x, 0), (ROUGE, MARRON))
+            self.assertIn(ref.px(x, 450), (ROUGE, MARRON))
+        for x, y in [(208, 144), (231, 159), (512, 96), (551, 143)]:
+            self.assertEqual(ref.px(x, y), MARRON)
+        for dx, dy in [(0, 6), (3, 5), (4, 4), (6, 0), (-6, -1)]:
+            self.assertEqual(ref.px(320 + dx, 225 + dy), GRIS)
+
+        self.lancer("--seed", "7", "--scale", "1")
+        self.entrer_nombre()
+        self.attendre_monde()
+
+        def conforme(im):
+            # Ants only ever turn ground or food into ant or ground: walls,
+            # nest and untouched food stay what the reference has.
+            if im is None or (im.largeur, im.hauteur) != (640, 480):
+                return False
+            for i, (v, r) in enumerate(zip(im.codes, ref.codes)):
+                if v != r and not (r in (NOIR, MARRON, BLANC) and v in (NOIR, BLANC)):
+                    self.ecart = (i % 640, i // 640, v, r)
+                    return False
+            return True
+        self.ecart = None
+        try:
+            attendre(lambda: conforme(self.x.image(self.w)), "the world of seed 7")
+        except Echec:
+            if self.ecart is None:
+                raise
+            raise Echec("the world of seed 7: pixel (%d, %d) is %d, not %d" % self.ecart)
+        im = self.attendre_fourmis(5)
+        self.assertTrue(conforme(im))
+        self.assertNotIn(HORS_PALETTE, im.codes)
+        self.attendre_titre(r"^fourmiliere - 25 ants - seed 7 - cycle \d+ - 200 cycles/s - running$")
+
+    def cycle(self):
+        m = re.search(r"cycle (\d+)", self.titre())
+        return int(m.group(1)) if m else None
+
+    def cadence(self, duree=3.0):
+        """Cycles a second, from the title over `duree` seconds."""
+        c0, t0 = self.cycle(), time.monotonic()
+        while time.monotonic() - t0 < duree:
+            time.sleep(0.05)
+        c1, t1 = self.cycle(), time.monotonic()
+        return (c1 - c0) / (t1 - t0)
+
+    def temps_processeur(self, duree=3.0):
+        """Share of one core the program used over `duree` seconds."""
+        def lu():
+            with open("/proc/%d/stat" % self.programme.pid) as f:
+                champs = f.read().rsplit(")", 1)[1].split()
+            return (int(champs[11]) + int(champs[12])) / os.sysconf("SC_CLK_TCK")
+        a, t0 = lu(), time.monotonic()
+        time.sleep(duree)
+        return (lu() - a) / (time.monotonic() - t0)
+
+    def test_the_pace_is_kept_and_changed_with_plus_and_minus(self):
+        self.lancer("--seed", "7", "--scale", "1", "--speed", "100")
+        self.entrer_nombre()
+        self.attendre_titre(r"100 cycles/s - running")
+        # The title shows the cycle at most a quarter of a second late.
+        self.assertLess(self.cadence(), 100 * 1.1 + 10)
+        self.assertGreater(self.cadence(), 100 * 0.3)
+        self.x.taper(self.w, "+")
+        self.attendre_titre(r"200 cycles/s - running")
+        self.assertLess(self.cadence(), 200 * 1.1 + 10)
+        self.x.touches("minus", "minus")
+        self.attendre_titre(r" 50 cycles/s - running")
+        self.assertLess(self.cadence(), 50 * 1.1 + 10)
+
+    def test_a_paced_run_sleeps(self):
+        self.lancer("--seed", "7")
+        self.entrer_nombre()
+        self.attendre_titre(r"200 cycles/s - running")
+        part = self.temps_processeur()
+        sys.stderr.write("processor time of a run at 200 cycles/s: %.1f %% of a core\n" % (100 * part))
+        # A loop that spins instead of sleeping takes the whole core.
+        self.assertLess(part, 0.3)
+
+
+class PasAPas(Fenetre):
+    """Step mode: one ant slot per key."""
+
+    def attente(self):
+        m = re.search(r"cycle (\d+) - .* - step by step, ant (\d+)$", self.titre())
+        return (int(m.group(1)), int(m.group(2))) if m else None
+
+    def attente_suivante(self, position):
+        return attendre(lambda: (lambda a: a if a and a != position else None)(self.attente()),
+                        "the next step-mode wait")
+
+    def test_each_key_lets_one_ant_take_its_step(self):
+        self.lancer("--seed", "7", "--scale", "1")
+        self.entrer_nombre()
+        self.attendre_monde()
+        self.attendre_fourmis(3)
+        self.x.taper(self.w, "a")
+        position = attendre(self.attente, "the first step-mode wait")
+        # The picture stands still while the program waits.
+        avant = self.image()
+        time.sleep(1.0)
+        self.assertEqual(self.image(), avant)
+        self.assertEqual(self.attente(), position)
+
+        pas = 0
+        for _ in range(30):
+            self.x.touches("x")
+            cycle, case = position
+            suivante = (cycle, case + 1) if case < 25 else (cycle + 1, 1)
+            position = self.attente_suivante(position)
+            self.assertEqual(position, suivante)
+            apres = self.image()
+            d = apres.differences(avant)
+            # One ant step: at most its old pixel cleared and its new one drawn.
+            self.assertLessEqual(len(d), 2, d)
+            if len(d) == 2:
+                (x1, y1), (x2, y2) = d
+                self.assertEqual(abs(x1 - x2) + abs(y1 - y2), 1, d)
+                self.assertEqual(sorted(apres.px(x, y) for x, y in d), [NOIR, BLANC], d)
+            pas += bool(d)
+            avant = apres
+        self.assertGreaterEqual(pas, 3)
+
+        # A key that types nothing is no key.
+        cycle, case = position
+        self.x.touches("F5", "shift")
+        self.x.touches("x")
+        position = self.attente_suivante(position)
+        self.assertEqual(position, (cycle, case + 1) if case < 25 else (cycle + 1, 1))
+
+        # Two keys pressed together: the second waits at the next poll and
+        # ends step mode; the run goes on until f.
+        self.x.touches("x", "g", delai_ms=10)
+        self.attendre_titre(r" - running$")
+        self.x.taper(self.w, "f")
+        self.attendre_titre(r" - ended, press a key$")
+        self.x.touches("space")
+        self.verifier_statut(0)
+
+
+class Fin(Fenetre):
+    """The end of the run: the last picture stays until a key."""
+
+    echelle = 2
+
+    def test_the_last_picture_stays_and_is_the_snapshot(self):
+        for fin in ("f", "--cycles"):
+            with self.subTest(fin=fin):
+                args = ["--seed", "7", "--scale", "2", "--snapshot", self.chemin(fin + ".png"),
+                        "--dump", self.chemin(fin + ".tsv")]
+                if fin == "--cycles":
+                    args += ["--cycles", "300", "--speed", "0"]
+                self.lancer(*args)
+                self.entrer_nombre()
+                self.attendre_monde()
+                if fin == "f":
+                    self.attendre_fourmis(3)
+                    self.x.taper(self.w, "f")
+                titre = self.attendre_titre(r" - ended, press a key$").string
+                if fin == "--cycles":
+                    self.assertIn(" - cycle 300 - ", titre)
+                derniere = self.image()
+                time.sleep(0.5)
+                self.assertIsNone(self.programme.poll())
+                self.assertEqual(self.image(), derniere)
+                # Once unscaled, the window shows the snapshot pixel for pixel.
+                self.assertEqual(derniere.reduite(2), lire_png(self.chemin(fin + ".png")))
+                self.assertEqual(len(self.lu(fin + ".tsv").splitlines()), 1 + 25)
+                self.x.touches("space")
+                self.verifier_statut(0)
+                self.arreter()
+
+
+class Fermeture(Fenetre):
+    """The window's close button."""
+
+    def test_closing_the_window(self):
+        # (when, exit status, outputs written)
+        cas = [("entry", 1, False), ("running", 0, True), ("step", 0, True), ("ended", 0, True)]
+        for quand, statut, sorties in cas:
+            with self.subTest(quand=quand):
+                png = self.chemin(quand + ".png")
+                self.lancer("--seed", "7", "--scale", "1", "--snapshot", png)
+                if quand != "entry":
+                    self.entrer_nombre()
+                    self.attendre_monde()
+                    self.attendre_titre(r" - running$")
+                if quand == "step":
+                    self.x.taper(self.w, "a")
+                    self.attendre_titre(r"step by step, ant \d+$")
+                if quand == "ended":
+                    self.x.taper(self.w, "f")
+                    self.attendre_titre(r" - ended, press a key$")
+                self.x.fermer_fenetre(self.w)
+                self.verifier_statut(statut)
+                self.assertEqual(os.path.exists(png), sorties)
+                if quand == "entry":
+                    # The window was the input: it ended before a number.
+                    self.assertIn("Entrée terminée avant le nombre de fourmis".encode(), self.lu("stdout"))
+                self.arreter()
+
+
+class SansEcran(unittest.TestCase):
+    """No display at all."""
+
+    def test_without_a_display_the_program_says_so_and_ends(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        for ecran in (None, ":99999"):
+            with self.subTest(display=ecran):
+                if ecran:
+                    env["DISPLAY"] = ecran
+                r = subprocess.run([EXE, "--seed", "7"], env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=DELAI)
+                self.assertEqual(r.returncode, 1)
+                self.assertEqual(r.stdout, b"")
+                lignes = r.stderr.decode().splitlines()
+                self.assertEqual(len(lignes), 1, lignes)
+                self.assertIn("--headless", lignes[0])
+
+
+if __name__ == "__main__":
+    unittest.main()
