@@ -8,6 +8,9 @@ namespace fm {
 // Votes and roulette.
 std::int32_t calcul_vot();
 std::int16_t choix_direction(std::int32_t vot_tot);
+// One move's share of the wheel: arrondi(vote x tempo), tempo being
+// 32767 / vot_tot held in single precision.
+std::int32_t part_roue(std::int32_t vote, std::int32_t vot_tot);
 
 // Pulls toward the destination and the nest.
 std::int16_t meilleur_trajet(std::int16_t xd, std::int16_t yd, std::int16_t x, std::int16_t y);

@@ -23,25 +23,38 @@ namespace {
 
 float tempo_de(std::int32_t vot_tot) { return static_cast<float>(32767.0 / vot_tot); }
 
-// tempo_de for the usual totals, worked out once: a division per step is
-// among the slowest things the step does.
+// tempo_de for the usual totals, worked out once, and in fixed point: for a
+// total below 4096, tempo is at least 8, so it is a whole number of 2^-20 and
+// tempo x 2^24 is a whole number.
 struct Tempos {
     static constexpr std::int32_t TOTAUX = 4096;
     float tempo[TOTAUX];
-    Tempos() : tempo{} {
-        for (std::int32_t t = 1; t < TOTAUX; ++t) tempo[t] = tempo_de(t);
+    std::int64_t fixe[TOTAUX];
+    Tempos() : tempo{}, fixe{} {
+        for (std::int32_t t = 1; t < TOTAUX; ++t) {
+            tempo[t] = tempo_de(t);
+            fixe[t] = static_cast<std::int64_t>(static_cast<double>(tempo[t]) * 16777216.0);
+        }
     }
 };
 const Tempos tempos;
 
 }  // namespace
 
-std::int16_t choix_direction(std::int32_t vot_tot) {
-    std::int32_t roue[5] = {0, 0, 0, 0, 0};
+std::int32_t part_roue(std::int32_t vote, std::int32_t vot_tot) {
+    if (vot_tot >= 1 && vot_tot < Tempos::TOTAUX && vote >= 0 && vote <= vot_tot) {
+        // vote x tempo is then exact, and 0 or at least 8, where arrondi is
+        // the nearest whole number, halves up: the same in integers.
+        return static_cast<std::int32_t>((vote * tempos.fixe[vot_tot] + (1 << 23)) >> 24);
+    }
     const float tempo =
         vot_tot >= 1 && vot_tot < Tempos::TOTAUX ? tempos.tempo[vot_tot] : tempo_de(vot_tot);
-    for (int i = 1; i <= 4; ++i)
-        roue[i] = roue[i - 1] + arrondi(static_cast<double>(vot[i]) * static_cast<double>(tempo));
+    return arrondi(static_cast<double>(vote) * static_cast<double>(tempo));
+}
+
+std::int16_t choix_direction(std::int32_t vot_tot) {
+    std::int32_t roue[5] = {0, 0, 0, 0, 0};
+    for (int i = 1; i <= 4; ++i) roue[i] = roue[i - 1] + part_roue(vot[i], vot_tot);
     const float alea = static_cast<float>(rand());
     // The first j whose wheel position is not below the draw, 4 at most,
     // worked out without a branch: the draw is random, so branches mispredict.
