@@ -62,8 +62,27 @@ std::uint32_t case_de(std::uint32_t p) { return (p * 2654435761u) >> (32 - 12); 
 std::uint32_t& chercher(std::uint32_t p) {
     const std::uint32_t cle = (p + 1) << BITS_ENTREE;
     std::uint32_t c = case_de(p);
-    while (index_info[c] != 0 && (index_info[c] & ~MASQUE_ENTREE) != cle) c = (c + 1) & (CASES - 1);
+    // One test, not two: the probe nearly always stops at once, and whether
+    // on a free slot or on the position is anybody's guess.
+    while ((index_info[c] != 0) & ((index_info[c] & ~MASQUE_ENTREE) != cle)) c = (c + 1) & (CASES - 1);
     return index_info[c];
+}
+
+// Adds entry indexees + 1 to the index.
+void indexer_suivante() {
+    ++indexees;
+    const std::int16_t x = info_x[indexees];
+    const std::int16_t y = info_y[indexees];
+    if (static_cast<std::uint16_t>(x) >= LARGEUR || static_cast<std::uint16_t>(y) >= HAUTEUR) {
+        index_complet = false;
+        return;
+    }
+    const std::uint32_t p = position(x, y);
+    std::uint32_t& c = chercher(p);
+    if (c == 0) {
+        c = (p + 1) << BITS_ENTREE | static_cast<std::uint32_t>(indexees);
+        cases_prises[nombre_prises++] = static_cast<std::uint16_t>(&c - index_info);
+    }
 }
 
 // Brings the index up to entries 1 ... cur_info - 1. The table only grows
@@ -77,21 +96,7 @@ bool index_a_jour() {
     }
     if (cur_info < 1 || cur_info >= static_cast<int>(CASES / 4)) return false;
     if (cur_info - 1 < indexees) vider_index();
-    while (indexees < cur_info - 1) {
-        ++indexees;
-        const std::int16_t x = info_x[indexees];
-        const std::int16_t y = info_y[indexees];
-        if (static_cast<std::uint16_t>(x) >= LARGEUR || static_cast<std::uint16_t>(y) >= HAUTEUR) {
-            index_complet = false;
-            continue;
-        }
-        const std::uint32_t p = position(x, y);
-        std::uint32_t& c = chercher(p);
-        if (c == 0) {
-            c = (p + 1) << BITS_ENTREE | static_cast<std::uint32_t>(indexees);
-            cases_prises[nombre_prises++] = static_cast<std::uint16_t>(&c - index_info);
-        }
-    }
+    while (indexees < cur_info - 1) indexer_suivante();
     return index_complet;
 }
 
@@ -119,6 +124,9 @@ void deverse_info() {
     info_num[cur_info] = num;
     ++cur_info;
     deja_verse = 1;
+    // Indexed at once when the index had the table up to here.
+    if (indexees == cur_info - 2 && tour_indexe == tour_info && cur_info < static_cast<int>(CASES / 4))
+        indexer_suivante();
 }
 
 void echange_info(std::int16_t i) {
