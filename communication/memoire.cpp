@@ -31,41 +31,24 @@ void communication() {
 namespace {
 
 // Where each position first appears among the entries of the info table, so
-// that a contact costs a probe or two instead of a search through up to 999
-// entries: a small open-addressing hash table, which stays in the fastest
-// cache. A slot holds (position + 1) << 10 | entry, 0 when free. Entries are
-// indexed lazily, in the order of the table, which keeps the first match.
-constexpr unsigned BITS_ENTREE = 10;
-constexpr std::uint32_t MASQUE_ENTREE = (1u << BITS_ENTREE) - 1;
-constexpr std::uint32_t CASES = 4096;  // four times the most entries of a cycle
-std::uint32_t index_info[CASES];
-std::uint16_t cases_prises[CASES];  // the slots in use, to free them quickly
+// that a contact costs one read instead of a search through up to 999
+// entries: the entry by pixel, 0 for none, with the list of the pixels set so
+// that a new cycle clears only those. Entries are indexed in the order of the
+// table, which keeps the first match.
+std::uint16_t index_info[HAUTEUR][LARGEUR];
+std::uint32_t cases_prises[1024];  // the pixels set, as y * LARGEUR + x
 std::uint32_t nombre_prises = 0;
 std::int16_t indexees = 0;         // entries 1 ... indexees are in the index
 bool index_complet = true;         // false once an entry lies off the screen
 std::uint32_t tour_indexe = ~0u;
+constexpr std::int16_t ENTREES_INDEXEES = 1023;
 
 void vider_index() {
-    for (std::uint32_t i = 0; i < nombre_prises; ++i) index_info[cases_prises[i]] = 0;
+    std::uint16_t* const cases = &index_info[0][0];
+    for (std::uint32_t i = 0; i < nombre_prises; ++i) cases[cases_prises[i]] = 0;
     nombre_prises = 0;
     indexees = 0;
     index_complet = true;
-}
-
-std::uint32_t position(std::int16_t x, std::int16_t y) {
-    return static_cast<std::uint32_t>(y) * LARGEUR + static_cast<std::uint32_t>(x);
-}
-
-std::uint32_t case_de(std::uint32_t p) { return (p * 2654435761u) >> (32 - 12); }
-
-// The slot of position p: the one that holds it, or the free one where it goes.
-std::uint32_t& chercher(std::uint32_t p) {
-    const std::uint32_t cle = (p + 1) << BITS_ENTREE;
-    std::uint32_t c = case_de(p);
-    // One test, not two: the probe nearly always stops at once, and whether
-    // on a free slot or on the position is anybody's guess.
-    while ((index_info[c] != 0) & ((index_info[c] & ~MASQUE_ENTREE) != cle)) c = (c + 1) & (CASES - 1);
-    return index_info[c];
 }
 
 // Adds entry indexees + 1 to the index.
@@ -77,11 +60,10 @@ void indexer_suivante() {
         index_complet = false;
         return;
     }
-    const std::uint32_t p = position(x, y);
-    std::uint32_t& c = chercher(p);
+    std::uint16_t& c = index_info[y][x];
     if (c == 0) {
-        c = (p + 1) << BITS_ENTREE | static_cast<std::uint32_t>(indexees);
-        cases_prises[nombre_prises++] = static_cast<std::uint16_t>(&c - index_info);
+        c = static_cast<std::uint16_t>(indexees);
+        cases_prises[nombre_prises++] = static_cast<std::uint32_t>(y) * LARGEUR + static_cast<std::uint32_t>(x);
     }
 }
 
@@ -94,7 +76,7 @@ bool index_a_jour() {
         tour_indexe = tour_info;
         vider_index();
     }
-    if (cur_info < 1 || cur_info >= static_cast<int>(CASES / 4)) return false;
+    if (cur_info < 1 || cur_info > ENTREES_INDEXEES) return false;
     if (cur_info - 1 < indexees) vider_index();
     while (indexees < cur_info - 1) indexer_suivante();
     return index_complet;
@@ -108,8 +90,8 @@ void mem_collective(std::int16_t x, std::int16_t y) {
     std::int16_t k = 1;
     if (index_a_jour() && static_cast<std::uint16_t>(x) < LARGEUR &&
         static_cast<std::uint16_t>(y) < HAUTEUR) {
-        const std::uint32_t c = chercher(position(x, y));
-        k = c != 0 ? static_cast<std::int16_t>(c & MASQUE_ENTREE) : cur_info;
+        const std::uint16_t c = index_info[y][x];
+        k = c != 0 ? static_cast<std::int16_t>(c) : cur_info;
     } else {
         while (k < cur_info && !(info_x[k] == x && info_y[k] == y)) ++k;
     }
@@ -125,7 +107,7 @@ void deverse_info() {
     ++cur_info;
     deja_verse = 1;
     // Indexed at once when the index had the table up to here.
-    if (indexees == cur_info - 2 && tour_indexe == tour_info && cur_info < static_cast<int>(CASES / 4))
+    if (indexees == cur_info - 2 && tour_indexe == tour_info && cur_info <= ENTREES_INDEXEES)
         indexer_suivante();
 }
 
