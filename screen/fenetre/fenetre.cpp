@@ -34,7 +34,7 @@ using namespace std::chrono_literals;
 
 constexpr int HAUTEUR_TEXTE = 16 * LIGNES_TEXTE;  // 400: the text screen is 640 x 400
 
-// The PC's text cursor: half a second on, half off, in scan lines 13 and 14.
+// The PC's text cursor: 16 frames on, 16 off at 60 Hz, in scan lines 13 and 14.
 constexpr auto CLIGNOTEMENT = 267ms;
 constexpr int CURSEUR_HAUT = 13;
 constexpr int CURSEUR_BAS = 14;
@@ -77,7 +77,7 @@ public:
     void fin_course() override;
 
 private:
-    enum class Phase { saisie, course, pas_a_pas, fin };
+    enum class Phase { saisie, course, fin };
 
     // Events.
     void traiter(const SDL_Event& e);
@@ -363,7 +363,7 @@ Uint32* ligne_de(SDL_Surface* s, int y) {
                                      static_cast<std::ptrdiff_t>(y) * s->pitch);
 }
 
-// The first `n` pixels from `x` of row `y`, copied to the `e` - 1 rows below:
+// The `n` pixels of row `y` from column `x`, copied to the `e` - 1 rows below:
 // a screen pixel is an e x e square.
 void repeter_ligne(SDL_Surface* s, int y, int x, int n, int e) {
     for (int k = 1; k < e; ++k)
