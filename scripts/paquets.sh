@@ -21,5 +21,6 @@ installer_paquets() {
 # What building the program needs.
 PAQUETS_CONSTRUCTION=(g++ cmake make pkg-config libpng-dev libsdl2-dev unifont)
 # What the tests need on top: the test framework, and a virtual display with
-# the tools that type into the window and take screenshots.
-PAQUETS_TESTS=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-utils python3)
+# the tool that types into the window (the screenshots are taken through
+# libX11, which comes with SDL2, from Python).
+PAQUETS_TESTS=(googletest libgtest-dev xvfb xdotool python3)
