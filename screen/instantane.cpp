@@ -78,17 +78,24 @@ std::string suivre_liens(const std::string& chemin) {
     return p;
 }
 
+// Writes through f, then closes it; false with the error in `err` when
+// anything failed.
+bool ecrire_puis_fermer(std::FILE* f, bool (*ecrire)(std::FILE*), int& err) {
+    bool ok = ecrire(f);
+    err = errno;
+    ok = std::fflush(f) == 0 && ok;
+    if (!ok) err = errno;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok && err == 0) err = errno ? errno : EIO;
+    return ok;
+}
+
 // A pipe or a device cannot be replaced by a file: it is written as it is.
 bool ecrire_en_place(const std::string& cible, const std::string& chemin,
                      bool (*ecrire)(std::FILE*), std::string& erreur) {
     std::FILE* f = std::fopen(cible.c_str(), "wb");
-    bool ok = f != nullptr && ecrire(f);
     int err = errno;
-    if (f != nullptr) {
-        ok = std::fflush(f) == 0 && ok;
-        if (!ok) err = errno;
-        ok = std::fclose(f) == 0 && ok;
-    }
+    const bool ok = f != nullptr && ecrire_puis_fermer(f, ecrire, err);
     if (!ok) erreur = "cannot write " + chemin + ": " + std::strerror(err ? err : EIO);
     return ok;
 }
@@ -117,15 +124,9 @@ bool ecrire_sur(const std::string& chemin, bool (*ecrire)(std::FILE*), std::stri
     umask(masque);
     fchmod(fd, 0666 & ~masque);
     std::FILE* f = fdopen(fd, "wb");
-    bool ok = f != nullptr && ecrire(f);
     int err = errno;
-    if (f != nullptr) {
-        ok = std::fflush(f) == 0 && ok;
-        if (!ok) err = errno;
-        ok = std::fclose(f) == 0 && ok;
-    } else {
-        close(fd);
-    }
+    bool ok = f != nullptr && ecrire_puis_fermer(f, ecrire, err);
+    if (f == nullptr) close(fd);
     if (ok && std::rename(provisoire.c_str(), cible.c_str()) != 0) {
         ok = false;
         err = errno;
