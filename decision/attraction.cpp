@@ -114,6 +114,31 @@ std::int16_t tirer(std::int16_t xd, std::int16_t yd) {
 
 }  // namespace
 
+void attirances() {
+    const std::int16_t pas = pas_fourmi[num];
+    if (pas < Parts::PAS_EN_MOTS) {
+        destination();
+        retour_fourmiliere();
+        return;
+    }
+    // Both pulls at once, their shares summed before they are added to the
+    // votes: the same sums, with one trip through the votes instead of two.
+    const std::int16_t x = x_fourmi[num], y = y_fourmi[num];
+    const Trajet& d = trajet(xdes_fourmi[num], ydes_fourmi[num], x, y);
+    const Trajet& r = trajet(xf, yf, x, y);
+    const std::uint8_t* const part_d = parts_destination.octets[pas];
+    const std::uint8_t* const part_r = parts_retour.octets[pas];
+    std::int32_t v[5] = {0, vot[1], vot[2], vot[3], vot[4]};
+    if (d.poids[0] != 0)
+        for (int k = 1; k <= 4; ++k) v[k] += part_d[d.poids[k - 1] - 1];
+    if (r.poids[0] != 0)
+        for (int k = 1; k <= 4; ++k) v[k] += part_r[r.poids[k - 1] - 1];
+    for (int k = 1; k <= 4; ++k) vot[k] = v[k];
+    poser_poids(r);  // the weights meilleur_trajet leaves, the nest's last
+    dir_des = d.prefere;
+    dir_retour = r.prefere;
+}
+
 void destination() {
     dir_des = tirer<parts_destination, ratio_destination>(xdes_fourmi[num], ydes_fourmi[num]);
 }

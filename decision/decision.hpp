@@ -16,6 +16,8 @@ std::int32_t part_roue(std::int32_t vote, std::int32_t vot_tot);
 std::int16_t meilleur_trajet(std::int16_t xd, std::int16_t yd, std::int16_t x, std::int16_t y);
 void destination();
 void retour_fourmiliere();
+// destination then retour_fourmiliere, as the vote collection calls them.
+void attirances();
 void choix_dest(std::int16_t i);
 
 // Food smell.

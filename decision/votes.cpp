@@ -8,8 +8,7 @@ namespace fm {
 std::int32_t calcul_vot() {
     vot[1] = vot[2] = vot[3] = vot[4] = 1;
     sentir();
-    destination();
-    retour_fourmiliere();
+    attirances();
     // A tie goes to the nest.
     if (vot[dir_retour] >= vot[dir_des]) dir_des = dir_retour;
     if (presence_fourmi == 1) communication();

@@ -1,0 +1,65 @@
+// Both pulls at once, as the vote collection takes them, against the two
+// pulls one after the other.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "colony/etat.hpp"
+#include "decision/decision.hpp"
+#include "tests/outils.hpp"
+
+namespace fm::test {
+namespace {
+
+struct Etat {
+    std::int32_t vot[5];
+    std::int16_t dir[5];
+    std::int16_t dir_des, dir_retour;
+    bool operator==(const Etat&) const = default;
+};
+
+Etat etat() {
+    Etat e{};
+    for (int k = 1; k <= 4; ++k) {
+        e.vot[k] = vot[k];
+        e.dir[k] = dir[k];
+    }
+    e.dir_des = dir_des;
+    e.dir_retour = dir_retour;
+    return e;
+}
+
+class Attirances : public Colonie {};
+
+TEST_F(Attirances, TheSameAsDestinationThenNest) {
+    monde_vide(1);
+    num = 1;
+    const int pas[] = {1, 2, 31, 32, 33, 200, 1999, 2000, 2001, 9800, 32767};
+    const int coordonnees[] = {0, 100, 224, 225, 226, 319, 320, 321, 639};
+    for (int p : pas)
+        for (int x : coordonnees)
+            for (int y : coordonnees)
+                for (int xd : {x, 50, 320, 600})
+                    for (int yd : {y, 40, 225, 470}) {
+                        x_fourmi[1] = static_cast<std::int16_t>(x);
+                        y_fourmi[1] = static_cast<std::int16_t>(y);
+                        xdes_fourmi[1] = static_cast<std::int16_t>(xd);
+                        ydes_fourmi[1] = static_cast<std::int16_t>(yd);
+                        pas_fourmi[1] = static_cast<std::int16_t>(p);
+                        const std::int32_t depart[5] = {0, 1, 8, 1, 3};
+                        for (int k = 1; k <= 4; ++k) vot[k] = depart[k];
+                        destination();
+                        retour_fourmiliere();
+                        const Etat attendu = etat();
+                        for (int k = 1; k <= 4; ++k) vot[k] = depart[k];
+                        dir_des = dir_retour = 0;
+                        for (int k = 1; k <= 4; ++k) dir[k] = 9;
+                        attirances();
+                        ASSERT_TRUE(etat() == attendu)
+                            << "ant (" << x << ", " << y << "), target (" << xd << ", " << yd
+                            << "), step counter " << p;
+                    }
+}
+
+}  // namespace
+}  // namespace fm::test
