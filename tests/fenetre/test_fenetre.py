@@ -282,7 +282,7 @@ class Monde(Fenetre):
 
     def test_the_world_is_drawn_and_the_ants_come_out(self):
         ref = self.reference()
-        # The scene of the specification, as the reference holds it.
+        # The scene as it must be drawn: walls, food blocks, nest ring.
         for x in range(640):
             self.assertIn(ref.px(x, 0), (ROUGE, MARRON))
             self.assertIn(ref.px(x, 450), (ROUGE, MARRON))
