@@ -17,12 +17,21 @@ void reinitialiser_tout() {
     reinitialiser_plateforme();
 }
 
-void monde_vide(int fourmis) {
-    nb_fourmi = static_cast<std::int16_t>(fourmis);
-    init_tables();
+namespace {
+
+// Every entry of the twelve tables to 0.
+void tables_a_zero() {
     for (std::int16_t* t : {x_fourmi, y_fourmi, mem_fourmi, xdes_fourmi, ydes_fourmi, pas_fourmi,
                             dir_fourmi, info_x, info_y, info_num, obstacle, perdu})
         _fmemset(t, 0, 2000);
+}
+
+}  // namespace
+
+void monde_vide(int fourmis) {
+    nb_fourmi = static_cast<std::int16_t>(fourmis);
+    init_tables();
+    tables_a_zero();
     _setvideomode(18);
     cur_info = 1;
 }
@@ -39,9 +48,7 @@ void poser_fourmi(int i, int x, int y, int pas) {
 void vider_monde() {
     libe_memoire();
     init_tables();
-    for (std::int16_t* t : {x_fourmi, y_fourmi, mem_fourmi, xdes_fourmi, ydes_fourmi, pas_fourmi,
-                            dir_fourmi, info_x, info_y, info_num, obstacle, perdu})
-        _fmemset(t, 0, 2000);
+    tables_a_zero();
     _clearscreen(0);
     cur_info = 1;
 }
