@@ -83,14 +83,12 @@ struct Parts {
         }
     }
 
-    // The weights of t, as meilleur_trajet has just set them in dir.
+    // Adds to v[1 ... 4] the shares, on one step counter's line, of the
+    // weights of t (those meilleur_trajet sets in dir).
     template <typename T>
-    static void ajouter(const Trajet& t, const T* ligne) {
+    static void ajouter(const Trajet& t, const T* ligne, std::int32_t* v) {
         if (t.poids[0] == 0) return;  // on the target: no pull
-        vot[1] += ligne[t.poids[0] - 1];
-        vot[2] += ligne[t.poids[1] - 1];
-        vot[3] += ligne[t.poids[2] - 1];
-        vot[4] += ligne[t.poids[3] - 1];
+        for (int k = 1; k <= 4; ++k) v[k] += ligne[t.poids[k - 1] - 1];
     }
 };
 
@@ -107,8 +105,8 @@ std::int16_t tirer(std::int16_t xd, std::int16_t yd) {
     poser_poids(t);
     const std::int16_t pas = pas_fourmi[num];
     if (pas < 1) ajouter_poids(RATIO(pas));
-    else if (pas < Parts::PAS_EN_MOTS) Parts::ajouter(t, PARTS.mots[pas]);
-    else Parts::ajouter(t, PARTS.octets[pas]);
+    else if (pas < Parts::PAS_EN_MOTS) Parts::ajouter(t, PARTS.mots[pas], vot);
+    else Parts::ajouter(t, PARTS.octets[pas], vot);
     return t.prefere;
 }
 
@@ -126,13 +124,9 @@ void attirances() {
     const std::int16_t x = x_fourmi[num], y = y_fourmi[num];
     const Trajet& d = trajet(xdes_fourmi[num], ydes_fourmi[num], x, y);
     const Trajet& r = trajet(xf, yf, x, y);
-    const std::uint8_t* const part_d = parts_destination.octets[pas];
-    const std::uint8_t* const part_r = parts_retour.octets[pas];
     std::int32_t v[5] = {0, vot[1], vot[2], vot[3], vot[4]};
-    if (d.poids[0] != 0)
-        for (int k = 1; k <= 4; ++k) v[k] += part_d[d.poids[k - 1] - 1];
-    if (r.poids[0] != 0)
-        for (int k = 1; k <= 4; ++k) v[k] += part_r[r.poids[k - 1] - 1];
+    Parts::ajouter(d, parts_destination.octets[pas], v);
+    Parts::ajouter(r, parts_retour.octets[pas], v);
     for (int k = 1; k <= 4; ++k) vot[k] = v[k];
     poser_poids(r);  // the weights meilleur_trajet leaves, the nest's last
     dir_des = d.prefere;
