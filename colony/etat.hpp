@@ -29,6 +29,9 @@ extern std::int16_t* info_num;
 extern std::int16_t num;
 extern std::int16_t nb_fourmi;
 extern std::int16_t presence_fourmi;
+// The neighbours of the current ant that hold another ant, bit i for
+// direction i, as sentir found them; presence_fourmi is 1 when any is set.
+extern std::uint16_t fourmis_voisines;
 extern std::int16_t dir_des;
 extern std::int16_t dir_retour;
 extern std::int16_t cur_info;

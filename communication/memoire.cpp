@@ -10,7 +10,6 @@ namespace fm {
 void communication() {
     const std::int16_t x = x_fourmi[num];
     const std::int16_t y = y_fourmi[num];
-    deja_verse = 0;
     // The eight neighbours are looked at first, without a branch, then the
     // ants among them are met in the order of the directions; meeting them
     // draws nothing, so the pixels cannot change in between.
@@ -21,11 +20,7 @@ void communication() {
         const auto y0 = static_cast<std::int16_t>(y + yd[i]);
         voisines |= static_cast<unsigned>((dedans ? raster[y0][x0] : _getpixel(x0, y0)) == 15) << i;
     }
-    while (voisines != 0) {
-        const int i = std::countr_zero(voisines);
-        voisines &= voisines - 1;
-        mem_collective(static_cast<std::int16_t>(x + xd[i]), static_cast<std::int16_t>(y + yd[i]));
-    }
+    rencontres(voisines);
 }
 
 namespace {
@@ -97,6 +92,32 @@ void mem_collective(std::int16_t x, std::int16_t y) {
     }
     if (k != cur_info) echange_info(info_num[k]);
     else deverse_info();
+}
+
+void rencontres(unsigned voisines) {
+    deja_verse = 0;
+    if (voisines == 0) return;
+    const std::int16_t x = x_fourmi[num];
+    const std::int16_t y = y_fourmi[num];
+    if (x >= 1 && x < LARGEUR - 1 && y >= 1 && y < HAUTEUR - 1 && index_a_jour()) {
+        // mem_collective for each neighbour, the index brought up to date
+        // once: the only entry a contact adds is this ant's own, on the
+        // screen, and deverse_info indexes it at once.
+        const std::uint16_t* const ici = &index_info[y][x];
+        do {
+            const int i = std::countr_zero(voisines);
+            voisines &= voisines - 1;
+            const std::uint16_t c = ici[yd[i] * LARGEUR + xd[i]];
+            if (c != 0) echange_info(info_num[c]);
+            else deverse_info();
+        } while (voisines != 0);
+        return;
+    }
+    while (voisines != 0) {
+        const int i = std::countr_zero(voisines);
+        voisines &= voisines - 1;
+        mem_collective(static_cast<std::int16_t>(x + xd[i]), static_cast<std::int16_t>(y + yd[i]));
+    }
 }
 
 void deverse_info() {

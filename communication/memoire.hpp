@@ -6,6 +6,9 @@
 namespace fm {
 
 void communication();
+// The contacts of communication, given its neighbours holding an ant: bit i
+// set for direction i.
+void rencontres(unsigned voisines);
 void mem_collective(std::int16_t x, std::int16_t y);
 void echange_info(std::int16_t i);
 void deverse_info();

@@ -62,29 +62,39 @@ void ajouter_poids(float ratio) {
         vot[k] += arrondi(static_cast<double>(dir[k]) * static_cast<double>(ratio));
 }
 
-// The shares arrondi(w x ratio) of a pull for the weights w = 1 ... 4, by step
-// counter 1 ... 32767, worked out once: the same values without a division
-// and four roundings per pull. Shares that fit are kept in bytes, so that the
-// tables stay in the processor's cache.
+float ratio_destination(std::int16_t pas) { return static_cast<float>(2000.0 / pas); }
+float ratio_retour(std::int16_t pas) { return static_cast<float>(pas / 2000.0); }
+
+// The shares arrondi(w x ratio) of both pulls for the weights w = 1 ... 4, by
+// step counter 1 ... 32767, worked out once: the same values without a
+// division and four roundings per pull. A line holds the destination's four
+// shares then the nest's, so that a step reads one line; shares that fit are
+// kept in bytes, so that the table stays in the processor's cache.
 struct Parts {
     static constexpr int PAS_EN_MOTS = 32;  // below: shares above 255
-    std::uint8_t octets[32768][4];
-    std::int16_t mots[PAS_EN_MOTS][4];
+    static constexpr int DESTINATION = 0;   // first column of each pull
+    static constexpr int RETOUR = 4;
+    std::uint8_t octets[32768][8];
+    std::int16_t mots[PAS_EN_MOTS][8];
 
-    explicit Parts(float (*ratio_de)(std::int16_t)) : octets{}, mots{} {
+    Parts() : octets{}, mots{} {
         for (int pas = 1; pas <= 32767; ++pas) {
-            const float ratio = ratio_de(static_cast<std::int16_t>(pas));
-            for (int w = 1; w <= 4; ++w) {
-                const std::int32_t part =
-                    arrondi(static_cast<double>(w) * static_cast<double>(ratio));
-                if (pas < PAS_EN_MOTS) mots[pas][w - 1] = static_cast<std::int16_t>(part);
-                else octets[pas][w - 1] = static_cast<std::uint8_t>(part);
-            }
+            remplir(pas, DESTINATION, ratio_destination(static_cast<std::int16_t>(pas)));
+            remplir(pas, RETOUR, ratio_retour(static_cast<std::int16_t>(pas)));
         }
     }
 
-    // Adds to v[1 ... 4] the shares, on one step counter's line, of the
-    // weights of t (those meilleur_trajet sets in dir).
+    void remplir(int pas, int colonne, float ratio) {
+        for (int w = 1; w <= 4; ++w) {
+            const std::int32_t part = arrondi(static_cast<double>(w) * static_cast<double>(ratio));
+            if (pas < PAS_EN_MOTS) mots[pas][colonne + w - 1] = static_cast<std::int16_t>(part);
+            else octets[pas][colonne + w - 1] = static_cast<std::uint8_t>(part);
+        }
+    }
+
+    // Adds to v[1 ... 4] the shares, on one step counter's line from the
+    // pull's first column, of the weights of t (those meilleur_trajet sets
+    // in dir).
     template <typename T>
     static void ajouter(const Trajet& t, const T* ligne, std::int32_t* v) {
         if (t.poids[0] == 0) return;  // on the target: no pull
@@ -92,21 +102,17 @@ struct Parts {
     }
 };
 
-float ratio_destination(std::int16_t pas) { return static_cast<float>(2000.0 / pas); }
-float ratio_retour(std::int16_t pas) { return static_cast<float>(pas / 2000.0); }
-
-const Parts parts_destination(ratio_destination);
-const Parts parts_retour(ratio_retour);
+const Parts parts;
 
 // The pull toward (xd, yd): meilleur_trajet, then the shares of its weights.
-template <const Parts& PARTS, float (*RATIO)(std::int16_t)>
+template <int COLONNE, float (*RATIO)(std::int16_t)>
 std::int16_t tirer(std::int16_t xd, std::int16_t yd) {
     const Trajet& t = trajet(xd, yd, x_fourmi[num], y_fourmi[num]);
     poser_poids(t);
     const std::int16_t pas = pas_fourmi[num];
     if (pas < 1) ajouter_poids(RATIO(pas));
-    else if (pas < Parts::PAS_EN_MOTS) Parts::ajouter(t, PARTS.mots[pas], vot);
-    else Parts::ajouter(t, PARTS.octets[pas], vot);
+    else if (pas < Parts::PAS_EN_MOTS) Parts::ajouter(t, parts.mots[pas] + COLONNE, vot);
+    else Parts::ajouter(t, parts.octets[pas] + COLONNE, vot);
     return t.prefere;
 }
 
@@ -125,8 +131,8 @@ void attirances() {
     const Trajet& d = trajet(xdes_fourmi[num], ydes_fourmi[num], x, y);
     const Trajet& r = trajet(xf, yf, x, y);
     std::int32_t v[5] = {0, vot[1], vot[2], vot[3], vot[4]};
-    Parts::ajouter(d, parts_destination.octets[pas], v);
-    Parts::ajouter(r, parts_retour.octets[pas], v);
+    Parts::ajouter(d, parts.octets[pas] + Parts::DESTINATION, v);
+    Parts::ajouter(r, parts.octets[pas] + Parts::RETOUR, v);
     for (int k = 1; k <= 4; ++k) vot[k] = v[k];
     poser_poids(r);  // the weights meilleur_trajet leaves, the nest's last
     dir_des = d.prefere;
@@ -134,10 +140,10 @@ void attirances() {
 }
 
 void destination() {
-    dir_des = tirer<parts_destination, ratio_destination>(xdes_fourmi[num], ydes_fourmi[num]);
+    dir_des = tirer<Parts::DESTINATION, ratio_destination>(xdes_fourmi[num], ydes_fourmi[num]);
 }
 
-void retour_fourmiliere() { dir_retour = tirer<parts_retour, ratio_retour>(xf, yf); }
+void retour_fourmiliere() { dir_retour = tirer<Parts::RETOUR, ratio_retour>(xf, yf); }
 
 void choix_dest(std::int16_t i) {
     const double dist = rand() / 32767.0 * 230 + 20;

@@ -14,7 +14,7 @@ void sentir_rayons(std::int16_t x, std::int16_t y) {
         std::int16_t py = static_cast<std::int16_t>(y + yd[k]);
         const std::int16_t voisin = _getpixel(px, py);
         if (voisin == 6) nourriture[k] += 4;
-        else if (voisin == 15) presence_fourmi = 1;
+        else if (voisin == 15) fourmis_voisines |= static_cast<std::uint16_t>(1u << k);
         for (int d = 2; d <= 6; ++d) {
             px = static_cast<std::int16_t>(px + xd[k]);
             py = static_cast<std::int16_t>(py + yd[k]);
@@ -31,18 +31,20 @@ void sentir() {
     for (auto& n : nourriture) n = 0;
     const std::int16_t x = x_fourmi[num];
     const std::int16_t y = y_fourmi[num];
-    presence_fourmi = 0;
+    fourmis_voisines = 0;
     if (x >= 6 && x < LARGEUR - 6 && y >= 6 && y < HAUTEUR - 6 &&
         couleur_absente(6, x - 6, y - 6, x + 6, y + 6)) {
         // No food within the reach of the rays: every smell stays 0, and only
         // the eight neighbours matter, for another ant.
         const std::uint8_t* const p = &raster[y][x];
-        presence_fourmi = (p[-LARGEUR] == 15) | (p[LARGEUR] == 15) | (p[-1] == 15) |
-                          (p[1] == 15) | (p[1 - LARGEUR] == 15) | (p[1 + LARGEUR] == 15) |
-                          (p[LARGEUR - 1] == 15) | (p[-1 - LARGEUR] == 15);
+        unsigned voisines = 0;
+        for (int k = 1; k <= 8; ++k)
+            voisines |= static_cast<unsigned>(p[yd[k] * LARGEUR + xd[k]] == 15) << k;
+        fourmis_voisines = static_cast<std::uint16_t>(voisines);
     } else {
         sentir_rayons(x, y);
     }
+    presence_fourmi = fourmis_voisines != 0;
     if (pas_fourmi[num] <= 2000 && nour_detect != 0) detect_nourriture();
     if (nour_detect > mem_fourmi[num]) {
         mem_fourmi[num] = nour_detect;

@@ -11,7 +11,8 @@ std::int32_t calcul_vot() {
     attirances();
     // A tie goes to the nest.
     if (vot[dir_retour] >= vot[dir_des]) dir_des = dir_retour;
-    if (presence_fourmi == 1) communication();
+    // The neighbours are those sentir read: nothing is drawn in between.
+    if (presence_fourmi == 1) rencontres(fourmis_voisines);
     regard_obstacle();
     if (pas_fourmi[num] > 1 && obstacle[num] == 0) retour_arriere();
     if (pas_fourmi[num] > 6000) deplac_perdu();
