@@ -77,6 +77,15 @@ bool index_a_jour() {
     return index_complet;
 }
 
+// a when c, else b, in masks: the compiler turns a conditional expression
+// back into branches.
+std::int16_t choisir(bool c, std::int16_t a, std::int16_t b) {
+    const unsigned masque = 0u - static_cast<unsigned>(c);
+    const unsigned ub = static_cast<std::uint16_t>(b);
+    return static_cast<std::int16_t>(ub ^ ((ub ^ static_cast<std::uint16_t>(a)) & masque));
+}
+
+
 }  // namespace
 
 void mem_collective(std::int16_t x, std::int16_t y) {
@@ -100,17 +109,22 @@ void rencontres(unsigned voisines) {
     const std::int16_t x = x_fourmi[num];
     const std::int16_t y = y_fourmi[num];
     if (x >= 1 && x < LARGEUR - 1 && y >= 1 && y < HAUTEUR - 1 && index_a_jour()) {
-        // mem_collective for each neighbour, the index brought up to date
-        // once: the only entry a contact adds is this ant's own, on the
-        // screen, and deverse_info indexes it at once.
+        // mem_collective for each neighbour, without a branch: whether a
+        // neighbour is in the table is as good as random. The ant's own
+        // entry, added for the first neighbour not found, lies on its own
+        // pixel, never on a neighbour's, and holds nothing an exchange
+        // changes: it can be added after the exchanges.
         const std::uint16_t* const ici = &index_info[y][x];
+        bool manque = false;
         do {
             const int i = std::countr_zero(voisines);
             voisines &= voisines - 1;
             const std::uint16_t c = ici[yd[i] * LARGEUR + xd[i]];
-            if (c != 0) echange_info(info_num[c]);
-            else deverse_info();
+            manque |= c == 0;
+            // An ant not found meets itself, which changes nothing.
+            echange_info(choisir(c != 0, info_num[c], num));
         } while (voisines != 0);
+        if (manque) deverse_info();
         return;
     }
     while (voisines != 0) {
@@ -133,15 +147,19 @@ void deverse_info() {
 }
 
 void echange_info(std::int16_t i) {
-    if (mem_fourmi[num] > mem_fourmi[i]) {
-        mem_fourmi[i] = static_cast<std::int16_t>(mem_fourmi[num] - 4);
-        xdes_fourmi[i] = xdes_fourmi[num];
-        ydes_fourmi[i] = ydes_fourmi[num];
-    } else if (mem_fourmi[i] > mem_fourmi[num]) {
-        mem_fourmi[num] = static_cast<std::int16_t>(mem_fourmi[i] - 4);
-        xdes_fourmi[num] = xdes_fourmi[i];
-        ydes_fourmi[num] = ydes_fourmi[i];
-    }
+    // The stronger memory goes to the other ant, less 4; equal ones stay.
+    // Worked out without a branch, since which ant gives is as good as random.
+    const std::int16_t m = mem_fourmi[num], mi = mem_fourmi[i];
+    const std::int16_t x = xdes_fourmi[num], xi = xdes_fourmi[i];
+    const std::int16_t y = ydes_fourmi[num], yi = ydes_fourmi[i];
+    const bool donne = m > mi;
+    const bool recoit = mi > m;
+    mem_fourmi[i] = choisir(donne, static_cast<std::int16_t>(m - 4), mi);
+    xdes_fourmi[i] = choisir(donne, x, xi);
+    ydes_fourmi[i] = choisir(donne, y, yi);
+    mem_fourmi[num] = choisir(recoit, static_cast<std::int16_t>(mi - 4), m);
+    xdes_fourmi[num] = choisir(recoit, xi, x);
+    ydes_fourmi[num] = choisir(recoit, yi, y);
 }
 
 }  // namespace fm
