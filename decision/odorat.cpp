@@ -1,5 +1,6 @@
 #include "colony/etat.hpp"
 #include "decision/decision.hpp"
+#include "screen/ecran.hpp"
 #include "screen/plateforme.hpp"
 
 namespace fm {
@@ -32,8 +33,8 @@ void sentir() {
     const std::int16_t x = x_fourmi[num];
     const std::int16_t y = y_fourmi[num];
     fourmis_voisines = 0;
-    if (x >= 6 && x < LARGEUR - 6 && y >= 6 && y < HAUTEUR - 6 &&
-        couleur_absente(6, x - 6, y - 6, x + 6, y + 6)) {
+    static_assert(NOURRITURE == COULEUR_SUIVIE, "the platform counts the food pixels");
+    if (x >= 6 && x < LARGEUR - 6 && y >= 6 && y < HAUTEUR - 6 && suivie_absente_autour(x, y)) {
         // No food within the reach of the rays: every smell stays 0, and only
         // the eight neighbours matter, for another ant.
         const std::uint8_t* const p = &raster[y][x];

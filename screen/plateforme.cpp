@@ -14,7 +14,7 @@ namespace fm {
 
 std::uint8_t raster[HAUTEUR][LARGEUR];
 Cellule texte[LIGNES_TEXTE][COLONNES_TEXTE];
-std::uint8_t pixels_par_tuile[16][TUILES_Y][TUILES_X];
+std::uint16_t suivie_autour[TUILES_Y][TUILES_X];
 
 int mode_video = 0;
 std::int16_t couleur_trait = 15;
@@ -46,7 +46,7 @@ int lignes_du_mode() { return mode_video == 18 ? HAUTEUR / 16 : LIGNES_TEXTE; }
 
 void effacer_raster() {
     std::memset(raster, 0, sizeof raster);
-    std::memset(pixels_par_tuile, 0, sizeof pixels_par_tuile);
+    std::memset(suivie_autour, 0, sizeof suivie_autour);
 }
 
 void vider_texte() {
@@ -86,11 +86,19 @@ void caractere_graphique(unsigned char c) {
 
 Affichage* affichage = &affichage_par_defaut;
 
+void compter_suivie(int x, int y, int pas) {
+    const int tx = x / TUILE, ty = y / TUILE;
+    for (int j = ty - 1; j <= ty + 1; ++j)
+        for (int i = tx - 1; i <= tx + 1; ++i)
+            if (j >= 0 && j < TUILES_Y && i >= 0 && i < TUILES_X)
+                suivie_autour[j][i] = static_cast<std::uint16_t>(suivie_autour[j][i] + pas);
+}
+
 void recompter_tuiles() {
-    std::memset(pixels_par_tuile, 0, sizeof pixels_par_tuile);
+    std::memset(suivie_autour, 0, sizeof suivie_autour);
     for (int y = 0; y < HAUTEUR; ++y)
         for (int x = 0; x < LARGEUR; ++x)
-            if (raster[y][x] & 15) ++pixels_par_tuile[raster[y][x] & 15][y / TUILE][x / TUILE];
+            if (raster[y][x] == COULEUR_SUIVIE) compter_suivie(x, y, 1);
 }
 
 void _setvideomode(std::int16_t mode) {

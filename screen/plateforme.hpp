@@ -52,36 +52,31 @@ void _rectangle(std::int16_t controle, std::int16_t x1, std::int16_t y1, std::in
 void _ellipse(std::int16_t controle, std::int16_t x1, std::int16_t y1, std::int16_t x2,
               std::int16_t y2);
 
-// How many pixels of each colour 1 ... 15 every 8 x 8 tile of the raster
-// holds (a value counts under its low four bits), kept up to date by every
-// drawing function, so that a scan can skip the tiles where a colour is
-// absent. Anything that writes the raster other than through these functions
-// must call recompter_tuiles().
+// How many pixels hold the followed colour (the one the scans of the world
+// look for) in each 8 x 8 tile and the eight tiles around it, kept up to date
+// by every drawing function, so that a scan can skip a neighbourhood where
+// that colour is absent. Anything that writes the raster other than through
+// these functions must call recompter_tuiles().
+constexpr std::uint8_t COULEUR_SUIVIE = 6;
 constexpr int TUILE = 8;
 constexpr int TUILES_X = LARGEUR / TUILE;
 constexpr int TUILES_Y = HAUTEUR / TUILE;
-extern std::uint8_t pixels_par_tuile[16][TUILES_Y][TUILES_X];
+extern std::uint16_t suivie_autour[TUILES_Y][TUILES_X];
 void recompter_tuiles();
+// Adds `pas` (1 or -1) to the counts of the tiles around the one of (x, y).
+void compter_suivie(int x, int y, int pas);
 
-// True when no pixel of colour `couleur` (1 ... 15) lies in the tiles that
-// cover the box x0 ... x1, y0 ... y1, which must lie on the screen and be at
-// most 17 pixels wide and high: three tiles each way at most, read without a
-// branch (the middle one repeats an end when the box spans two).
-inline bool couleur_absente(int couleur, int x0, int y0, int x1, int y1) {
-    const int tx0 = x0 / TUILE, tx2 = x1 / TUILE, tx1 = (tx0 + tx2 + 1) / 2;
-    const int ty0 = y0 / TUILE, ty2 = y1 / TUILE, ty1 = (ty0 + ty2 + 1) / 2;
-    const auto& t = pixels_par_tuile[couleur];
-    return (t[ty0][tx0] | t[ty0][tx1] | t[ty0][tx2] | t[ty1][tx0] | t[ty1][tx1] | t[ty1][tx2] |
-            t[ty2][tx0] | t[ty2][tx1] | t[ty2][tx2]) == 0;
+// True when no pixel of the followed colour lies within 8 pixels of (x, y),
+// on the screen, either way.
+inline bool suivie_absente_autour(int x, int y) {
+    return suivie_autour[y / TUILE][x / TUILE] == 0;
 }
 
 // Writes one pixel of the raster, on the screen, and keeps the tile counts.
 inline void poser_pixel(int x, int y, std::uint8_t valeur) {
     std::uint8_t& p = raster[y][x];
-    const unsigned tx = static_cast<unsigned>(x) / TUILE, ty = static_cast<unsigned>(y) / TUILE;
-    // Colour 0 is counted too, without a branch, but its counts mean nothing.
-    --pixels_par_tuile[p & 15][ty][tx];
-    ++pixels_par_tuile[valeur & 15][ty][tx];
+    if ((p == COULEUR_SUIVIE) != (valeur == COULEUR_SUIVIE))
+        compter_suivie(x, y, valeur == COULEUR_SUIVIE ? 1 : -1);
     p = valeur;
 }
 
