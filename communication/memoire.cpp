@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "colony/etat.hpp"
+#include "colony/voisins.hpp"
 #include "screen/plateforme.hpp"
 
 namespace fm {
@@ -10,15 +11,17 @@ namespace fm {
 void communication() {
     const std::int16_t x = x_fourmi[num];
     const std::int16_t y = y_fourmi[num];
-    // The eight neighbours are looked at first, without a branch, then the
-    // ants among them are met in the order of the directions; meeting them
-    // draws nothing, so the pixels cannot change in between.
-    const bool dedans = x >= 1 && x < LARGEUR - 1 && y >= 1 && y < HAUTEUR - 1;
+    // The eight neighbours are looked at first, then the ants among them are
+    // met in the order of the directions; meeting them draws nothing, so the
+    // pixels cannot change in between.
     unsigned voisines = 0;
-    for (int i = 1; i <= 8; ++i) {
-        const auto x0 = static_cast<std::int16_t>(x + xd[i]);
-        const auto y0 = static_cast<std::int16_t>(y + yd[i]);
-        voisines |= static_cast<unsigned>((dedans ? raster[y0][x0] : _getpixel(x0, y0)) == 15) << i;
+    if (x >= 1 && x < LARGEUR - 3 && y >= 1 && y < HAUTEUR - 1) {
+        voisines = voisins_de_couleur(x, y, 15);
+    } else {
+        for (int i = 1; i <= 8; ++i)
+            voisines |= static_cast<unsigned>(_getpixel(static_cast<std::int16_t>(x + xd[i]),
+                                                        static_cast<std::int16_t>(y + yd[i])) == 15)
+                        << i;
     }
     rencontres(voisines);
 }

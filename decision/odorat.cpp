@@ -1,4 +1,5 @@
 #include "colony/etat.hpp"
+#include "colony/voisins.hpp"
 #include "decision/decision.hpp"
 #include "screen/ecran.hpp"
 #include "screen/plateforme.hpp"
@@ -37,11 +38,7 @@ void sentir() {
     if (x >= 6 && x < LARGEUR - 6 && y >= 6 && y < HAUTEUR - 6 && suivie_absente_autour(x, y)) {
         // No food within the reach of the rays: every smell stays 0, and only
         // the eight neighbours matter, for another ant.
-        const std::uint8_t* const p = &raster[y][x];
-        unsigned voisines = 0;
-        for (int k = 1; k <= 8; ++k)
-            voisines |= static_cast<unsigned>(p[yd[k] * LARGEUR + xd[k]] == 15) << k;
-        fourmis_voisines = static_cast<std::uint16_t>(voisines);
+        fourmis_voisines = static_cast<std::uint16_t>(voisins_de_couleur(x, y, FOURMI));
     } else {
         sentir_rayons(x, y);
     }

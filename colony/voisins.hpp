@@ -1,0 +1,69 @@
+#pragma once
+// Which of the eight neighbours of a pixel hold a given colour code, read as
+// three words of the raster rather than eight bytes, for the scans that run
+// at every ant step.
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "colony/etat.hpp"
+#include "screen/plateforme.hpp"
+
+namespace fm {
+
+namespace detail {
+
+// The neighbours in the order the word below holds them: up-left, up,
+// up-right, left, down-left, down, down-right, right.
+inline constexpr std::int16_t VOISIN_X[8] = {-1, 0, 1, -1, -1, 0, 1, 1};
+inline constexpr std::int16_t VOISIN_Y[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+
+// From bit k for neighbour k of that order to bit i for direction i.
+inline constexpr std::array<std::uint16_t, 256> EN_DIRECTIONS = [] {
+    std::array<std::uint16_t, 256> t{};
+    for (unsigned m = 0; m < 256; ++m)
+        for (int k = 0; k < 8; ++k)
+            if (m >> k & 1)
+                for (int i = 1; i <= 8; ++i)
+                    if (xd[i] == VOISIN_X[k] && yd[i] == VOISIN_Y[k]) t[m] |= static_cast<std::uint16_t>(1u << i);
+    return t;
+}();
+
+inline std::uint32_t mot(const std::uint8_t* p) {
+    std::uint32_t m;
+    std::memcpy(&m, p, sizeof m);
+    return m;
+}
+
+}  // namespace detail
+
+// Bit i set when the neighbour of (x, y) in direction i holds `couleur`;
+// (x, y) lies at least one pixel inside the screen and at least three from
+// its right edge, so that every word read lies within the raster.
+inline unsigned voisins_de_couleur(int x, int y, std::uint8_t couleur) {
+    const std::uint8_t* const p = &raster[y][x];
+    if constexpr (std::endian::native != std::endian::little) {
+        unsigned m = 0;
+        for (int i = 1; i <= 8; ++i)
+            m |= static_cast<unsigned>(p[yd[i] * LARGEUR + xd[i]] == couleur) << i;
+        return m;
+    } else {
+        const std::uint64_t haut = detail::mot(p - LARGEUR - 1);
+        const std::uint64_t milieu = detail::mot(p - 1);
+        const std::uint64_t bas = detail::mot(p + LARGEUR - 1);
+        // The eight neighbours in the eight bytes of one word.
+        const std::uint64_t w = (haut & 0xFFFFFF) | (milieu & 0xFF) << 24 |
+                                (bas & 0xFFFFFF) << 32 | (milieu & 0xFF0000) << 40;
+        // A zero byte for each neighbour of that colour, then the top bit of
+        // each byte set when the byte is zero (no carry crosses a byte).
+        const std::uint64_t t = w ^ (0x0101010101010101u * couleur);
+        const std::uint64_t bas7 = 0x7F7F7F7F7F7F7F7Fu;
+        const std::uint64_t nuls = ~(((t & bas7) + bas7) | t | bas7);
+        // The eight top bits gathered into one byte, neighbour k at bit k.
+        const auto octet = static_cast<unsigned>((nuls * 0x0002040810204081u) >> 56);
+        return detail::EN_DIRECTIONS[octet];
+    }
+}
+
+}  // namespace fm
