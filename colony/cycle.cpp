@@ -77,11 +77,22 @@ void demarrage() {
 
 void cycle() {
     cur_info = 1;
+    // Polls known to find no key: none waiting, outside step mode, before
+    // the display's next deadline (a key only arrives through the display,
+    // which an ant step never calls). They are only counted.
+    std::uint64_t libres = 0;
     for (std::int16_t i = 1; i <= nb_fourmi; ++i) {
         avancer_pas(i);
-        if (_kbhit()) nb = static_cast<char>(_getch());
-        // Step mode: the key that ends this wait is discarded.
-        if (nb == 'a') _getch();
+        if (libres != 0) {
+            --libres;
+            ++nombre_polls;
+        } else {
+            if (_kbhit()) nb = static_cast<char>(_getch());
+            // Step mode: the key that ends this wait is discarded.
+            if (nb == 'a') _getch();
+            if (!touche_en_attente() && nb != 'a' && echeance_poll > nombre_polls)
+                libres = echeance_poll - nombre_polls;
+        }
         if (pas_fourmi[i] > 0) {
             num = i;
             simul_fourmi();
