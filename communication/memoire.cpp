@@ -106,7 +106,9 @@ void mem_collective(std::int16_t x, std::int16_t y) {
     else deverse_info();
 }
 
-void rencontres(unsigned voisines) {
+// Not inlined in the step: a small colony rarely comes here, and inlined the
+// loop only crowds the rest of the step.
+[[gnu::noinline]] void rencontres(unsigned voisines) {
     deja_verse = 0;
     if (voisines == 0) return;
     const std::int16_t x = x_fourmi[num];
@@ -117,16 +119,37 @@ void rencontres(unsigned voisines) {
         // entry, added for the first neighbour not found, lies on its own
         // pixel, never on a neighbour's, and holds nothing an exchange
         // changes: it can be added after the exchanges.
+        // The ants found, in the order of the directions; then the
+        // exchanges, with this ant's memory held aside until the last.
         const std::uint16_t* const ici = &index_info[y][x];
+        std::int16_t autres[8];
+        int trouvees = 0;
         bool manque = false;
         do {
-            const int i = std::countr_zero(voisines);
+            const int k = std::countr_zero(voisines);
             voisines &= voisines - 1;
-            const std::uint16_t c = ici[yd[i] * LARGEUR + xd[i]];
+            const std::uint16_t c = ici[yd[k] * LARGEUR + xd[k]];
             manque |= c == 0;
-            // An ant not found meets itself, which changes nothing.
-            echange_info(choisir(c != 0, info_num[c], num));
+            autres[trouvees] = info_num[c];
+            trouvees += c != 0;
         } while (voisines != 0);
+        std::int16_t m = mem_fourmi[num], xm = xdes_fourmi[num], ym = ydes_fourmi[num];
+        for (int j = 0; j < trouvees; ++j) {
+            // echange_info(autres[j]).
+            const std::int16_t i = autres[j];
+            const std::int16_t mi = mem_fourmi[i], xi = xdes_fourmi[i], yi = ydes_fourmi[i];
+            const bool donne = m > mi;
+            const bool recoit = mi > m;
+            mem_fourmi[i] = choisir(donne, static_cast<std::int16_t>(m - 4), mi);
+            xdes_fourmi[i] = choisir(donne, xm, xi);
+            ydes_fourmi[i] = choisir(donne, ym, yi);
+            m = choisir(recoit, static_cast<std::int16_t>(mi - 4), m);
+            xm = choisir(recoit, xi, xm);
+            ym = choisir(recoit, yi, ym);
+        }
+        mem_fourmi[num] = m;
+        xdes_fourmi[num] = xm;
+        ydes_fourmi[num] = ym;
         if (manque) deverse_info();
         return;
     }
