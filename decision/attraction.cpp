@@ -103,6 +103,7 @@ struct Parts {
 };
 
 const Parts parts;
+constexpr std::uint8_t ZEROS[1] = {};
 
 // The pull toward (xd, yd): meilleur_trajet, then the shares of its weights.
 template <int COLONNE, float (*RATIO)(std::int16_t)>
@@ -130,10 +131,12 @@ void attirances() {
     const std::int16_t x = x_fourmi[num], y = y_fourmi[num];
     const Trajet& d = trajet(xdes_fourmi[num], ydes_fourmi[num], x, y);
     const Trajet& r = trajet(xf, yf, x, y);
-    std::int32_t v[5] = {0, vot[1], vot[2], vot[3], vot[4]};
-    Parts::ajouter(d, parts.octets[pas] + Parts::DESTINATION, v);
-    Parts::ajouter(r, parts.octets[pas] + Parts::RETOUR, v);
-    for (int k = 1; k <= 4; ++k) vot[k] = v[k];
+    // On its target a pull has no weights: its column is then read at a
+    // line of zeros.
+    const std::uint8_t* const ligne = parts.octets[pas];
+    const std::uint8_t* const ld = d.poids[0] != 0 ? ligne + Parts::DESTINATION : ZEROS + 1;
+    const std::uint8_t* const lr = r.poids[0] != 0 ? ligne + Parts::RETOUR : ZEROS + 1;
+    for (int k = 1; k <= 4; ++k) vot[k] += ld[d.poids[k - 1] - 1] + lr[r.poids[k - 1] - 1];
     poser_poids(r);  // the weights meilleur_trajet leaves, the nest's last
     dir_des = d.prefere;
     dir_retour = r.prefere;
