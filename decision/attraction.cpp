@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -36,13 +37,27 @@ constexpr Trajet TRAJETS[3][3][2] = {
      {{{1, 4, 2, 3}, 2}, {{2, 3, 1, 4}, 4}}},
 };
 
+// TRAJETS by the bits of the signs instead: [difx > 0 | (difx < 0) << 1]
+// [the same for dify][|difx| > |dify|], so that the index is a few bit
+// operations. The codes 3 never occur.
+constexpr auto TRAJETS_PAR_SIGNES = [] {
+    std::array<std::array<std::array<Trajet, 2>, 4>, 4> t{};
+    constexpr int SIGNE_DE_CODE[3] = {0, 1, -1};
+    for (int cx = 0; cx < 3; ++cx)
+        for (int cy = 0; cy < 3; ++cy)
+            for (int c = 0; c < 2; ++c)
+                t[cx][cy][c] = TRAJETS[SIGNE_DE_CODE[cx] + 1][SIGNE_DE_CODE[cy] + 1][c];
+    return t;
+}();
+
 // A table rather than the chain of tests: the case changes from ant to ant,
 // and a mispredicted branch costs more than the lookup.
 const Trajet& trajet(std::int16_t xd, std::int16_t yd, std::int16_t x, std::int16_t y) {
     const int difx = static_cast<std::int16_t>(xd - x);
     const int dify = static_cast<std::int16_t>(yd - y);
-    return TRAJETS[(difx > 0) - (difx < 0) + 1][(dify > 0) - (dify < 0) + 1]
-                  [std::abs(difx) > std::abs(dify)];
+    // The squares fit: each difference is at most 32768 away from 0.
+    return TRAJETS_PAR_SIGNES[(difx > 0) | (difx < 0) << 1][(dify > 0) | (dify < 0) << 1]
+                             [difx * difx > dify * dify];
 }
 
 void poser_poids(const Trajet& t) { std::memcpy(&dir[1], t.poids, sizeof t.poids); }
