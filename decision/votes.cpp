@@ -55,12 +55,15 @@ std::int32_t part_roue(std::int32_t vote, std::int32_t vot_tot) {
 std::int16_t choix_direction(std::int32_t vot_tot) {
     std::int32_t roue[5] = {0, 0, 0, 0, 0};
     for (int i = 1; i <= 4; ++i) roue[i] = roue[i - 1] + part_roue(vot[i], vot_tot);
-    const float alea = static_cast<float>(rand());
+    // The draw, 0 ... 32767, is exact in single precision, and rounding a
+    // wheel position to single precision keeps it on the same side of such
+    // a whole number: comparing them as floats is comparing them as integers.
+    const std::int32_t alea = rand();
     // The first j whose wheel position is not below the draw, 4 at most,
     // worked out without a branch: the draw is random, so branches mispredict.
-    const bool d1 = static_cast<float>(roue[1]) < alea;
-    const bool d2 = d1 & (static_cast<float>(roue[2]) < alea);
-    const bool d3 = d2 & (static_cast<float>(roue[3]) < alea);
+    const bool d1 = roue[1] < alea;
+    const bool d2 = d1 & (roue[2] < alea);
+    const bool d3 = d2 & (roue[3] < alea);
     return static_cast<std::int16_t>(1 + d1 + d2 + d3);
 }
 
