@@ -49,6 +49,15 @@ void vider_index() {
     index_complet = true;
 }
 
+// Entry `entree` at (x, y), on the screen, unless an earlier one holds it.
+void indexer(std::int16_t x, std::int16_t y, std::int16_t entree) {
+    std::uint16_t& c = index_info[y][x];
+    if (c == 0) {
+        c = static_cast<std::uint16_t>(entree);
+        cases_prises[nombre_prises++] = static_cast<std::uint32_t>(y) * LARGEUR + static_cast<std::uint32_t>(x);
+    }
+}
+
 // Adds entry indexees + 1 to the index.
 void indexer_suivante() {
     ++indexees;
@@ -58,18 +67,25 @@ void indexer_suivante() {
         index_complet = false;
         return;
     }
-    std::uint16_t& c = index_info[y][x];
-    if (c == 0) {
-        c = static_cast<std::uint16_t>(indexees);
-        cases_prises[nombre_prises++] = static_cast<std::uint32_t>(y) * LARGEUR + static_cast<std::uint32_t>(x);
-    }
+    indexer(x, y, indexees);
 }
 
 // Brings the index up to entries 1 ... cur_info - 1. The table only grows
 // within a cycle and starts again from entry 1 at the next, so a table
 // shorter than the index means a new cycle. False when the index cannot
 // answer and the table must be searched.
+bool rattraper_index();
+
 bool index_a_jour() {
+    // Mostly the index is up to date already, entries being indexed as
+    // they are added.
+    if (tour_indexe == tour_info && indexees == cur_info - 1 && cur_info >= 1 &&
+        cur_info <= ENTREES_INDEXEES)
+        return index_complet;
+    return rattraper_index();
+}
+
+[[gnu::noinline]] bool rattraper_index() {
     if (tour_indexe != tour_info) {
         tour_indexe = tour_info;
         vider_index();
@@ -150,7 +166,17 @@ void mem_collective(std::int16_t x, std::int16_t y) {
         mem_fourmi[num] = m;
         xdes_fourmi[num] = xm;
         ydes_fourmi[num] = ym;
-        if (manque) deverse_info();
+        if (manque) {
+            // deverse_info, whose entry the index takes at once: the index
+            // is up to date, and the ant on the screen.
+            info_x[cur_info] = x;
+            info_y[cur_info] = y;
+            info_num[cur_info] = num;
+            deja_verse = 1;
+            ++indexees;
+            indexer(x, y, cur_info);
+            ++cur_info;
+        }
         return;
     }
     while (voisines != 0) {
