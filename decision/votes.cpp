@@ -10,7 +10,8 @@ std::int32_t calcul_vot() {
     sentir();
     attirances();
     // A tie goes to the nest.
-    if (vot[dir_retour] >= vot[dir_des]) dir_des = dir_retour;
+    // Written either way, so that no branch has to guess.
+    dir_des = vot[dir_retour] >= vot[dir_des] ? dir_retour : dir_des;
     // The neighbours are those sentir read: nothing is drawn in between.
     if (presence_fourmi == 1) rencontres(fourmis_voisines);
     regard_obstacle();
