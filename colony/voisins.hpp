@@ -12,6 +12,14 @@
 
 namespace fm {
 
+// How far the neighbour in direction i lies in a row-by-row array of the
+// screen's size: the raster, or anything laid out like it.
+inline constexpr auto DECALAGE = [] {
+    std::array<std::int32_t, 9> d{};
+    for (int i = 0; i <= 8; ++i) d[i] = yd[i] * LARGEUR + xd[i];
+    return d;
+}();
+
 namespace detail {
 
 // The neighbours in the order the word below holds them: up-left, up,
@@ -46,7 +54,7 @@ inline unsigned voisins_de_couleur(int x, int y, std::uint8_t couleur) {
     if constexpr (std::endian::native != std::endian::little) {
         unsigned m = 0;
         for (int i = 1; i <= 8; ++i)
-            m |= static_cast<unsigned>(p[yd[i] * LARGEUR + xd[i]] == couleur) << i;
+            m |= static_cast<unsigned>(p[DECALAGE[i]] == couleur) << i;
         return m;
     } else {
         const std::uint64_t haut = detail::mot(p - LARGEUR - 1);

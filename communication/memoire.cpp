@@ -144,7 +144,7 @@ void mem_collective(std::int16_t x, std::int16_t y) {
         do {
             const int k = std::countr_zero(voisines);
             voisines &= voisines - 1;
-            const std::uint16_t c = ici[yd[k] * LARGEUR + xd[k]];
+            const std::uint16_t c = ici[DECALAGE[k]];
             manque |= c == 0;
             autres[trouvees] = info_num[c];
             trouvees += c != 0;
