@@ -43,7 +43,9 @@ const Tempos tempos;
 }  // namespace
 
 std::int32_t part_roue(std::int32_t vote, std::int32_t vot_tot) {
-    if (vot_tot >= 1 && vot_tot < Tempos::TOTAUX && vote >= 0 && vote <= vot_tot) {
+    // The vote's range in one unsigned comparison: 0 ... vot_tot.
+    if (vot_tot >= 1 && vot_tot < Tempos::TOTAUX &&
+        static_cast<std::uint32_t>(vote) <= static_cast<std::uint32_t>(vot_tot)) {
         // vote x tempo is then exact, and 0 or at least 8, where arrondi is
         // the nearest whole number, halves up: the same in integers.
         return static_cast<std::int32_t>((vote * tempos.fixe[vot_tot] + (1 << 23)) >> 24);
