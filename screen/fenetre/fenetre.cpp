@@ -391,21 +391,46 @@ void Fenetre::dessiner_raster(SDL_Surface* cible, bool tout) {
         const std::uint8_t* source = raster[y];
         std::uint8_t* vu = raster_montre_[y];
         int x0 = 0, x1 = colonnes - 1;
-        if (!tout) {
+        if (tout) {
+            std::memcpy(vu, source, static_cast<std::size_t>(colonnes));
+            Uint32* p = ligne_de(cible, y * e);
+            for (int x = 0; x < colonnes; ++x) {
+                const Uint32 c = couleurs_[source[x] & 15];
+                for (int k = 0; k < e; ++k) *p++ = c;
+            }
+            repeter_ligne(cible, y * e, 0, colonnes * e, e);
+        } else {
+            // Ants change a pixel here and there along a row: the row is
+            // compared eight pixels at a time, and only the pixels that
+            // changed are drawn again.
             if (std::memcmp(source, vu, static_cast<std::size_t>(colonnes)) == 0) {
                 clore();
                 continue;
             }
-            while (source[x0] == vu[x0]) ++x0;
-            while (source[x1] == vu[x1]) --x1;
+            x0 = colonnes;
+            x1 = -1;
+            auto changer = [&](int x) {
+                vu[x] = source[x];
+                const Uint32 c = couleurs_[source[x] & 15];
+                for (int k = 0; k < e; ++k) {
+                    Uint32* p = ligne_de(cible, y * e + k) + x * e;
+                    for (int i = 0; i < e; ++i) p[i] = c;
+                }
+                x0 = std::min(x0, x);
+                x1 = x;
+            };
+            int x = 0;
+            for (; x + 8 <= colonnes; x += 8) {
+                std::uint64_t a, b;
+                std::memcpy(&a, source + x, 8);
+                std::memcpy(&b, vu + x, 8);
+                if (a == b) continue;
+                for (int i = x; i < x + 8; ++i)
+                    if (source[i] != vu[i]) changer(i);
+            }
+            for (; x < colonnes; ++x)
+                if (source[x] != vu[x]) changer(x);
         }
-        std::memcpy(vu + x0, source + x0, static_cast<std::size_t>(x1 - x0 + 1));
-        Uint32* p = ligne_de(cible, y * e) + x0 * e;
-        for (int x = x0; x <= x1; ++x) {
-            const Uint32 c = couleurs_[source[x] & 15];
-            for (int k = 0; k < e; ++k) *p++ = c;
-        }
-        repeter_ligne(cible, y * e, x0 * e, (x1 - x0 + 1) * e, e);
         if (haut < 0) {
             haut = y;
             gauche = x0;
