@@ -28,23 +28,22 @@ void communication() {
 
 namespace {
 
-// Where each position first appears among the entries of the info table, so
-// that a contact costs one read instead of a search through up to 999
-// entries: the entry by pixel, 0 for none, with the list of the pixels set so
-// that a new cycle clears only those. Entries are indexed in the order of the
-// table, which keeps the first match. Beside the entry, in the high half,
-// its ant (entries do not change once written), so that a contact reads
-// both at once.
-std::uint32_t index_info[HAUTEUR][LARGEUR];
+// The first entry of the info table at each position, so that a contact
+// costs one read instead of a search through up to 999 entries: by pixel,
+// the ant of that entry (entries do not change once written), 0 for none,
+// with the list of the pixels set so that a new cycle clears only those.
+// Entries are indexed in the order of the table, which keeps the first
+// match.
+std::uint16_t index_info[HAUTEUR][LARGEUR];
 std::uint32_t cases_prises[1024];  // the pixels set, as y * LARGEUR + x
 std::uint32_t nombre_prises = 0;
 std::int16_t indexees = 0;         // entries 1 ... indexees are in the index
-bool index_complet = true;         // false once an entry lies off the screen
+bool index_complet = true;         // false once an entry cannot be indexed
 std::uint32_t tour_indexe = ~0u;
 constexpr std::int16_t ENTREES_INDEXEES = 1023;
 
 void vider_index() {
-    std::uint32_t* const cases = &index_info[0][0];
+    std::uint16_t* const cases = &index_info[0][0];
     for (std::uint32_t i = 0; i < nombre_prises; ++i) cases[cases_prises[i]] = 0;
     nombre_prises = 0;
     indexees = 0;
@@ -53,9 +52,14 @@ void vider_index() {
 
 // Entry `entree` at (x, y), on the screen, unless an earlier one holds it.
 void indexer(std::int16_t x, std::int16_t y, std::int16_t entree) {
-    std::uint32_t& c = index_info[y][x];
+    // An entry of ant 0 would read as none: the table is searched instead.
+    if (info_num[entree] == 0) {
+        index_complet = false;
+        return;
+    }
+    std::uint16_t& c = index_info[y][x];
     if (c == 0) {
-        c = static_cast<std::uint16_t>(entree) | static_cast<std::uint32_t>(static_cast<std::uint16_t>(info_num[entree])) << 16;
+        c = static_cast<std::uint16_t>(info_num[entree]);
         cases_prises[nombre_prises++] = static_cast<std::uint32_t>(y) * LARGEUR + static_cast<std::uint32_t>(x);
     }
 }
@@ -112,14 +116,15 @@ std::int16_t choisir(bool c, std::int16_t a, std::int16_t b) {
 void mem_collective(std::int16_t x, std::int16_t y) {
     // The whole table is searched: with one entry per ant and cycle at most,
     // it cannot fill.
-    std::int16_t k = 1;
     if (index_a_jour() && static_cast<std::uint16_t>(x) < LARGEUR &&
         static_cast<std::uint16_t>(y) < HAUTEUR) {
-        const auto c = static_cast<std::uint16_t>(index_info[y][x]);
-        k = c != 0 ? static_cast<std::int16_t>(c) : cur_info;
-    } else {
-        while (k < cur_info && !(info_x[k] == x && info_y[k] == y)) ++k;
+        const std::uint16_t fourmi = index_info[y][x];
+        if (fourmi != 0) echange_info(static_cast<std::int16_t>(fourmi));
+        else deverse_info();
+        return;
     }
+    std::int16_t k = 1;
+    while (k < cur_info && !(info_x[k] == x && info_y[k] == y)) ++k;
     if (k != cur_info) echange_info(info_num[k]);
     else deverse_info();
 }
@@ -139,17 +144,17 @@ void mem_collective(std::int16_t x, std::int16_t y) {
         // changes: it can be added after the exchanges.
         // The ants found, in the order of the directions; then the
         // exchanges, with this ant's memory held aside until the last.
-        const std::uint32_t* const ici = &index_info[y][x];
+        const std::uint16_t* const ici = &index_info[y][x];
         std::int16_t autres[8];
         int trouvees = 0;
         bool manque = false;
         do {
             const int k = std::countr_zero(voisines);
             voisines &= voisines - 1;
-            const std::uint32_t c = ici[DECALAGE[k]];
-            const bool trouve = (c & 0xFFFF) != 0;
+            const std::uint16_t fourmi = ici[DECALAGE[k]];
+            const bool trouve = fourmi != 0;
             manque |= !trouve;
-            autres[trouvees] = static_cast<std::int16_t>(c >> 16);
+            autres[trouvees] = static_cast<std::int16_t>(fourmi);
             trouvees += trouve;
         } while (voisines != 0);
         std::int16_t m = mem_fourmi[num], xm = xdes_fourmi[num], ym = ydes_fourmi[num];

@@ -180,6 +180,21 @@ TEST_F(Memoire, EntriesOffTheScreenAreSearchedLikeTheOthers) {
     EXPECT_EQ(info_num[4], 1);
 }
 
+TEST_F(Memoire, AnEntryOfAnt0IsStillFound) {
+    // Entry 0 of the ant tables is never an ant, but an entry naming it
+    // still stands for a contact, not for an empty place.
+    fourmi(1, X, Y, 1);
+    fourmi(2, X + 1, Y, 1);
+    mem_fourmi[0] = 9;
+    xdes_fourmi[0] = 7;
+    ydes_fourmi[0] = 8;
+    inscrire(X + 1, Y, 0);
+    communication();
+    EXPECT_EQ(mem_fourmi[1], 5);
+    destination_de(1, 7, 8);
+    EXPECT_EQ(cur_info, 2) << "ant 1 found the entry and recorded nothing";
+}
+
 // Two ants side by side, ant 1 at (X, Y) and ant 2 at (X + 1, Y), both
 // stepping in the cycles; what the cycle does with their looks.
 class Rencontre : public Memoire {
