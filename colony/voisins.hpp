@@ -46,17 +46,21 @@ inline std::uint32_t mot(const std::uint8_t* p) {
 
 }  // namespace detail
 
-// Bit i set when the neighbour of (x, y) in direction i holds `couleur`;
-// (x, y) lies at least one pixel inside the screen and at least three from
-// its right edge, so that every word read lies within the raster.
-inline unsigned voisins_de_couleur(int x, int y, std::uint8_t couleur) {
-    const std::uint8_t* const p = &raster[y][x];
-    if constexpr (std::endian::native != std::endian::little) {
+// Bit i set when the neighbour of (x, y) in direction i holds `couleur`; a
+// neighbour off the screen holds nothing.
+inline unsigned voisins_de_couleur(std::int16_t x, std::int16_t y, std::uint8_t couleur) {
+    // Three words are read when each lies within the raster: (x, y) at least
+    // one pixel inside the screen and three from its right edge.
+    if (std::endian::native != std::endian::little || x < 1 || x >= LARGEUR - 3 || y < 1 ||
+        y >= HAUTEUR - 1) {
         unsigned m = 0;
         for (int i = 1; i <= 8; ++i)
-            m |= static_cast<unsigned>(p[DECALAGE[i]] == couleur) << i;
+            m |= static_cast<unsigned>(_getpixel(static_cast<std::int16_t>(x + xd[i]),
+                                                 static_cast<std::int16_t>(y + yd[i])) == couleur)
+                 << i;
         return m;
     } else {
+        const std::uint8_t* const p = &raster[y][x];
         const std::uint64_t haut = detail::mot(p - LARGEUR - 1);
         const std::uint64_t milieu = detail::mot(p - 1);
         const std::uint64_t bas = detail::mot(p + LARGEUR - 1);

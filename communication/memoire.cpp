@@ -9,21 +9,10 @@
 namespace fm {
 
 void communication() {
-    const std::int16_t x = x_fourmi[num];
-    const std::int16_t y = y_fourmi[num];
     // The eight neighbours are looked at first, then the ants among them are
     // met in the order of the directions; meeting them draws nothing, so the
     // pixels cannot change in between.
-    unsigned voisines = 0;
-    if (x >= 1 && x < LARGEUR - 3 && y >= 1 && y < HAUTEUR - 1) {
-        voisines = voisins_de_couleur(x, y, 15);
-    } else {
-        for (int i = 1; i <= 8; ++i)
-            voisines |= static_cast<unsigned>(_getpixel(static_cast<std::int16_t>(x + xd[i]),
-                                                        static_cast<std::int16_t>(y + yd[i])) == 15)
-                        << i;
-    }
-    rencontres(voisines);
+    rencontres(voisins_de_couleur(x_fourmi[num], y_fourmi[num], 15));
 }
 
 namespace {
@@ -50,30 +39,21 @@ void vider_index() {
     index_complet = true;
 }
 
-// Entry `entree` at (x, y), on the screen, unless an earlier one holds it.
-void indexer(std::int16_t x, std::int16_t y, std::int16_t entree) {
-    // An entry of ant 0 would read as none: the table is searched instead.
-    if (info_num[entree] == 0) {
+// Adds entry indexees + 1, at (x, y), to the index.
+void indexer_suivante(std::int16_t x, std::int16_t y) {
+    ++indexees;
+    // Off the screen, or of ant 0, which would read as none: the table is
+    // searched instead.
+    if (static_cast<std::uint16_t>(x) >= LARGEUR || static_cast<std::uint16_t>(y) >= HAUTEUR ||
+        info_num[indexees] == 0) {
         index_complet = false;
         return;
     }
     std::uint16_t& c = index_info[y][x];
     if (c == 0) {
-        c = static_cast<std::uint16_t>(info_num[entree]);
+        c = static_cast<std::uint16_t>(info_num[indexees]);
         cases_prises[nombre_prises++] = static_cast<std::uint32_t>(y) * LARGEUR + static_cast<std::uint32_t>(x);
     }
-}
-
-// Adds entry indexees + 1 to the index.
-void indexer_suivante() {
-    ++indexees;
-    const std::int16_t x = info_x[indexees];
-    const std::int16_t y = info_y[indexees];
-    if (static_cast<std::uint16_t>(x) >= LARGEUR || static_cast<std::uint16_t>(y) >= HAUTEUR) {
-        index_complet = false;
-        return;
-    }
-    indexer(x, y, indexees);
 }
 
 // Brings the index up to entries 1 ... cur_info - 1. The table only grows
@@ -98,7 +78,7 @@ bool index_a_jour() {
     }
     if (cur_info < 1 || cur_info > ENTREES_INDEXEES) return false;
     if (cur_info - 1 < indexees) vider_index();
-    while (indexees < cur_info - 1) indexer_suivante();
+    while (indexees < cur_info - 1) indexer_suivante(info_x[indexees + 1], info_y[indexees + 1]);
     return index_complet;
 }
 
@@ -110,6 +90,20 @@ std::int16_t choisir(bool c, std::int16_t a, std::int16_t b) {
     return static_cast<std::int16_t>(ub ^ ((ub ^ static_cast<std::uint16_t>(a)) & masque));
 }
 
+// echange_info(i), the current ant's memory and destination held in m, xm,
+// ym. The stronger memory goes to the other ant, less 4; equal ones stay.
+// Worked out without a branch, since which ant gives is as good as random.
+void echanger(std::int16_t& m, std::int16_t& xm, std::int16_t& ym, std::int16_t i) {
+    const std::int16_t mi = mem_fourmi[i], xi = xdes_fourmi[i], yi = ydes_fourmi[i];
+    const bool donne = m > mi;
+    const bool recoit = mi > m;
+    mem_fourmi[i] = choisir(donne, static_cast<std::int16_t>(m - 4), mi);
+    xdes_fourmi[i] = choisir(donne, xm, xi);
+    ydes_fourmi[i] = choisir(donne, ym, yi);
+    m = choisir(recoit, static_cast<std::int16_t>(mi - 4), m);
+    xm = choisir(recoit, xi, xm);
+    ym = choisir(recoit, yi, ym);
+}
 
 }  // namespace
 
@@ -138,12 +132,12 @@ void mem_collective(std::int16_t x, std::int16_t y) {
     const std::int16_t y = y_fourmi[num];
     if (x >= 1 && x < LARGEUR - 1 && y >= 1 && y < HAUTEUR - 1 && index_a_jour()) {
         // mem_collective for each neighbour, without a branch: whether a
-        // neighbour is in the table is as good as random. The ant's own
-        // entry, added for the first neighbour not found, lies on its own
-        // pixel, never on a neighbour's, and holds nothing an exchange
-        // changes: it can be added after the exchanges.
-        // The ants found, in the order of the directions; then the
-        // exchanges, with this ant's memory held aside until the last.
+        // neighbour is in the table is as good as random. The ants found
+        // are gathered in the order of the directions, then met, this ant's
+        // memory held aside until the last. Its own entry, added for the
+        // first neighbour not found, lies on its own pixel, never on a
+        // neighbour's, and holds nothing an exchange changes: it can be
+        // added after the exchanges.
         const std::uint16_t* const ici = &index_info[y][x];
         std::int16_t autres[8];
         int trouvees = 0;
@@ -158,33 +152,11 @@ void mem_collective(std::int16_t x, std::int16_t y) {
             trouvees += trouve;
         } while (voisines != 0);
         std::int16_t m = mem_fourmi[num], xm = xdes_fourmi[num], ym = ydes_fourmi[num];
-        for (int j = 0; j < trouvees; ++j) {
-            // echange_info(autres[j]).
-            const std::int16_t i = autres[j];
-            const std::int16_t mi = mem_fourmi[i], xi = xdes_fourmi[i], yi = ydes_fourmi[i];
-            const bool donne = m > mi;
-            const bool recoit = mi > m;
-            mem_fourmi[i] = choisir(donne, static_cast<std::int16_t>(m - 4), mi);
-            xdes_fourmi[i] = choisir(donne, xm, xi);
-            ydes_fourmi[i] = choisir(donne, ym, yi);
-            m = choisir(recoit, static_cast<std::int16_t>(mi - 4), m);
-            xm = choisir(recoit, xi, xm);
-            ym = choisir(recoit, yi, ym);
-        }
+        for (int j = 0; j < trouvees; ++j) echanger(m, xm, ym, autres[j]);
         mem_fourmi[num] = m;
         xdes_fourmi[num] = xm;
         ydes_fourmi[num] = ym;
-        if (manque) {
-            // deverse_info, whose entry the index takes at once: the index
-            // is up to date, and the ant on the screen.
-            info_x[cur_info] = x;
-            info_y[cur_info] = y;
-            info_num[cur_info] = num;
-            deja_verse = 1;
-            ++indexees;
-            indexer(x, y, cur_info);
-            ++cur_info;
-        }
+        if (manque) deverse_info();
         return;
     }
     while (voisines != 0) {
@@ -196,30 +168,23 @@ void mem_collective(std::int16_t x, std::int16_t y) {
 
 void deverse_info() {
     if (deja_verse != 0) return;
-    info_x[cur_info] = x_fourmi[num];
-    info_y[cur_info] = y_fourmi[num];
+    const std::int16_t x = x_fourmi[num], y = y_fourmi[num];
+    info_x[cur_info] = x;
+    info_y[cur_info] = y;
     info_num[cur_info] = num;
+    // Indexed at once when the index had the table up to here.
+    if (indexees == cur_info - 1 && tour_indexe == tour_info && cur_info < ENTREES_INDEXEES)
+        indexer_suivante(x, y);
     ++cur_info;
     deja_verse = 1;
-    // Indexed at once when the index had the table up to here.
-    if (indexees == cur_info - 2 && tour_indexe == tour_info && cur_info <= ENTREES_INDEXEES)
-        indexer_suivante();
 }
 
 void echange_info(std::int16_t i) {
-    // The stronger memory goes to the other ant, less 4; equal ones stay.
-    // Worked out without a branch, since which ant gives is as good as random.
-    const std::int16_t m = mem_fourmi[num], mi = mem_fourmi[i];
-    const std::int16_t x = xdes_fourmi[num], xi = xdes_fourmi[i];
-    const std::int16_t y = ydes_fourmi[num], yi = ydes_fourmi[i];
-    const bool donne = m > mi;
-    const bool recoit = mi > m;
-    mem_fourmi[i] = choisir(donne, static_cast<std::int16_t>(m - 4), mi);
-    xdes_fourmi[i] = choisir(donne, x, xi);
-    ydes_fourmi[i] = choisir(donne, y, yi);
-    mem_fourmi[num] = choisir(recoit, static_cast<std::int16_t>(mi - 4), m);
-    xdes_fourmi[num] = choisir(recoit, xi, x);
-    ydes_fourmi[num] = choisir(recoit, yi, y);
+    std::int16_t m = mem_fourmi[num], xm = xdes_fourmi[num], ym = ydes_fourmi[num];
+    echanger(m, xm, ym, i);
+    mem_fourmi[num] = m;
+    xdes_fourmi[num] = xm;
+    ydes_fourmi[num] = ym;
 }
 
 }  // namespace fm
