@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "colony/cycle.hpp"
+#include "simulation/cycle.hpp"
 #include "colony/etat.hpp"
-#include "screen/plateforme.hpp"
-#include "screen/sans_affichage.hpp"
+#include "platform/plateforme.hpp"
+#include "display/sans_affichage.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "screen/plateforme.hpp"
+#include "platform/plateforme.hpp"
 
 namespace fm {
 

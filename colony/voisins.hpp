@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "colony/etat.hpp"
-#include "screen/plateforme.hpp"
+#include "platform/plateforme.hpp"
 
 namespace fm {
 

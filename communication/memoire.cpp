@@ -4,7 +4,7 @@
 
 #include "colony/etat.hpp"
 #include "colony/voisins.hpp"
-#include "screen/plateforme.hpp"
+#include "platform/plateforme.hpp"
 
 namespace fm {
 

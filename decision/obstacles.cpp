@@ -1,6 +1,6 @@
 #include "colony/etat.hpp"
 #include "decision/decision.hpp"
-#include "screen/plateforme.hpp"
+#include "platform/plateforme.hpp"
 
 namespace fm {
 

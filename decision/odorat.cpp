@@ -1,8 +1,8 @@
 #include "colony/etat.hpp"
 #include "colony/voisins.hpp"
 #include "decision/decision.hpp"
-#include "screen/ecran.hpp"
-#include "screen/plateforme.hpp"
+#include "colony/ecran.hpp"
+#include "platform/plateforme.hpp"
 
 namespace fm {
 

@@ -1,7 +1,7 @@
 #include "colony/etat.hpp"
 #include "communication/memoire.hpp"
 #include "decision/decision.hpp"
-#include "screen/plateforme.hpp"
+#include "platform/plateforme.hpp"
 
 namespace fm {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "colony/cycle.hpp"
+#include "simulation/cycle.hpp"
 #include "colony/etat.hpp"
-#include "screen/plateforme.hpp"
+#include "platform/plateforme.hpp"
 
 namespace fm::test {
 

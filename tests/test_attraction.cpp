@@ -4,7 +4,7 @@
 
 #include "colony/etat.hpp"
 #include "decision/decision.hpp"
-#include "screen/plateforme.hpp"
+#include "platform/plateforme.hpp"
 #include "tests/outils.hpp"
 
 namespace fm::test {

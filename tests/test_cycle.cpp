@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "colony/cycle.hpp"
+#include "simulation/cycle.hpp"
 #include "colony/etat.hpp"
 #include "decision/decision.hpp"
-#include "screen/affichage.hpp"
-#include "screen/ecran.hpp"
-#include "screen/plateforme.hpp"
-#include "screen/sans_affichage.hpp"
+#include "platform/affichage.hpp"
+#include "colony/ecran.hpp"
+#include "platform/plateforme.hpp"
+#include "display/sans_affichage.hpp"
 #include "tests/outils.hpp"
 
 namespace fm::test {

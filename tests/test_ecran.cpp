@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "colony/etat.hpp"
-#include "screen/ecran.hpp"
-#include "screen/plateforme.hpp"
+#include "colony/ecran.hpp"
+#include "platform/plateforme.hpp"
 #include "tests/outils.hpp"
 
 namespace fm::test {

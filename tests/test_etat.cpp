@@ -4,10 +4,10 @@
 #include <sstream>
 #include <string>
 
-#include "colony/cycle.hpp"
+#include "simulation/cycle.hpp"
 #include "colony/etat.hpp"
-#include "screen/plateforme.hpp"
-#include "screen/sans_affichage.hpp"
+#include "platform/plateforme.hpp"
+#include "display/sans_affichage.hpp"
 #include "tests/outils.hpp"
 
 namespace fm::test {

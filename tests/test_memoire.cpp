@@ -1,11 +1,11 @@
 // Ants that touch exchange destinations through the info table of the cycle.
 #include <cstdint>
 
-#include "colony/cycle.hpp"
+#include "simulation/cycle.hpp"
 #include "colony/etat.hpp"
 #include "communication/memoire.hpp"
 #include "decision/decision.hpp"
-#include "screen/plateforme.hpp"
+#include "platform/plateforme.hpp"
 #include "tests/outils.hpp"
 
 namespace fm::test {

@@ -1,4 +1,4 @@
-#include "screen/plateforme.hpp"
+#include "platform/plateforme.hpp"
 
 #include <utility>
 

@@ -12,11 +12,11 @@
 #include <sstream>
 #include <string>
 
-#include "colony/cycle.hpp"
-#include "programme/options.hpp"
-#include "screen/instantane.hpp"
-#include "screen/plateforme.hpp"
-#include "screen/sans_affichage.hpp"
+#include "simulation/cycle.hpp"
+#include "program/options.hpp"
+#include "program/instantane.hpp"
+#include "platform/plateforme.hpp"
+#include "display/sans_affichage.hpp"
 #include "tests/outils.hpp"
 
 namespace {

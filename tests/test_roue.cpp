@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "decision/decision.hpp"
-#include "screen/plateforme.hpp"
+#include "platform/plateforme.hpp"
 
 namespace {
 

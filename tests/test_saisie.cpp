@@ -3,11 +3,11 @@
 #include <sstream>
 #include <string>
 
-#include "colony/cycle.hpp"
+#include "simulation/cycle.hpp"
 #include "colony/etat.hpp"
-#include "colony/saisie.hpp"
-#include "screen/plateforme.hpp"
-#include "screen/sans_affichage.hpp"
+#include "simulation/saisie.hpp"
+#include "platform/plateforme.hpp"
+#include "display/sans_affichage.hpp"
 #include "tests/outils.hpp"
 
 namespace fm::test {

@@ -1,6 +1,6 @@
 #include "colony/voisins.hpp"
 
-#include "screen/ecran.hpp"
+#include "colony/ecran.hpp"
 
 #include "tests/outils.hpp"
 

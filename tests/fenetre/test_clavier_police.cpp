@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "screen/fenetre/clavier.hpp"
-#include "screen/fenetre/police.hpp"
+#include "display/fenetre/clavier.hpp"
+#include "display/fenetre/police.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/sans_affichage.hpp"
+#include "display/sans_affichage.hpp"
 
 namespace fm {
 

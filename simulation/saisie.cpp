@@ -1,12 +1,12 @@
-#include "colony/saisie.hpp"
+#include "simulation/saisie.hpp"
 
 #include <cstdio>
 #include <string>
 
-#include "colony/cycle.hpp"
+#include "simulation/cycle.hpp"
 #include "colony/etat.hpp"
-#include "screen/affichage.hpp"
-#include "screen/plateforme.hpp"
+#include "platform/affichage.hpp"
+#include "platform/plateforme.hpp"
 
 namespace fm {
 

@@ -1,3 +1,3 @@
-#include "programme/execution.hpp"
+#include "program/execution.hpp"
 
 int main(int argc, char** argv) { return fm::principal(argc, argv); }

@@ -1,10 +1,10 @@
-#include "colony/cycle.hpp"
+#include "simulation/cycle.hpp"
 
 #include "colony/etat.hpp"
 #include "decision/decision.hpp"
-#include "screen/affichage.hpp"
-#include "screen/ecran.hpp"
-#include "screen/plateforme.hpp"
+#include "platform/affichage.hpp"
+#include "colony/ecran.hpp"
+#include "platform/plateforme.hpp"
 
 namespace fm {
 

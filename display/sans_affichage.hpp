@@ -5,7 +5,7 @@
 #include <istream>
 #include <vector>
 
-#include "screen/affichage.hpp"
+#include "platform/affichage.hpp"
 
 namespace fm {
 

@@ -1,4 +1,4 @@
-#include "programme/options.hpp"
+#include "program/options.hpp"
 
 #include <string_view>
 

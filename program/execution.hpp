@@ -1,5 +1,5 @@
 #pragma once
-#include "programme/options.hpp"
+#include "program/options.hpp"
 
 namespace fm {
 

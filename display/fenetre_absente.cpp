@@ -1,5 +1,5 @@
 // Built when the window backend is not: every run needs --headless.
-#include "screen/fenetre.hpp"
+#include "display/fenetre.hpp"
 
 namespace fm {
 

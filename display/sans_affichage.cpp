@@ -1,10 +1,10 @@
-#include "screen/sans_affichage.hpp"
+#include "display/sans_affichage.hpp"
 
 #include <cstdio>
 #include <utility>
 
 #include "colony/etat.hpp"
-#include "screen/plateforme.hpp"
+#include "platform/plateforme.hpp"
 
 namespace fm {
 

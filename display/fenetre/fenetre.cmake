@@ -13,7 +13,7 @@ endif()
 set(_fenetre ${CMAKE_CURRENT_LIST_DIR})
 
 # Host tool: unifont.hex -> police_cp437.cpp.
-add_executable(fourmiliere_police ${_fenetre}/generer_police.cpp ${CMAKE_SOURCE_DIR}/screen/cp437.cpp)
+add_executable(fourmiliere_police ${_fenetre}/generer_police.cpp ${CMAKE_SOURCE_DIR}/platform/cp437.cpp)
 target_include_directories(fourmiliere_police PRIVATE ${CMAKE_SOURCE_DIR})
 
 set(_police ${CMAKE_BINARY_DIR}/genere/police_cp437.cpp)

@@ -4,7 +4,7 @@
 // layer; this backend copies them to the window (only what changed, scaled by
 // a whole factor), turns the window's keys into the keyboard queue, and paces
 // the cycle loop. It never computes anything of the simulation.
-#include "screen/fenetre.hpp"
+#include "display/fenetre.hpp"
 
 #include <SDL.h>
 
@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "colony/cycle.hpp"
+#include "simulation/cycle.hpp"
 #include "colony/etat.hpp"
-#include "screen/fenetre/clavier.hpp"
-#include "screen/fenetre/police.hpp"
-#include "screen/instantane.hpp"
-#include "screen/plateforme.hpp"
+#include "display/fenetre/clavier.hpp"
+#include "display/fenetre/police.hpp"
+#include "program/instantane.hpp"
+#include "platform/plateforme.hpp"
 
 namespace fm {
 

@@ -1,4 +1,4 @@
-#include "screen/instantane.hpp"
+#include "program/instantane.hpp"
 
 #include <png.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "colony/etat.hpp"
-#include "screen/plateforme.hpp"
+#include "platform/plateforme.hpp"
 
 namespace fm {
 

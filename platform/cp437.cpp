@@ -1,7 +1,7 @@
 // Code page 437 to Unicode, generated from Python's cp437 codec, with the
 // display forms of the control range (0x01-0x1F, 0x7F) that the PC text
 // screen shows as pictures.
-#include "screen/cp437.hpp"
+#include "platform/cp437.hpp"
 
 namespace fm {
 

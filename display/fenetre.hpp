@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/affichage.hpp"
+#include "platform/affichage.hpp"
 
 namespace fm {
 

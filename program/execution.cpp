@@ -1,13 +1,13 @@
-#include "programme/execution.hpp"
+#include "program/execution.hpp"
 
 #include <cstdio>
 #include <iostream>
 #include <memory>
 
-#include "colony/cycle.hpp"
-#include "screen/fenetre.hpp"
-#include "screen/instantane.hpp"
-#include "screen/plateforme.hpp"
+#include "simulation/cycle.hpp"
+#include "display/fenetre.hpp"
+#include "program/instantane.hpp"
+#include "platform/plateforme.hpp"
 
 namespace fm {
 

@@ -1,4 +1,4 @@
-#include "screen/plateforme.hpp"
+#include "platform/plateforme.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <deque>
 
-#include "screen/affichage.hpp"
-#include "screen/cp437.hpp"
-#include "screen/sans_affichage.hpp"
+#include "platform/affichage.hpp"
+#include "platform/cp437.hpp"
+#include "display/sans_affichage.hpp"
 
 namespace fm {
 

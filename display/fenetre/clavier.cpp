@@ -1,9 +1,9 @@
-#include "screen/fenetre/clavier.hpp"
+#include "display/fenetre/clavier.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "screen/cp437.hpp"
+#include "platform/cp437.hpp"
 
 namespace fm {
 

@@ -1,7 +1,7 @@
-#include "screen/ecran.hpp"
+#include "colony/ecran.hpp"
 
 #include "colony/etat.hpp"
-#include "screen/plateforme.hpp"
+#include "platform/plateforme.hpp"
 
 namespace fm {
 
