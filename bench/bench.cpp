@@ -38,7 +38,7 @@ void demarrer(int fourmis, fm::SansAffichage& ecran, std::istringstream& entree)
     fm::reinitialiser_plateforme();
     entree.str(std::to_string(fourmis) + "\n");
     ecran = fm::SansAffichage(&entree, {});
-    fm::affichage = &ecran;
+    fm::installer_affichage(&ecran);
     fm::millitm_impose = 1234;
     fm::demarrage();
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "colony/etat.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
@@ -14,10 +13,12 @@ constexpr std::size_t LIGNE_MAX = 4096;
 }  // namespace
 
 SansAffichage::SansAffichage(std::istream* entree, std::vector<ToucheScript> script)
-    : entree_(entree), script_(std::move(script)) {
+    : entree_(entree), script_(std::move(script)) {}
+
+void SansAffichage::installation() {
     // The poll of a key depends on the number of ants, known only at the
     // first poll: look at the script then.
-    if (!script_.empty()) echeance_poll = 0;
+    echeance_poll = script_.empty() ? UINT64_MAX : 0;
 }
 
 std::optional<std::string> SansAffichage::lire_ligne() {
@@ -36,7 +37,7 @@ std::optional<std::string> SansAffichage::lire_ligne() {
 std::uint64_t SansAffichage::poll_de(const ToucheScript& t) const {
     // A slot above the number of ants means the first poll after it: slot 1
     // of the next cycle.
-    const std::int64_t cases = nb_fourmi;
+    const std::int64_t cases = faits_course().nombre_fourmis;
     const std::int64_t s = t.case_fourmi > cases + 1 ? cases + 1 : t.case_fourmi;
     return static_cast<std::uint64_t>((t.cycle - 1) * cases + (s - 1));
 }

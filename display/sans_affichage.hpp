@@ -25,6 +25,7 @@ public:
     std::optional<std::string> lire_ligne() override;
     void attendre_touche() override;
     void echeance(std::uint64_t poll) override;
+    void installation() override;
 
 private:
     // Index from 0 of the poll before which a key starts waiting.

@@ -34,7 +34,32 @@ public:
 
     // The run has ended normally; the picture is final.
     virtual void fin_course() {}
+
+    // It has just been made the display of the program (installer_affichage).
+    virtual void installation() {}
 };
+
+// The display of a program that has installed none: no input, no keys. A wait
+// for a key ends the program with status 1, since no key can ever come.
+class AffichageNeutre final : public Affichage {
+public:
+    std::optional<std::string> lire_ligne() override { return std::nullopt; }
+    void attendre_touche() override;
+};
+
+// What a display may know of the run besides the screens: the facts its
+// title or panel shows. The simulation provides them; a display asks when it
+// needs them, so that nothing is copied in the ants' loop.
+struct FaitsCourse {
+    int nombre_fourmis = 0;     // 0 until the number has been taken
+    unsigned int graine = 0;    // the seed of the random generator
+    std::int64_t cycle = 0;     // cycles completed
+    bool pas_a_pas = false;     // step-by-step running
+    int case_fourmi = 0;        // the ant slot of the last poll in this cycle, 0 if none
+};
+// Set once by the simulation when the program starts; a program without one
+// shows no facts.
+extern FaitsCourse (*faits_course)();
 
 // Thrown from a display's hook when the user closed its window: the run ends
 // there, its outputs are written, and the program ends with status 0.

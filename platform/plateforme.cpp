@@ -8,7 +8,6 @@
 
 #include "platform/affichage.hpp"
 #include "platform/cp437.hpp"
-#include "display/sans_affichage.hpp"
 
 namespace fm {
 
@@ -38,7 +37,9 @@ namespace {
 
 std::deque<int> clavier;
 
-SansAffichage affichage_par_defaut;
+AffichageNeutre affichage_neutre;
+
+FaitsCourse aucun_fait() { return {}; }
 
 // Rows of the current mode's text grid: 25 on the text screen, 30 cells of
 // 8 x 16 pixels on the graphics screen.
@@ -84,7 +85,15 @@ void caractere_graphique(unsigned char c) {
 
 }  // namespace
 
-Affichage* affichage = &affichage_par_defaut;
+Affichage* affichage = &affichage_neutre;
+FaitsCourse (*faits_course)() = aucun_fait;
+
+void AffichageNeutre::attendre_touche() { exit(1); }
+
+void installer_affichage(Affichage* a) {
+    affichage = a != nullptr ? a : &affichage_neutre;
+    affichage->installation();
+}
 
 void compter_suivie(int x, int y, int pas) {
     const int tx = x / TUILE, ty = y / TUILE;
@@ -260,8 +269,7 @@ void _ffree(void* p) { std::free(p); }
 void _fmemset(void* p, int valeur, std::size_t taille) { std::memset(p, valeur, taille); }
 
 void reinitialiser_plateforme() {
-    affichage_par_defaut = SansAffichage();
-    affichage = &affichage_par_defaut;
+    affichage = &affichage_neutre;
     mode_video = 0;
     effacer_raster();
     couleur_trait = 15;

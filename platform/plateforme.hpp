@@ -173,8 +173,10 @@ inline std::int32_t arrondi(double val) {
 
 // The backend that presents the screens and delivers the keys. Never null.
 extern Affichage* affichage;
+// Makes `a` the display (nullptr: the neutral one) and tells it.
+void installer_affichage(Affichage* a);
 // Back to the state of a program that has just started: screens black, no
-// key, generator unseeded, heap counters at zero, the headless display.
+// key, generator unseeded, heap counters at zero, the neutral display.
 void reinitialiser_plateforme();
 
 }  // namespace fm

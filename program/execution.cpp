@@ -6,6 +6,7 @@
 
 #include "simulation/cycle.hpp"
 #include "display/fenetre.hpp"
+#include "program/ecriture.hpp"
 #include "program/instantane.hpp"
 #include "platform/plateforme.hpp"
 
@@ -54,7 +55,7 @@ int executer(const Options& o) {
         }
     }
     Affichage* const avant = affichage;
-    affichage = ecran.get();
+    installer_affichage(ecran.get());
     if (o.graine) millitm_impose = *o.graine;
     cycles_max = o.cycles;
     int statut = 0;
@@ -76,7 +77,7 @@ int executer(const Options& o) {
         // Closed before the run began: there is nothing to write.
     }
     std::fflush(stdout);
-    affichage = avant;
+    installer_affichage(avant);
     return statut;
 }
 

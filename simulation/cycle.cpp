@@ -20,6 +20,21 @@ void avancer_pas(std::int16_t i) {
     if (pas_fourmi[i] < 32767) ++pas_fourmi[i];
 }
 
+FaitsCourse faits_simulation() {
+    FaitsCourse f;
+    f.nombre_fourmis = nb_fourmi;
+    f.graine = derniere_graine;
+    f.cycle = cycle_courant;
+    f.pas_a_pas = nb == 'a';
+    // Each cycle polls once per ant slot, so the polls made so far tell the slot.
+    const std::int64_t s = static_cast<std::int64_t>(nombre_polls) - cycle_courant * nb_fourmi;
+    f.case_fourmi = s >= 1 && s <= nb_fourmi ? static_cast<int>(s) : 0;
+    return f;
+}
+
+// Constant initialisation has set the platform's empty provider before this runs.
+const bool faits_fournis = (faits_course = faits_simulation, true);
+
 }  // namespace
 
 void init_alea() {

@@ -74,7 +74,7 @@ protected:
         }
     }
     void brancher(Clavier& c) {
-        affichage = &c;
+        installer_affichage(&c);
         c.armer();
     }
 };
@@ -205,7 +205,7 @@ TEST_F(Cycle, AScriptedKeyForASlotAboveTheAntsWaitsForTheNextCycle) {
         monde_vide(3);
         trois_fourmis();
         SansAffichage script(nullptr, {c.touche});
-        affichage = &script;
+        installer_affichage(&script);
         cycles_max = 6;
         boucle();
         EXPECT_EQ(cycle_courant, c.cycles);
@@ -217,7 +217,7 @@ TEST_F(Cycle, AScriptedStepModeWaitTakesTheNextKeyOfTheScript) {
     // b would start waiting before slot 2's poll, but the wait of slot 1
     // comes first and takes it; c is then read at slot 2's poll.
     SansAffichage script(nullptr, {{1, 1, 'a'}, {1, 2, 'b'}, {1, 2, 'c'}});
-    affichage = &script;
+    installer_affichage(&script);
     cycle();
     EXPECT_EQ(nb, 'c');
     EXPECT_FALSE(touche_en_attente());
@@ -226,7 +226,7 @@ TEST_F(Cycle, AScriptedStepModeWaitTakesTheNextKeyOfTheScript) {
     monde_vide(3);
     trois_fourmis();
     SansAffichage court(nullptr, {{1, 2, 'a'}});
-    affichage = &court;
+    installer_affichage(&court);
     const Issue issue = executer_capture([] { cycle(); });
     EXPECT_EQ(issue.statut, 1);
     EXPECT_NE(dir_fourmi[1], 0);
@@ -442,7 +442,7 @@ TEST_F(Cycle, StartUpDrawsTheSceneBeforeTheAnts) {
     reinitialiser_tout();
     std::istringstream entree("2\n");
     SansAffichage ecran(&entree, {});
-    affichage = &ecran;
+    installer_affichage(&ecran);
     millitm_impose = 7;
     demarrage();
     const std::uint32_t apres = etat_alea;

@@ -63,7 +63,7 @@ TEST_F(Etat, TwelveTablesOfAThousandEntriesAreObtainedAndReleased) {
 TEST_F(Etat, AFailedTableLeavesTheEntryScreenShown) {
     std::istringstream entree("5\n");
     SansAffichage ecran(&entree, {});
-    affichage = &ecran;
+    installer_affichage(&ecran);
     millitm_impose = 3;
     echec_allocation = 6;
     const Issue issue = executer_capture([] { demarrage(); });

@@ -59,7 +59,7 @@ Issue rejouer(const Cas& c) {
     }
     std::istringstream entree(std::to_string(c.fourmis) + "\n");
     fm::SansAffichage ecran(&entree, script);
-    fm::affichage = &ecran;
+    fm::installer_affichage(&ecran);
     fm::millitm_impose = static_cast<unsigned short>(c.graine);
     fm::cycles_max = c.cycles;
     Issue r;

@@ -61,7 +61,7 @@ protected:
         entree_.clear();
         entree_.str(texte);
         ecran_ = SansAffichage(&entree_, {});
-        affichage = &ecran_;
+        installer_affichage(&ecran_);
         return executer_capture([] { saisie_parametres(); });
     }
     // Characters of the text screen, row and column from 1.

@@ -13,8 +13,8 @@ endif()
 set(_fenetre ${CMAKE_CURRENT_LIST_DIR})
 
 # Host tool: unifont.hex -> police_cp437.cpp.
-add_executable(fourmiliere_police ${_fenetre}/generer_police.cpp ${CMAKE_SOURCE_DIR}/platform/cp437.cpp)
-target_include_directories(fourmiliere_police PRIVATE ${CMAKE_SOURCE_DIR})
+add_executable(fourmiliere_police ${_fenetre}/generer_police.cpp)
+target_link_libraries(fourmiliere_police PRIVATE fourmiliere_display)
 
 set(_police ${CMAKE_BINARY_DIR}/genere/police_cp437.cpp)
 add_custom_command(
@@ -29,4 +29,4 @@ add_library(fourmiliere_fenetre STATIC
   ${_fenetre}/fenetre.cpp
   ${_fenetre}/clavier.cpp
   ${_police})
-target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_core PRIVATE SDL2::SDL2)
+target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display PRIVATE SDL2::SDL2)

@@ -17,11 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "simulation/cycle.hpp"
-#include "colony/etat.hpp"
 #include "display/fenetre/clavier.hpp"
 #include "display/fenetre/police.hpp"
-#include "program/instantane.hpp"
+#include "platform/affichage.hpp"
+#include "platform/palette.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
@@ -499,18 +498,19 @@ void Fenetre::titre(bool tout_de_suite) {
     // title changes at once.
     std::string etat = "fourmiliere";
     std::string cycle;
-    const std::string fourmis = std::to_string(nb_fourmi) + (nb_fourmi == 1 ? " ant" : " ants");
+    const FaitsCourse f = faits_course();
+    const std::string fourmis = std::to_string(f.nombre_fourmis) + (f.nombre_fourmis == 1 ? " ant" : " ants");
     if (phase_ == Phase::saisie) {
-        etat += nb_fourmi > 0 ? " - " + fourmis : " - number of ants?";
+        etat += f.nombre_fourmis > 0 ? " - " + fourmis : " - number of ants?";
     } else {
-        etat += " - " + fourmis + " - seed " + std::to_string(derniere_graine);
+        etat += " - " + fourmis + " - seed " + std::to_string(f.graine);
         const bool attente = case_attendue_ > 0;
-        cycle = " - cycle " + std::to_string(attente ? cycle_courant + 1 : cycle_courant);
+        cycle = " - cycle " + std::to_string(attente ? f.cycle + 1 : f.cycle);
         std::string allure = vitesse_ > 0 ? std::to_string(vitesse_) + (vitesse_ == 1 ? " cycle/s" : " cycles/s")
                                           : std::string("unpaced");
         std::string mode;
         if (phase_ == Phase::fin) mode = "ended, press a key";
-        else if (nb == 'a') mode = attente ? "step by step, ant " + std::to_string(case_attendue_) : "step by step";
+        else if (f.pas_a_pas) mode = attente ? "step by step, ant " + std::to_string(case_attendue_) : "step by step";
         else mode = "running";
         etat += " - " + allure + " - " + mode;
     }
@@ -550,14 +550,14 @@ void Fenetre::changer_vitesse(char touche) {
     double mesuree = 0;
     if (en_course_) {
         const double secondes = std::chrono::duration<double>(t - depart_).count();
-        if (secondes > 0) mesuree = static_cast<double>(cycle_courant - cycle_depart_) / secondes;
+        if (secondes > 0) mesuree = static_cast<double>(faits_course().cycle - cycle_depart_) / secondes;
     }
     const int v = vitesse_apres(vitesse_, touche, mesuree);
     if (v == vitesse_) return;
     vitesse_ = v;
     vitesse_changee_ = true;
     depart_ = t;
-    cycle_depart_ = cycle_courant;
+    cycle_depart_ = faits_course().cycle;
     avant_horloge_ = pas_horloge_ = 1;
     titre(true);
 }
@@ -696,10 +696,8 @@ void Fenetre::fin_cycle(std::int64_t cycle) {
 }
 
 void Fenetre::attendre_touche() {
-    // The program waits in step mode: the slot it waits at is the poll just
-    // made, counted within the cycle under way.
-    const std::int64_t slot = static_cast<std::int64_t>(nombre_polls) - cycle_courant * nb_fourmi;
-    case_attendue_ = slot >= 1 && slot <= nb_fourmi ? static_cast<int>(slot) : 0;
+    // The program waits in step mode, at the slot of the poll just made.
+    case_attendue_ = faits_course().case_fourmi;
     pomper();
     verifier_fermeture();
     livrer(true);
@@ -724,7 +722,7 @@ void Fenetre::attendre_touche() {
     case_attendue_ = 0;
     // The pace starts again from here, not from before the wait.
     depart_ = Horloge::now();
-    cycle_depart_ = cycle_courant;
+    cycle_depart_ = faits_course().cycle;
 }
 
 void Fenetre::fin_course() {
