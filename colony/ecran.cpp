@@ -6,9 +6,10 @@
 namespace fm {
 
 void init_ecran() {
-    _setvideomode(18);
+    _setvideomode(MODE_GRAPHIQUE);
     _clearscreen(0);
     _setcolor(MUR);
+    // The frame the colony has always drawn: the full width, down to row 450.
     _rectangle(2, 0, 0, 639, 450);
     _setcolor(NOURRITURE);
     for (int i = 1; i <= 100; ++i) {
@@ -27,6 +28,7 @@ void init_ecran() {
     }
     _setcolor(NID);
     _setpixel(xf, yf);
+    // The ring of radius 6 around the nest centre, as the colony has always drawn it.
     _ellipse(2, 314, 219, 326, 231);
 }
 

@@ -29,8 +29,6 @@ std::int16_t cur_info = 0;
 std::uint32_t tour_info = 0;
 std::int16_t nour_detect = 0;
 std::int16_t deja_verse = 0;
-const std::int16_t xf = XF;
-const std::int16_t yf = YF;
 
 std::int16_t nourriture[9] = {};
 std::int32_t vot[5] = {};
@@ -57,7 +55,7 @@ const Table tables[12] = {
 void init_tables() {
     ++tour_info;
     for (const Table& t : tables) {
-        *t.adresse = static_cast<std::int16_t*>(_fmalloc(TAILLE_TABLE * sizeof(std::int16_t)));
+        *t.adresse = static_cast<std::int16_t*>(_fmalloc(OCTETS_TABLE));
         if (*t.adresse == nullptr) {
             // "Allocation" is misspelt in the message as the program has always shown it.
             const std::string message =

@@ -2,13 +2,13 @@
 // The colony's global state: the twelve tables of 1000 entries, the scalars of
 // the ant being stepped, the arrays of the current decision, and the constant
 // direction tables. Ant i owns entry i of each per-ant table; entry 0 is unused.
+#include <cstddef>
 #include <cstdint>
 
 namespace fm {
 
 constexpr int TAILLE_TABLE = 1000;  // entries per table: at most 999 ants
-constexpr std::int16_t XF = 320;    // nest centre
-constexpr std::int16_t YF = 225;
+constexpr std::size_t OCTETS_TABLE = TAILLE_TABLE * sizeof(std::int16_t);
 
 // Per-ant tables.
 extern std::int16_t* x_fourmi;
@@ -40,8 +40,9 @@ extern std::int16_t cur_info;
 extern std::uint32_t tour_info;
 extern std::int16_t nour_detect;
 extern std::int16_t deja_verse;
-extern const std::int16_t xf;
-extern const std::int16_t yf;
+// The nest centre.
+inline constexpr std::int16_t xf = 320;
+inline constexpr std::int16_t yf = 225;
 
 // Arrays of the current step.
 extern std::int16_t nourriture[9];

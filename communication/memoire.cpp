@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "colony/couleurs.hpp"
 #include "colony/etat.hpp"
 #include "colony/voisins.hpp"
 #include "platform/plateforme.hpp"
@@ -12,7 +13,7 @@ void communication() {
     // The eight neighbours are looked at first, then the ants among them are
     // met in the order of the directions; meeting them draws nothing, so the
     // pixels cannot change in between.
-    rencontres(voisins_de_couleur(x_fourmi[num], y_fourmi[num], 15));
+    rencontres(voisins_de_couleur(x_fourmi[num], y_fourmi[num], FOURMI));
 }
 
 namespace {

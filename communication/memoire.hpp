@@ -5,6 +5,9 @@
 
 namespace fm {
 
+// The rule as it stands: the eight neighbours looked at, then the ants among
+// them met. The vote collection calls rencontres with the neighbours the
+// smell has just read instead; this stays as the rule the tests hold it to.
 void communication();
 // The contacts of communication, given its neighbours holding an ant: bit i
 // set for direction i.

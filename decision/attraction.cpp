@@ -52,9 +52,9 @@ constexpr auto TRAJETS_PAR_SIGNES = [] {
 
 // A table rather than the chain of tests: the case changes from ant to ant,
 // and a mispredicted branch costs more than the lookup.
-const Trajet& trajet(std::int16_t xd, std::int16_t yd, std::int16_t x, std::int16_t y) {
-    const int difx = static_cast<std::int16_t>(xd - x);
-    const int dify = static_cast<std::int16_t>(yd - y);
+const Trajet& trajet(std::int16_t x_but, std::int16_t y_but, std::int16_t x, std::int16_t y) {
+    const int difx = static_cast<std::int16_t>(x_but - x);
+    const int dify = static_cast<std::int16_t>(y_but - y);
     // The squares fit: each difference is at most 32768 away from 0.
     return TRAJETS_PAR_SIGNES[(difx > 0) | (difx < 0) << 1][(dify > 0) | (dify < 0) << 1]
                              [difx * difx > dify * dify];
@@ -64,8 +64,8 @@ void poser_poids(const Trajet& t) { std::memcpy(&dir[1], t.poids, sizeof t.poids
 
 }  // namespace
 
-std::int16_t meilleur_trajet(std::int16_t xd, std::int16_t yd, std::int16_t x, std::int16_t y) {
-    const Trajet& t = trajet(xd, yd, x, y);
+std::int16_t meilleur_trajet(std::int16_t x_but, std::int16_t y_but, std::int16_t x, std::int16_t y) {
+    const Trajet& t = trajet(x_but, y_but, x, y);
     poser_poids(t);
     return t.prefere;
 }
@@ -120,10 +120,10 @@ struct Parts {
 const Parts parts;
 constexpr std::uint8_t ZEROS[1] = {};
 
-// The pull toward (xd, yd): meilleur_trajet, then the shares of its weights.
+// The pull toward (x_but, y_but): meilleur_trajet, then the shares of its weights.
 template <int COLONNE, float (*RATIO)(std::int16_t)>
-std::int16_t tirer(std::int16_t xd, std::int16_t yd) {
-    const Trajet& t = trajet(xd, yd, x_fourmi[num], y_fourmi[num]);
+std::int16_t tirer(std::int16_t x_but, std::int16_t y_but) {
+    const Trajet& t = trajet(x_but, y_but, x_fourmi[num], y_fourmi[num]);
     poser_poids(t);
     const std::int16_t pas = pas_fourmi[num];
     if (pas < 1) ajouter_poids(RATIO(pas));
@@ -167,8 +167,8 @@ void choix_dest(std::int16_t i) {
     const double dist = rand() / 32767.0 * 230 + 20;
     const double angle = rand() / 32767.0 * 6.283185307179586;
     mem_fourmi[i] = 1;
-    xdes_fourmi[i] = static_cast<std::int16_t>(320 + arrondi(std::cos(angle) * dist));
-    ydes_fourmi[i] = static_cast<std::int16_t>(225 + arrondi(std::sin(angle) * dist));
+    xdes_fourmi[i] = static_cast<std::int16_t>(xf + arrondi(std::cos(angle) * dist));
+    ydes_fourmi[i] = static_cast<std::int16_t>(yf + arrondi(std::sin(angle) * dist));
 }
 
 }  // namespace fm

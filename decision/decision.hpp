@@ -13,10 +13,14 @@ std::int16_t choix_direction(std::int32_t vot_tot);
 std::int32_t part_roue(std::int32_t vote, std::int32_t vot_tot);
 
 // Pulls toward the destination and the nest.
-std::int16_t meilleur_trajet(std::int16_t xd, std::int16_t yd, std::int16_t x, std::int16_t y);
+// The rule that weighs the four moves toward a target from (x, y). The pulls
+// read its weights from a table instead (attirances); it stays as the rule the
+// tests check the table against.
+std::int16_t meilleur_trajet(std::int16_t x_but, std::int16_t y_but, std::int16_t x, std::int16_t y);
 void destination();
 void retour_fourmiliere();
-// destination then retour_fourmiliere, as the vote collection calls them.
+// destination then retour_fourmiliere, as the vote collection calls them:
+// for most step counters both at once, the same sums in one pass.
 void attirances();
 void choix_dest(std::int16_t i);
 

@@ -1,3 +1,4 @@
+#include "colony/couleurs.hpp"
 #include "colony/etat.hpp"
 #include "decision/decision.hpp"
 #include "platform/plateforme.hpp"
@@ -12,14 +13,14 @@ void regard_obstacle() {
     if (x >= 1 && x < LARGEUR - 1 && y >= 1 && y < HAUTEUR - 1) {
         // Inside the screen the four neighbours are read straight from the raster.
         const std::uint8_t* const p = &raster[y][x];
-        mur[1] = p[-LARGEUR] == 4;
-        mur[2] = p[LARGEUR] == 4;
-        mur[3] = p[-1] == 4;
-        mur[4] = p[1] == 4;
+        mur[1] = p[-LARGEUR] == MUR;
+        mur[2] = p[LARGEUR] == MUR;
+        mur[3] = p[-1] == MUR;
+        mur[4] = p[1] == MUR;
     } else {
         for (int i = 1; i <= 4; ++i)
             mur[i] = _getpixel(static_cast<std::int16_t>(x + xd[i]),
-                               static_cast<std::int16_t>(y + yd[i])) == 4;
+                               static_cast<std::int16_t>(y + yd[i])) == MUR;
     }
     for (std::int16_t i = 1; i <= 4; ++i) {
         if (mur[i]) {

@@ -1,7 +1,7 @@
+#include "colony/couleurs.hpp"
 #include "colony/etat.hpp"
 #include "colony/voisins.hpp"
 #include "decision/decision.hpp"
-#include "colony/ecran.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
@@ -15,12 +15,12 @@ void sentir_rayons(std::int16_t x, std::int16_t y) {
         std::int16_t px = static_cast<std::int16_t>(x + xd[k]);
         std::int16_t py = static_cast<std::int16_t>(y + yd[k]);
         const std::int16_t voisin = _getpixel(px, py);
-        if (voisin == 6) nourriture[k] += 4;
-        else if (voisin == 15) fourmis_voisines |= static_cast<std::uint16_t>(1u << k);
+        if (voisin == NOURRITURE) nourriture[k] += 4;
+        else if (voisin == FOURMI) fourmis_voisines |= static_cast<std::uint16_t>(1u << k);
         for (int d = 2; d <= 6; ++d) {
             px = static_cast<std::int16_t>(px + xd[k]);
             py = static_cast<std::int16_t>(py + yd[k]);
-            if (_getpixel(px, py) == 6) nourriture[k] += 1;
+            if (_getpixel(px, py) == NOURRITURE) nourriture[k] += 1;
         }
         nour_detect += nourriture[k];
     }
@@ -34,7 +34,6 @@ void sentir() {
     const std::int16_t x = x_fourmi[num];
     const std::int16_t y = y_fourmi[num];
     fourmis_voisines = 0;
-    static_assert(NOURRITURE == COULEUR_SUIVIE, "the platform counts the food pixels");
     if (x >= 6 && x < LARGEUR - 6 && y >= 6 && y < HAUTEUR - 6 && suivie_absente_autour(x, y)) {
         // No food within the reach of the rays: every smell stays 0, and only
         // the eight neighbours matter, for another ant.

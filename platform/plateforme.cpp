@@ -43,7 +43,7 @@ FaitsCourse aucun_fait() { return {}; }
 
 // Rows of the current mode's text grid: 25 on the text screen, 30 cells of
 // 8 x 16 pixels on the graphics screen.
-int lignes_du_mode() { return mode_video == 18 ? HAUTEUR / 16 : LIGNES_TEXTE; }
+int lignes_du_mode() { return mode_video == MODE_GRAPHIQUE ? HAUTEUR / 16 : LIGNES_TEXTE; }
 
 void effacer_raster() {
     std::memset(raster, 0, sizeof raster);
@@ -67,7 +67,7 @@ void ligne_suivante() {
     colonne_texte = 1;
     if (ligne_texte < lignes_du_mode()) {
         ++ligne_texte;
-    } else if (mode_video != 18) {
+    } else if (mode_video != MODE_GRAPHIQUE) {
         defiler_texte();
     }
 }
@@ -121,7 +121,7 @@ void _setvideomode(std::int16_t mode) {
 }
 
 void _clearscreen(std::int16_t) {
-    if (mode_video == 18) effacer_raster();
+    if (mode_video == MODE_GRAPHIQUE) effacer_raster();
     else vider_texte();
     ligne_texte = colonne_texte = 1;
 }
@@ -146,7 +146,7 @@ void _outtext(const char* s) {
             ligne_suivante();
             continue;
         }
-        if (mode_video == 18) {
+        if (mode_video == MODE_GRAPHIQUE) {
             caractere_graphique(c);
         } else {
             texte[ligne_texte - 1][colonne_texte - 1] = {
@@ -250,8 +250,8 @@ void _ftime(timeb* t) {
     t->dstflag = 0;
 }
 
-void printf(const char* texte) {
-    const std::string utf8 = cp437_vers_utf8(texte);
+void printf(const char* message) {
+    const std::string utf8 = cp437_vers_utf8(message);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
     std::fflush(stdout);
 }

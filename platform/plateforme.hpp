@@ -33,7 +33,11 @@ extern std::uint8_t raster[HAUTEUR][LARGEUR];
 // The 80 x 25 text screen of mode 3.
 extern Cellule texte[LIGNES_TEXTE][COLONNES_TEXTE];
 
-extern int mode_video;          // 3 or 18; 0 before the first switch
+// The video modes of _setvideomode.
+constexpr std::int16_t MODE_TEXTE = 3;       // 80 x 25 text
+constexpr std::int16_t MODE_GRAPHIQUE = 18;  // 640 x 480, 16 colours
+
+extern int mode_video;          // MODE_TEXTE or MODE_GRAPHIQUE; 0 before the first switch
 extern std::int16_t couleur_trait;  // drawing colour of _setpixel and the outlines
 extern std::int16_t couleur_texte;
 extern std::int32_t couleur_fond;
@@ -95,6 +99,11 @@ inline void _setpixel(std::int16_t x, std::int16_t y) {
 
 // --------------------------------------------------------------- keyboard
 
+// The codes _getch gives for the keys without a printable character.
+constexpr int TOUCHE_RETOUR_ARRIERE = 8;
+constexpr int TOUCHE_ENTREE = 13;
+constexpr int TOUCHE_ECHAP = 27;
+
 // Keystrokes waiting to be read, oldest first.
 void empiler_touche(int c);
 // How many: read at every poll, so kept beside the queue rather than asked of it.
@@ -136,7 +145,7 @@ void _ftime(timeb* t);
 extern std::optional<unsigned short> millitm_impose;
 
 // Writes a code page 437 text unchanged to the standard output, as UTF-8.
-void printf(const char* texte);
+void printf(const char* message);
 
 // Ends the program: unwinds to the entry, which returns the status. Nothing
 // else is released or restored on the way.

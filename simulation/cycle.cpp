@@ -44,9 +44,9 @@ void init_alea() {
 }
 
 void init_fourmi() {
-    _fmemset(dir_fourmi, 0, 2000);
-    _fmemset(obstacle, 0, 2000);
-    _fmemset(perdu, 0, 2000);
+    _fmemset(dir_fourmi, 0, OCTETS_TABLE);
+    _fmemset(obstacle, 0, OCTETS_TABLE);
+    _fmemset(perdu, 0, OCTETS_TABLE);
     for (std::int16_t i = 1; i <= nb_fourmi; ++i) {
         x_fourmi[i] = xf;
         y_fourmi[i] = yf;

@@ -24,10 +24,14 @@ bool blanc(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c
 constexpr int LIGNE_QUESTION = 3;
 constexpr int COLONNE_REPONSE = 42;
 constexpr int LIGNE_MESSAGE = 5;
+// Colours of the entry screen: red text on blue.
+constexpr std::int32_t BLEU = 1;
+constexpr std::int32_t NOIR = 0;
+constexpr std::int16_t ROUGE = 4;
 
 void effacer_reponse() {
     // Back to the blue of the cleared screen, then on with black.
-    const std::int32_t fond = _setbkcolor(1);
+    const std::int32_t fond = _setbkcolor(BLEU);
     _settextposition(LIGNE_QUESTION, COLONNE_REPONSE);
     _outtext(std::string(80 - COLONNE_REPONSE, ' ').c_str());
     _setbkcolor(fond);
@@ -57,11 +61,11 @@ std::optional<int> lire_nombre_fourmis(std::string_view ligne) {
 }
 
 void saisie_parametres() {
-    _setvideomode(3);
-    _setbkcolor(1);
+    _setvideomode(MODE_TEXTE);
+    _setbkcolor(BLEU);
     _clearscreen(0);
-    _setbkcolor(0);
-    _settextcolor(4);
+    _setbkcolor(NOIR);
+    _settextcolor(ROUGE);
     _settextposition(1, 10);
     _outtext(TITRE);
     _settextposition(LIGNE_QUESTION, 1);

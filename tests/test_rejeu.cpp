@@ -111,6 +111,6 @@ TEST_P(Rejeu, GivesTheRecordedRasterAndAnts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Rejeu, ::testing::ValuesIn(CAS),
-                         [](const auto& info) { return std::string(info.param.nom); });
+                         [](const auto& cas) { return std::string(cas.param.nom); });
 
 }  // namespace
