@@ -1,6 +1,8 @@
+// The neighbours of a colour read as three words of the raster (the fast
+// path of the smell and the contacts), against the eight pixels one by one.
 #include "colony/voisins.hpp"
 
-#include "colony/ecran.hpp"
+#include "colony/couleurs.hpp"
 
 #include "tests/outils.hpp"
 
