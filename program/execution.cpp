@@ -85,11 +85,11 @@ int principal(int argc, const char* const* argv) {
     std::string erreur;
     const std::optional<Options> o = lire_options(argc, argv, erreur);
     if (!o) {
-        std::fprintf(stderr, "fourmiliere: %s\n%s", erreur.c_str(), USAGE);
+        std::fprintf(stderr, "fourmiliere: %s\n%s", erreur.c_str(), usage().c_str());
         return 2;
     }
     if (o->aide) {
-        std::fputs(USAGE, stdout);
+        std::fputs(usage().c_str(), stdout);
         return 0;
     }
     if (o->version) {

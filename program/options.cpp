@@ -1,28 +1,15 @@
 #include "program/options.hpp"
 
+// CLI11 stays in this file: nothing of it reaches options.hpp.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace fm {
-
-const char* const USAGE =
-    "usage: fourmiliere [options]\n"
-    "  With no option, the colony runs in a window; the number of ants is typed there.\n"
-    "\n"
-    "  --headless        no window: the number of ants is read from standard input,\n"
-    "                    keys come only from --keys; needs --cycles\n"
-    "  --seed N          seed the random generator with N (0 ... 65535) instead of the clock\n"
-    "  --cycles N        end the run at the end of cycle N (N >= 1)\n"
-    "  --keys SCRIPT     headless only: keystrokes C:S:K separated by commas, in\n"
-    "                    non-decreasing order; key K waits from the keyboard poll of\n"
-    "                    ant slot S in cycle C (e.g. 10:1:a,12:3:x,50:1:f)\n"
-    "  --snapshot FILE   at the end, write the graphics screen as a PNG (- for stdout)\n"
-    "  --dump FILE       at the end, write the ants as tab-separated text (- for stdout)\n"
-    "  --speed N         window only: at most N cycles a second (default 200, 0: no limit)\n"
-    "  --scale N         window only: window pixels per screen pixel, 1 ... 8\n"
-    "  --help            show this help\n"
-    "  --version         show the version\n"
-    "\n"
-    "Exit status: 0 normal end, 1 fatal error or unwritable output, 2 bad command line.\n";
 
 const char* const VERSION = "fourmiliere " FOURMILIERE_VERSION "\n";
 
@@ -98,88 +85,275 @@ std::optional<std::vector<ToucheScript>> lire_script(const std::string& texte, s
     }
 }
 
-std::optional<Options> lire_options(int argc, const char* const* argv, std::string& erreur) {
-    Options o;
-    std::vector<std::string> vues;
+
+namespace {
+
+// ------------------------------------------------------------ declarations
+//
+// Every option is declared once, in `declarer`, with its group, its type, its
+// range and its help; `lire_options` and `usage` read the same declarations.
+// The checks give the whole line that names the problem.
+
+const char* const RUN = "Run";
+const char* const OUTPUTS = "Outputs";
+const char* const WINDOW = "Window";
+const char* const HEADLESS = "Headless";
+const char* const HELP = "Help";
+
+// What a number option takes. `max` is told in the help and in the errors only
+// when it is a limit one may meet; a bound that only keeps the arithmetic safe
+// goes unsaid.
+struct Nombre {
+    std::int64_t min;
+    std::int64_t max;
+    bool max_dit = true;
+    const char* quoi = "a whole number";
+};
+
+// An option that takes a number N, the range added to its help. N is decimal
+// digits only: no sign, no blank, no 0x, and 010 is ten (CLI11 alone would
+// read it as octal); CLI11 is then handed the number written plainly.
+template <class T>
+CLI::Option* option_nombre(CLI::App& app, const std::string& nom, T& cible, const Nombre& n,
+                           const std::string& aide) {
+    const std::string min = std::to_string(n.min), max = std::to_string(n.max);
+    const std::string erreur = nom + " must be " + n.quoi + " from " + min + (n.max_dit ? " to " + max : "");
+    const CLI::Validator nombre(
+        [n, erreur](std::string& texte) -> std::string {
+            const auto v = entier(texte, n.min, n.max);
+            if (!v) return erreur + ", not '" + texte + "'";
+            texte = std::to_string(*v);
+            return {};
+        },
+        "", "nombre");
+    const std::string plage = n.max_dit ? "(" + min + " ... " + max + ")" : "(N >= " + min + ")";
+    return app.add_option(nom, cible, aide + " " + plage)->type_name("N")->transform(nombre);
+}
+
+// An option that names an output file; "-" is the standard output.
+CLI::Option* option_fichier(CLI::App& app, const std::string& nom, std::optional<std::string>& cible,
+                            const std::string& aide) {
+    const CLI::Validator fichier(
+        [nom](std::string& texte) { return texte.empty() ? nom + " needs a file name" : std::string(); },
+        "", "fichier");
+    return app.add_option(nom, cible, aide)->type_name("FILE")->check(fichier);
+}
+
+// --keys: the key script, read by lire_script into `touches`.
+CLI::Option* option_script(CLI::App& app, std::vector<ToucheScript>& touches, const std::string& aide) {
+    const CLI::Validator script(
+        [&touches](std::string& texte) -> std::string {
+            std::string erreur;
+            auto lu = lire_script(texte, erreur);
+            if (!lu) return erreur;
+            touches = std::move(*lu);
+            return {};
+        },
+        "", "script");
+    return app.add_option("--keys", aide)->type_name("SCRIPT")->check(script);
+}
+
+constexpr std::size_t LARGEUR = 80;  // of the help's lines
+constexpr std::size_t COLONNE = 20;  // where the options' descriptions start
+
+// `texte` folded at blanks into lines of at most `largeur` characters, never
+// inside parentheses.
+std::string replier(const std::string& texte, std::size_t largeur) {
+    std::vector<std::string> mots;
+    int ouvertes = 0;
+    std::istringstream lu(texte);
+    for (std::string mot; lu >> mot;) {
+        if (ouvertes > 0) mots.back() += " " + mot;
+        else mots.push_back(mot);
+        ouvertes += static_cast<int>(std::count(mot.begin(), mot.end(), '(')) -
+                    static_cast<int>(std::count(mot.begin(), mot.end(), ')'));
+    }
+    std::string replie, ligne;
+    for (const auto& mot : mots) {
+        if (!ligne.empty() && ligne.size() + 1 + mot.size() > largeur) {
+            replie += ligne + '\n';
+            ligne.clear();
+        }
+        ligne += (ligne.empty() ? "" : " ") + mot;
+    }
+    return replie + ligne;
+}
+
+// The layout of the help: the usage line and the program's description, the
+// options by group with their descriptions folded, the footer.
+class Aide : public CLI::Formatter {
+public:
+    Aide() { column_width(COLONNE); }
+    std::string make_description(const CLI::App*) const override { return {}; }
+    std::string make_usage(const CLI::App* app, std::string nom) const override {
+        return "usage: " + nom + " [options]\n" + app->get_description() + "\n\n";
+    }
+    std::string make_group(std::string groupe, bool positionnel,
+                           std::vector<const CLI::Option*> opts) const override {
+        std::string texte = groupe + ":\n";  // CLI11 would begin with a second blank line
+        for (const CLI::Option* opt : opts) texte += make_option(opt, positionnel);
+        return texte;
+    }
+    std::string make_option_desc(const CLI::Option* opt) const override {
+        return replier(opt->get_description(), LARGEUR - COLONNE);
+    }
+};
+
+void declarer(CLI::App& app, Options& o) {
+    app.name("fourmiliere");
+    app.description("  With no option, the colony runs in a window; the number of ants is typed there.");
+    app.footer("Exit status: 0 normal end, 1 fatal error or unwritable output, 2 bad command line.");
+    app.formatter(std::make_shared<Aide>());
+    app.set_help_flag();  // --help is declared below, and answered by principal
+    app.allow_extras();   // so that `probleme` names the unknown argument
+
+    option_nombre(app, "--seed", o.graine, {0, 65535},
+                  "seed the random generator with N instead of the clock")
+        ->group(RUN);
+    option_nombre(app, "--cycles", o.cycles, {1, CYCLE_MAX, false}, "end the run at the end of cycle N")
+        ->group(RUN);
+
+    option_fichier(app, "--snapshot", o.instantane,
+                   "at the end, write the graphics screen as a PNG (- for stdout)")
+        ->group(OUTPUTS);
+    option_fichier(app, "--dump", o.dump, "at the end, write the ants as tab-separated text (- for stdout)")
+        ->group(OUTPUTS);
+
+    option_nombre(app, "--speed", o.vitesse, {0, 1'000'000'000, false, "a whole number of cycles a second"},
+                  "at most N cycles a second, 0 for no limit; 200 by default")
+        ->group(WINDOW);
+    option_nombre(app, "--scale", o.echelle, {1, 8},
+                  "window pixels per screen pixel; by default the largest that fits")
+        ->group(WINDOW);
+
+    app.add_flag("--headless", o.headless,
+                 "no window: the number of ants is read from standard input, keys come only from "
+                 "--keys; needs --cycles")
+        ->group(HEADLESS);
+    option_script(app, o.touches,
+                  "keystrokes C:S:K separated by commas, in non-decreasing order; key K waits from "
+                  "the keyboard poll of ant slot S in cycle C (e.g. 10:1:a,12:3:x,50:1:f)")
+        ->group(HEADLESS);
+
+    app.add_flag("--help", o.aide, "show this help")->group(HELP);
+    app.add_flag("--version", o.version, "show the version")->group(HELP);
+
+    // Each option is checked where it stands, so that the first problem of the
+    // line is the one named.
+    for (CLI::Option* opt : app.get_options()) opt->trigger_on_parse();
+}
+
+// ------------------------------------------------------------ reading
+
+// The arguments as CLI11 is to read them (last first), and the problem found
+// on the way that ends them, if any. CLI11 reads a command line otherwise than
+// this program always has in three ways, set right here: it lets an option be
+// given twice (it keeps one value, or counts a flag), it lets a flag take a
+// value ("--headless=yes" for true), and it reads "--name=" as "--name" with
+// the next argument as its value, where an empty value is meant. The scan
+// follows CLI11's reading: an option of the program that takes a value takes
+// the argument after it whatever it is, unless the value follows "="; all
+// after "--" is no option. (Every option takes one value or none.)
+struct Arguments {
+    std::vector<std::string> args;
+    std::string probleme;
+};
+
+Arguments preparer(const CLI::App& app, int argc, const char* const* argv) {
+    Arguments a;
+    std::vector<const CLI::Option*> vues;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::optional<std::string> valeur;
-        if (const auto egal = arg.find('='); arg.rfind("--", 0) == 0 && egal != std::string::npos) {
-            valeur = arg.substr(egal + 1);
-            arg.resize(egal);
+        const std::string arg = argv[i];
+        if (arg == "--") {
+            a.args.insert(a.args.end(), argv + i, argv + argc);
+            break;
         }
-        const bool avec_valeur = arg == "--seed" || arg == "--cycles" || arg == "--keys" ||
-                                 arg == "--snapshot" || arg == "--dump" || arg == "--speed" ||
-                                 arg == "--scale";
-        const bool sans_valeur = arg == "--headless" || arg == "--help" || arg == "--version";
-        if (!avec_valeur && !sans_valeur) {
-            erreur = arg.rfind("-", 0) == 0 ? "unknown option " + arg
-                                            : "unexpected argument " + arg;
-            return std::nullopt;
-        }
-        for (const auto& v : vues)
-            if (v == arg) {
-                erreur = arg + " is given twice";
-                return std::nullopt;
-            }
-        vues.push_back(arg);
-        if (sans_valeur) {
-            if (valeur) {
-                erreur = arg + " takes no value";
-                return std::nullopt;
-            }
-            if (arg == "--headless") o.headless = true;
-            else if (arg == "--help") o.aide = true;
-            else o.version = true;
+        const auto egal = arg.find('=');
+        const std::string nom = arg.substr(0, egal);
+        const CLI::Option* opt = arg.rfind("--", 0) == 0 ? app.get_option_no_throw(nom) : nullptr;
+        if (!opt) {
+            a.args.push_back(arg);  // CLI11 leaves it aside: see `inattendu`
             continue;
         }
-        if (!valeur) {
-            if (i + 1 >= argc) {
-                erreur = arg + " needs a value";
-                return std::nullopt;
-            }
-            valeur = argv[++i];
+        if (std::find(vues.begin(), vues.end(), opt) != vues.end()) {
+            a.probleme = nom + " is given twice";
+            break;
         }
-        const std::string& v = *valeur;
-        if (arg == "--seed") {
-            auto n = entier(v, 0, 65535);
-            if (!n) {
-                erreur = "--seed must be a whole number from 0 to 65535, not '" + v + "'";
-                return std::nullopt;
+        vues.push_back(opt);
+        if (opt->get_expected_max() == 0) {
+            if (egal != std::string::npos) {
+                a.probleme = nom + " takes no value";
+                break;
             }
-            o.graine = static_cast<unsigned short>(*n);
-        } else if (arg == "--cycles") {
-            auto n = entier(v, 1, CYCLE_MAX);
-            if (!n) {
-                erreur = "--cycles must be a whole number from 1, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.cycles = *n;
-        } else if (arg == "--keys") {
-            auto s = lire_script(v, erreur);
-            if (!s) return std::nullopt;
-            o.touches = std::move(*s);
-        } else if (arg == "--snapshot" || arg == "--dump") {
-            if (v.empty()) {
-                erreur = arg + " needs a file name";
-                return std::nullopt;
-            }
-            (arg == "--snapshot" ? o.instantane : o.dump) = v;
-        } else if (arg == "--speed") {
-            auto n = entier(v, 0, 1'000'000'000);
-            if (!n) {
-                erreur = "--speed must be a whole number of cycles a second from 0, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.vitesse = static_cast<int>(*n);
+            a.args.push_back(arg);
+        } else if (egal == std::string::npos) {
+            a.args.push_back(arg);
+            if (i + 1 < argc) a.args.push_back(argv[++i]);
         } else {
-            auto n = entier(v, 1, 8);
-            if (!n) {
-                erreur = "--scale must be a whole number from 1 to 8, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.echelle = static_cast<int>(*n);
+            a.args.push_back(nom);
+            a.args.push_back(arg.substr(egal + 1));
         }
+    }
+    std::reverse(a.args.begin(), a.args.end());
+    return a;
+}
+
+// An argument that is no option of the program.
+std::string inattendu(std::string arg) {
+    if (arg.rfind("-", 0) != 0) return "unexpected argument " + arg;
+    if (const auto egal = arg.find('='); arg.rfind("--", 0) == 0 && egal != std::string::npos)
+        arg.resize(egal);
+    return "unknown option " + arg;
+}
+
+// The one line naming what is wrong with arguments CLI11 refused; `dernier`
+// is the last argument it was given.
+std::string probleme(const CLI::App& app, const CLI::Error& e, const std::string& dernier) {
+    // An unknown argument CLI11 went past comes first on the line.
+    if (const auto restes = app.remaining(); !restes.empty()) return inattendu(restes.front());
+    const std::string message = e.what();
+    if (dynamic_cast<const CLI::ValidationError*>(&e)) {
+        // A check's own line, after the option's name that CLI11 puts first.
+        for (const CLI::Option* opt : app.get_options())
+            if (const std::string nom = opt->get_name() + ": "; message.rfind(nom, 0) == 0)
+                return message.substr(nom.size());
+    } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+        // An option lacks its value: it ends the line, as any argument after
+        // it would have been its value.
+        if (const CLI::Option* opt = app.get_option_no_throw(dernier))
+            return opt->get_name() + " needs a value";
+    }
+    return message;
+}
+
+}  // namespace
+
+std::string usage() {
+    Options o;
+    CLI::App app;
+    declarer(app, o);
+    return app.help();
+}
+
+std::optional<Options> lire_options(int argc, const char* const* argv, std::string& erreur) {
+    Options o;
+    CLI::App app;
+    declarer(app, o);
+    Arguments a = preparer(app, argc, argv);
+    const std::string dernier = a.args.empty() ? std::string() : a.args.front();
+    try {
+        app.parse(std::move(a.args));  // CLI11 ends no process: its errors come here
+    } catch (const CLI::Error& e) {
+        erreur = probleme(app, e, dernier);
+        return std::nullopt;
+    }
+    if (const auto restes = app.remaining(); !restes.empty()) {
+        erreur = inattendu(restes.front());
+        return std::nullopt;
+    }
+    if (!a.probleme.empty()) {
+        erreur = a.probleme;
+        return std::nullopt;
     }
     if (o.aide || o.version) return o;
     if (o.headless) {

@@ -29,7 +29,9 @@ std::optional<Options> lire_options(int argc, const char* const* argv, std::stri
 // "1:5:a,2:1:f": keystrokes cycle:slot:key in non-decreasing order.
 std::optional<std::vector<ToucheScript>> lire_script(const std::string& texte, std::string& erreur);
 
-extern const char* const USAGE;
+// The help: the usage line, the options by group, the exit statuses.
+std::string usage();
+
 extern const char* const VERSION;
 
 }  // namespace fm

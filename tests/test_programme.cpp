@@ -142,7 +142,15 @@ TEST_F(Programme, BadCommandLinesAreRefusedWithStatus2AndNothingRuns) {
         {{"--scale", "9"}, "--scale"},
         {{"--headless", "--cycles", "5", "--snapshot", "-", "--dump", "-"}, "standard output"},
         {{"--headless=yes"}, "--headless"},
+        {{"--headless=true"}, "--headless"},
+        {{"--headless", "--cycles", "5", "--seed="}, "--seed"},
+        {{"--headless", "--cycles", "5", "--seed", "0x10"}, "--seed"},
+        {{"--headless", "--cycles", "5", "--cycles", "abc"}, "twice"},
+        {{"--headless", "--cycles", "5", "--dump="}, "--dump"},
+        {{"-h"}, "-h"},
+        {{"--"}, "--"},
     };
+    const std::string aide = lancer({"--help"}).sortie;
     for (const auto& c : cas) {
         std::string nom;
         for (const auto& a : c.args) nom += a + " ";
@@ -152,8 +160,10 @@ TEST_F(Programme, BadCommandLinesAreRefusedWithStatus2AndNothingRuns) {
         EXPECT_EQ(r.sortie, "");
         const auto l = lignes(r.erreurs);
         ASSERT_FALSE(l.empty());
+        EXPECT_EQ(l[0].rfind("fourmiliere: ", 0), 0u) << l[0];
         EXPECT_NE(l[0].find(c.mot), std::string::npos) << l[0];
-        EXPECT_NE(r.erreurs.find("usage: fourmiliere"), std::string::npos);
+        // One line, then the help.
+        EXPECT_EQ(r.erreurs.substr(r.erreurs.find('\n') + 1), aide);
         EXPECT_FALSE(fs::exists(png));
     }
 }
@@ -167,11 +177,20 @@ TEST_F(Programme, KeysMayBeCommasAndColons) {
 TEST_F(Programme, HelpAndVersionGoToStandardOutput) {
     const Resultat aide = lancer({"--help"});
     EXPECT_EQ(aide.statut, 0);
-    EXPECT_NE(aide.sortie.find("--headless"), std::string::npos);
-    EXPECT_NE(aide.sortie.find("--keys"), std::string::npos);
+    EXPECT_EQ(aide.erreurs, "");
+    const auto l = lignes(aide.sortie);
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l[0], "usage: fourmiliere [options]");
+    for (const char* groupe : {"Run:", "Outputs:", "Window:", "Headless:", "Help:"})
+        EXPECT_NE(std::find(l.begin(), l.end(), groupe), l.end()) << groupe;
+    for (const char* option : {"--headless", "--seed N", "--cycles N", "--keys SCRIPT", "--snapshot FILE",
+                               "--dump FILE", "--speed N", "--scale N", "--help", "--version"})
+        EXPECT_NE(aide.sortie.find(option), std::string::npos) << option;
+    EXPECT_EQ(l.back().rfind("Exit status: 0 ", 0), 0u) << l.back();
     const Resultat version = lancer({"--version"});
     EXPECT_EQ(version.statut, 0);
-    EXPECT_EQ(version.sortie.rfind("fourmiliere ", 0), 0u);
+    EXPECT_EQ(version.erreurs, "");
+    EXPECT_EQ(version.sortie, "fourmiliere " FOURMILIERE_VERSION "\n");
 }
 
 // ---------------------------------------------------------- headless runs
