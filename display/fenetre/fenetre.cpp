@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "display/fenetre/clavier.hpp"
+#include "display/fenetre/horloge.hpp"
 #include "display/fenetre/police.hpp"
+#include "display/fenetre/titre.hpp"
 #include "platform/affichage.hpp"
 #include "platform/palette.hpp"
 #include "platform/plateforme.hpp"
@@ -27,8 +29,6 @@ namespace fm {
 
 namespace {
 
-using Horloge = std::chrono::steady_clock;
-using Instant = Horloge::time_point;
 using namespace std::chrono_literals;
 
 constexpr int HAUTEUR_TEXTE = 16 * LIGNES_TEXTE;  // 400: the text screen is 640 x 400
@@ -49,10 +49,6 @@ constexpr auto ACCORD = 50ms;
 // A pace that has fallen this far behind starts again from now, instead of
 // running the missed cycles in a burst.
 constexpr auto RETARD_MAX = 100ms;
-
-// The title shows the cycle number; rewriting it at every picture would only
-// keep the window manager busy.
-constexpr auto PERIODE_TITRE = 250ms;
 
 // Room left for the window's frame when the scale is chosen.
 constexpr int MARGE_CADRE = 48;
@@ -76,8 +72,6 @@ public:
     void fin_course() override;
 
 private:
-    enum class Phase { saisie, course, fin };
-
     // Events.
     void traiter(const SDL_Event& e);
     void pomper();
@@ -123,9 +117,7 @@ private:
     Cellule texte_montre_[LIGNES_TEXTE][COLONNES_TEXTE] = {};
     int curseur_ligne_ = -1, curseur_colonne_ = -1;  // cell where the cursor is drawn
 
-    std::string titre_montre_;
-    std::string etat_montre_;
-    Instant titre_change_{};
+    SuiviTitre suivi_titre_;
 
     // Pace: cycle `cycle_depart_` ended at `depart_`; cycle n is due
     // (n - cycle_depart_) / vitesse_ seconds later.
@@ -494,39 +486,17 @@ void Fenetre::dessiner_cellule(SDL_Surface* cible, int ligne, int colonne, bool 
 }
 
 void Fenetre::titre(bool tout_de_suite) {
-    // `etat` is the title without the cycle number: when it changes, the
-    // title changes at once.
-    std::string etat = "fourmiliere";
-    std::string cycle;
     const FaitsCourse f = faits_course();
-    const std::string fourmis = std::to_string(f.nombre_fourmis) + (f.nombre_fourmis == 1 ? " ant" : " ants");
-    if (phase_ == Phase::saisie) {
-        etat += f.nombre_fourmis > 0 ? " - " + fourmis : " - number of ants?";
-    } else {
-        etat += " - " + fourmis + " - seed " + std::to_string(f.graine);
-        const bool attente = case_attendue_ > 0;
-        cycle = " - cycle " + std::to_string(attente ? f.cycle + 1 : f.cycle);
-        std::string allure = vitesse_ > 0 ? std::to_string(vitesse_) + (vitesse_ == 1 ? " cycle/s" : " cycles/s")
-                                          : std::string("unpaced");
-        std::string mode;
-        if (phase_ == Phase::fin) mode = "ended, press a key";
-        else if (f.pas_a_pas) mode = attente ? "step by step, ant " + std::to_string(case_attendue_) : "step by step";
-        else mode = "running";
-        etat += " - " + allure + " - " + mode;
-    }
-    // The cycle goes before the pace and the mode.
-    std::string complet = etat;
-    if (!cycle.empty()) {
-        const auto apres_graine = complet.find(" - ", complet.find("seed "));
-        complet.insert(apres_graine, cycle);
-    }
-    if (complet == titre_montre_) return;
-    const Instant t = Horloge::now();
-    if (!tout_de_suite && etat == etat_montre_ && t - titre_change_ < PERIODE_TITRE) return;
-    SDL_SetWindowTitle(fenetre_, complet.c_str());
-    titre_montre_ = complet;
-    etat_montre_ = etat;
-    titre_change_ = t;
+    FaitsTitre faits;
+    faits.phase = phase_;
+    faits.nombre_fourmis = f.nombre_fourmis;
+    faits.graine = f.graine;
+    faits.cycle = f.cycle;
+    faits.vitesse = vitesse_;
+    faits.pas_a_pas = f.pas_a_pas;
+    faits.case_attendue = case_attendue_;
+    const Titre t = titre_fenetre(faits);
+    if (suivi_titre_.a_ecrire(t, tout_de_suite, Horloge::now())) SDL_SetWindowTitle(fenetre_, t.complet.c_str());
 }
 
 // -------------------------------------------------------------------- pace
