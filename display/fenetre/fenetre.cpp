@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "display/fenetre/clavier.hpp"
+#include "display/fenetre/editeur_ligne.hpp"
 #include "display/fenetre/horloge.hpp"
 #include "display/fenetre/police.hpp"
 #include "display/fenetre/titre.hpp"
@@ -536,13 +537,13 @@ void Fenetre::changer_vitesse(char touche) {
 
 std::optional<std::string> Fenetre::lire_ligne() {
     // The line is typed at the text position, in the text colours, like the
-    // PC's console echo; Backspace gives back what the cell held before.
+    // PC's console echo; Backspace gives back what the cell held before. The
+    // last column stays free: the line never wraps.
     const int ligne = ligne_texte;
     Cellule avant[COLONNES_TEXTE];
     std::memcpy(avant, texte[ligne - 1], sizeof avant);
-    std::string tape;
+    EditeurLigne editeur(COLONNES_TEXTE - colonne_texte);  // up to the last column but one
     auto effacer_un = [&] {
-        tape.pop_back();
         _settextposition(static_cast<std::int16_t>(ligne), static_cast<std::int16_t>(colonne_texte - 1));
         texte[ligne - 1][colonne_texte - 1] = avant[colonne_texte - 1];
     };
@@ -568,21 +569,17 @@ std::optional<std::string> Fenetre::lire_ligne() {
             recues_.pop_front();
             curseur_visible_ = true;
             clignotement = t + CLIGNOTEMENT;
-            if (c == 13) {
+            const EditeurLigne::Effet effet = editeur.touche(c);
+            if (effet.validee) {
                 // Keys typed after Enter stay for the run.
                 saisie_en_cours_ = false;
                 presenter();
-                return tape;
+                return editeur.ligne();
             }
-            if (c == 8) {
-                if (!tape.empty()) effacer_un();
-            } else if (c == 27) {
-                while (!tape.empty()) effacer_un();
-            } else if (c >= 0x20 && colonne_texte < COLONNES_TEXTE) {
-                // The last column stays free: the line never wraps.
-                const char un[2] = {static_cast<char>(c), '\0'};
+            for (int i = 0; i < effet.effaces; ++i) effacer_un();
+            if (effet.ecrit != '\0') {
+                const char un[2] = {effet.ecrit, '\0'};
                 _outtext(un);
-                tape += static_cast<char>(c);
             }
         }
     }
