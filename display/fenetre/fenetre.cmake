@@ -27,6 +27,7 @@ add_custom_command(
 
 add_library(fourmiliere_fenetre STATIC
   ${_fenetre}/fenetre.cpp
+  ${_fenetre}/cadence.cpp
   ${_fenetre}/clavier.cpp
   ${_fenetre}/editeur_ligne.cpp
   ${_fenetre}/titre.cpp

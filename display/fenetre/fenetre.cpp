@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "display/fenetre/cadence.hpp"
 #include "display/fenetre/clavier.hpp"
 #include "display/fenetre/editeur_ligne.hpp"
 #include "display/fenetre/horloge.hpp"
@@ -47,10 +48,6 @@ constexpr auto TENUE_ECHO = 1000ms;
 // step mode is left.
 constexpr auto ACCORD = 50ms;
 
-// A pace that has fallen this far behind starts again from now, instead of
-// running the missed cycles in a burst.
-constexpr auto RETARD_MAX = 100ms;
-
 // Room left for the window's frame when the scale is chosen.
 constexpr int MARGE_CADRE = 48;
 
@@ -61,7 +58,7 @@ struct Touche {
 
 class Fenetre final : public Affichage {
 public:
-    explicit Fenetre(const ReglagesFenetre& r) : vitesse_(r.vitesse), echelle_voulue_(r.echelle) {}
+    explicit Fenetre(const ReglagesFenetre& r) : echelle_voulue_(r.echelle), cadence_(r.vitesse) {}
     ~Fenetre() override;
     bool ouvrir(std::string& erreur);
 
@@ -120,19 +117,9 @@ private:
 
     SuiviTitre suivi_titre_;
 
-    // Pace: cycle `cycle_depart_` ended at `depart_`; cycle n is due
-    // (n - cycle_depart_) / vitesse_ seconds later.
-    int vitesse_;
     std::optional<int> echelle_voulue_;
-    bool en_course_ = false;
+    Cadence cadence_;
     bool vitesse_changee_ = false;
-    Instant depart_{};
-    std::int64_t cycle_depart_ = 0;
-    // Unpaced, the clock is read every pas_horloge_ cycles, adjusted so that
-    // it is read about once a millisecond however long a cycle takes.
-    std::int64_t avant_horloge_ = 1;
-    std::int64_t pas_horloge_ = 1;
-    Instant dernier_controle_{};
 };
 
 Fenetre::~Fenetre() {
@@ -493,7 +480,7 @@ void Fenetre::titre(bool tout_de_suite) {
     faits.nombre_fourmis = f.nombre_fourmis;
     faits.graine = f.graine;
     faits.cycle = f.cycle;
-    faits.vitesse = vitesse_;
+    faits.vitesse = cadence_.vitesse();
     faits.pas_a_pas = f.pas_a_pas;
     faits.case_attendue = case_attendue_;
     const Titre t = titre_fenetre(faits);
@@ -517,19 +504,8 @@ void Fenetre::dormir_jusqua(Instant echeance) {
 }
 
 void Fenetre::changer_vitesse(char touche) {
-    const Instant t = Horloge::now();
-    double mesuree = 0;
-    if (en_course_) {
-        const double secondes = std::chrono::duration<double>(t - depart_).count();
-        if (secondes > 0) mesuree = static_cast<double>(faits_course().cycle - cycle_depart_) / secondes;
-    }
-    const int v = vitesse_apres(vitesse_, touche, mesuree);
-    if (v == vitesse_) return;
-    vitesse_ = v;
+    if (!cadence_.changer(touche, faits_course().cycle, Horloge::now())) return;
     vitesse_changee_ = true;
-    depart_ = t;
-    cycle_depart_ = faits_course().cycle;
-    avant_horloge_ = pas_horloge_ = 1;
     titre(true);
 }
 
@@ -632,32 +608,11 @@ void Fenetre::changement_mode(int mode) {
 }
 
 void Fenetre::fin_cycle(std::int64_t cycle) {
-    if (--avant_horloge_ > 0) return;
+    if (!cadence_.horloge_a_lire()) return;
     const Instant t = Horloge::now();
-    if (!en_course_) {
-        en_course_ = true;
-        depart_ = dernier_controle_ = t;
-        cycle_depart_ = cycle;
-    }
-    if (vitesse_ > 0) {
-        avant_horloge_ = 1;
-        const Instant due =
-            depart_ + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(
-                          static_cast<double>(cycle - cycle_depart_) / vitesse_));
-        if (due - t > 500us) {
-            dormir_jusqua(due);
-            return;
-        }
-        if (t - due > RETARD_MAX) {
-            depart_ = t;
-            cycle_depart_ = cycle;
-        }
-    } else {
-        const auto ecoule = t - dernier_controle_;
-        dernier_controle_ = t;
-        if (ecoule < 1ms) pas_horloge_ = std::min<std::int64_t>(2 * pas_horloge_, 1 << 20);
-        else if (ecoule > 4ms) pas_horloge_ = std::max<std::int64_t>(1, pas_horloge_ / 2);
-        avant_horloge_ = pas_horloge_;
+    if (const std::optional<Instant> due = cadence_.fin_cycle(cycle, t)) {
+        dormir_jusqua(*due);
+        return;
     }
     if (t >= prochaine_image_) image(t);
 }
@@ -687,9 +642,7 @@ void Fenetre::attendre_touche() {
         }
     }
     case_attendue_ = 0;
-    // The pace starts again from here, not from before the wait.
-    depart_ = Horloge::now();
-    cycle_depart_ = faits_course().cycle;
+    cadence_.repartir(faits_course().cycle, Horloge::now());
 }
 
 void Fenetre::fin_course() {
