@@ -1,10 +1,16 @@
 #pragma once
-// What the window's keys mean, apart from SDL: the characters a key typed,
-// and the pace after `+` or `-`.
+// What the window's keys mean, apart from SDL: the codes of the keys that
+// type no text, the characters a key typed, and the pace after `+` or `-`.
 #include <string>
 #include <string_view>
 
 namespace fm {
+
+// The codes the window gives the keyboard queue for the keys that type no
+// text, as the PC's keyboard buffer has them.
+constexpr int TOUCHE_ENTREE = 13;
+constexpr int TOUCHE_EFFACER = 8;  // Backspace
+constexpr int TOUCHE_ECHAP = 27;
 
 // The highest pace the keys can reach, in cycles a second.
 constexpr int VITESSE_MAX = 1'000'000'000;

@@ -3,12 +3,9 @@
 // edits it. No screen here: the window shows what each key asks for.
 #include <string>
 
-namespace fm {
+#include "display/fenetre/clavier.hpp"
 
-// The keys of the line, as the keyboard queue has them.
-constexpr int TOUCHE_ENTREE = 13;
-constexpr int TOUCHE_EFFACER = 8;   // Backspace
-constexpr int TOUCHE_ECHAP = 27;
+namespace fm {
 
 class EditeurLigne {
 public:
