@@ -1,8 +1,11 @@
 #pragma once
-// What the window's keys mean, apart from SDL: the characters a key typed,
-// and the pace after `+` or `-`.
+// What the window's keys mean, apart from SDL: the codes of the keys that
+// type no text, the characters a key typed, and the pace after `+` or `-`.
 #include <string>
 #include <string_view>
+
+// The codes of the keys that type no text (TOUCHE_ENTREE, ...) are the platform's.
+#include "platform/plateforme.hpp"
 
 namespace fm {
 

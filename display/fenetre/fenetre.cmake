@@ -27,6 +27,12 @@ add_custom_command(
 
 add_library(fourmiliere_fenetre STATIC
   ${_fenetre}/fenetre.cpp
+  ${_fenetre}/saisie.cpp
+  ${_fenetre}/course.cpp
+  ${_fenetre}/dessin.cpp
+  ${_fenetre}/titre.cpp
+  ${_fenetre}/cadence.cpp
+  ${_fenetre}/editeur_ligne.cpp
   ${_fenetre}/clavier.cpp
   ${_police})
 target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display PRIVATE SDL2::SDL2)

@@ -1,11 +1,7 @@
-// The window that stands for the PC's screen and keyboard, on SDL2.
-//
-// The program draws into the raster and the text screen of the platform
-// layer; this backend copies them to the window (only what changed, scaled by
-// a whole factor), turns the window's keys into the keyboard queue, and paces
-// the cycle loop. It never computes anything of the simulation.
-#include "display/fenetre.hpp"
-
+// The window itself: opening it on a real display at a whole scale, its
+// events turned into keys for the program, the switch of video mode, what it
+// shows (the screens and the title), closing. The class is described in
+// fenetre_sdl.hpp.
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,134 +9,27 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "display/fenetre.hpp"
 #include "display/fenetre/clavier.hpp"
-#include "display/fenetre/police.hpp"
+#include "display/fenetre/fenetre_sdl.hpp"
 #include "platform/affichage.hpp"
-#include "platform/palette.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
 
 namespace {
 
-using Horloge = std::chrono::steady_clock;
-using Instant = Horloge::time_point;
 using namespace std::chrono_literals;
 
 constexpr int HAUTEUR_TEXTE = 16 * LIGNES_TEXTE;  // 400: the text screen is 640 x 400
 
-// The PC's text cursor: 16 frames on, 16 off at 60 Hz, in scan lines 13 and 14.
-constexpr auto CLIGNOTEMENT = 267ms;
-constexpr int CURSEUR_HAUT = 13;
-constexpr int CURSEUR_BAS = 14;
-
-// How long the number taken stays on the text screen before the world.
-constexpr auto TENUE_ECHO = 1000ms;
-
-// In step mode, keys pressed within this time of the one that ends a wait
-// count as pressed together: the next poll finds them waiting, which is how
-// step mode is left.
-constexpr auto ACCORD = 50ms;
-
-// A pace that has fallen this far behind starts again from now, instead of
-// running the missed cycles in a burst.
-constexpr auto RETARD_MAX = 100ms;
-
-// The title shows the cycle number; rewriting it at every picture would only
-// keep the window manager busy.
-constexpr auto PERIODE_TITRE = 250ms;
-
 // Room left for the window's frame when the scale is chosen.
 constexpr int MARGE_CADRE = 48;
 
-struct Touche {
-    int code;
-    bool repetition;  // produced by holding the key down
-};
-
-class Fenetre final : public Affichage {
-public:
-    explicit Fenetre(const ReglagesFenetre& r) : vitesse_(r.vitesse), echelle_voulue_(r.echelle) {}
-    ~Fenetre() override;
-    bool ouvrir(std::string& erreur);
-
-    std::optional<std::string> lire_ligne() override;
-    void attendre_touche() override;
-    void changement_mode(int mode) override;
-    void fin_saisie() override;
-    void fin_cycle(std::int64_t cycle) override;
-    void fin_course() override;
-
-private:
-    enum class Phase { saisie, course, fin };
-
-    // Events.
-    void traiter(const SDL_Event& e);
-    void pomper();
-    void attendre(Instant limite);
-    void attendre_sans_fin();
-    void livrer(bool repetitions);
-    void verifier_fermeture() const;
-
-    // Picture.
-    void image(Instant maintenant);
-    void presenter();
-    void dessiner_raster(SDL_Surface* cible, bool tout);
-    void dessiner_texte(SDL_Surface* cible, bool tout);
-    void dessiner_cellule(SDL_Surface* cible, int ligne, int colonne, bool curseur);
-    void titre(bool tout_de_suite);
-
-    // Pace.
-    void dormir_jusqua(Instant echeance);
-    void changer_vitesse(char touche);
-
-    bool x11_ = false;
-    SDL_Window* fenetre_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // the window's, as last seen
-    SDL_Surface* tampon_ = nullptr;   // 32-bit copy, for a window surface of another depth
-    Uint32 couleurs_[16] = {};
-    int echelle_ = 1;
-    Instant prochaine_image_{};
-    Horloge::duration periode_image_ = 16667us;
-
-    bool fermee_ = false;
-    bool a_redessiner_ = true;
-    std::vector<SDL_Rect> zones_;  // what the last drawing changed, in window pixels
-    bool derniere_repetition_ = false;
-    std::deque<Touche> recues_;  // keys received, not yet handed on
-
-    Phase phase_ = Phase::saisie;
-    bool saisie_en_cours_ = false;
-    bool curseur_visible_ = false;
-    int case_attendue_ = 0;  // the ant slot a step-mode wait holds up
-
-    // What the window shows, to redraw only what changed.
-    std::uint8_t raster_montre_[HAUTEUR][LARGEUR] = {};
-    Cellule texte_montre_[LIGNES_TEXTE][COLONNES_TEXTE] = {};
-    int curseur_ligne_ = -1, curseur_colonne_ = -1;  // cell where the cursor is drawn
-
-    std::string titre_montre_;
-    std::string etat_montre_;
-    Instant titre_change_{};
-
-    // Pace: cycle `cycle_depart_` ended at `depart_`; cycle n is due
-    // (n - cycle_depart_) / vitesse_ seconds later.
-    int vitesse_;
-    std::optional<int> echelle_voulue_;
-    bool en_course_ = false;
-    bool vitesse_changee_ = false;
-    Instant depart_{};
-    std::int64_t cycle_depart_ = 0;
-    // Unpaced, the clock is read every pas_horloge_ cycles, adjusted so that
-    // it is read about once a millisecond however long a cycle takes.
-    std::int64_t avant_horloge_ = 1;
-    std::int64_t pas_horloge_ = 1;
-    Instant dernier_controle_{};
-};
+}  // namespace
 
 Fenetre::~Fenetre() {
     // With X11, SDL sends its wake-up messages to the window through a second
@@ -150,7 +39,7 @@ Fenetre::~Fenetre() {
     // ended well. The program ends right after this anyway, and the server
     // closes the window when it does.
     if (x11_) return;
-    if (tampon_ != nullptr) SDL_FreeSurface(tampon_);
+    dessin_.liberer();
     if (fenetre_ != nullptr) SDL_DestroyWindow(fenetre_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
@@ -214,6 +103,7 @@ bool Fenetre::ouvrir(std::string& erreur) {
         erreur = std::string("the window cannot be drawn in (") + SDL_GetError() + ")";
         return false;
     }
+    dessin_.attacher(fenetre_, echelle_);
     SDL_StartTextInput();
     titre(true);
     return true;
@@ -229,10 +119,10 @@ void Fenetre::traiter(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) fermee_ = true;
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            surface_ = nullptr;
+            dessin_.surface_changee();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
-            a_redessiner_ = true;
+            dessin_.tout_a_redessiner();
         break;
     case SDL_KEYDOWN:
         // The text of a key comes after its key event: this tells it whether
@@ -241,13 +131,13 @@ void Fenetre::traiter(const SDL_Event& e) {
         switch (e.key.keysym.sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            recues_.push_back({13, derniere_repetition_});
+            recues_.push_back({TOUCHE_ENTREE, derniere_repetition_});
             break;
         case SDLK_BACKSPACE:
-            recues_.push_back({8, derniere_repetition_});
+            recues_.push_back({TOUCHE_RETOUR_ARRIERE, derniere_repetition_});
             break;
         case SDLK_ESCAPE:
-            recues_.push_back({27, derniere_repetition_});
+            recues_.push_back({TOUCHE_ECHAP, derniere_repetition_});
             break;
         default:
             break;
@@ -302,338 +192,29 @@ void Fenetre::verifier_fermeture() const {
     if (fermee_) throw FenetreFermee{};
 }
 
-// ----------------------------------------------------------------- picture
-
-// One picture while the loop runs: the events first, so that keys and the
-// close button are seen at the same rate.
-void Fenetre::image(Instant maintenant) {
-    prochaine_image_ = maintenant + periode_image_;
-    pomper();
-    verifier_fermeture();
-    livrer(true);
-    presenter();
-    titre(false);
-}
+// ------------------------------------------------------- what it shows
 
 void Fenetre::presenter() {
-    SDL_Surface* s = SDL_GetWindowSurface(fenetre_);
-    if (s == nullptr || mode_video == 0) return;
-    if (s != surface_) {
-        surface_ = s;
-        a_redessiner_ = true;
-        if (tampon_ != nullptr) SDL_FreeSurface(tampon_);
-        tampon_ = nullptr;
-        if (s->format->BytesPerPixel != 4) {
-            tampon_ = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_XRGB8888);
-            if (tampon_ == nullptr) {
-                surface_ = nullptr;
-                return;
-            }
-        }
-        const SDL_PixelFormat* f = (tampon_ != nullptr ? tampon_ : s)->format;
-        for (int i = 0; i < 16; ++i)
-            couleurs_[i] = SDL_MapRGB(f, palette_rgb[i][0], palette_rgb[i][1], palette_rgb[i][2]);
-    }
-    SDL_Surface* cible = tampon_ != nullptr ? tampon_ : s;
-    if (SDL_MUSTLOCK(cible) && SDL_LockSurface(cible) != 0) return;
-    zones_.clear();
-    const bool tout = a_redessiner_;
-    a_redessiner_ = false;
-    if (tout) SDL_FillRect(cible, nullptr, couleurs_[0]);
-    if (mode_video == 18) dessiner_raster(cible, tout);
-    else dessiner_texte(cible, tout);
-    if (SDL_MUSTLOCK(cible)) SDL_UnlockSurface(cible);
-    if (tout) {
-        zones_.clear();
-        zones_.push_back({0, 0, s->w, s->h});
-    }
-    if (zones_.empty()) return;
-    if (tampon_ != nullptr) {
-        for (SDL_Rect z : zones_) SDL_BlitSurface(tampon_, &z, s, &z);
-    }
-    SDL_UpdateWindowSurfaceRects(fenetre_, zones_.data(), static_cast<int>(zones_.size()));
-}
-
-namespace {
-
-// Row `y` of surface `s`, as 32-bit pixels.
-Uint32* ligne_de(SDL_Surface* s, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
-                                     static_cast<std::ptrdiff_t>(y) * s->pitch);
-}
-
-// The `n` pixels of row `y` from column `x`, copied to the `e` - 1 rows below:
-// a screen pixel is an e x e square.
-void repeter_ligne(SDL_Surface* s, int y, int x, int n, int e) {
-    for (int k = 1; k < e; ++k)
-        std::memcpy(ligne_de(s, y + k) + x, ligne_de(s, y) + x, static_cast<std::size_t>(n) * 4);
-}
-
-}  // namespace
-
-void Fenetre::dessiner_raster(SDL_Surface* cible, bool tout) {
-    const int e = echelle_;
-    // Only the screen pixels that fit: while the window is resized the
-    // surface can be smaller for a moment; it is then drawn whole again.
-    const int lignes = std::min(HAUTEUR, cible->h / e);
-    const int colonnes = std::min(LARGEUR, cible->w / e);
-    if (lignes < HAUTEUR || colonnes < LARGEUR) a_redessiner_ = true;
-    if (lignes <= 0 || colonnes <= 0) return;
-    // Changed rows that follow each other make one zone to send.
-    int haut = -1, bas = 0, gauche = 0, droite = 0;
-    auto clore = [&] {
-        if (haut >= 0)
-            zones_.push_back({gauche * e, haut * e, (droite - gauche + 1) * e, (bas - haut + 1) * e});
-        haut = -1;
-    };
-    for (int y = 0; y < lignes; ++y) {
-        const std::uint8_t* source = raster[y];
-        std::uint8_t* vu = raster_montre_[y];
-        int x0 = 0, x1 = colonnes - 1;
-        if (tout) {
-            std::memcpy(vu, source, static_cast<std::size_t>(colonnes));
-            Uint32* p = ligne_de(cible, y * e);
-            for (int x = 0; x < colonnes; ++x) {
-                const Uint32 c = couleurs_[source[x] & 15];
-                for (int k = 0; k < e; ++k) *p++ = c;
-            }
-            repeter_ligne(cible, y * e, 0, colonnes * e, e);
-        } else {
-            // Ants change a pixel here and there along a row: the row is
-            // compared eight pixels at a time, and only the pixels that
-            // changed are drawn again.
-            if (std::memcmp(source, vu, static_cast<std::size_t>(colonnes)) == 0) {
-                clore();
-                continue;
-            }
-            x0 = colonnes;
-            x1 = -1;
-            auto changer = [&](int x) {
-                vu[x] = source[x];
-                const Uint32 c = couleurs_[source[x] & 15];
-                for (int k = 0; k < e; ++k) {
-                    Uint32* p = ligne_de(cible, y * e + k) + x * e;
-                    for (int i = 0; i < e; ++i) p[i] = c;
-                }
-                x0 = std::min(x0, x);
-                x1 = x;
-            };
-            int x = 0;
-            for (; x + 8 <= colonnes; x += 8) {
-                std::uint64_t a, b;
-                std::memcpy(&a, source + x, 8);
-                std::memcpy(&b, vu + x, 8);
-                if (a == b) continue;
-                for (int i = x; i < x + 8; ++i)
-                    if (source[i] != vu[i]) changer(i);
-            }
-            for (; x < colonnes; ++x)
-                if (source[x] != vu[x]) changer(x);
-        }
-        if (haut < 0) {
-            haut = y;
-            gauche = x0;
-            droite = x1;
-        } else {
-            gauche = std::min(gauche, x0);
-            droite = std::max(droite, x1);
-        }
-        bas = y;
-    }
-    clore();
-}
-
-void Fenetre::dessiner_texte(SDL_Surface* cible, bool tout) {
-    const int e = echelle_;
-    const int lignes = std::min(LIGNES_TEXTE, cible->h / (16 * e));
-    const int colonnes = std::min(COLONNES_TEXTE, cible->w / (8 * e));
-    if (lignes < LIGNES_TEXTE || colonnes < COLONNES_TEXTE) a_redessiner_ = true;
-    const bool avec_curseur = phase_ == Phase::saisie && saisie_en_cours_ && curseur_visible_;
-    const int cl = avec_curseur ? ligne_texte - 1 : -1;
-    const int cc = avec_curseur ? colonne_texte - 1 : -1;
-    for (int l = 0; l < lignes; ++l) {
-        int c0 = -1, c1 = -1;
-        for (int c = 0; c < colonnes; ++c) {
-            const Cellule& cellule = texte[l][c];
-            Cellule& vue = texte_montre_[l][c];
-            const bool curseur = l == cl && c == cc;
-            const bool avait_curseur = l == curseur_ligne_ && c == curseur_colonne_;
-            if (!tout && cellule.car == vue.car && cellule.couleur == vue.couleur &&
-                cellule.fond == vue.fond && curseur == avait_curseur)
-                continue;
-            vue = cellule;
-            dessiner_cellule(cible, l, c, curseur);
-            if (c0 < 0) c0 = c;
-            c1 = c;
-        }
-        if (c0 >= 0) zones_.push_back({c0 * 8 * e, l * 16 * e, (c1 - c0 + 1) * 8 * e, 16 * e});
-    }
-    curseur_ligne_ = cl;
-    curseur_colonne_ = cc;
-}
-
-void Fenetre::dessiner_cellule(SDL_Surface* cible, int ligne, int colonne, bool curseur) {
-    const int e = echelle_;
-    const Cellule& cellule = texte[ligne][colonne];
-    const unsigned char* glyphe = police_cp437[cellule.car];
-    const Uint32 encre = couleurs_[cellule.couleur & 15];
-    const Uint32 fond = couleurs_[cellule.fond & 15];
-    const int x = colonne * 8 * e;
-    for (int r = 0; r < 16; ++r) {
-        unsigned bits = glyphe[r];
-        // The cursor takes the colour of the character under it.
-        if (curseur && r >= CURSEUR_HAUT && r <= CURSEUR_BAS) bits = 0xFF;
-        const int y = (ligne * 16 + r) * e;
-        Uint32* p = ligne_de(cible, y) + x;
-        for (int b = 0; b < 8; ++b) {
-            const Uint32 c = (bits & (0x80u >> b)) != 0 ? encre : fond;
-            for (int k = 0; k < e; ++k) *p++ = c;
-        }
-        repeter_ligne(cible, y, x, 8 * e, e);
-    }
+    dessin_.presenter(phase_ == Phase::saisie && saisie_en_cours_ && curseur_visible_);
 }
 
 void Fenetre::titre(bool tout_de_suite) {
-    // `etat` is the title without the cycle number: when it changes, the
-    // title changes at once.
-    std::string etat = "fourmiliere";
-    std::string cycle;
     const FaitsCourse f = faits_course();
-    const std::string fourmis = std::to_string(f.nombre_fourmis) + (f.nombre_fourmis == 1 ? " ant" : " ants");
-    if (phase_ == Phase::saisie) {
-        etat += f.nombre_fourmis > 0 ? " - " + fourmis : " - number of ants?";
-    } else {
-        etat += " - " + fourmis + " - seed " + std::to_string(f.graine);
-        const bool attente = case_attendue_ > 0;
-        cycle = " - cycle " + std::to_string(attente ? f.cycle + 1 : f.cycle);
-        std::string allure = vitesse_ > 0 ? std::to_string(vitesse_) + (vitesse_ == 1 ? " cycle/s" : " cycles/s")
-                                          : std::string("unpaced");
-        std::string mode;
-        if (phase_ == Phase::fin) mode = "ended, press a key";
-        else if (f.pas_a_pas) mode = attente ? "step by step, ant " + std::to_string(case_attendue_) : "step by step";
-        else mode = "running";
-        etat += " - " + allure + " - " + mode;
-    }
-    // The cycle goes before the pace and the mode.
-    std::string complet = etat;
-    if (!cycle.empty()) {
-        const auto apres_graine = complet.find(" - ", complet.find("seed "));
-        complet.insert(apres_graine, cycle);
-    }
-    if (complet == titre_montre_) return;
-    const Instant t = Horloge::now();
-    if (!tout_de_suite && etat == etat_montre_ && t - titre_change_ < PERIODE_TITRE) return;
-    SDL_SetWindowTitle(fenetre_, complet.c_str());
-    titre_montre_ = complet;
-    etat_montre_ = etat;
-    titre_change_ = t;
-}
-
-// -------------------------------------------------------------------- pace
-
-// Sleeps on the window's events until `echeance`, showing pictures on time
-// meanwhile; returns early when a key has changed the pace.
-void Fenetre::dormir_jusqua(Instant echeance) {
-    vitesse_changee_ = false;
-    for (;;) {
-        const Instant t = Horloge::now();
-        if (t >= prochaine_image_) image(t);
-        if (vitesse_changee_ || t >= echeance) return;
-        attendre(std::min(echeance, prochaine_image_));
-        verifier_fermeture();
-        livrer(true);
-    }
-}
-
-void Fenetre::changer_vitesse(char touche) {
-    const Instant t = Horloge::now();
-    double mesuree = 0;
-    if (en_course_) {
-        const double secondes = std::chrono::duration<double>(t - depart_).count();
-        if (secondes > 0) mesuree = static_cast<double>(faits_course().cycle - cycle_depart_) / secondes;
-    }
-    const int v = vitesse_apres(vitesse_, touche, mesuree);
-    if (v == vitesse_) return;
-    vitesse_ = v;
-    vitesse_changee_ = true;
-    depart_ = t;
-    cycle_depart_ = faits_course().cycle;
-    avant_horloge_ = pas_horloge_ = 1;
-    titre(true);
-}
-
-// ------------------------------------------------------------------- hooks
-
-std::optional<std::string> Fenetre::lire_ligne() {
-    // The line is typed at the text position, in the text colours, like the
-    // PC's console echo; Backspace gives back what the cell held before.
-    const int ligne = ligne_texte;
-    Cellule avant[COLONNES_TEXTE];
-    std::memcpy(avant, texte[ligne - 1], sizeof avant);
-    std::string tape;
-    auto effacer_un = [&] {
-        tape.pop_back();
-        _settextposition(static_cast<std::int16_t>(ligne), static_cast<std::int16_t>(colonne_texte - 1));
-        texte[ligne - 1][colonne_texte - 1] = avant[colonne_texte - 1];
-    };
-    saisie_en_cours_ = true;
-    curseur_visible_ = true;
-    Instant clignotement = Horloge::now() + CLIGNOTEMENT;
-    titre(true);
-    for (;;) {
-        presenter();
-        attendre(clignotement);
-        if (fermee_) {
-            // The window is the input: closed, the input has ended.
-            saisie_en_cours_ = false;
-            return std::nullopt;
-        }
-        const Instant t = Horloge::now();
-        if (t >= clignotement) {
-            curseur_visible_ = !curseur_visible_;
-            clignotement = t + CLIGNOTEMENT;
-        }
-        while (!recues_.empty()) {
-            const int c = recues_.front().code;
-            recues_.pop_front();
-            curseur_visible_ = true;
-            clignotement = t + CLIGNOTEMENT;
-            if (c == 13) {
-                // Keys typed after Enter stay for the run.
-                saisie_en_cours_ = false;
-                presenter();
-                return tape;
-            }
-            if (c == 8) {
-                if (!tape.empty()) effacer_un();
-            } else if (c == 27) {
-                while (!tape.empty()) effacer_un();
-            } else if (c >= 0x20 && colonne_texte < COLONNES_TEXTE) {
-                // The last column stays free: the line never wraps.
-                const char un[2] = {static_cast<char>(c), '\0'};
-                _outtext(un);
-                tape += static_cast<char>(c);
-            }
-        }
-    }
-}
-
-void Fenetre::fin_saisie() {
-    // The number taken stays on the screen for a moment before the world.
-    titre(true);
-    presenter();
-    const Instant fin = Horloge::now() + TENUE_ECHO;
-    while (Horloge::now() < fin) {
-        attendre(fin);
-        verifier_fermeture();
-        livrer(true);
-        if (a_redessiner_) presenter();
-    }
+    FaitsTitre faits;
+    faits.phase = phase_;
+    faits.nombre_fourmis = f.nombre_fourmis;
+    faits.graine = f.graine;
+    faits.cycle = f.cycle;
+    faits.vitesse = cadence_.vitesse();
+    faits.pas_a_pas = f.pas_a_pas;
+    faits.case_attendue = case_attendue_;
+    const Titre t = titre_fenetre(faits);
+    if (suivi_titre_.a_ecrire(t, tout_de_suite, Horloge::now())) SDL_SetWindowTitle(fenetre_, t.complet.c_str());
 }
 
 void Fenetre::changement_mode(int mode) {
     const int largeur = LARGEUR * echelle_;
-    const int hauteur = (mode == 18 ? HAUTEUR : HAUTEUR_TEXTE) * echelle_;
+    const int hauteur = (mode == MODE_GRAPHIQUE ? HAUTEUR : HAUTEUR_TEXTE) * echelle_;
     int l = 0, h = 0;
     SDL_GetWindowSize(fenetre_, &l, &h);
     const bool cachee = (SDL_GetWindowFlags(fenetre_) & SDL_WINDOW_HIDDEN) != 0;
@@ -653,93 +234,16 @@ void Fenetre::changement_mode(int mode) {
             }
             SDL_SetWindowPosition(fenetre_, x, y);
         }
-        surface_ = nullptr;
+        dessin_.surface_changee();
     }
-    if (mode == 18) phase_ = Phase::course;
+    if (mode == MODE_GRAPHIQUE) phase_ = Phase::course;
     if (cachee) {
         SDL_ShowWindow(fenetre_);
         SDL_RaiseWindow(fenetre_);
     }
-    a_redessiner_ = true;
+    dessin_.tout_a_redessiner();
     titre(true);
 }
-
-void Fenetre::fin_cycle(std::int64_t cycle) {
-    if (--avant_horloge_ > 0) return;
-    const Instant t = Horloge::now();
-    if (!en_course_) {
-        en_course_ = true;
-        depart_ = dernier_controle_ = t;
-        cycle_depart_ = cycle;
-    }
-    if (vitesse_ > 0) {
-        avant_horloge_ = 1;
-        const Instant due =
-            depart_ + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(
-                          static_cast<double>(cycle - cycle_depart_) / vitesse_));
-        if (due - t > 500us) {
-            dormir_jusqua(due);
-            return;
-        }
-        if (t - due > RETARD_MAX) {
-            depart_ = t;
-            cycle_depart_ = cycle;
-        }
-    } else {
-        const auto ecoule = t - dernier_controle_;
-        dernier_controle_ = t;
-        if (ecoule < 1ms) pas_horloge_ = std::min<std::int64_t>(2 * pas_horloge_, 1 << 20);
-        else if (ecoule > 4ms) pas_horloge_ = std::max<std::int64_t>(1, pas_horloge_ / 2);
-        avant_horloge_ = pas_horloge_;
-    }
-    if (t >= prochaine_image_) image(t);
-}
-
-void Fenetre::attendre_touche() {
-    // The program waits in step mode, at the slot of the poll just made.
-    case_attendue_ = faits_course().case_fourmi;
-    pomper();
-    verifier_fermeture();
-    livrer(true);
-    if (!touche_en_attente()) {
-        presenter();
-        titre(true);
-        while (!touche_en_attente()) {
-            attendre_sans_fin();
-            verifier_fermeture();
-            livrer(true);
-            if (a_redessiner_) presenter();
-        }
-        // Keys pressed together with this one wait for the next poll; a key
-        // held down is not pressed again.
-        const Instant fin = Horloge::now() + ACCORD;
-        while (Horloge::now() < fin) {
-            attendre(fin);
-            verifier_fermeture();
-            livrer(false);
-        }
-    }
-    case_attendue_ = 0;
-    // The pace starts again from here, not from before the wait.
-    depart_ = Horloge::now();
-    cycle_depart_ = faits_course().cycle;
-}
-
-void Fenetre::fin_course() {
-    phase_ = Phase::fin;
-    pomper();
-    if (fermee_) return;
-    // Only a key pressed from now on ends the wait.
-    recues_.clear();
-    presenter();
-    titre(true);
-    while (!fermee_ && recues_.empty()) {
-        attendre_sans_fin();
-        if (a_redessiner_) presenter();
-    }
-}
-
-}  // namespace
 
 std::unique_ptr<Affichage> ouvrir_fenetre(const ReglagesFenetre& reglages, std::string& erreur) {
     auto f = std::make_unique<Fenetre>(reglages);

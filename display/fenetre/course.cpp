@@ -1,0 +1,108 @@
+// The window while the colony runs: each cycle on time, the pictures at the
+// display's rate meanwhile, the waits of step-by-step running, and the last
+// picture held until a key.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "display/fenetre/fenetre_sdl.hpp"
+#include "platform/plateforme.hpp"
+
+namespace fm {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// In step mode, keys pressed within this time of the one that ends a wait
+// count as pressed together: the next poll finds them waiting, which is how
+// step mode is left.
+constexpr auto ACCORD = 50ms;
+
+}  // namespace
+
+// One picture while the loop runs: the events first, so that keys and the
+// close button are seen at the same rate.
+void Fenetre::image(Instant maintenant) {
+    prochaine_image_ = maintenant + periode_image_;
+    pomper();
+    verifier_fermeture();
+    livrer(true);
+    presenter();
+    titre(false);
+}
+
+// Sleeps on the window's events until `echeance`, showing pictures on time
+// meanwhile; returns early when a key has changed the pace.
+void Fenetre::dormir_jusqua(Instant echeance) {
+    vitesse_changee_ = false;
+    for (;;) {
+        const Instant t = Horloge::now();
+        if (t >= prochaine_image_) image(t);
+        if (vitesse_changee_ || t >= echeance) return;
+        attendre(std::min(echeance, prochaine_image_));
+        verifier_fermeture();
+        livrer(true);
+    }
+}
+
+void Fenetre::changer_vitesse(char touche) {
+    if (!cadence_.changer(touche, faits_course().cycle, Horloge::now())) return;
+    vitesse_changee_ = true;
+    titre(true);
+}
+
+void Fenetre::fin_cycle(std::int64_t cycle) {
+    if (!cadence_.horloge_a_lire()) return;
+    const Instant t = Horloge::now();
+    if (const std::optional<Instant> due = cadence_.fin_cycle(cycle, t)) {
+        dormir_jusqua(*due);
+        return;
+    }
+    if (t >= prochaine_image_) image(t);
+}
+
+void Fenetre::attendre_touche() {
+    // The program waits in step mode, at the slot of the poll just made.
+    case_attendue_ = faits_course().case_fourmi;
+    pomper();
+    verifier_fermeture();
+    livrer(true);
+    if (!touche_en_attente()) {
+        presenter();
+        titre(true);
+        while (!touche_en_attente()) {
+            attendre_sans_fin();
+            verifier_fermeture();
+            livrer(true);
+            if (dessin_.a_redessiner()) presenter();
+        }
+        // Keys pressed together with this one wait for the next poll; a key
+        // held down is not pressed again.
+        const Instant fin = Horloge::now() + ACCORD;
+        while (Horloge::now() < fin) {
+            attendre(fin);
+            verifier_fermeture();
+            livrer(false);
+        }
+    }
+    case_attendue_ = 0;
+    cadence_.repartir(faits_course().cycle, Horloge::now());
+}
+
+void Fenetre::fin_course() {
+    phase_ = Phase::fin;
+    pomper();
+    if (fermee_) return;
+    // Only a key pressed from now on ends the wait.
+    recues_.clear();
+    presenter();
+    titre(true);
+    while (!fermee_ && recues_.empty()) {
+        attendre_sans_fin();
+        if (dessin_.a_redessiner()) presenter();
+    }
+}
+
+}  // namespace fm

@@ -1,0 +1,58 @@
+#pragma once
+// The drawing of the PC's two screens into the window: the 640 x 480 raster
+// of graphics mode 18 or the 80 x 25 text screen of mode 3 with its cursor,
+// whichever the video mode shows, each screen pixel an e x e square. Only
+// what changed since the last picture is drawn and sent.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/plateforme.hpp"
+
+namespace fm {
+
+class Dessin {
+public:
+    // The window to draw into, once it is open; `echelle`: window pixels per
+    // screen pixel.
+    void attacher(SDL_Window* fenetre, int echelle) {
+        fenetre_ = fenetre;
+        echelle_ = echelle;
+    }
+
+    // Draws what changed and sends it to the screen; `curseur`: the text
+    // cursor is shown, at the text position.
+    void presenter(bool curseur);
+
+    // The window has to be drawn whole again (it was uncovered, shown, ...).
+    void tout_a_redessiner() { a_redessiner_ = true; }
+    bool a_redessiner() const { return a_redessiner_; }
+
+    // The window's surface may have changed (the window was resized): it is
+    // asked for again at the next picture.
+    void surface_changee() { surface_ = nullptr; }
+
+    // Frees what the drawing holds of its own, before the window is destroyed.
+    void liberer();
+
+private:
+    void dessiner_raster(SDL_Surface* cible, bool tout);
+    void dessiner_texte(SDL_Surface* cible, bool tout, bool avec_curseur);
+    void dessiner_cellule(SDL_Surface* cible, int ligne, int colonne, bool curseur);
+
+    SDL_Window* fenetre_ = nullptr;
+    int echelle_ = 1;
+    SDL_Surface* surface_ = nullptr;  // the window's, as last seen
+    SDL_Surface* tampon_ = nullptr;   // 32-bit copy, for a window surface of another depth
+    Uint32 couleurs_[16] = {};
+    bool a_redessiner_ = true;
+    std::vector<SDL_Rect> zones_;  // what the last drawing changed, in window pixels
+
+    // What the window shows, to redraw only what changed.
+    std::uint8_t raster_montre_[HAUTEUR][LARGEUR] = {};
+    Cellule texte_montre_[LIGNES_TEXTE][COLONNES_TEXTE] = {};
+    int curseur_ligne_ = -1, curseur_colonne_ = -1;  // cell where the cursor is drawn
+};
+
+}  // namespace fm

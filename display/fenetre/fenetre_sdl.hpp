@@ -1,0 +1,99 @@
+#pragma once
+// The window that stands for the PC's screen and keyboard, on SDL2.
+//
+// The program draws into the raster and the text screen of the platform
+// layer; this backend copies them to the window (only what changed, scaled by
+// a whole factor), turns the window's keys into the keyboard queue, and paces
+// the cycle loop. It never computes anything of the simulation.
+//
+// One class, its parts in files by concern:
+//   fenetre.cpp  opening the window (driver, scale), its events, the switch
+//                of video mode, what it shows, closing;
+//   saisie.cpp   the number of ants typed at the blinking cursor;
+//   course.cpp   the run: the pace, pictures on time, step-mode waits, the end.
+// It draws with Dessin (dessin.hpp), words its title with titre_fenetre
+// (titre.hpp), reckons the pace with Cadence (cadence.hpp) and edits the
+// typed line with EditeurLigne (editeur_ligne.hpp).
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "display/fenetre.hpp"
+#include "display/fenetre/cadence.hpp"
+#include "display/fenetre/dessin.hpp"
+#include "display/fenetre/horloge.hpp"
+#include "display/fenetre/titre.hpp"
+#include "platform/affichage.hpp"
+
+namespace fm {
+
+struct Touche {
+    int code;
+    bool repetition;  // produced by holding the key down
+};
+
+class Fenetre final : public Affichage {
+public:
+    explicit Fenetre(const ReglagesFenetre& r) : echelle_voulue_(r.echelle), cadence_(r.vitesse) {}
+    ~Fenetre() override;
+    bool ouvrir(std::string& erreur);
+
+    // fenetre.cpp
+    void changement_mode(int mode) override;
+    // saisie.cpp
+    std::optional<std::string> lire_ligne() override;
+    void fin_saisie() override;
+    // course.cpp
+    void fin_cycle(std::int64_t cycle) override;
+    void attendre_touche() override;
+    void fin_course() override;
+
+private:
+    // Events (fenetre.cpp).
+    void traiter(const SDL_Event& e);
+    void pomper();
+    void attendre(Instant limite);
+    void attendre_sans_fin();
+    void livrer(bool repetitions);
+    void verifier_fermeture() const;
+
+    // What the window shows (fenetre.cpp).
+    void presenter();
+    void titre(bool tout_de_suite);
+
+    // The run (course.cpp).
+    void image(Instant maintenant);
+    void dormir_jusqua(Instant echeance);
+    void changer_vitesse(char touche);
+
+    // The window.
+    std::optional<int> echelle_voulue_;
+    bool x11_ = false;
+    SDL_Window* fenetre_ = nullptr;
+    int echelle_ = 1;
+    Dessin dessin_;
+    SuiviTitre suivi_titre_;
+
+    // Its events.
+    bool fermee_ = false;
+    bool derniere_repetition_ = false;
+    std::deque<Touche> recues_;  // keys received, not yet handed on
+
+    // Where the program is.
+    Phase phase_ = Phase::saisie;
+    bool saisie_en_cours_ = false;
+    bool curseur_visible_ = false;
+    int case_attendue_ = 0;  // the ant slot a step-mode wait holds up
+
+    // The pace, and the pictures while the loop runs.
+    Cadence cadence_;
+    bool vitesse_changee_ = false;
+    Instant prochaine_image_{};
+    Horloge::duration periode_image_ = std::chrono::microseconds(16667);
+};
+
+}  // namespace fm

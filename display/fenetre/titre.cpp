@@ -1,0 +1,47 @@
+#include "display/fenetre/titre.hpp"
+
+namespace fm {
+
+namespace {
+
+std::string pluriel(std::int64_t n, const char* un, const char* plusieurs) {
+    return std::to_string(n) + (n == 1 ? un : plusieurs);
+}
+
+}  // namespace
+
+Titre titre_fenetre(const FaitsTitre& f) {
+    Titre t;
+    t.sans_cycle = "fourmiliere";
+    const std::string fourmis = pluriel(f.nombre_fourmis, " ant", " ants");
+    if (f.phase == Phase::saisie) {
+        t.sans_cycle += f.nombre_fourmis > 0 ? " - " + fourmis : " - number of ants?";
+        t.complet = t.sans_cycle;
+        return t;
+    }
+    const std::string debut = t.sans_cycle + " - " + fourmis + " - seed " + std::to_string(f.graine);
+    const bool attente = f.case_attendue > 0;
+    const std::string cycle = " - cycle " + std::to_string(attente ? f.cycle + 1 : f.cycle);
+    const std::string allure =
+        f.vitesse > 0 ? pluriel(f.vitesse, " cycle/s", " cycles/s") : std::string("unpaced");
+    std::string mode;
+    if (f.phase == Phase::fin) mode = "ended, press a key";
+    else if (f.pas_a_pas) mode = attente ? "step by step, ant " + std::to_string(f.case_attendue) : "step by step";
+    else mode = "running";
+    const std::string fin = " - " + allure + " - " + mode;
+    // The cycle goes before the pace and the mode.
+    t.sans_cycle = debut + fin;
+    t.complet = debut + cycle + fin;
+    return t;
+}
+
+bool SuiviTitre::a_ecrire(const Titre& t, bool tout_de_suite, Instant maintenant) {
+    if (t.complet == complet_) return false;
+    if (!tout_de_suite && t.sans_cycle == sans_cycle_ && maintenant - change_ < PERIODE_TITRE) return false;
+    complet_ = t.complet;
+    sans_cycle_ = t.sans_cycle;
+    change_ = maintenant;
+    return true;
+}
+
+}  // namespace fm

@@ -1,0 +1,55 @@
+#pragma once
+// The window's title: what it says, from the facts it shows, and how often it
+// may change. No SDL here: the window writes what this decides.
+#include <cstdint>
+#include <string>
+
+#include "display/fenetre/horloge.hpp"
+
+namespace fm {
+
+// What the window is doing: the number of ants being typed, the run, or the
+// run over and the last picture held until a key.
+enum class Phase { saisie, course, fin };
+
+// The facts the title shows.
+struct FaitsTitre {
+    Phase phase = Phase::saisie;
+    int nombre_fourmis = 0;   // 0 until the number has been taken
+    unsigned int graine = 0;
+    std::int64_t cycle = 0;   // cycles completed
+    int vitesse = 0;          // cycles a second; 0: unpaced
+    bool pas_a_pas = false;
+    int case_attendue = 0;    // the ant slot a step-mode wait holds up, 0 when none
+};
+
+struct Titre {
+    std::string complet;     // the title
+    std::string sans_cycle;  // the same without the cycle number
+};
+
+// For example `fourmiliere - 25 ants - seed 7 - cycle 1234 - 200 cycles/s -
+// running`; while the number is typed, `fourmiliere - number of ants?`. A
+// step-mode wait holds up a slot of the cycle after the last one completed,
+// which is the cycle shown.
+Titre titre_fenetre(const FaitsTitre& f);
+
+// The cycle number would change the title at every picture, which would only
+// keep the window manager busy: it is shown at most this often.
+constexpr auto PERIODE_TITRE = std::chrono::milliseconds(250);
+
+// The title the window shows, and when it last changed.
+class SuiviTitre {
+public:
+    // True when `t` is to be written now, at `maintenant`; it is then taken as
+    // shown. A title that differs only by its cycle number waits for
+    // PERIODE_TITRE after the last change, unless `tout_de_suite`.
+    bool a_ecrire(const Titre& t, bool tout_de_suite, Instant maintenant);
+
+private:
+    std::string complet_;
+    std::string sans_cycle_;
+    Instant change_{};
+};
+
+}  // namespace fm
