@@ -5,6 +5,7 @@
 #include "colony/couleurs.hpp"
 #include "colony/etat.hpp"
 #include "colony/voisins.hpp"
+#include "communication/compteurs.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
@@ -129,6 +130,7 @@ void mem_collective(std::int16_t x, std::int16_t y) {
 [[gnu::noinline]] void rencontres(unsigned voisines) {
     deja_verse = 0;
     if (voisines == 0) return;
+    contacts_cycle += VOISINS_DANS[voisines & 0xFF];
     const std::int16_t x = x_fourmi[num];
     const std::int16_t y = y_fourmi[num];
     if (x >= 1 && x < LARGEUR - 1 && y >= 1 && y < HAUTEUR - 1 && index_a_jour()) {
@@ -152,6 +154,7 @@ void mem_collective(std::int16_t x, std::int16_t y) {
             autres[trouvees] = static_cast<std::int16_t>(fourmi);
             trouvees += trouve;
         } while (voisines != 0);
+        echanges_cycle += static_cast<std::uint32_t>(trouvees);
         std::int16_t m = mem_fourmi[num], xm = xdes_fourmi[num], ym = ydes_fourmi[num];
         for (int j = 0; j < trouvees; ++j) echanger(m, xm, ym, autres[j]);
         mem_fourmi[num] = m;
@@ -181,6 +184,7 @@ void deverse_info() {
 }
 
 void echange_info(std::int16_t i) {
+    ++echanges_cycle;
     std::int16_t m = mem_fourmi[num], xm = xdes_fourmi[num], ym = ydes_fourmi[num];
     echanger(m, xm, ym, i);
     mem_fourmi[num] = m;

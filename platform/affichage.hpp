@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+// The figures of the run and the ant under the mouse, for a panel.
+#include "platform/figures.hpp"
+
 namespace fm {
 
 class Affichage {

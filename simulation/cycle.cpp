@@ -1,10 +1,12 @@
 #include "simulation/cycle.hpp"
 
 #include "colony/etat.hpp"
+#include "communication/compteurs.hpp"
 #include "decision/decision.hpp"
 #include "platform/affichage.hpp"
 #include "colony/ecran.hpp"
 #include "platform/plateforme.hpp"
+#include "simulation/statistiques.hpp"
 
 namespace fm {
 
@@ -92,6 +94,7 @@ void demarrage() {
 
 void cycle() {
     cur_info = 1;
+    contacts_cycle = echanges_cycle = 0;
     // Polls known to find no key: none waiting, outside step mode, before
     // the display's next deadline (a key only arrives through the display,
     // which an ant step never calls). They are only counted.
@@ -120,6 +123,7 @@ void boucle() {
     for (;;) {
         cycle();
         ++cycle_courant;
+        relever_cycle();
         affichage->fin_cycle(cycle_courant);
         if (nb == 'F' || nb == 'f') break;
         if (cycles_max > 0 && cycle_courant >= cycles_max) break;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "simulation/cycle.hpp"
+#include "simulation/statistiques.hpp"
 #include "colony/etat.hpp"
 #include "platform/plateforme.hpp"
 
@@ -14,6 +15,7 @@ namespace fm::test {
 void reinitialiser_tout() {
     reinitialiser_colonie();
     reinitialiser_cycle();
+    reinitialiser_statistiques();
     reinitialiser_plateforme();
 }
 

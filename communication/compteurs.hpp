@@ -1,0 +1,24 @@
+#pragma once
+// What the contacts of the current cycle did, for the figures of a run: two
+// counters the contacts add to and the cycle sets back to 0 when it empties
+// the info table. Nothing of the colony reads them.
+#include <array>
+#include <cstdint>
+
+namespace fm {
+
+// Neighbouring ant pixels looked up in the info table.
+inline std::uint32_t contacts_cycle = 0;
+// Lookups that found an entry, and so compared two memories.
+inline std::uint32_t echanges_cycle = 0;
+
+// The number of neighbours in a set of eight, bit i for direction i: one read,
+// where counting the bits would be a call on machines without the instruction.
+inline constexpr std::array<std::uint8_t, 256> VOISINS_DANS = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int v = 0; v < 256; ++v)
+        for (int b = v; b != 0; b &= b - 1) ++t[static_cast<std::size_t>(v)];
+    return t;
+}();
+
+}  // namespace fm

@@ -1,0 +1,58 @@
+#pragma once
+// The figures of a run that a display may show beside the world, and the ant
+// under the mouse: part of the display interface (see affichage.hpp). The
+// simulation provides them; a display asks when it draws, and only reads.
+#include <cstddef>
+#include <cstdint>
+
+namespace fm {
+
+// What an ant is doing, each ant in exactly one state; tested in this order.
+enum class EtatFourmi : std::uint8_t {
+    au_nid,    // waiting to start or resting: step counter <= 0
+    perdue,    // lost: step counter above 6000, the random wandering runs
+    mur,       // following a wall: wall-following counter not 0
+    memoire,   // remembering food: memory strength above 1, its start value
+    cherche,   // out and searching
+};
+constexpr int NOMBRE_ETATS = 5;
+
+// The figures of the world at the end of a cycle (or as it stands, between
+// two ant slots of a cycle in step mode).
+struct Figures {
+    std::int64_t cycle = 0;     // cycles completed
+    int grand_bloc = 0;         // food pixels left in the big block
+    int petit_bloc = 0;         // ... in the small block
+    int miettes = 0;            // ... anywhere else: the scattered crumbs
+    int etats[NOMBRE_ETATS] = {};  // ants by state, indexed by EtatFourmi
+    int contacts = 0;           // neighbouring ants looked up in the info table this cycle
+    int echanges = 0;           // of those, found in it: memories compared
+    int table_info = 0;         // entries the info table reached this cycle
+
+    int nombre(EtatFourmi e) const { return etats[static_cast<int>(e)]; }
+    int dehors() const;         // every ant not at the nest
+};
+
+// One ant's row of the tables, the columns of the ants' table output.
+struct LigneFourmi {
+    int num = 0;  // 0: no such ant
+    int x = 0, y = 0, mem = 0, xdes = 0, ydes = 0, pas = 0, dir = 0, obstacle = 0, perdu = 0;
+    EtatFourmi etat = EtatFourmi::au_nid;
+};
+
+// The figures recorded so far in this run, oldest first; valid until the
+// next cycle ends.
+struct SerieFigures {
+    const Figures* debut = nullptr;
+    std::size_t nombre = 0;
+};
+
+// Set by the simulation when the program starts; without it a display gets
+// zero figures, an empty series and no ant.
+extern Figures (*figures_course)();
+extern SerieFigures (*serie_course)();
+extern LigneFourmi (*ligne_fourmi)(int i);
+// The ant nearest to screen pixel (x, y), within two pixels either way; 0 for none.
+extern int (*fourmi_en)(int x, int y);
+
+}  // namespace fm

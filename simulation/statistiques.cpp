@@ -1,0 +1,142 @@
+#include "simulation/statistiques.hpp"
+
+#include <cstdio>
+
+#include "colony/couleurs.hpp"
+#include "colony/etat.hpp"
+#include "communication/compteurs.hpp"
+#include "platform/plateforme.hpp"
+#include "simulation/cycle.hpp"
+
+namespace fm {
+
+std::int64_t periode_releve = 0;
+std::vector<Figures> releves;
+void (*nouveau_releve)(const Figures&) = nullptr;
+
+namespace {
+
+int nourriture_dans(const Zone& z) {
+    int n = 0;
+    for (int y = z.y1; y <= z.y2; ++y)
+        for (int x = z.x1; x <= z.x2; ++x) n += raster[y][x] == NOURRITURE;
+    return n;
+}
+
+// All the food on the screen, tile by tile, skipping the tiles the counts of
+// the drawing functions show to be without any (most of them, soon).
+int nourriture_totale() {
+    static_assert(COULEUR_SUIVIE == NOURRITURE, "the tile counts follow the food");
+    int n = 0;
+    for (int ty = 0; ty < TUILES_Y; ++ty)
+        for (int tx = 0; tx < TUILES_X; ++tx) {
+            if (suivie_autour[ty][tx] == 0) continue;
+            for (int y = ty * TUILE; y < (ty + 1) * TUILE; ++y)
+                for (int x = tx * TUILE; x < (tx + 1) * TUILE; ++x) n += raster[y][x] == NOURRITURE;
+        }
+    return n;
+}
+
+SerieFigures serie_des_releves() { return {releves.data(), releves.size()}; }
+
+void garder(const Figures& f) {
+    releves.push_back(f);
+    if (nouveau_releve != nullptr) nouveau_releve(f);
+}
+
+// Constant initialisation has set the platform's empty providers before this runs.
+const bool figures_fournies = (figures_course = figures_actuelles, serie_course = serie_des_releves,
+                               ligne_fourmi = ligne_de, fourmi_en = fourmi_proche, true);
+
+}  // namespace
+
+EtatFourmi etat_fourmi(std::int16_t i) {
+    if (pas_fourmi[i] <= 0) return EtatFourmi::au_nid;
+    // The lost-ant rule runs at each step of an ant whose counter is above 6000.
+    if (pas_fourmi[i] > 6000) return EtatFourmi::perdue;
+    if (obstacle[i] != 0) return EtatFourmi::mur;
+    // A new random destination comes with strength 1; only food smelt, or
+    // handed on by an ant that smelt it, raises it.
+    if (mem_fourmi[i] > 1) return EtatFourmi::memoire;
+    return EtatFourmi::cherche;
+}
+
+Figures figures_actuelles() {
+    Figures f;
+    f.cycle = cycle_courant;
+    f.grand_bloc = nourriture_dans(GRAND_BLOC);
+    f.petit_bloc = nourriture_dans(PETIT_BLOC);
+    f.miettes = nourriture_totale() - f.grand_bloc - f.petit_bloc;
+    if (pas_fourmi != nullptr)
+        for (std::int16_t i = 1; i <= nb_fourmi; ++i) ++f.etats[static_cast<int>(etat_fourmi(i))];
+    f.contacts = static_cast<int>(contacts_cycle);
+    f.echanges = static_cast<int>(echanges_cycle);
+    f.table_info = cur_info - 1;
+    return f;
+}
+
+LigneFourmi ligne_de(int i) {
+    LigneFourmi l;
+    if (x_fourmi == nullptr || i < 1 || i > nb_fourmi) return l;
+    l.num = i;
+    l.x = x_fourmi[i];
+    l.y = y_fourmi[i];
+    l.mem = mem_fourmi[i];
+    l.xdes = xdes_fourmi[i];
+    l.ydes = ydes_fourmi[i];
+    l.pas = pas_fourmi[i];
+    l.dir = dir_fourmi[i];
+    l.obstacle = obstacle[i];
+    l.perdu = perdu[i];
+    l.etat = etat_fourmi(static_cast<std::int16_t>(i));
+    return l;
+}
+
+int fourmi_proche(int x, int y) {
+    if (x_fourmi == nullptr) return 0;
+    int meilleure = 0, distance = 0;
+    for (int i = 1; i <= nb_fourmi; ++i) {
+        const int dx = x_fourmi[i] - x, dy = y_fourmi[i] - y;
+        if (dx < -2 || dx > 2 || dy < -2 || dy > 2) continue;
+        const int d = dx * dx + dy * dy;
+        if (meilleure == 0 || d < distance) {
+            meilleure = i;
+            distance = d;
+        }
+    }
+    return meilleure;
+}
+
+void relever_cycle() {
+    if (periode_releve > 0 && cycle_courant % periode_releve == 0) garder(figures_actuelles());
+}
+
+void relever_fin() {
+    if (periode_releve > 0 && (releves.empty() || releves.back().cycle != cycle_courant))
+        garder(figures_actuelles());
+}
+
+const char* const ENTETE_CSV =
+    "cycle,big_block,small_block,crumbs,at_nest,searching,remembering,wall,lost,out,"
+    "contacts,exchanges,info_table\n";
+
+std::string ligne_csv(const Figures& f) {
+    char ligne[256];
+    const int n = std::snprintf(
+        ligne, sizeof ligne, "%lld,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n",
+        static_cast<long long>(f.cycle), f.grand_bloc, f.petit_bloc, f.miettes,
+        f.nombre(EtatFourmi::au_nid), f.nombre(EtatFourmi::cherche), f.nombre(EtatFourmi::memoire),
+        f.nombre(EtatFourmi::mur), f.nombre(EtatFourmi::perdue), f.dehors(), f.contacts, f.echanges,
+        f.table_info);
+    return std::string(ligne, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+void reinitialiser_statistiques() {
+    periode_releve = 0;
+    releves.clear();
+    releves.shrink_to_fit();
+    nouveau_releve = nullptr;
+    contacts_cycle = echanges_cycle = 0;
+}
+
+}  // namespace fm
