@@ -66,3 +66,53 @@ void SansAffichage::attendre_touche() {
 }
 
 }  // namespace fm
+
+namespace fm {
+
+void SansAffichage::montrer_progression(std::int64_t cycles) {
+    progression_ = true;
+    cycles_prevus_ = cycles;
+    debut_ = montree_ = std::chrono::steady_clock::now();
+}
+
+void SansAffichage::fin_cycle(std::int64_t cycle) {
+    // The clock is read now and then only: a cycle of a few ants takes about a microsecond.
+    if (!progression_ || (cycle & 255) != 0) return;
+    const auto maintenant = std::chrono::steady_clock::now();
+    const double depuis = std::chrono::duration<double>(maintenant - montree_).count();
+    if (depuis < 0.25) return;
+    const double rythme = static_cast<double>(cycle - cycle_montre_) / depuis;
+    montree_ = maintenant;
+    cycle_montre_ = cycle;
+    char ligne[160];
+    int n = std::snprintf(ligne, sizeof ligne, "\rcycle %lld", static_cast<long long>(cycle));
+    if (cycles_prevus_ > 0 && n > 0)
+        n += std::snprintf(ligne + n, sizeof ligne - static_cast<std::size_t>(n), " of %lld (%d %%)",
+                           static_cast<long long>(cycles_prevus_),
+                           static_cast<int>(100 * cycle / cycles_prevus_));
+    if (n > 0)
+        n += std::snprintf(ligne + n, sizeof ligne - static_cast<std::size_t>(n), ", %.0f cycles/s",
+                           rythme);
+    if (cycles_prevus_ > 0 && rythme > 0 && n > 0) {
+        const long long reste = static_cast<long long>(static_cast<double>(cycles_prevus_ - cycle) / rythme + 0.5);
+        n += std::snprintf(ligne + n, sizeof ligne - static_cast<std::size_t>(n),
+                           ", %lld:%02lld:%02lld left", reste / 3600, reste / 60 % 60, reste % 60);
+    }
+    // Cleared to the end of the line, since the line before may have been longer.
+    std::fputs(ligne, stderr);
+    std::fputs("\x1b[K", stderr);
+    std::fflush(stderr);
+    ligne_montree_ = true;
+}
+
+void SansAffichage::finir_progression() {
+    if (!ligne_montree_) return;
+    std::fputs("\r\x1b[K", stderr);
+    ligne_montree_ = false;
+}
+
+void SansAffichage::fin_course() { finir_progression(); }
+
+SansAffichage::~SansAffichage() { finir_progression(); }
+
+}  // namespace fm

@@ -1,6 +1,7 @@
 #pragma once
 // The headless display: the screens stay in memory, the number of ants comes
 // from an input stream, the keys from a script.
+#include <chrono>
 #include <cstdint>
 #include <istream>
 #include <vector>
@@ -26,6 +27,13 @@ public:
     void attendre_touche() override;
     void echeance(std::uint64_t poll) override;
     void installation() override;
+    void fin_cycle(std::int64_t cycle) override;
+    void fin_course() override;
+    ~SansAffichage() override;
+
+    // Shows the progress of the run on the standard error, one line redrawn
+    // in place: for a terminal. `cycles` is the last cycle, 0 if not known.
+    void montrer_progression(std::int64_t cycles);
 
 private:
     // Index from 0 of the poll before which a key starts waiting.
@@ -35,6 +43,13 @@ private:
     std::istream* entree_ = nullptr;
     std::vector<ToucheScript> script_;
     std::size_t suivante_ = 0;
+
+    void finir_progression();
+    bool progression_ = false;
+    bool ligne_montree_ = false;
+    std::int64_t cycles_prevus_ = 0;
+    std::chrono::steady_clock::time_point debut_{}, montree_{};
+    std::int64_t cycle_montre_ = 0;
 };
 
 }  // namespace fm

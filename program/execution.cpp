@@ -1,13 +1,17 @@
 #include "program/execution.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <memory>
 
 #include "simulation/cycle.hpp"
+#include "simulation/statistiques.hpp"
 #include "display/fenetre.hpp"
 #include "program/ecriture.hpp"
 #include "program/instantane.hpp"
+#include "program/releves.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
@@ -31,6 +35,17 @@ bool ecrire_sorties(const Options& o) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         ok = false;
     }
+    relever_fin();
+    if (o.statistiques && *o.statistiques == "-" ? !diffusion_reussie()
+        : o.statistiques && !ecrire_sur(*o.statistiques, ecrire_releves, erreur)) {
+        if (*o.statistiques == "-") erreur = "cannot write to the standard output";
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        ok = false;
+    }
+    if (o.trace && !tracer_releves(*o.trace, faits_course().nombre_fourmis, derniere_graine, erreur)) {
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        ok = false;
+    }
     return ok;
 }
 
@@ -39,7 +54,9 @@ bool ecrire_sorties(const Options& o) {
 int executer(const Options& o) {
     std::unique_ptr<Affichage> ecran;
     if (o.headless) {
-        ecran = std::make_unique<SansAffichage>(&std::cin, o.touches);
+        auto sans = std::make_unique<SansAffichage>(&std::cin, o.touches);
+        if (isatty(STDERR_FILENO)) sans->montrer_progression(o.cycles);
+        ecran = std::move(sans);
     } else {
         std::string erreur;
         ReglagesFenetre r;
@@ -58,6 +75,9 @@ int executer(const Options& o) {
     installer_affichage(ecran.get());
     if (o.graine) millitm_impose = *o.graine;
     cycles_max = o.cycles;
+    // The window keeps the figures for its panel, whatever the outputs.
+    periode_releve = o.statistiques || o.trace || !o.headless ? o.periode_statistiques : 0;
+    nouveau_releve = o.statistiques && *o.statistiques == "-" ? diffuser_releve : nullptr;
     int statut = 0;
     try {
         demarrage();

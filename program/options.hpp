@@ -16,6 +16,10 @@ struct Options {
     std::vector<ToucheScript> touches;      // --keys
     std::optional<std::string> instantane;  // --snapshot
     std::optional<std::string> dump;        // --dump
+    std::optional<std::string> statistiques;  // --stats
+    std::int64_t periode_statistiques = 10;   // --stats-every
+    std::optional<std::string> trace;       // --plot
+    bool panneau = false;                   // --panel
     std::optional<int> vitesse;             // --speed
     std::optional<int> echelle;             // --scale
     bool aide = false;

@@ -18,8 +18,8 @@ installer_paquets() {
         "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${manquants[@]}"
 }
 
-# What building the program needs.
-PAQUETS_CONSTRUCTION=(g++ cmake make pkg-config libpng-dev libsdl2-dev libcli11-dev unifont)
+# What building the program needs, and gnuplot, which draws --plot.
+PAQUETS_CONSTRUCTION=(g++ cmake make pkg-config libpng-dev libsdl2-dev libcli11-dev unifont gnuplot-nox)
 # What the tests need on top: the test framework, and a virtual display with
 # the tool that types into the window (the screenshots are taken through
 # libX11, which comes with SDL2, from Python).
