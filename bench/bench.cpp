@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "simulation/cycle.hpp"
+#include "simulation/statistiques.hpp"
 #include "colony/etat.hpp"
 #include "platform/plateforme.hpp"
 #include "display/sans_affichage.hpp"
@@ -44,6 +45,7 @@ void demarrer(int fourmis, fm::SansAffichage& ecran, std::istringstream& entree)
 }
 
 void terminer() {
+    fm::reinitialiser_statistiques();
     fm::arret();
     fm::reinitialiser_plateforme();
 }
@@ -70,6 +72,32 @@ double chronometrer(int fourmis, long cycles) {
     demarrer(fourmis, ecran, entree);
     const auto t0 = horloge::now();
     for (long c = 0; c < cycles; ++c) fm::cycle();
+    const double secondes = std::chrono::duration<double>(horloge::now() - t0).count();
+    terminer();
+    return secondes;
+}
+
+// Seconds taken by the same cycles keeping the figures every `periode`
+// cycles, as a run with --stats does, and in `releves` the seconds of those.
+double chronometrer_releves(int fourmis, long cycles, int periode, double& releves) {
+    std::istringstream entree;
+    fm::SansAffichage ecran;
+    demarrer(fourmis, ecran, entree);
+    fm::periode_releve = periode;
+    fm::releves.reserve(static_cast<std::size_t>(cycles / periode + 1));
+    releves = 0;
+    const auto t0 = horloge::now();
+    for (long c = 0; c < cycles; ++c) {
+        fm::cycle();
+        ++fm::cycle_courant;
+        if (fm::cycle_courant % periode == 0) {
+            const auto r0 = horloge::now();
+            fm::relever_cycle();
+            releves += std::chrono::duration<double>(horloge::now() - r0).count();
+        } else {
+            fm::relever_cycle();
+        }
+    }
     const double secondes = std::chrono::duration<double>(horloge::now() - t0).count();
     terminer();
     return secondes;
@@ -130,6 +158,24 @@ int main(int argc, char** argv) {
         const double s = mediane(secondes);
         std::printf("%6d %8ld %14.0f %10.1f %12.0f %10.1f\n", t.fourmis, cycles, pas / s,
                     1e9 * s / pas, cycles / s, mo);
+        std::fflush(stdout);
+    }
+    // The figures kept every 10 cycles with 999 ants, as --stats does: the
+    // time they take against the time of the cycles, and the same stretch
+    // with and without them, alternated.
+    {
+        const long cycles = std::max(10L, static_cast<long>(10000 * echelle));
+        std::vector<double> sans, avec, part;
+        for (int r = 0; r < repetitions; ++r) {
+            sans.push_back(chronometrer(999, cycles));
+            double releves = 0;
+            avec.push_back(chronometrer_releves(999, cycles, 10, releves));
+            part.push_back(releves / (avec.back() - releves));
+        }
+        std::printf("figures every 10 cycles, 999 ants: %.2f %% of the cycles' time "
+                    "(%.1f us a row); stretch %.3f s without, %.3f s with (%+.2f %%)\n",
+                    100 * mediane(part), 1e6 * mediane(part) * mediane(sans) / cycles * 10,
+                    mediane(sans), mediane(avec), 100 * (mediane(avec) / mediane(sans) - 1));
         std::fflush(stdout);
     }
     // Start-up to the end of the first cycle, as a whole process, 999 ants.

@@ -23,18 +23,60 @@ int nourriture_dans(const Zone& z) {
     return n;
 }
 
-// All the food on the screen, tile by tile, skipping the tiles the counts of
-// the drawing functions show to be without any (most of them, soon).
-int nourriture_totale() {
+// The food outside the blocks, where the crumbs lie. Nothing draws food
+// after the scene, so the crumbs found once are the only places to look at
+// again. Whether food has appeared elsewhere since (a new scene) is told by
+// the tile counts of the drawing functions: every food pixel adds to the
+// counts of the tiles around its own, so their total is the total of what
+// each food pixel weighs there, and food not known makes it larger.
+std::vector<std::uint32_t> miettes_connues;  // as y * LARGEUR + x
+
+// How many tiles count the food pixel (x, y): fewer at the screen's edges.
+std::uint32_t poids(int x, int y) {
+    const int tx = x / TUILE, ty = y / TUILE;
+    const int nx = 3 - (tx == 0) - (tx == TUILES_X - 1);
+    const int ny = 3 - (ty == 0) - (ty == TUILES_Y - 1);
+    return static_cast<std::uint32_t>(nx * ny);
+}
+
+std::uint32_t total_tuiles() {
     static_assert(COULEUR_SUIVIE == NOURRITURE, "the tile counts follow the food");
-    int n = 0;
+    std::uint32_t t = 0;
     for (int ty = 0; ty < TUILES_Y; ++ty)
-        for (int tx = 0; tx < TUILES_X; ++tx) {
-            if (suivie_autour[ty][tx] == 0) continue;
-            for (int y = ty * TUILE; y < (ty + 1) * TUILE; ++y)
-                for (int x = tx * TUILE; x < (tx + 1) * TUILE; ++x) n += raster[y][x] == NOURRITURE;
+        for (int tx = 0; tx < TUILES_X; ++tx) t += suivie_autour[ty][tx];
+    return t;
+}
+
+bool dans_un_bloc(int x, int y) { return GRAND_BLOC.contient(x, y) || PETIT_BLOC.contient(x, y); }
+
+void chercher_miettes() {
+    miettes_connues.clear();
+    for (int y = 0; y < HAUTEUR; ++y)
+        for (int x = 0; x < LARGEUR; ++x)
+            if (raster[y][x] == NOURRITURE && !dans_un_bloc(x, y))
+                miettes_connues.push_back(static_cast<std::uint32_t>(y * LARGEUR + x));
+}
+
+// The crumbs left, given the food pixels left in the blocks.
+int miettes_restantes(int dans_les_blocs) {
+    const std::uint32_t attendu_blocs = 9u * static_cast<std::uint32_t>(dans_les_blocs);
+    static_assert(GRAND_BLOC.x1 >= TUILE * 2 && PETIT_BLOC.x1 >= TUILE * 2,
+                  "the blocks lie off the edge tiles: each of their pixels weighs 9");
+    const std::uint32_t total = total_tuiles();
+    for (int essai = 0; essai < 2; ++essai) {
+        std::uint32_t attendu = attendu_blocs;
+        std::size_t gardees = 0;
+        for (const std::uint32_t c : miettes_connues) {
+            const int x = static_cast<int>(c % LARGEUR), y = static_cast<int>(c / LARGEUR);
+            if (raster[y][x] != NOURRITURE) continue;  // eaten: forgotten
+            attendu += poids(x, y);
+            miettes_connues[gardees++] = c;
         }
-    return n;
+        miettes_connues.resize(gardees);
+        if (attendu == total) break;
+        chercher_miettes();
+    }
+    return static_cast<int>(miettes_connues.size());
 }
 
 SerieFigures serie_des_releves() { return {releves.data(), releves.size()}; }
@@ -66,7 +108,7 @@ Figures figures_actuelles() {
     f.cycle = cycle_courant;
     f.grand_bloc = nourriture_dans(GRAND_BLOC);
     f.petit_bloc = nourriture_dans(PETIT_BLOC);
-    f.miettes = nourriture_totale() - f.grand_bloc - f.petit_bloc;
+    f.miettes = miettes_restantes(f.grand_bloc + f.petit_bloc);
     if (pas_fourmi != nullptr)
         for (std::int16_t i = 1; i <= nb_fourmi; ++i) ++f.etats[static_cast<int>(etat_fourmi(i))];
     f.contacts = static_cast<int>(contacts_cycle);
@@ -137,6 +179,8 @@ void reinitialiser_statistiques() {
     releves.shrink_to_fit();
     nouveau_releve = nullptr;
     contacts_cycle = echanges_cycle = 0;
+    miettes_connues.clear();
+    miettes_connues.shrink_to_fit();
 }
 
 }  // namespace fm
