@@ -80,7 +80,7 @@ void SansAffichage::fin_cycle(std::int64_t cycle) {
     if (!progression_ || (cycle & 255) != 0) return;
     const auto maintenant = std::chrono::steady_clock::now();
     const double depuis = std::chrono::duration<double>(maintenant - montree_).count();
-    if (depuis < 0.25) return;
+    if (depuis < 0.25 && ligne_montree_) return;
     const double rythme = static_cast<double>(cycle - cycle_montre_) / depuis;
     montree_ = maintenant;
     cycle_montre_ = cycle;

@@ -219,6 +219,16 @@ void declarer(CLI::App& app, Options& o) {
     option_fichier(app, "--dump", o.dump, "at the end, write the ants as tab-separated text (- for stdout)")
         ->group(OUTPUTS);
 
+    option_fichier(app, "--stats", o.statistiques,
+                   "write the figures of the run as CSV, a row every --stats-every cycles and one at "
+                   "the end (- for stdout, row by row)")
+        ->group(OUTPUTS);
+    option_nombre(app, "--stats-every", o.periode_statistiques, {1, 1'000'000'000, false},
+                  "a row of --stats and --plot every N cycles; 10 by default")
+        ->group(OUTPUTS);
+    option_fichier(app, "--plot", o.trace,
+                   "at the end, draw the figures over the cycles as a PNG, with gnuplot (- for stdout)")
+        ->group(OUTPUTS);
     option_nombre(app, "--speed", o.vitesse, {0, 1'000'000'000, false, "a whole number of cycles a second"},
                   "at most N cycles a second, 0 for no limit; 200 by default")
         ->group(WINDOW);
@@ -369,8 +379,13 @@ std::optional<Options> lire_options(int argc, const char* const* argv, std::stri
         erreur = "--keys is for --headless runs only";
         return std::nullopt;
     }
-    if (o.instantane && o.dump && *o.instantane == "-" && *o.dump == "-") {
-        erreur = "--snapshot and --dump cannot both go to the standard output";
+    // One output at most on the standard output, or none could be read back.
+    std::vector<std::string> sur_stdout;
+    for (const auto& [nom, chemin] : {std::pair{"--snapshot", &o.instantane}, std::pair{"--dump", &o.dump},
+                                      std::pair{"--stats", &o.statistiques}, std::pair{"--plot", &o.trace}})
+        if (*chemin && **chemin == "-") sur_stdout.push_back(nom);
+    if (sur_stdout.size() > 1) {
+        erreur = sur_stdout[0] + " and " + sur_stdout[1] + " cannot both go to the standard output";
         return std::nullopt;
     }
     return o;

@@ -19,7 +19,6 @@ struct Options {
     std::optional<std::string> statistiques;  // --stats
     std::int64_t periode_statistiques = 10;   // --stats-every
     std::optional<std::string> trace;       // --plot
-    bool panneau = false;                   // --panel
     std::optional<int> vitesse;             // --speed
     std::optional<int> echelle;             // --scale
     bool aide = false;

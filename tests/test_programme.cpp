@@ -141,6 +141,10 @@ TEST_F(Programme, BadCommandLinesAreRefusedWithStatus2AndNothingRuns) {
         {{"--headless", "--cycles", "5", "--scale", "2"}, "--scale"},
         {{"--scale", "9"}, "--scale"},
         {{"--headless", "--cycles", "5", "--snapshot", "-", "--dump", "-"}, "standard output"},
+        {{"--headless", "--cycles", "5", "--stats", "-", "--dump", "-"}, "standard output"},
+        {{"--headless", "--cycles", "5", "--plot", "-", "--stats", "-"}, "standard output"},
+        {{"--headless", "--cycles", "5", "--stats", "s.csv", "--stats-every", "0"}, "--stats-every"},
+        {{"--headless", "--cycles", "5", "--stats="}, "--stats"},
         {{"--headless=yes"}, "--headless"},
         {{"--headless=true"}, "--headless"},
         {{"--headless", "--cycles", "5", "--seed="}, "--seed"},
@@ -382,6 +386,116 @@ TEST_F(Programme, NineHundredNinetyNineAntsRunWithoutAFullTable) {
     const Resultat r = lancer({"--headless", "--seed", "123", "--cycles", "2500", "--dump", "-"}, "999\n");
     EXPECT_EQ(r.statut, 0) << r.sortie.substr(0, 200);
     EXPECT_EQ(lignes(r.sortie).size(), 1000u);
+}
+
+// ------------------------------------------------------------ statistics
+
+// The figures of the last row against the picture and the ants' table of
+// the same run: the food of colour 6 in each source, the ants by state.
+TEST_F(Programme, TheStatisticsRowsAreWhatTheSnapshotAndTheDumpShow) {
+    const Resultat r = lancer({"--headless", "--seed", "7", "--cycles", "2503", "--stats-every", "50",
+                               "--stats", chemin("s.csv"), "--snapshot", chemin("w.png"), "--dump",
+                               chemin("d.tsv")},
+                              "150\n");
+    ASSERT_EQ(r.statut, 0) << r.erreurs;
+    const auto l = lignes(lire(chemin("s.csv")));
+    ASSERT_EQ(l.size(), 1u + 50u + 1u);
+    EXPECT_EQ(l[0], "cycle,big_block,small_block,crumbs,at_nest,searching,remembering,wall,lost,out,"
+                    "contacts,exchanges,info_table");
+    for (std::size_t i = 1; i <= 50; ++i) EXPECT_EQ(l[i].substr(0, l[i].find(',')), std::to_string(50 * i));
+    std::vector<long> f;
+    {
+        std::istringstream s(l.back());
+        for (std::string v; std::getline(s, v, ',');) f.push_back(std::stol(v));
+    }
+    ASSERT_EQ(f.size(), 13u);
+    EXPECT_EQ(f[0], 2503);
+    int largeur = 0, hauteur = 0;
+    const auto px = lire_png(chemin("w.png"), largeur, hauteur);
+    ASSERT_EQ(px.size(), 640u * 480u);
+    long grand = 0, petit = 0, miettes = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            if (px[y * 640 + x] != 6) continue;
+            if (x >= 512 && x <= 551 && y >= 96 && y <= 143) ++grand;
+            else if (x >= 208 && x <= 231 && y >= 144 && y <= 159) ++petit;
+            else ++miettes;
+        }
+    EXPECT_EQ(f[1], grand);
+    EXPECT_EQ(f[2], petit);
+    EXPECT_EQ(f[3], miettes);
+    EXPECT_LT(grand + petit, 1920 + 384);  // the run ate from the blocks
+    long etats[5] = {};  // at nest, searching, remembering, wall, lost
+    const auto d = lignes(lire(chemin("d.tsv")));
+    ASSERT_EQ(d.size(), 151u);
+    for (std::size_t i = 1; i < d.size(); ++i) {
+        std::istringstream s(d[i]);
+        long ant, x, y, mem, xdes, ydes, pas, dir, obstacle, perdu;
+        s >> ant >> x >> y >> mem >> xdes >> ydes >> pas >> dir >> obstacle >> perdu;
+        ++etats[pas <= 0 ? 0 : pas > 6000 ? 4 : obstacle != 0 ? 3 : mem > 1 ? 2 : 1];
+    }
+    for (int e = 0; e < 5; ++e) EXPECT_EQ(f[4 + e], etats[e]) << "state " << e;
+    EXPECT_EQ(f[9], 150 - etats[0]);
+    EXPECT_LE(f[11], f[10]);  // exchanges among the contacts
+    EXPECT_LE(f[12], 150);
+}
+
+// Looking at the run changes nothing in it; the rows are the same whether
+// they go to a file or, one by one, to the standard output.
+TEST_F(Programme, TheStatisticsChangeNothingInTheRun) {
+    const std::vector<std::string> base = {"--headless", "--seed", "11", "--cycles", "1500"};
+    auto avec = [&](std::vector<std::string> plus) {
+        std::vector<std::string> a = base;
+        a.insert(a.end(), plus.begin(), plus.end());
+        return a;
+    };
+    ASSERT_EQ(lancer(avec({"--snapshot", chemin("a.png"), "--dump", chemin("a.tsv")}), "300\n").statut, 0);
+    std::vector<std::string> plus = {"--snapshot", chemin("b.png"), "--dump", chemin("b.tsv"), "--stats",
+                                     chemin("s.csv"), "--stats-every", "3"};
+    if (std::system("command -v gnuplot >/dev/null 2>&1") == 0) {
+        plus.push_back("--plot");
+        plus.push_back(chemin("p.png"));
+    }
+    const Resultat r = lancer(avec(plus), "300\n");
+    ASSERT_EQ(r.statut, 0) << r.erreurs;
+    EXPECT_EQ(r.erreurs, "");
+    EXPECT_EQ(lire(chemin("a.png")), lire(chemin("b.png")));
+    EXPECT_EQ(lire(chemin("a.tsv")), lire(chemin("b.tsv")));
+    if (plus.size() > 8) {
+        EXPECT_EQ(lire(chemin("p.png")).substr(1, 3), "PNG");
+    }
+    const Resultat flux = lancer(avec({"--stats", "-", "--stats-every", "3"}), "300\n");
+    ASSERT_EQ(flux.statut, 0);
+    EXPECT_EQ(flux.sortie, lire(chemin("s.csv")));
+    EXPECT_EQ(lignes(flux.sortie).size(), 1u + 500u);
+}
+
+TEST_F(Programme, AStatisticsFileThatCannotBeWrittenIsStatus1AndTheOthersAreWritten) {
+    const Resultat r = lancer({"--headless", "--seed", "1", "--cycles", "30", "--stats",
+                               chemin("absent/s.csv"), "--dump", chemin("d.tsv")},
+                              "4\n");
+    EXPECT_EQ(r.statut, 1);
+    EXPECT_NE(r.erreurs.find(chemin("absent/s.csv")), std::string::npos) << r.erreurs;
+    EXPECT_EQ(lignes(lire(chemin("d.tsv"))).size(), 5u);
+}
+
+// The progress of a headless run, on a terminal only: one line redrawn in place.
+TEST_F(Programme, AHeadlessRunShowsItsProgressOnATerminalOnly) {
+    const std::vector<std::string> args = {"--headless", "--seed", "5", "--cycles", "3000"};
+    EXPECT_EQ(lancer(args, "10\n").erreurs, "");
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
+    // script(1) gives the program a terminal for its standard error.
+    std::string commande = "echo 10 | " + entre_apostrophes(FOURMILIERE_EXE);
+    for (const auto& a : args) commande += " " + a;
+    const std::string vu = chemin("terminal").string();
+    const std::string tout = "script -qefc " + entre_apostrophes(commande) + " /dev/null >" +
+                             entre_apostrophes(vu) + " 2>&1 </dev/null";
+    ASSERT_EQ(std::system(tout.c_str()), 0);
+    const std::string t = lire(vu);
+    EXPECT_NE(t.find("\rcycle "), std::string::npos) << t;
+    EXPECT_NE(t.find(" of 3000 ("), std::string::npos) << t;
+    EXPECT_NE(t.find("cycles/s"), std::string::npos) << t;
+    EXPECT_NE(t.find(" left"), std::string::npos) << t;
 }
 
 }  // namespace
