@@ -52,6 +52,7 @@ std::string script_de(int fourmis, unsigned int graine) {
            "set output 'trace.png'\n"
            "set datafile separator ','\n"
            "set grid\n"
+           "set offsets 0, 0, graph 0.05, 0\n"
            "set key outside right top\n"
            "set xlabel 'cycle'\n"
            "set multiplot layout 2,1 title '" + titre + "'\n"

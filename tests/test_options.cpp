@@ -59,7 +59,10 @@ TEST(Options, EveryOptionIsReadWithASpaceOrAnEqualsSign) {
                                                               {"--cycles", "1000000000000"},
                                                               {"--keys", "1:2:a,1:2:,,3:1::"},
                                                               {"--snapshot", "-"},
-                                                              {"--dump", "d=1.tsv"}})
+                                                              {"--dump", "d=1.tsv"},
+                                                              {"--stats", "s.csv"},
+                                                              {"--stats-every", "7"},
+                                                              {"--plot", "p.png"}})
             for (const auto& a : option(nom, valeur)) args.push_back(a);
         SCOPED_TRACE(nom_de(args));
         std::string erreur;
@@ -77,6 +80,9 @@ TEST(Options, EveryOptionIsReadWithASpaceOrAnEqualsSign) {
         EXPECT_EQ(o->touches[2].touche, ':');
         EXPECT_EQ(o->instantane, "-");
         EXPECT_EQ(o->dump, "d=1.tsv");
+        EXPECT_EQ(o->statistiques, "s.csv");
+        EXPECT_EQ(o->periode_statistiques, 7);
+        EXPECT_EQ(o->trace, "p.png");
     }
     std::string erreur;
     const auto o = lire({"--speed=0", "--scale", "8", "--seed", "0"}, erreur);
@@ -225,6 +231,7 @@ TEST(Options, TheHelpListsTheOptionsByGroup) {
     }
     const std::vector<std::string> attendus{
         "Run:",      "--seed",     "--cycles", "Outputs:", "--snapshot", "--dump",
+        "--stats",   "--stats-every", "--plot",
         "Window:",   "--speed",    "--scale",  "Headless:", "--headless", "--keys",
         "Help:",     "--help",     "--version"};
     EXPECT_EQ(vus, attendus);
