@@ -59,6 +59,7 @@ void SansAffichage::attendre_touche() {
         prevoir();
         return;
     }
+    effacer_progression();
     std::fputs("fourmiliere: the run waits for a key in step mode, but the key script has "
                "no key left\n",
                stderr);
@@ -105,14 +106,14 @@ void SansAffichage::fin_cycle(std::int64_t cycle) {
     ligne_montree_ = true;
 }
 
-void SansAffichage::finir_progression() {
+void SansAffichage::effacer_progression() {
     if (!ligne_montree_) return;
     std::fputs("\r\x1b[K", stderr);
     ligne_montree_ = false;
 }
 
-void SansAffichage::fin_course() { finir_progression(); }
+void SansAffichage::fin_course() { effacer_progression(); }
 
-SansAffichage::~SansAffichage() { finir_progression(); }
+SansAffichage::~SansAffichage() { effacer_progression(); }
 
 }  // namespace fm

@@ -34,6 +34,8 @@ public:
     // Shows the progress of the run on the standard error, one line redrawn
     // in place: for a terminal. `cycles` is the last cycle, 0 if not known.
     void montrer_progression(std::int64_t cycles);
+    // Clears that line, so that what comes next on the standard error starts a line.
+    void effacer_progression();
 
 private:
     // Index from 0 of the poll before which a key starts waiting.
@@ -44,7 +46,6 @@ private:
     std::vector<ToucheScript> script_;
     std::size_t suivante_ = 0;
 
-    void finir_progression();
     bool progression_ = false;
     bool ligne_montree_ = false;
     std::int64_t cycles_prevus_ = 0;

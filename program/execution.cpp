@@ -53,9 +53,11 @@ bool ecrire_sorties(const Options& o) {
 
 int executer(const Options& o) {
     std::unique_ptr<Affichage> ecran;
+    SansAffichage* sans_fenetre = nullptr;
     if (o.headless) {
         auto sans = std::make_unique<SansAffichage>(&std::cin, o.touches);
         if (isatty(STDERR_FILENO)) sans->montrer_progression(o.cycles);
+        sans_fenetre = sans.get();
         ecran = std::move(sans);
     } else {
         std::string erreur;
@@ -75,8 +77,7 @@ int executer(const Options& o) {
     installer_affichage(ecran.get());
     if (o.graine) millitm_impose = *o.graine;
     cycles_max = o.cycles;
-    // The window keeps the figures for its panel, whatever the outputs.
-    periode_releve = o.statistiques || o.trace || !o.headless ? o.periode_statistiques : 0;
+    periode_releve = o.statistiques || o.trace ? o.periode_statistiques : 0;
     nouveau_releve = o.statistiques && *o.statistiques == "-" ? diffuser_releve : nullptr;
     int statut = 0;
     try {
@@ -88,6 +89,8 @@ int executer(const Options& o) {
         } catch (const FenetreFermee&) {
             fermee = true;
         }
+        // The messages of the outputs start a line of their own.
+        if (sans_fenetre != nullptr) sans_fenetre->effacer_progression();
         if (!ecrire_sorties(o)) statut = 1;
         if (!fermee) affichage->fin_course();
         arret();
