@@ -2,6 +2,9 @@
 // of colony, the memory of a headless run and its start-up time.
 //
 //   fourmiliere_bench [repetitions, default 5] [share of the cycles, default 1]
+//   fourmiliere_bench --pas ANTS CYCLES [SEED, default 1234]
+//                                          the ant steps of the first CYCLES
+//                                          cycles of that run
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +27,8 @@ namespace {
 
 using horloge = std::chrono::steady_clock;
 
+unsigned short graine = 1234;
+
 // Ant steps in the coming cycle: within a cycle an ant's counter changes only
 // at its own slot, so the ants that step are those at 0 or above now.
 long pas_du_cycle() {
@@ -40,7 +45,7 @@ void demarrer(int fourmis, fm::SansAffichage& ecran, std::istringstream& entree)
     entree.str(std::to_string(fourmis) + "\n");
     ecran = fm::SansAffichage(&entree, {});
     fm::installer_affichage(&ecran);
-    fm::millitm_impose = 1234;
+    fm::millitm_impose = graine;
     fm::demarrage();
 }
 
@@ -144,6 +149,11 @@ constexpr Taille TAILLES[] = {{25, 500000}, {100, 120000}, {250, 40000}, {999, 1
 }  // namespace
 
 int main(int argc, char** argv) {
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--pas") {
+        if (argc == 5) graine = static_cast<unsigned short>(std::atoi(argv[4]));
+        std::printf("%ld\n", compter_pas(std::atoi(argv[2]), std::atol(argv[3])));
+        return 0;
+    }
     const int repetitions = argc > 1 ? std::atoi(argv[1]) : 5;
     const double echelle = argc > 2 ? std::atof(argv[2]) : 1.0;
     std::printf("%6s %8s %14s %10s %12s %10s\n", "ants", "cycles", "steps/s", "ns/step",

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Instructions per ant step, counted by callgrind on the real program run
+# headless: for each size, two runs of different lengths, the difference of
+# their instruction counts over the difference of their ant steps, so that
+# start-up and the outputs drop out. Then the same per rule, from a profile
+# build where the rules are functions of their own.
+#
+#   bench/instructions.sh                     builds build/ and build-profil/, prints both tables
+#   bench/instructions.sh --programme EXE     the first table for another build of the program
+#                                             (the same stretches; steps counted by this one)
+#   SEED=7 bench/instructions.sh              another seed (1234 by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seed=${SEED:-1234}
+programme=""
+if [ "${1:-}" = "--programme" ]; then
+    programme=$(realpath "$2")
+fi
+
+# Ants, then the two lengths in cycles: the difference is about a million steps.
+tailles=("25 20000 60000" "100 5000 15000" "250 2000 6000" "999 500 1500")
+
+construire() {  # folder, cmake options...
+    local dossier=$1
+    shift
+    cmake -S . -B "$dossier" -DCMAKE_BUILD_TYPE=Release -DFOURMILIERE_TESTS=OFF "$@" >/dev/null
+    cmake --build "$dossier" --parallel "$(nproc)" --target fourmiliere fourmiliere_bench >/dev/null
+}
+
+temp=$(mktemp -d)
+trap 'rm -rf "$temp"' EXIT
+
+# callgrind over one headless run: the profile file it writes.
+compter() {  # program, ants, cycles, output
+    echo "$2" | valgrind --tool=callgrind --callgrind-out-file="$4" \
+        "$1" --headless --seed "$seed" --cycles "$3" >/dev/null 2>&1
+}
+
+total() { grep -m1 '^summary:' "$1" | awk '{print $2}'; }
+
+construire build
+pas=build/bench/fourmiliere_bench
+cible=${programme:-build/fourmiliere}
+
+echo "instructions per ant step, seed $seed, $(basename "$cible")"
+printf '%6s %16s %12s %14s\n' ants cycles steps "instr/step"
+for t in "${tailles[@]}"; do
+    read -r n c1 c2 <<<"$t"
+    compter "$cible" "$n" "$c1" "$temp/a"
+    compter "$cible" "$n" "$c2" "$temp/b"
+    p1=$($pas --pas "$n" "$c1" "$seed")
+    p2=$($pas --pas "$n" "$c2" "$seed")
+    i1=$(total "$temp/a")
+    i2=$(total "$temp/b")
+    printf '%6d %16s %12d %14.1f\n' "$n" "$c1 → $c2" $((p2 - p1)) \
+        "$(echo "($i2 - $i1) / ($p2 - $p1)" | bc -l)"
+done
+[ -n "$programme" ] && exit 0
+
+construire build-profil -DFOURMILIERE_PROFIL=ON -DFOURMILIERE_WINDOW=OFF
+echo
+echo "by rule (profile build: rules out of line, so the calls themselves add a little)"
+for t in "${tailles[@]}"; do
+    read -r n c1 c2 <<<"$t"
+    compter build-profil/fourmiliere "$n" "$c1" "$temp/a$n"
+    compter build-profil/fourmiliere "$n" "$c2" "$temp/b$n"
+    p1=$($pas --pas "$n" "$c1" "$seed")
+    p2=$($pas --pas "$n" "$c2" "$seed")
+    echo "$n $((p2 - p1)) $temp/a$n $temp/b$n"
+done | python3 bench/regles.py
