@@ -23,6 +23,7 @@ std::int16_t num = 0;
 std::int16_t nb_fourmi = 0;
 std::int16_t presence_fourmi = 0;
 std::uint16_t fourmis_voisines = 0;
+std::uint16_t murs_voisins = 0;
 std::int16_t dir_des = 0;
 std::int16_t dir_retour = 0;
 std::int16_t cur_info = 0;
@@ -76,7 +77,7 @@ void libe_memoire() {
 void reinitialiser_colonie() {
     libe_memoire();
     num = nb_fourmi = presence_fourmi = dir_des = dir_retour = 0;
-    fourmis_voisines = 0;
+    fourmis_voisines = murs_voisins = 0;
     cur_info = nour_detect = deja_verse = 0;
     ++tour_info;
     for (auto& v : nourriture) v = 0;

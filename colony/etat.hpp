@@ -32,6 +32,8 @@ extern std::int16_t presence_fourmi;
 // The neighbours of the current ant that hold another ant, bit i for
 // direction i, as sentir found them; presence_fourmi is 1 when any is set.
 extern std::uint16_t fourmis_voisines;
+// The same for the neighbours that hold a wall, read in the same pass.
+extern std::uint16_t murs_voisins;
 extern std::int16_t dir_des;
 extern std::int16_t dir_retour;
 extern std::int16_t cur_info;

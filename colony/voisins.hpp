@@ -44,38 +44,64 @@ inline std::uint32_t mot(const std::uint8_t* p) {
     return m;
 }
 
+// The eight neighbours of (x, y) in the eight bytes of one word, in the
+// order above; (x, y) at least one pixel inside the screen and three from its
+// right edge, so that the three words read lie within the raster.
+inline std::uint64_t mot_voisins(std::int16_t x, std::int16_t y) {
+    const std::uint8_t* const p = &raster[y][x];
+    const std::uint64_t haut = mot(p - LARGEUR - 1);
+    const std::uint64_t milieu = mot(p - 1);
+    const std::uint64_t bas = mot(p + LARGEUR - 1);
+    return (haut & 0xFFFFFF) | (milieu & 0xFF) << 24 | (bas & 0xFFFFFF) << 32 |
+           (milieu & 0xFF0000) << 40;
+}
+
+// Bit i for direction i set where a byte of w, a word of mot_voisins, is `couleur`.
+inline unsigned directions_de_couleur(std::uint64_t w, std::uint8_t couleur) {
+    // A zero byte for each neighbour of that colour, then the top bit of
+    // each byte set when the byte is zero (no carry crosses a byte).
+    const std::uint64_t t = w ^ (0x0101010101010101u * couleur);
+    const std::uint64_t bas7 = 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t nuls = ~(((t & bas7) + bas7) | t | bas7);
+    // The eight top bits gathered into one byte, neighbour k at bit k.
+    const auto octet = static_cast<unsigned>((nuls * 0x0002040810204081u) >> 56);
+    return EN_DIRECTIONS[octet];
+}
+
+inline bool mots_lisibles(std::int16_t x, std::int16_t y) {
+    return std::endian::native == std::endian::little && x >= 1 && x < LARGEUR - 3 && y >= 1 &&
+           y < HAUTEUR - 1;
+}
+
+inline unsigned voisins_un_a_un(std::int16_t x, std::int16_t y, std::uint8_t couleur) {
+    unsigned m = 0;
+    for (int i = 1; i <= 8; ++i)
+        m |= static_cast<unsigned>(_getpixel(static_cast<std::int16_t>(x + xd[i]),
+                                             static_cast<std::int16_t>(y + yd[i])) == couleur)
+             << i;
+    return m;
+}
+
 }  // namespace detail
 
 // Bit i set when the neighbour of (x, y) in direction i holds `couleur`; a
 // neighbour off the screen holds nothing.
 inline unsigned voisins_de_couleur(std::int16_t x, std::int16_t y, std::uint8_t couleur) {
-    // Three words are read when each lies within the raster: (x, y) at least
-    // one pixel inside the screen and three from its right edge.
-    if (std::endian::native != std::endian::little || x < 1 || x >= LARGEUR - 3 || y < 1 ||
-        y >= HAUTEUR - 1) {
-        unsigned m = 0;
-        for (int i = 1; i <= 8; ++i)
-            m |= static_cast<unsigned>(_getpixel(static_cast<std::int16_t>(x + xd[i]),
-                                                 static_cast<std::int16_t>(y + yd[i])) == couleur)
-                 << i;
-        return m;
-    } else {
-        const std::uint8_t* const p = &raster[y][x];
-        const std::uint64_t haut = detail::mot(p - LARGEUR - 1);
-        const std::uint64_t milieu = detail::mot(p - 1);
-        const std::uint64_t bas = detail::mot(p + LARGEUR - 1);
-        // The eight neighbours in the eight bytes of one word.
-        const std::uint64_t w = (haut & 0xFFFFFF) | (milieu & 0xFF) << 24 |
-                                (bas & 0xFFFFFF) << 32 | (milieu & 0xFF0000) << 40;
-        // A zero byte for each neighbour of that colour, then the top bit of
-        // each byte set when the byte is zero (no carry crosses a byte).
-        const std::uint64_t t = w ^ (0x0101010101010101u * couleur);
-        const std::uint64_t bas7 = 0x7F7F7F7F7F7F7F7Fu;
-        const std::uint64_t nuls = ~(((t & bas7) + bas7) | t | bas7);
-        // The eight top bits gathered into one byte, neighbour k at bit k.
-        const auto octet = static_cast<unsigned>((nuls * 0x0002040810204081u) >> 56);
-        return detail::EN_DIRECTIONS[octet];
+    if (!detail::mots_lisibles(x, y)) return detail::voisins_un_a_un(x, y, couleur);
+    return detail::directions_de_couleur(detail::mot_voisins(x, y), couleur);
+}
+
+// voisins_de_couleur for two colours, from one read of the neighbours.
+inline void voisins_de_couleurs(std::int16_t x, std::int16_t y, std::uint8_t c1, unsigned& m1,
+                                std::uint8_t c2, unsigned& m2) {
+    if (!detail::mots_lisibles(x, y)) {
+        m1 = detail::voisins_un_a_un(x, y, c1);
+        m2 = detail::voisins_un_a_un(x, y, c2);
+        return;
     }
+    const std::uint64_t w = detail::mot_voisins(x, y);
+    m1 = detail::directions_de_couleur(w, c1);
+    m2 = detail::directions_de_couleur(w, c2);
 }
 
 }  // namespace fm

@@ -50,14 +50,28 @@ constexpr auto TRAJETS_PAR_SIGNES = [] {
     return t;
 }();
 
+// The code of the sign above, (d > 0) | (d < 0) << 1, of every 16-bit
+// difference d, indexed by its bits: one read instead of two comparisons.
+struct Signes {
+    std::uint8_t code[65536];
+    Signes() : code{} {
+        for (int b = 0; b < 65536; ++b) {
+            const int d = static_cast<std::int16_t>(b);
+            code[b] = static_cast<std::uint8_t>((d > 0) | (d < 0) << 1);
+        }
+    }
+};
+const Signes signes;
+
 // A table rather than the chain of tests: the case changes from ant to ant,
 // and a mispredicted branch costs more than the lookup.
 const Trajet& trajet(std::int16_t x_but, std::int16_t y_but, std::int16_t x, std::int16_t y) {
-    const int difx = static_cast<std::int16_t>(x_but - x);
-    const int dify = static_cast<std::int16_t>(y_but - y);
+    const auto bx = static_cast<std::uint16_t>(x_but - x);
+    const auto by = static_cast<std::uint16_t>(y_but - y);
+    const int difx = static_cast<std::int16_t>(bx);
+    const int dify = static_cast<std::int16_t>(by);
     // The squares fit: each difference is at most 32768 away from 0.
-    return TRAJETS_PAR_SIGNES[(difx > 0) | (difx < 0) << 1][(dify > 0) | (dify < 0) << 1]
-                             [difx * difx > dify * dify];
+    return TRAJETS_PAR_SIGNES[signes.code[bx]][signes.code[by]][difx * difx > dify * dify];
 }
 
 void poser_poids(const Trajet& t) { std::memcpy(&dir[1], t.poids, sizeof t.poids); }

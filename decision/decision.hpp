@@ -30,6 +30,9 @@ void detect_nourriture();
 
 // Walls, backtracking, lost ants.
 void regard_obstacle();
+// regard_obstacle given the walls next to the ant, bit i for direction i,
+// as sentir noted them in murs_voisins.
+void regarder_murs(unsigned murs);
 void contourner_obstacle();
 void retour_arriere();
 void deplac_perdu();

@@ -37,6 +37,25 @@ void regard_obstacle() {
     }
 }
 
+// regard_obstacle, given the walls among the four neighbours as sentir read
+// them (bit i for direction i): nothing is drawn between the two.
+void regarder_murs(unsigned murs) {
+    murs &= 0x1E;
+    if (murs != 0) {
+        for (std::int16_t i = 1; i <= 4; ++i)
+            if (murs >> i & 1) vot[i] = 1;
+    }
+    const bool obstacle_trouve =
+        static_cast<std::uint16_t>(dir_des) <= 4 && (murs >> dir_des & 1) != 0;
+    if (obstacle_trouve && obstacle[num] == 0) {
+        obstacle[num] = 2;
+        contourner_obstacle();
+    } else if (obstacle[num] > 0) {
+        --obstacle[num];
+        contourner_obstacle();
+    }
+}
+
 void contourner_obstacle() {
     const std::int16_t pas = pas_fourmi[num];
     // Right for even bands of 200 steps, left for odd ones, and always right

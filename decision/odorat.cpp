@@ -10,6 +10,7 @@ namespace {
 
 // The eight rays from (x, y): food next to the ant weighs 4, food two to six
 // pixels out along the ray 1; only the nearest pixel can show another ant.
+// The walls next to the ant are noted on the way, for the wall look.
 void sentir_rayons(std::int16_t x, std::int16_t y) {
     for (int k = 1; k <= 8; ++k) {
         std::int16_t px = static_cast<std::int16_t>(x + xd[k]);
@@ -17,6 +18,7 @@ void sentir_rayons(std::int16_t x, std::int16_t y) {
         const std::int16_t voisin = _getpixel(px, py);
         if (voisin == NOURRITURE) nourriture[k] += 4;
         else if (voisin == FOURMI) fourmis_voisines |= static_cast<std::uint16_t>(1u << k);
+        else if (voisin == MUR) murs_voisins |= static_cast<std::uint16_t>(1u << k);
         for (int d = 2; d <= 6; ++d) {
             px = static_cast<std::int16_t>(px + xd[k]);
             py = static_cast<std::int16_t>(py + yd[k]);
@@ -33,11 +35,14 @@ void sentir() {
     for (auto& n : nourriture) n = 0;
     const std::int16_t x = x_fourmi[num];
     const std::int16_t y = y_fourmi[num];
-    fourmis_voisines = 0;
+    fourmis_voisines = murs_voisins = 0;
     if (x >= 6 && x < LARGEUR - 6 && y >= 6 && y < HAUTEUR - 6 && suivie_absente_autour(x, y)) {
         // No food within the reach of the rays: every smell stays 0, and only
-        // the eight neighbours matter, for another ant.
-        fourmis_voisines = static_cast<std::uint16_t>(voisins_de_couleur(x, y, FOURMI));
+        // the eight neighbours matter, for another ant or a wall.
+        unsigned fourmis = 0, murs = 0;
+        voisins_de_couleurs(x, y, FOURMI, fourmis, MUR, murs);
+        fourmis_voisines = static_cast<std::uint16_t>(fourmis);
+        murs_voisins = static_cast<std::uint16_t>(murs);
     } else {
         sentir_rayons(x, y);
     }

@@ -14,7 +14,7 @@ std::int32_t calcul_vot() {
     dir_des = vot[dir_retour] >= vot[dir_des] ? dir_retour : dir_des;
     // The neighbours are those sentir read: nothing is drawn in between.
     if (presence_fourmi == 1) rencontres(fourmis_voisines);
-    regard_obstacle();
+    regarder_murs(murs_voisins);
     if (pas_fourmi[num] > 1 && obstacle[num] == 0) retour_arriere();
     if (pas_fourmi[num] > 6000) deplac_perdu();
     return vot[1] + vot[2] + vot[3] + vot[4];
@@ -57,7 +57,17 @@ std::int32_t part_roue(std::int32_t vote, std::int32_t vot_tot) {
 
 std::int16_t choix_direction(std::int32_t vot_tot) {
     std::int32_t roue[5] = {0, 0, 0, 0, 0};
-    for (int i = 1; i <= 4; ++i) roue[i] = roue[i - 1] + part_roue(vot[i], vot_tot);
+    const auto t = static_cast<std::uint32_t>(vot_tot);
+    if (t - 1 < Tempos::TOTAUX - 1 &&
+        (static_cast<std::uint32_t>(vot[1]) <= t) & (static_cast<std::uint32_t>(vot[2]) <= t) &
+            (static_cast<std::uint32_t>(vot[3]) <= t) & (static_cast<std::uint32_t>(vot[4]) <= t)) {
+        // part_roue for four votes in its integer range, the total checked once.
+        const std::int64_t f = tempos.fixe[vot_tot];
+        for (int i = 1; i <= 4; ++i)
+            roue[i] = roue[i - 1] + static_cast<std::int32_t>((vot[i] * f + (1 << 23)) >> 24);
+    } else {
+        for (int i = 1; i <= 4; ++i) roue[i] = roue[i - 1] + part_roue(vot[i], vot_tot);
+    }
     // The draw, 0 ... 32767, is exact in single precision, and rounding a
     // wheel position to single precision keeps it on the same side of such
     // a whole number: comparing them as floats is comparing them as integers.

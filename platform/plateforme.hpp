@@ -73,7 +73,8 @@ void compter_suivie(int x, int y, int pas);
 // True when no pixel of the followed colour lies within 8 pixels of (x, y),
 // on the screen, either way.
 inline bool suivie_absente_autour(int x, int y) {
-    return suivie_autour[y / TUILE][x / TUILE] == 0;
+    // Unsigned, the divisions are shifts: x and y are on the screen.
+    return suivie_autour[static_cast<unsigned>(y) / TUILE][static_cast<unsigned>(x) / TUILE] == 0;
 }
 
 // Writes one pixel of the raster, on the screen, and keeps the tile counts.

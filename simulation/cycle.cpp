@@ -75,6 +75,13 @@ void gestion_nourriture() {
 void gestion_retour() {
     _setcolor(0);
     _setpixel(xf, yf);
+    // Most cycles no ant is back: a scan without a branch, which the
+    // compiler can do several ants at a time, says so first.
+    const std::int16_t *const x = x_fourmi, *const y = y_fourmi, *const pas = pas_fourmi;
+    unsigned retour = 0;
+    for (int i = 1, n = nb_fourmi; i <= n; ++i)
+        retour |= static_cast<unsigned>((pas[i] > 50) & (x[i] == xf) & (y[i] == yf));
+    if (retour == 0) return;
     for (std::int16_t i = 1; i <= nb_fourmi; ++i) {
         if (pas_fourmi[i] > 50 && x_fourmi[i] == xf && y_fourmi[i] == yf) {
             pas_fourmi[i] = -30;
