@@ -38,15 +38,15 @@ constexpr Trajet TRAJETS[3][3][2] = {
 };
 
 // TRAJETS by the bits of the signs instead: [difx > 0 | (difx < 0) << 1]
-// [the same for dify][|difx| > |dify|], so that the index is a few bit
-// operations. The codes 3 never occur.
+// [the same for dify][|difx| > |dify|], in one row, so that the index is a
+// few bit operations. The codes 3 never occur.
 constexpr auto TRAJETS_PAR_SIGNES = [] {
-    std::array<std::array<std::array<Trajet, 2>, 4>, 4> t{};
+    std::array<Trajet, 32> t{};
     constexpr int SIGNE_DE_CODE[3] = {0, 1, -1};
     for (int cx = 0; cx < 3; ++cx)
         for (int cy = 0; cy < 3; ++cy)
             for (int c = 0; c < 2; ++c)
-                t[cx][cy][c] = TRAJETS[SIGNE_DE_CODE[cx] + 1][SIGNE_DE_CODE[cy] + 1][c];
+                t[cx << 3 | cy << 1 | c] = TRAJETS[SIGNE_DE_CODE[cx] + 1][SIGNE_DE_CODE[cy] + 1][c];
     return t;
 }();
 
@@ -71,7 +71,8 @@ const Trajet& trajet(std::int16_t x_but, std::int16_t y_but, std::int16_t x, std
     const int difx = static_cast<std::int16_t>(bx);
     const int dify = static_cast<std::int16_t>(by);
     // The squares fit: each difference is at most 32768 away from 0.
-    return TRAJETS_PAR_SIGNES[signes.code[bx]][signes.code[by]][difx * difx > dify * dify];
+    return TRAJETS_PAR_SIGNES.data()[signes.code[bx] << 3 | signes.code[by] << 1 |
+                                     (difx * difx > dify * dify)];
 }
 
 void poser_poids(const Trajet& t) { std::memcpy(&dir[1], t.poids, sizeof t.poids); }

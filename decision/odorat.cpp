@@ -28,6 +28,25 @@ void sentir_rayons(std::int16_t x, std::int16_t y) {
     }
 }
 
+// sentir_rayons six pixels or more inside every edge, where no ray leaves
+// the screen: the raster read straight, without a bounds check.
+void sentir_rayons_dedans(std::int16_t x, std::int16_t y) {
+    const std::uint8_t* const p = &raster[y][x];
+    unsigned fourmis = 0, murs = 0;
+    for (int k = 1; k <= 8; ++k) {
+        const std::int32_t pas = DECALAGE[k];
+        const std::uint8_t voisin = p[pas];
+        std::int16_t n = voisin == NOURRITURE ? 4 : 0;
+        fourmis |= static_cast<unsigned>(voisin == FOURMI) << k;
+        murs |= static_cast<unsigned>(voisin == MUR) << k;
+        for (int d = 2; d <= 6; ++d) n = static_cast<std::int16_t>(n + (p[d * pas] == NOURRITURE));
+        nourriture[k] = n;
+        nour_detect = static_cast<std::int16_t>(nour_detect + n);
+    }
+    fourmis_voisines = static_cast<std::uint16_t>(fourmis);
+    murs_voisins = static_cast<std::uint16_t>(murs);
+}
+
 }  // namespace
 
 void sentir() {
@@ -36,13 +55,17 @@ void sentir() {
     const std::int16_t x = x_fourmi[num];
     const std::int16_t y = y_fourmi[num];
     fourmis_voisines = murs_voisins = 0;
-    if (x >= 6 && x < LARGEUR - 6 && y >= 6 && y < HAUTEUR - 6 && suivie_absente_autour(x, y)) {
-        // No food within the reach of the rays: every smell stays 0, and only
-        // the eight neighbours matter, for another ant or a wall.
-        unsigned fourmis = 0, murs = 0;
-        voisins_de_couleurs(x, y, FOURMI, fourmis, MUR, murs);
-        fourmis_voisines = static_cast<std::uint16_t>(fourmis);
-        murs_voisins = static_cast<std::uint16_t>(murs);
+    if (x >= 6 && x < LARGEUR - 6 && y >= 6 && y < HAUTEUR - 6) {
+        if (suivie_absente_autour(x, y)) {
+            // No food within the reach of the rays: every smell stays 0, and
+            // only the eight neighbours matter, for another ant or a wall.
+            unsigned fourmis = 0, murs = 0;
+            voisins_de_couleurs(x, y, FOURMI, fourmis, MUR, murs);
+            fourmis_voisines = static_cast<std::uint16_t>(fourmis);
+            murs_voisins = static_cast<std::uint16_t>(murs);
+        } else {
+            sentir_rayons_dedans(x, y);
+        }
     } else {
         sentir_rayons(x, y);
     }
