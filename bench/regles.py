@@ -14,11 +14,11 @@ REGLES = [
     ("smell", r"sentir|detect_nourriture|voisins_de_couleur"),
     ("pulls", r"attirance|destination|retour_fourmiliere|tirer|trajet|poids|Parts|choix_dest"),
     ("votes and wheel", r"calcul_vot|choix_direction|part_roue|fm::rand\b|Tempos"),
-    ("walls, step-back veto", r"obstacle|retour_arriere"),
+    ("walls, step-back veto", r"obstacle|retour_arriere|regarder_murs"),
     ("lost ants", r"deplac_perdu"),
     ("contacts", r"rencontres|mem_collective|echange|echanger|choisir|deverse_info|index|communication"),
     ("the move", r"affiche_fourmi|gestion_obstacle|poser_pixel|compter_suivie|_setpixel"),
-    ("the cycle's own loop", r"fm::cycle\b|simul_fourmi|avancer_pas|gestion_nourriture|gestion_retour|_kbhit|_getch|echeance|fin_cycle"),
+    ("the cycle's own loop", r"fm::cycle\b|fm::boucle|simul_fourmi|avancer_pas|gestion_nourriture|gestion_retour|_kbhit|_getch|echeance|fin_cycle"),
 ]
 
 
