@@ -24,7 +24,7 @@ tailles=("25 20000 60000" "100 5000 15000" "250 2000 6000" "999 500 1500")
 construire() {  # folder, cmake options...
     local dossier=$1
     shift
-    cmake -S . -B "$dossier" -DCMAKE_BUILD_TYPE=Release -DFOURMILIERE_TESTS=OFF "$@" >/dev/null
+    cmake -S . -B "$dossier" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
     cmake --build "$dossier" --parallel "$(nproc)" --target fourmiliere fourmiliere_bench >/dev/null
 }
 
@@ -58,7 +58,7 @@ for t in "${tailles[@]}"; do
 done
 [ -n "$programme" ] && exit 0
 
-construire build-profil -DFOURMILIERE_PROFIL=ON -DFOURMILIERE_WINDOW=OFF
+construire build-profil -DFOURMILIERE_PROFIL=ON -DFOURMILIERE_WINDOW=OFF -DFOURMILIERE_TESTS=OFF
 echo
 echo "by rule (profile build: rules out of line, so the calls themselves add a little)"
 for t in "${tailles[@]}"; do
