@@ -59,6 +59,7 @@ struct FaitsCourse {
     std::int64_t cycle = 0;     // cycles completed
     bool pas_a_pas = false;     // step-by-step running
     int case_fourmi = 0;        // the ant slot of the last poll in this cycle, 0 if none
+    int x_case = -1, y_case = -1;  // where the ant of that slot stands, -1 when none
 };
 // Set once by the simulation when the program starts; a program without one
 // shows no facts.
@@ -67,5 +68,13 @@ extern FaitsCourse (*faits_course)();
 // Thrown from a display's hook when the user closed its window: the run ends
 // there, its outputs are written, and the program ends with status 0.
 struct FenetreFermee {};
+
+// Thrown from a display's hook when the user asked for another run: the run
+// ends there as when its window is closed (outputs written), and the program
+// starts a new one with the same display, asking again for the number of
+// ants; with the seed of the run just ended when `meme_graine`, else a new one.
+struct NouvelleCourse {
+    bool meme_graine = false;
+};
 
 }  // namespace fm

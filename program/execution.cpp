@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 
+#include "colony/etat.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/statistiques.hpp"
 #include "display/fenetre.hpp"
@@ -74,30 +76,59 @@ int executer(const Options& o) {
         }
     }
     Affichage* const avant = affichage;
-    installer_affichage(ecran.get());
-    if (o.graine) millitm_impose = *o.graine;
-    cycles_max = o.cycles;
-    periode_releve = o.statistiques || o.trace ? o.periode_statistiques : 0;
-    nouveau_releve = o.statistiques && *o.statistiques == "-" ? diffuser_releve : nullptr;
+    std::optional<unsigned short> graine = o.graine;
     int statut = 0;
-    try {
-        demarrage();
-        if (o.headless && !o.graine) std::fprintf(stderr, "seed %u\n", derniere_graine);
-        bool fermee = false;
+    // Runs follow each other in the same display for as long as it asks for
+    // another (NouvelleCourse); each one writes the outputs when it ends, so
+    // the files hold the last run's.
+    for (bool encore = true; encore;) {
+        encore = false;
+        std::optional<NouvelleCourse> suite;
+        installer_affichage(ecran.get());
+        millitm_impose = graine;
+        cycles_max = o.cycles;
+        periode_releve = o.statistiques || o.trace ? o.periode_statistiques : 0;
+        nouveau_releve = o.statistiques && *o.statistiques == "-" ? diffuser_releve : nullptr;
         try {
-            boucle();
+            demarrage();
+            if (o.headless && !o.graine) std::fprintf(stderr, "seed %u\n", derniere_graine);
+            bool fermee = false;
+            try {
+                boucle();
+            } catch (const FenetreFermee&) {
+                fermee = true;
+            } catch (const NouvelleCourse& n) {
+                suite = n;
+            }
+            // The messages of the outputs start a line of their own.
+            if (sans_fenetre != nullptr) sans_fenetre->effacer_progression();
+            if (!ecrire_sorties(o)) statut = 1;
+            if (!fermee && !suite) {
+                try {
+                    affichage->fin_course();
+                } catch (const NouvelleCourse& n) {
+                    suite = n;
+                }
+            }
+            arret();
+        } catch (const FinProgramme& fin) {
+            if (statut == 0) statut = fin.statut;
+            suite.reset();
         } catch (const FenetreFermee&) {
-            fermee = true;
+            // Closed before the run began: there is nothing to write.
+        } catch (const NouvelleCourse& n) {
+            // Asked for before the run began: nothing to write either.
+            suite = n;
         }
-        // The messages of the outputs start a line of their own.
-        if (sans_fenetre != nullptr) sans_fenetre->effacer_progression();
-        if (!ecrire_sorties(o)) statut = 1;
-        if (!fermee) affichage->fin_course();
-        arret();
-    } catch (const FinProgramme& fin) {
-        if (statut == 0) statut = fin.statut;
-    } catch (const FenetreFermee&) {
-        // Closed before the run began: there is nothing to write.
+        if (suite) {
+            const unsigned short derniere = static_cast<unsigned short>(derniere_graine);
+            reinitialiser_colonie();
+            reinitialiser_cycle();
+            reinitialiser_statistiques();
+            reinitialiser_plateforme();
+            graine = suite->meme_graine ? std::optional<unsigned short>(derniere) : std::nullopt;
+            encore = true;
+        }
     }
     std::fflush(stdout);
     installer_affichage(avant);

@@ -31,6 +31,10 @@ FaitsCourse faits_simulation() {
     // Each cycle polls once per ant slot, so the polls made so far tell the slot.
     const std::int64_t s = static_cast<std::int64_t>(nombre_polls) - cycle_courant * nb_fourmi;
     f.case_fourmi = s >= 1 && s <= nb_fourmi ? static_cast<int>(s) : 0;
+    if (f.case_fourmi > 0 && x_fourmi != nullptr && y_fourmi != nullptr) {
+        f.x_case = x_fourmi[f.case_fourmi];
+        f.y_case = y_fourmi[f.case_fourmi];
+    }
     return f;
 }
 
