@@ -3,6 +3,8 @@
 // CLI11 stays in this file: nothing of it reaches options.hpp.
 #include <CLI/CLI.hpp>
 
+#include "display/touches.hpp"
+
 #include <algorithm>
 #include <memory>
 #include <sstream>
@@ -199,10 +201,27 @@ public:
     }
 };
 
+// The keys of the window, as its help (F1) lists them.
+std::string touches() {
+    std::string texte;
+    auto liste = [&](const char* titre, const auto& lignes) {
+        texte += titre;
+        for (const AideTouche& t : lignes) {
+            std::string ligne = "  " + std::string(t.touches);
+            ligne.resize(std::max(COLONNE, ligne.size() + 1), ' ');
+            texte += ligne + std::string(t.effet) + "\n";
+        }
+    };
+    liste("Keys in the window, read by the colony\n", TOUCHES_COLONIE);
+    texte += "\n";
+    liste("Keys in the window, kept by the window (the colony never sees them)\n", TOUCHES_FENETRE);
+    return texte;
+}
+
 void declarer(CLI::App& app, Options& o) {
     app.name("fourmiliere");
     app.description("  With no option, the colony runs in a window; the number of ants is typed there.");
-    app.footer("Exit status: 0 normal end, 1 fatal error or unwritable output, 2 bad command line.");
+    app.footer(touches() + "\nExit status: 0 normal end, 1 fatal error or unwritable output, 2 bad command line.");
     app.formatter(std::make_shared<Aide>());
     app.set_help_flag();  // --help is declared below, and answered by principal
     app.allow_extras();   // so that `probleme` names the unknown argument

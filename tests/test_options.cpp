@@ -3,11 +3,14 @@
 // test_programme.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "display/touches.hpp"
 #include "program/options.hpp"
 
 namespace {
@@ -243,6 +246,23 @@ TEST(Options, TheHelpListsTheOptionsByGroup) {
         EXPECT_NE(aide.find(texte), std::string::npos) << texte;
     // The options' lines are folded to 80 columns.
     for (std::size_t i = 2; i + 1 < l.size(); ++i) EXPECT_LE(l[i].size(), 80u) << l[i];
+}
+
+TEST(Options, TheHelpListsTheKeysOfTheWindow) {
+    const auto l = lignes(fm::usage());
+    // Each key on a line of its own, with what it does, before the exit statuses.
+    for (std::span<const fm::AideTouche> liste : {std::span<const fm::AideTouche>(fm::TOUCHES_COLONIE),
+                                                  std::span<const fm::AideTouche>(fm::TOUCHES_FENETRE)}) {
+        for (const fm::AideTouche& t : liste) {
+            SCOPED_TRACE(std::string(t.touches));
+            const auto ligne = std::find_if(l.begin(), l.end(), [&](const std::string& x) {
+                return x.rfind("  " + std::string(t.touches) + " ", 0) == 0;
+            });
+            ASSERT_NE(ligne, l.end());
+            EXPECT_NE(ligne->find(t.effet), std::string::npos) << *ligne;
+            EXPECT_LE(ligne->size(), 80u);
+        }
+    }
 }
 
 }  // namespace
