@@ -40,13 +40,33 @@ double Cadence::mesuree(std::int64_t cycle, Instant t) const {
 }
 
 bool Cadence::changer(char touche, std::int64_t cycle, Instant t) {
-    const int v = vitesse_apres(vitesse_, touche, mesuree(cycle, t));
+    const std::optional<double> vue = atteinte();
+    return regler(vitesse_apres(vitesse_, touche, vue ? *vue : mesuree(cycle, t)), cycle, t);
+}
+
+bool Cadence::regler(int v, std::int64_t cycle, Instant t) {
     if (v == vitesse_) return false;
     vitesse_ = v;
     depart_ = t;
     cycle_depart_ = cycle;
     avant_horloge_ = pas_horloge_ = 1;
+    oublier();
     return true;
+}
+
+void Cadence::noter(std::int64_t cycle, Instant t) {
+    notes_.emplace_back(t, cycle);
+    // The oldest note kept is the last one at least a second old.
+    while (notes_.size() > 2 && t - notes_[1].first >= std::chrono::seconds(1)) notes_.pop_front();
+}
+
+std::optional<double> Cadence::atteinte() const {
+    if (notes_.size() < 2) return std::nullopt;
+    const auto& [t0, c0] = notes_.front();
+    const auto& [t1, c1] = notes_.back();
+    const double secondes = std::chrono::duration<double>(t1 - t0).count();
+    if (secondes < 0.5) return std::nullopt;
+    return static_cast<double>(c1 - c0) / secondes;
 }
 
 }  // namespace fm

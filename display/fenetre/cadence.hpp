@@ -4,7 +4,9 @@
 // the loop runs unpaced. No SDL and no clock here: the window reads the
 // time, and sleeps on its events until the instant this gives.
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <utility>
 
 #include "display/fenetre/horloge.hpp"
 
@@ -49,6 +51,17 @@ public:
     // then starts from there.
     bool changer(char touche, std::int64_t cycle, Instant t);
 
+    // The pace set to `vitesse` (F7: back to the default); as changer.
+    bool regler(int vitesse, std::int64_t cycle, Instant t);
+
+    // The pace reached, for the title: `cycle` cycles completed at `t`, noted
+    // at every picture; atteinte gives the cycles a second over the last
+    // second of notes, nothing until half a second is known. oublier drops
+    // the notes (after a pause, a wait, a change of pace).
+    void noter(std::int64_t cycle, Instant t);
+    std::optional<double> atteinte() const;
+    void oublier() { notes_.clear(); }
+
     // After a wait for a key: the pace starts again from `t`, not from
     // before the wait.
     void repartir(std::int64_t cycle, Instant t) {
@@ -68,6 +81,8 @@ private:
     std::int64_t avant_horloge_ = 1;
     std::int64_t pas_horloge_ = 1;
     Instant dernier_controle_{};
+    // (instant, cycles completed) over a little more than the last second.
+    std::deque<std::pair<Instant, std::int64_t>> notes_;
 };
 
 }  // namespace fm

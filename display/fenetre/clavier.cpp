@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/cp437.hpp"
 
@@ -51,14 +52,21 @@ std::string octets_cp437(std::string_view utf8) {
 }
 
 int vitesse_apres(int vitesse, char touche, double mesuree) {
+    const auto debut = std::begin(ECHELONS_VITESSE), fin = std::end(ECHELONS_VITESSE);
     if (touche == '+') {
         if (vitesse == 0) return 0;
-        return vitesse > VITESSE_MAX / 2 ? VITESSE_MAX : 2 * vitesse;
+        const auto apres = std::upper_bound(debut, fin, vitesse);
+        return apres == fin ? 0 : *apres;
     }
     if (touche == '-') {
-        if (vitesse > 0) return std::max(1, vitesse / 2);
-        if (!(mesuree > 0)) return 0;
-        return static_cast<int>(std::clamp(std::floor(mesuree / 2), 1.0, double(VITESSE_MAX)));
+        if (vitesse == 0) {
+            if (!(mesuree > 0)) return 0;
+            const auto p = std::lower_bound(debut, fin, mesuree,
+                                            [](int e, double m) { return static_cast<double>(e) < m; });
+            return p == debut ? *debut : *(p - 1);
+        }
+        const auto p = std::lower_bound(debut, fin, vitesse);
+        return p == debut ? *debut : *(p - 1);
     }
     return vitesse;
 }

@@ -9,17 +9,24 @@
 
 namespace fm {
 
-// The highest pace the keys can reach, in cycles a second.
-constexpr int VITESSE_MAX = 1'000'000'000;
+// The paces `+` and `-` move along, in cycles a second; above the last one
+// the loop runs unpaced (0). The default pace is one of them.
+constexpr int ECHELONS_VITESSE[] = {1,     2,     5,      10,     20,     50,     100,
+                                    200,   500,   1000,   2000,   5000,   10000,  20000,
+                                    50000, 100000, 200000, 500000, 1000000};
+constexpr int VITESSE_DEFAUT = 200;
 
 // The UTF-8 text that one key typed, as the code page 437 bytes the program
 // reads: printable ASCII as it is, the other characters that code page 437
 // has (é, ç, ½ ...) as their bytes; anything else is dropped.
 std::string octets_cp437(std::string_view utf8);
 
-// The pace after the key `touche` (`+` doubles it, `-` halves it; any other
-// key leaves it). Unpaced (0), `+` changes nothing and `-` gives half of
-// `mesuree`, the cycles a second actually run (unchanged while none is known).
+// The pace after the key `touche`: `+` goes one step up the ladder
+// ECHELONS_VITESSE (from the last, to unpaced), `-` one step down (1 stays
+// 1); a pace between two steps goes to the next one. Unpaced (0), `+`
+// changes nothing and `-` gives the highest step below `mesuree`, the cycles
+// a second actually run (unchanged while none is known). Any other key
+// leaves the pace.
 int vitesse_apres(int vitesse, char touche, double mesuree);
 
 }  // namespace fm

@@ -1,5 +1,7 @@
 #include "display/fenetre/titre.hpp"
 
+#include <cmath>
+
 namespace fm {
 
 namespace {
@@ -22,16 +24,28 @@ Titre titre_fenetre(const FaitsTitre& f) {
     const std::string debut = t.sans_cycle + " - " + fourmis + " - seed " + std::to_string(f.graine);
     const bool attente = f.case_attendue > 0;
     const std::string cycle = " - cycle " + std::to_string(attente ? f.cycle + 1 : f.cycle);
-    const std::string allure =
+    std::string allure =
         f.vitesse > 0 ? pluriel(f.vitesse, " cycle/s", " cycles/s") : std::string("unpaced");
+    std::string allure_sans = allure;
+    if (f.atteinte) {
+        const auto r = static_cast<std::int64_t>(std::llround(*f.atteinte));
+        if (f.vitesse == 0) {
+            allure += ", " + pluriel(r, " cycle/s", " cycles/s");
+            allure_sans += ", - cycles/s";
+        } else if (std::abs(*f.atteinte - f.vitesse) > ECART_VITESSE * f.vitesse) {
+            allure = std::to_string(r) + " of " + allure;
+            allure_sans = "- of " + allure_sans;
+        }
+    }
     std::string mode;
-    if (f.phase == Phase::fin) mode = "ended, press a key";
+    if (f.phase == Phase::fin) mode = "ended: n new run, s same seed, other keys quit";
+    else if (f.confirmation) mode = "new run? n new seed, s same seed, other keys go on";
+    else if (f.pause) mode = "paused";
     else if (f.pas_a_pas) mode = attente ? "step by step, ant " + std::to_string(f.case_attendue) : "step by step";
     else mode = "running";
-    const std::string fin = " - " + allure + " - " + mode;
     // The cycle goes before the pace and the mode.
-    t.sans_cycle = debut + fin;
-    t.complet = debut + cycle + fin;
+    t.sans_cycle = debut + " - " + allure_sans + " - " + mode;
+    t.complet = debut + cycle + " - " + allure + " - " + mode;
     return t;
 }
 

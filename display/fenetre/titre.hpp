@@ -2,6 +2,7 @@
 // The window's title: what it says, from the facts it shows, and how often it
 // may change. No SDL here: the window writes what this decides.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "display/fenetre/horloge.hpp"
@@ -21,7 +22,14 @@ struct FaitsTitre {
     int vitesse = 0;          // cycles a second; 0: unpaced
     bool pas_a_pas = false;
     int case_attendue = 0;    // the ant slot a step-mode wait holds up, 0 when none
+    std::optional<double> atteinte;  // the pace reached over the last second, when it runs
+    bool pause = false;              // the window holds the cycles
+    bool confirmation = false;       // the window asks whether to start a new run
 };
+
+// The pace reached is shown beside the pace asked when it is farther from it
+// than this share (or always, unpaced).
+constexpr double ECART_VITESSE = 0.05;
 
 struct Titre {
     std::string complet;     // the title
@@ -29,7 +37,9 @@ struct Titre {
 };
 
 // For example `fourmiliere - 25 ants - seed 7 - cycle 1234 - 200 cycles/s -
-// running`; while the number is typed, `fourmiliere - number of ants?`. A
+// running`, or `... - 506000 of 819200 cycles/s - running` when the pace
+// reached falls short; while the number is typed, `fourmiliere - number of
+// ants?`. The pace reached, like the cycle, is left out of `sans_cycle`. A
 // step-mode wait holds up a slot of the cycle after the last one completed,
 // which is the cycle shown.
 Titre titre_fenetre(const FaitsTitre& f);

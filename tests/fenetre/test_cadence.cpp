@@ -104,15 +104,15 @@ TEST(Cadence, PlusAndMinusChangeThePaceFromNow) {
     EXPECT_FALSE(c.changer('x', 1, t0 + 1ms));
     EXPECT_EQ(c.vitesse(), 200);
     EXPECT_TRUE(c.changer('+', 1, t0 + 1ms));
-    EXPECT_EQ(c.vitesse(), 400);
-    EXPECT_EQ(c.fin_cycle(2, t0 + 2ms), t0 + 1ms + 2500us);
+    EXPECT_EQ(c.vitesse(), 500);
+    EXPECT_EQ(c.fin_cycle(2, t0 + 2ms), t0 + 1ms + 2ms);
     EXPECT_TRUE(c.changer('-', 2, t0 + 3ms));
     EXPECT_TRUE(c.changer('-', 2, t0 + 3ms));
     EXPECT_EQ(c.vitesse(), 100);
     EXPECT_EQ(c.fin_cycle(3, t0 + 4ms), t0 + 13ms);
 }
 
-TEST(Cadence, MinusUnpacedGivesHalfOfWhatRuns) {
+TEST(Cadence, MinusUnpacedGivesTheStepBelowWhatRuns) {
     Cadence c(0);
     EXPECT_FALSE(c.changer('-', 0, t0)) << "nothing measured yet";
     EXPECT_FALSE(c.changer('+', 0, t0)) << "unpaced is already the fastest";
@@ -129,6 +129,32 @@ TEST(Cadence, AfterAWaitThePaceStartsAgain) {
     c.fin_cycle(1, t0);
     c.repartir(1, t0 + 10s);
     EXPECT_EQ(c.fin_cycle(2, t0 + 10s + 1ms), t0 + 10s + 5ms);
+}
+
+TEST(Cadence, ThePaceReachedIsThatOfTheLastSecond) {
+    Cadence c(0);
+    EXPECT_EQ(c.atteinte(), std::nullopt);
+    // 62.5 cycles a second for 2 s, then 1000 a second: after a second more,
+    // only the new pace is seen.
+    std::int64_t cycle = 0;
+    Instant t = t0;
+    for (int i = 0; i < 120; ++i, t += 16ms, cycle += 1) c.noter(cycle, t);
+    ASSERT_TRUE(c.atteinte());
+    EXPECT_NEAR(*c.atteinte(), 62.5, 1e-9);
+    for (int i = 0; i < 70; ++i, t += 16ms, cycle += 16) c.noter(cycle, t);
+    ASSERT_TRUE(c.atteinte());
+    EXPECT_NEAR(*c.atteinte(), 1000, 20);
+    // Nothing is known for half a second after the notes are dropped.
+    c.oublier();
+    for (int i = 0; i < 30; ++i, t += 16ms, cycle += 16) c.noter(cycle, t);
+    EXPECT_EQ(c.atteinte(), std::nullopt);
+    for (int i = 0; i < 5; ++i, t += 16ms, cycle += 16) c.noter(cycle, t);
+    ASSERT_TRUE(c.atteinte());
+    EXPECT_NEAR(*c.atteinte(), 1000, 1e-9);
+    // `-` unpaced goes by what was reached lately, not since the start.
+    EXPECT_TRUE(c.changer('-', cycle, t));
+    EXPECT_EQ(c.vitesse(), 500);
+    EXPECT_EQ(c.atteinte(), std::nullopt);
 }
 
 }  // namespace

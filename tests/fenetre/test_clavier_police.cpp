@@ -103,7 +103,7 @@ TEST(Clavier, TypedTextBecomesCodePage437Bytes) {
     for (const Cas& k : cas) EXPECT_EQ(fm::octets_cp437(k.utf8), k.octets) << k.utf8;
 }
 
-TEST(Clavier, PlusAndMinusDoubleAndHalveThePace) {
+TEST(Clavier, PlusAndMinusMoveAlongTheLadder) {
     struct Cas {
         int vitesse;
         char touche;
@@ -111,22 +111,38 @@ TEST(Clavier, PlusAndMinusDoubleAndHalveThePace) {
         int apres;
     };
     const Cas cas[] = {
-        {200, '+', 0, 400},
+        {200, '+', 0, 500},
+        {500, '-', 0, 200},
         {200, '-', 0, 100},
-        {3, '-', 0, 1},
+        {100, '-', 0, 50},
+        {2, '-', 0, 1},
         {1, '-', 0, 1},  // never down to unpaced
+        {1, '+', 0, 2},
+        {300, '+', 0, 500},  // a --speed between two steps goes to the next one
+        {300, '-', 0, 200},
+        {1000000, '+', 0, 0},  // above the last step, unpaced
+        {5000000, '+', 0, 0},
+        {5000000, '-', 0, 1000000},
+        {1'000'000'000, '+', 0, 0},
         {200, 'x', 0, 200},
         {200, 'a', 0, 200},
-        {fm::VITESSE_MAX / 2 + 1, '+', 0, fm::VITESSE_MAX},  // no overflow
-        {fm::VITESSE_MAX, '+', 0, fm::VITESSE_MAX},
-        {0, '+', 5000, 0},   // unpaced is already the fastest
-        {0, '-', 5000, 2500},  // half of what actually runs
+        {0, '+', 5000, 0},          // unpaced is already the fastest
+        {0, '-', 506000, 500000},   // the step below what actually runs
+        {0, '-', 500000, 200000},
         {0, '-', 1.5, 1},
         {0, '-', 0, 0},  // nothing measured yet
     };
     for (const Cas& k : cas)
         EXPECT_EQ(fm::vitesse_apres(k.vitesse, k.touche, k.mesuree), k.apres)
             << k.vitesse << " " << k.touche << " " << k.mesuree;
+    // From any step, down then up (or up then down) comes back to it: the
+    // default pace is never lost.
+    for (int v : fm::ECHELONS_VITESSE) {
+        if (v > 1) {
+            EXPECT_EQ(fm::vitesse_apres(fm::vitesse_apres(v, '-', 0), '+', 0), v) << v;
+        }
+        EXPECT_EQ(fm::vitesse_apres(fm::vitesse_apres(v, '+', 0), '-', v + 1.0), v) << v;
+    }
 }
 
 }  // namespace

@@ -418,7 +418,7 @@ class PasAPas(Fenetre):
         self.x.touches("x", "g", delai_ms=10)
         self.attendre_titre(r" - running$")
         self.x.taper(self.w, "f")
-        self.attendre_titre(r" - ended, press a key$")
+        self.attendre_titre(r" - ended: ")
         self.x.touches("space")
         self.verifier_statut(0)
 
@@ -441,7 +441,7 @@ class Fin(Fenetre):
                 if fin == "f":
                     self.attendre_fourmis(3)
                     self.x.taper(self.w, "f")
-                titre = self.attendre_titre(r" - ended, press a key$").string
+                titre = self.attendre_titre(r" - ended: ").string
                 if fin == "--cycles":
                     self.assertIn(" - cycle 300 - ", titre)
                 derniere = self.image()
@@ -475,7 +475,7 @@ class Fermeture(Fenetre):
                     self.attendre_titre(r"step by step, ant \d+$")
                 if quand == "ended":
                     self.x.taper(self.w, "f")
-                    self.attendre_titre(r" - ended, press a key$")
+                    self.attendre_titre(r" - ended: ")
                 self.x.fermer_fenetre(self.w)
                 self.verifier_statut(statut)
                 self.assertEqual(os.path.exists(png), sorties)

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include "display/fenetre/titre.hpp"
 
@@ -62,13 +64,52 @@ TEST(Titre, StepByStepNamesTheSlotOfTheCycleUnderWay) {
               "fourmiliere - 25 ants - seed 7 - 200 cycles/s - step by step, ant 12");
 }
 
-TEST(Titre, TheEndAsksForAKey) {
+TEST(Titre, TheEndAndTheWindowsOwnHoldsSaySo) {
     FaitsTitre f = en_course();
+    f.pas_a_pas = true;  // each says so whatever the colony's mode
+    f.case_attendue = 3;
+    f.pause = true;
+    EXPECT_EQ(fm::titre_fenetre(f).complet, "fourmiliere - 25 ants - seed 7 - cycle 1235 - 200 cycles/s - paused");
+    f.confirmation = true;
+    EXPECT_EQ(fm::titre_fenetre(f).complet,
+              "fourmiliere - 25 ants - seed 7 - cycle 1235 - 200 cycles/s - new run? n new seed, s same seed, "
+              "other keys go on");
+    f.case_attendue = 0;
     f.phase = Phase::fin;
     f.cycle = 300;
-    f.pas_a_pas = true;  // the end says so whatever the mode was
     EXPECT_EQ(fm::titre_fenetre(f).complet,
-              "fourmiliere - 25 ants - seed 7 - cycle 300 - 200 cycles/s - ended, press a key");
+              "fourmiliere - 25 ants - seed 7 - cycle 300 - 200 cycles/s - ended: n new run, s same seed, "
+              "other keys quit");
+}
+
+TEST(Titre, ThePaceReachedIsShownWhenItFallsShort) {
+    struct Cas {
+        int vitesse;
+        std::optional<double> atteinte;
+        const char* allure;
+    };
+    const Cas cas[] = {
+        {200, std::nullopt, "200 cycles/s"},
+        {200, 199.4, "200 cycles/s"},  // within 5 %
+        {200, 190.0, "200 cycles/s"},
+        {200, 189.6, "190 of 200 cycles/s"},
+        {819200, 506000.4, "506000 of 819200 cycles/s"},
+        {1, 0.5, "1 of 1 cycle/s"},
+        {0, std::nullopt, "unpaced"},
+        {0, 506000.0, "unpaced, 506000 cycles/s"},
+    };
+    for (const Cas& c : cas) {
+        FaitsTitre f = en_course();
+        f.vitesse = c.vitesse;
+        f.atteinte = c.atteinte;
+        const fm::Titre t = fm::titre_fenetre(f);
+        EXPECT_EQ(t.complet, "fourmiliere - 25 ants - seed 7 - cycle 1234 - " + std::string(c.allure) + " - running");
+        // The pace reached changes with the cycle number, not at once.
+        f.atteinte = c.atteinte ? std::optional<double>(*c.atteinte * 0.9) : std::nullopt;
+        if (c.atteinte && c.vitesse != 200) {
+            EXPECT_EQ(fm::titre_fenetre(f).sans_cycle, t.sans_cycle);
+        }
+    }
 }
 
 TEST(Titre, OnlyTheCycleNumberWaitsBetweenChanges) {
