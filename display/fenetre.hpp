@@ -13,7 +13,10 @@ struct ReglagesFenetre {
     std::optional<int> echelle;     // window pixels per screen pixel; default: largest that fits
 };
 
-// The window, or nothing when no display can be opened; `erreur` then says why.
-std::unique_ptr<Affichage> ouvrir_fenetre(const ReglagesFenetre& reglages, std::string& erreur);
+// The window, or nothing when no display can be opened; `erreur` then says
+// why, and `reglage_refuse` is set when it is the settings that do not fit
+// the display (a scale too large for it).
+std::unique_ptr<Affichage> ouvrir_fenetre(const ReglagesFenetre& reglages, std::string& erreur,
+                                          bool& reglage_refuse);
 
 }  // namespace fm

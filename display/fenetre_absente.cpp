@@ -3,7 +3,7 @@
 
 namespace fm {
 
-std::unique_ptr<Affichage> ouvrir_fenetre(const ReglagesFenetre&, std::string& erreur) {
+std::unique_ptr<Affichage> ouvrir_fenetre(const ReglagesFenetre&, std::string& erreur, bool&) {
     erreur = "no display is available in this build";
     return nullptr;
 }

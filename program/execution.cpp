@@ -66,7 +66,13 @@ int executer(const Options& o) {
         ReglagesFenetre r;
         if (o.vitesse) r.vitesse = *o.vitesse;
         r.echelle = o.echelle;
-        ecran = ouvrir_fenetre(r, erreur);
+        bool reglage_refuse = false;
+        ecran = ouvrir_fenetre(r, erreur, reglage_refuse);
+        if (!ecran && reglage_refuse) {
+            // As a bad command line: one line, and nothing is run.
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            return 2;
+        }
         if (!ecran) {
             std::fprintf(stderr,
                          "fourmiliere: %s; to run without a window, use --headless "

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "display/fenetre/fenetre_sdl.hpp"
 #include "platform/plateforme.hpp"
@@ -30,6 +31,7 @@ void Fenetre::image(Instant maintenant) {
     verifier_fermeture();
     livrer(true);
     presenter();
+    cadence_.noter(faits_course().cycle, maintenant);
     titre(false);
 }
 
@@ -65,19 +67,23 @@ void Fenetre::fin_cycle(std::int64_t cycle) {
 
 void Fenetre::attendre_touche() {
     // The program waits in step mode, at the slot of the poll just made.
-    case_attendue_ = faits_course().case_fourmi;
+    const FaitsCourse f = faits_course();
+    case_attendue_ = f.case_fourmi;
     pomper();
     verifier_fermeture();
     livrer(true);
     if (!touche_en_attente()) {
+        // The ant of the slot is marked on the picture (over it, not in the raster).
+        dessin_.marquer(std::pair{f.x_case, f.y_case});
         presenter();
         titre(true);
         while (!touche_en_attente()) {
             attendre_sans_fin();
             verifier_fermeture();
             livrer(true);
-            if (dessin_.a_redessiner()) presenter();
+            presenter();
         }
+        dessin_.marquer(std::nullopt);
         // Keys pressed together with this one wait for the next poll; a key
         // held down is not pressed again.
         const Instant fin = Horloge::now() + ACCORD;
@@ -89,19 +95,34 @@ void Fenetre::attendre_touche() {
     }
     case_attendue_ = 0;
     cadence_.repartir(faits_course().cycle, Horloge::now());
+    cadence_.oublier();
 }
 
 void Fenetre::fin_course() {
     phase_ = Phase::fin;
+    pause_ = confirmation_ = false;
+    dessin_.calque(aide_ ? &cellules_aide_ : nullptr);
     pomper();
     if (fermee_) return;
-    // Only a key pressed from now on ends the wait.
+    // Only a key pressed from now on ends the wait: n or s for a new run,
+    // another key to quit; the window's own keys still serve.
     recues_.clear();
     presenter();
     titre(true);
-    while (!fermee_ && recues_.empty()) {
+    while (!fermee_) {
         attendre_sans_fin();
-        if (dessin_.a_redessiner()) presenter();
+        while (!recues_.empty()) {
+            const Touche t = recues_.front();
+            recues_.pop_front();
+            if (t.code < 0) {
+                if (!t.repetition) commande(t.code);
+                continue;
+            }
+            if (t.code == 'n' || t.code == 'N') throw NouvelleCourse{false};
+            if (t.code == 's' || t.code == 'S') throw NouvelleCourse{true};
+            return;
+        }
+        presenter();
     }
 }
 

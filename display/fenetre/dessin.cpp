@@ -1,6 +1,7 @@
 #include "display/fenetre/dessin.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstddef>
 #include <cstring>
 
@@ -53,6 +54,8 @@ void Dessin::presenter(bool curseur) {
         const SDL_PixelFormat* f = (tampon_ != nullptr ? tampon_ : s)->format;
         for (int i = 0; i < 16; ++i)
             couleurs_[i] = SDL_MapRGB(f, palette_rgb[i][0], palette_rgb[i][1], palette_rgb[i][2]);
+        disposition_ = disposer(s->w, s->h);
+        echelle_ = disposition_.echelle;
     }
     SDL_Surface* cible = tampon_ != nullptr ? tampon_ : s;
     if (SDL_MUSTLOCK(cible) && SDL_LockSurface(cible) != 0) return;
@@ -60,8 +63,19 @@ void Dessin::presenter(bool curseur) {
     const bool tout = a_redessiner_;
     a_redessiner_ = false;
     if (tout) SDL_FillRect(cible, nullptr, couleurs_[0]);
-    if (mode_video == MODE_GRAPHIQUE) dessiner_raster(cible, tout);
-    else dessiner_texte(cible, tout, curseur);
+    if (mode_video == MODE_GRAPHIQUE) {
+        dessiner_raster(cible, tout);
+        if (marque_) dessiner_marque(cible);
+    } else {
+        dessiner_texte(cible, tout, curseur);
+    }
+    if (calque_ != nullptr) {
+        // Over whatever the picture changed beneath it.
+        const SDL_Rect c = rect_calque();
+        for (const SDL_Rect& z : zones_)
+            if (SDL_HasIntersection(&z, &c)) calque_a_dessiner_ = true;
+        if (calque_a_dessiner_ || tout) dessiner_calque(cible);
+    }
     if (SDL_MUSTLOCK(cible)) SDL_UnlockSurface(cible);
     if (tout) {
         zones_.clear();
@@ -76,17 +90,17 @@ void Dessin::presenter(bool curseur) {
 
 void Dessin::dessiner_raster(SDL_Surface* cible, bool tout) {
     const int e = echelle_;
-    // Only the screen pixels that fit: while the window is resized the
-    // surface can be smaller for a moment; it is then drawn whole again.
-    const int lignes = std::min(HAUTEUR, cible->h / e);
-    const int colonnes = std::min(LARGEUR, cible->w / e);
-    if (lignes < HAUTEUR || colonnes < LARGEUR) a_redessiner_ = true;
+    const int ox = disposition_.x, oy = disposition_.y;
+    // Only the screen pixels that fit: a window smaller than the world shows
+    // its top left part.
+    const int lignes = std::min(HAUTEUR, (cible->h - oy) / e);
+    const int colonnes = std::min(LARGEUR, (cible->w - ox) / e);
     if (lignes <= 0 || colonnes <= 0) return;
     // Changed rows that follow each other make one zone to send.
     int haut = -1, bas = 0, gauche = 0, droite = 0;
     auto clore = [&] {
         if (haut >= 0)
-            zones_.push_back({gauche * e, haut * e, (droite - gauche + 1) * e, (bas - haut + 1) * e});
+            zones_.push_back({ox + gauche * e, oy + haut * e, (droite - gauche + 1) * e, (bas - haut + 1) * e});
         haut = -1;
     };
     for (int y = 0; y < lignes; ++y) {
@@ -95,12 +109,12 @@ void Dessin::dessiner_raster(SDL_Surface* cible, bool tout) {
         int x0 = 0, x1 = colonnes - 1;
         if (tout) {
             std::memcpy(vu, source, static_cast<std::size_t>(colonnes));
-            Uint32* p = ligne_de(cible, y * e);
+            Uint32* p = ligne_de(cible, oy + y * e) + ox;
             for (int x = 0; x < colonnes; ++x) {
                 const Uint32 c = couleurs_[source[x] & 15];
                 for (int k = 0; k < e; ++k) *p++ = c;
             }
-            repeter_ligne(cible, y * e, 0, colonnes * e, e);
+            repeter_ligne(cible, oy + y * e, ox, colonnes * e, e);
         } else {
             // Ants change a pixel here and there along a row: the row is
             // compared eight pixels at a time, and only the pixels that
@@ -115,7 +129,7 @@ void Dessin::dessiner_raster(SDL_Surface* cible, bool tout) {
                 vu[x] = source[x];
                 const Uint32 c = couleurs_[source[x] & 15];
                 for (int k = 0; k < e; ++k) {
-                    Uint32* p = ligne_de(cible, y * e + k) + x * e;
+                    Uint32* p = ligne_de(cible, oy + y * e + k) + ox + x * e;
                     for (int i = 0; i < e; ++i) p[i] = c;
                 }
                 x0 = std::min(x0, x);
@@ -148,9 +162,9 @@ void Dessin::dessiner_raster(SDL_Surface* cible, bool tout) {
 
 void Dessin::dessiner_texte(SDL_Surface* cible, bool tout, bool avec_curseur) {
     const int e = echelle_;
-    const int lignes = std::min(LIGNES_TEXTE, cible->h / (16 * e));
-    const int colonnes = std::min(COLONNES_TEXTE, cible->w / (8 * e));
-    if (lignes < LIGNES_TEXTE || colonnes < COLONNES_TEXTE) a_redessiner_ = true;
+    const int ox = disposition_.x, oy = disposition_.y + MARGE_TEXTE * e;
+    const int lignes = std::min(LIGNES_TEXTE, (cible->h - oy) / (16 * e));
+    const int colonnes = std::min(COLONNES_TEXTE, (cible->w - ox) / (8 * e));
     const int cl = avec_curseur ? ligne_texte - 1 : -1;
     const int cc = avec_curseur ? colonne_texte - 1 : -1;
     for (int l = 0; l < lignes; ++l) {
@@ -164,28 +178,27 @@ void Dessin::dessiner_texte(SDL_Surface* cible, bool tout, bool avec_curseur) {
                 cellule.fond == vue.fond && curseur == avait_curseur)
                 continue;
             vue = cellule;
-            dessiner_cellule(cible, l, c, curseur);
+            dessiner_cellule(cible, ox + c * 8 * e, oy + l * 16 * e, cellule, curseur);
             if (c0 < 0) c0 = c;
             c1 = c;
         }
-        if (c0 >= 0) zones_.push_back({c0 * 8 * e, l * 16 * e, (c1 - c0 + 1) * 8 * e, 16 * e});
+        if (c0 >= 0) zones_.push_back({ox + c0 * 8 * e, oy + l * 16 * e, (c1 - c0 + 1) * 8 * e, 16 * e});
     }
     curseur_ligne_ = cl;
     curseur_colonne_ = cc;
 }
 
-void Dessin::dessiner_cellule(SDL_Surface* cible, int ligne, int colonne, bool curseur) {
+// The cell whose top left corner is at (x, y) in window pixels.
+void Dessin::dessiner_cellule(SDL_Surface* cible, int x, int y0, const Cellule& cellule, bool curseur) {
     const int e = echelle_;
-    const Cellule& cellule = texte[ligne][colonne];
     const unsigned char* glyphe = police_cp437[cellule.car];
     const Uint32 encre = couleurs_[cellule.couleur & 15];
     const Uint32 fond = couleurs_[cellule.fond & 15];
-    const int x = colonne * 8 * e;
     for (int r = 0; r < 16; ++r) {
         unsigned bits = glyphe[r];
         // The cursor takes the colour of the character under it.
         if (curseur && r >= CURSEUR_HAUT && r <= CURSEUR_BAS) bits = 0xFF;
-        const int y = (ligne * 16 + r) * e;
+        const int y = y0 + r * e;
         Uint32* p = ligne_de(cible, y) + x;
         for (int b = 0; b < 8; ++b) {
             const Uint32 c = (bits & (0x80u >> b)) != 0 ? encre : fond;
@@ -193,6 +206,95 @@ void Dessin::dessiner_cellule(SDL_Surface* cible, int ligne, int colonne, bool c
         }
         repeter_ligne(cible, y, x, 8 * e, e);
     }
+}
+
+// ------------------------------------------------------- over the picture
+
+namespace {
+
+// The mark: a square ring two screen pixels around the ant, in yellow, a
+// colour the world never has.
+constexpr int RAYON_MARQUE = 2;
+constexpr int COULEUR_MARQUE = 14;
+
+}  // namespace
+
+SDL_Rect Dessin::rect_marque() const {
+    const int x0 = std::max(0, marque_->first - RAYON_MARQUE);
+    const int y0 = std::max(0, marque_->second - RAYON_MARQUE);
+    const int x1 = std::min(LARGEUR - 1, marque_->first + RAYON_MARQUE);
+    const int y1 = std::min(HAUTEUR - 1, marque_->second + RAYON_MARQUE);
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+void Dessin::marquer(std::optional<std::pair<int, int>> point) {
+    if (point && (point->first < 0 || point->first >= LARGEUR || point->second < 0 || point->second >= HAUTEUR))
+        point.reset();
+    if (point == marque_) return;
+    if (marque_) {
+        // What the mark covered is drawn again from the raster: the picture
+        // shown is taken to differ there.
+        const SDL_Rect r = rect_marque();
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) raster_montre_[y][x] = static_cast<std::uint8_t>(~raster[y][x]);
+    }
+    marque_ = point;
+}
+
+void Dessin::dessiner_marque(SDL_Surface* cible) {
+    const int e = echelle_;
+    const SDL_Rect r = rect_marque();
+    const Uint32 c = couleurs_[COULEUR_MARQUE];
+    const int lignes = (cible->h - disposition_.y) / e, colonnes = (cible->w - disposition_.x) / e;
+    for (int y = r.y; y < r.y + r.h && y < lignes; ++y)
+        for (int x = r.x; x < r.x + r.w && x < colonnes; ++x) {
+            if (std::abs(x - marque_->first) != RAYON_MARQUE && std::abs(y - marque_->second) != RAYON_MARQUE)
+                continue;
+            for (int k = 0; k < e; ++k) {
+                Uint32* p = ligne_de(cible, disposition_.y + y * e + k) + disposition_.x + x * e;
+                for (int i = 0; i < e; ++i) p[i] = c;
+            }
+        }
+    ajouter_zone({disposition_.x + r.x * e, disposition_.y + r.y * e, r.w * e, r.h * e});
+}
+
+void Dessin::calque(const Cellules* cellules) {
+    if (cellules == calque_) return;
+    // Hidden or replaced: the picture beneath is drawn whole again.
+    if (calque_ != nullptr) a_redessiner_ = true;
+    calque_ = cellules;
+    calque_a_dessiner_ = cellules != nullptr;
+}
+
+SDL_Rect Dessin::rect_calque() const {
+    const int e = echelle_;
+    const int lignes = static_cast<int>(calque_->size());
+    const int colonnes = lignes > 0 ? static_cast<int>((*calque_)[0].size()) : 0;
+    const int l = colonnes * 8 * e, h = lignes * 16 * e;
+    return {disposition_.x + (LARGEUR * e - l) / 2, disposition_.y + (HAUTEUR * e - h) / 2, l, h};
+}
+
+void Dessin::dessiner_calque(SDL_Surface* cible) {
+    calque_a_dessiner_ = false;
+    const int e = echelle_;
+    const SDL_Rect r = rect_calque();
+    for (std::size_t l = 0; l < calque_->size(); ++l) {
+        const int y = r.y + static_cast<int>(l) * 16 * e;
+        if (y + 16 * e > cible->h) break;
+        const std::vector<Cellule>& rangee = (*calque_)[l];
+        for (std::size_t c = 0; c < rangee.size(); ++c) {
+            const int x = r.x + static_cast<int>(c) * 8 * e;
+            if (x + 8 * e > cible->w) break;
+            dessiner_cellule(cible, x, y, rangee[c], false);
+        }
+    }
+    ajouter_zone(r);
+}
+
+void Dessin::ajouter_zone(const SDL_Rect& z) {
+    SDL_Rect tout{0, 0, surface_ != nullptr ? surface_->w : 0, surface_ != nullptr ? surface_->h : 0};
+    SDL_Rect dedans;
+    if (SDL_IntersectRect(&z, &tout, &dedans)) zones_.push_back(dedans);
 }
 
 }  // namespace fm

@@ -1,12 +1,19 @@
 #pragma once
 // The drawing of the PC's two screens into the window: the 640 x 480 raster
 // of graphics mode 18 or the 80 x 25 text screen of mode 3 with its cursor,
-// whichever the video mode shows, each screen pixel an e x e square. Only
-// what changed since the last picture is drawn and sent.
+// whichever the video mode shows, each screen pixel an e x e square, at the
+// largest whole scale that fits the window's inside, centred, black around.
+// Only what changed since the last picture is drawn and sent. Over it, for
+// people only, a mark around one ant and a box of text (the help).
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
+
+#include "display/fenetre/aide.hpp"
+#include "display/fenetre/disposition.hpp"
 
 #include "platform/plateforme.hpp"
 
@@ -14,12 +21,8 @@ namespace fm {
 
 class Dessin {
 public:
-    // The window to draw into, once it is open; `echelle`: window pixels per
-    // screen pixel.
-    void attacher(SDL_Window* fenetre, int echelle) {
-        fenetre_ = fenetre;
-        echelle_ = echelle;
-    }
+    // The window to draw into, once it is open.
+    void attacher(SDL_Window* fenetre) { fenetre_ = fenetre; }
 
     // Draws what changed and sends it to the screen; `curseur`: the text
     // cursor is shown, at the text position.
@@ -33,15 +36,28 @@ public:
     // asked for again at the next picture.
     void surface_changee() { surface_ = nullptr; }
 
+    // The screen pixel to mark (the ant of a step-mode wait), or none.
+    void marquer(std::optional<std::pair<int, int>> point);
+
+    // A box of text over the middle of the picture, or none (nullptr); the
+    // cells are kept by the caller as long as they are shown.
+    void calque(const Cellules* cellules);
+
     // Frees what the drawing holds of its own, before the window is destroyed.
     void liberer();
 
 private:
     void dessiner_raster(SDL_Surface* cible, bool tout);
     void dessiner_texte(SDL_Surface* cible, bool tout, bool avec_curseur);
-    void dessiner_cellule(SDL_Surface* cible, int ligne, int colonne, bool curseur);
+    void dessiner_cellule(SDL_Surface* cible, int x, int y, const Cellule& cellule, bool curseur);
+    void dessiner_marque(SDL_Surface* cible);
+    void dessiner_calque(SDL_Surface* cible);
+    void ajouter_zone(const SDL_Rect& z);
+    SDL_Rect rect_marque() const;  // in screen pixels, within the world
+    SDL_Rect rect_calque() const;  // in window pixels
 
     SDL_Window* fenetre_ = nullptr;
+    Disposition disposition_;
     int echelle_ = 1;
     SDL_Surface* surface_ = nullptr;  // the window's, as last seen
     SDL_Surface* tampon_ = nullptr;   // 32-bit copy, for a window surface of another depth
@@ -53,6 +69,10 @@ private:
     std::uint8_t raster_montre_[HAUTEUR][LARGEUR] = {};
     Cellule texte_montre_[LIGNES_TEXTE][COLONNES_TEXTE] = {};
     int curseur_ligne_ = -1, curseur_colonne_ = -1;  // cell where the cursor is drawn
+
+    std::optional<std::pair<int, int>> marque_;
+    const Cellules* calque_ = nullptr;
+    bool calque_a_dessiner_ = false;
 };
 
 }  // namespace fm

@@ -31,6 +31,7 @@ add_library(fourmiliere_fenetre STATIC
   ${_fenetre}/course.cpp
   ${_fenetre}/dessin.cpp
   ${_fenetre}/titre.cpp
+  ${_fenetre}/aide.cpp
   ${_fenetre}/cadence.cpp
   ${_fenetre}/editeur_ligne.cpp
   ${_fenetre}/clavier.cpp

@@ -14,6 +14,7 @@
 
 #include "display/fenetre.hpp"
 #include "display/fenetre/clavier.hpp"
+#include "display/fenetre/disposition.hpp"
 #include "display/fenetre/fenetre_sdl.hpp"
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
@@ -23,8 +24,6 @@ namespace fm {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr int HAUTEUR_TEXTE = 16 * LIGNES_TEXTE;  // 400: the text screen is 640 x 400
 
 // Room left for the window's frame when the scale is chosen.
 constexpr int MARGE_CADRE = 48;
@@ -45,7 +44,7 @@ Fenetre::~Fenetre() {
     SDL_Quit();
 }
 
-bool Fenetre::ouvrir(std::string& erreur) {
+bool Fenetre::ouvrir(std::string& erreur, bool& reglage_refuse) {
     // Ctrl-C and kill keep their usual meaning: only the window's close
     // button ends the run with status 0.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -77,11 +76,19 @@ bool Fenetre::ouvrir(std::string& erreur) {
         return false;
     }
     SDL_Rect libre{0, 0, LARGEUR, HAUTEUR};
+    if (SDL_GetDisplayUsableBounds(0, &libre) != 0) SDL_GetDisplayBounds(0, &libre);
     if (echelle_voulue_) {
         echelle_ = *echelle_voulue_;
+        const int tient = echelle_qui_tient(libre.w, libre.h);
+        if (echelle_ > tient) {
+            erreur = "--scale " + std::to_string(echelle_) + " is too large for this display (" +
+                     std::to_string(libre.w) + " x " + std::to_string(libre.h) + " free: " +
+                     (tient > 0 ? "--scale " + std::to_string(tient) + " at most" : "not even --scale 1 fits") + ")";
+            reglage_refuse = true;
+            return false;
+        }
     } else {
-        if (SDL_GetDisplayUsableBounds(0, &libre) != 0) SDL_GetDisplayBounds(0, &libre);
-        echelle_ = std::clamp(std::min(libre.w / LARGEUR, (libre.h - MARGE_CADRE) / HAUTEUR), 1, 8);
+        echelle_ = std::clamp(echelle_qui_tient(libre.w, libre.h - MARGE_CADRE), 1, 8);
     }
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 24 && mode.refresh_rate <= 360)
@@ -93,17 +100,24 @@ bool Fenetre::ouvrir(std::string& erreur) {
     x11_ = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
     if (x11_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    fenetre_ = SDL_CreateWindow("fourmiliere", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                LARGEUR * echelle_, HAUTEUR_TEXTE * echelle_, SDL_WINDOW_HIDDEN);
+    // One size for both screens, the text screen centred in the world's
+    // place; any size the user gives it afterwards, never below scale 1.
+    const int largeur = LARGEUR * echelle_, hauteur = HAUTEUR * echelle_;
+    const int x = std::max(libre.x, libre.x + (libre.w - largeur) / 2);
+    const int y = std::max(libre.y, libre.y + (libre.h - hauteur) / 2);
+    fenetre_ = SDL_CreateWindow("fourmiliere", x, y, largeur, hauteur, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (fenetre_ == nullptr) {
         erreur = std::string("no window could be opened (") + SDL_GetError() + ")";
         return false;
     }
+    SDL_SetWindowMinimumSize(fenetre_, LARGEUR, HAUTEUR);
     if (SDL_GetWindowSurface(fenetre_) == nullptr) {
         erreur = std::string("the window cannot be drawn in (") + SDL_GetError() + ")";
         return false;
     }
-    dessin_.attacher(fenetre_, echelle_);
+    dessin_.attacher(fenetre_);
+    cellules_aide_ = cellules_aide();
+    cellules_question_ = cellules_question();
     SDL_StartTextInput();
     titre(true);
     return true;
@@ -124,25 +138,30 @@ void Fenetre::traiter(const SDL_Event& e) {
             e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
             dessin_.tout_a_redessiner();
         break;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
         // The text of a key comes after its key event: this tells it whether
         // the key is held down.
         derniere_repetition_ = e.key.repeat != 0;
+        auto recevoir = [&](int code) { recues_.push_back({code, derniere_repetition_}); };
         switch (e.key.keysym.sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            recues_.push_back({TOUCHE_ENTREE, derniere_repetition_});
+            if ((e.key.keysym.mod & KMOD_ALT) != 0) recevoir(COMMANDE_PLEIN_ECRAN);
+            else recevoir(TOUCHE_ENTREE);
             break;
-        case SDLK_BACKSPACE:
-            recues_.push_back({TOUCHE_RETOUR_ARRIERE, derniere_repetition_});
-            break;
-        case SDLK_ESCAPE:
-            recues_.push_back({TOUCHE_ECHAP, derniere_repetition_});
-            break;
-        default:
-            break;
+        case SDLK_BACKSPACE: recevoir(TOUCHE_RETOUR_ARRIERE); break;
+        case SDLK_ESCAPE: recevoir(TOUCHE_ECHAP); break;
+        case SDLK_F1: recevoir(COMMANDE_AIDE); break;
+        case SDLK_F5:
+        case SDLK_PAUSE: recevoir(COMMANDE_PAUSE); break;
+        case SDLK_F6: recevoir(COMMANDE_SORTIE_PAS); break;
+        case SDLK_F7: recevoir(COMMANDE_VITESSE); break;
+        case SDLK_F11: recevoir(COMMANDE_PLEIN_ECRAN); break;
+        case SDLK_F12: recevoir(COMMANDE_NOUVELLE); break;
+        default: break;
         }
         break;
+    }
     case SDL_TEXTINPUT:
         for (char c : octets_cp437(e.text.text))
             recues_.push_back({static_cast<unsigned char>(c), derniere_repetition_});
@@ -177,19 +196,123 @@ void Fenetre::attendre_sans_fin() {
 }
 
 // The keys received go to the program, as the PC's keyboard buffer would
-// have them; `+` and `-` also change the pace on the way.
+// have them; `+` and `-` also change the pace on the way. The window's own
+// keys act here, in the order they were typed among the others.
 void Fenetre::livrer(bool repetitions) {
     while (!recues_.empty()) {
         const Touche t = recues_.front();
         recues_.pop_front();
+        if (t.code < 0) {
+            if (!t.repetition) commande(t.code);
+            continue;
+        }
+        if (confirmation_) {
+            if (!t.repetition) repondre(t.code);
+            continue;
+        }
         if (t.repetition && !repetitions) continue;
+        // Space pauses while the colony runs: reading it would change nothing
+        // then, as a key read outside step mode only matters when it is a, F
+        // or f; with a key still waiting for the colony, it is the colony's.
+        if (t.code == ' ' && phase_ == Phase::course && !faits_course().pas_a_pas && !touche_en_attente()) {
+            if (!t.repetition) basculer_pause();
+            continue;
+        }
         if (t.code == '+' || t.code == '-') changer_vitesse(static_cast<char>(t.code));
-        empiler_touche(t.code);
+        if (pause_) retenues_.push_back(t.code);
+        else empiler_touche(t.code);
     }
+    if ((pause_ || confirmation_) && phase_ == Phase::course) tenir();
 }
 
 void Fenetre::verifier_fermeture() const {
     if (fermee_) throw FenetreFermee{};
+}
+
+void Fenetre::commande(int code) {
+    switch (code) {
+    case COMMANDE_AIDE:
+        aide_ = !aide_;
+        dessin_.calque(aide_ ? &cellules_aide_ : confirmation_ ? &cellules_question_ : nullptr);
+        break;
+    case COMMANDE_PLEIN_ECRAN: {
+        const bool plein = (SDL_GetWindowFlags(fenetre_) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(fenetre_, plein ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        dessin_.surface_changee();
+        dessin_.tout_a_redessiner();
+        break;
+    }
+    case COMMANDE_PAUSE:
+        if (phase_ == Phase::course) basculer_pause();
+        break;
+    case COMMANDE_SORTIE_PAS:
+        // As a person pressing two keys together: the first ends the wait of
+        // step mode, the second is read at the next poll.
+        if (phase_ == Phase::course) {
+            for (int i = 0; i < 2; ++i) {
+                if (pause_) retenues_.push_back('r');
+                else empiler_touche('r');
+            }
+        }
+        break;
+    case COMMANDE_VITESSE:
+        if (phase_ == Phase::course && cadence_.regler(VITESSE_DEFAUT, faits_course().cycle, Horloge::now())) {
+            vitesse_changee_ = true;
+            titre(true);
+        }
+        break;
+    case COMMANDE_NOUVELLE:
+        if (phase_ == Phase::fin) throw NouvelleCourse{false};
+        if (phase_ == Phase::course && !confirmation_) {
+            confirmation_ = true;
+            if (!aide_) dessin_.calque(&cellules_question_);
+            titre(true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Fenetre::basculer_pause() {
+    pause_ = !pause_;
+    if (!pause_) {
+        for (int c : retenues_) empiler_touche(c);
+        retenues_.clear();
+    }
+    titre(true);
+}
+
+// The answer to the question of a new run: n or s leave the run, any other
+// key goes on with it.
+void Fenetre::repondre(int code) {
+    confirmation_ = false;
+    dessin_.calque(aide_ ? &cellules_aide_ : nullptr);
+    titre(true);
+    if (code == 'n' || code == 'N') throw NouvelleCourse{false};
+    if (code == 's' || code == 'S') throw NouvelleCourse{true};
+}
+
+// The cycles held, by a pause or the question of a new run: the window
+// shows its pictures and reads its keys until they go on.
+void Fenetre::tenir() {
+    if (en_tenue_) return;
+    struct Garde {
+        bool& b;
+        ~Garde() { b = false; }
+    } garde{en_tenue_};
+    en_tenue_ = true;
+    titre(true);
+    while (pause_ || confirmation_) {
+        presenter();
+        attendre_sans_fin();
+        verifier_fermeture();
+        livrer(true);
+        titre(true);
+    }
+    presenter();
+    cadence_.repartir(faits_course().cycle, Horloge::now());
+    cadence_.oublier();
 }
 
 // ------------------------------------------------------- what it shows
@@ -208,36 +331,27 @@ void Fenetre::titre(bool tout_de_suite) {
     faits.vitesse = cadence_.vitesse();
     faits.pas_a_pas = f.pas_a_pas;
     faits.case_attendue = case_attendue_;
+    faits.pause = pause_;
+    faits.confirmation = confirmation_;
+    if (phase_ == Phase::course && !pause_ && !confirmation_ && !f.pas_a_pas) faits.atteinte = cadence_.atteinte();
     const Titre t = titre_fenetre(faits);
     if (suivi_titre_.a_ecrire(t, tout_de_suite, Horloge::now())) SDL_SetWindowTitle(fenetre_, t.complet.c_str());
 }
 
 void Fenetre::changement_mode(int mode) {
-    const int largeur = LARGEUR * echelle_;
-    const int hauteur = (mode == MODE_GRAPHIQUE ? HAUTEUR : HAUTEUR_TEXTE) * echelle_;
-    int l = 0, h = 0;
-    SDL_GetWindowSize(fenetre_, &l, &h);
-    const bool cachee = (SDL_GetWindowFlags(fenetre_) & SDL_WINDOW_HIDDEN) != 0;
-    if (l != largeur || h != hauteur) {
-        int x = 0, y = 0;
-        SDL_GetWindowPosition(fenetre_, &x, &y);
-        SDL_SetWindowSize(fenetre_, largeur, hauteur);
-        if (!cachee) {
-            // The window grows around its centre, without leaving the screen.
-            SDL_Rect libre{0, 0, 0, 0};
-            const int ecran = SDL_GetWindowDisplayIndex(fenetre_);
-            x -= (largeur - l) / 2;
-            y -= (hauteur - h) / 2;
-            if (ecran >= 0 && SDL_GetDisplayUsableBounds(ecran, &libre) == 0) {
-                x = std::max(x, libre.x);
-                y = std::max(y, libre.y);
-            }
-            SDL_SetWindowPosition(fenetre_, x, y);
-        }
-        dessin_.surface_changee();
+    if (mode == MODE_GRAPHIQUE) {
+        phase_ = Phase::course;
+    } else if (phase_ != Phase::saisie) {
+        // A new run: the window starts it afresh, at the pace it had.
+        phase_ = Phase::saisie;
+        pause_ = confirmation_ = false;
+        retenues_.clear();
+        case_attendue_ = 0;
+        cadence_ = Cadence(cadence_.vitesse());
+        dessin_.marquer(std::nullopt);
+        dessin_.calque(aide_ ? &cellules_aide_ : nullptr);
     }
-    if (mode == MODE_GRAPHIQUE) phase_ = Phase::course;
-    if (cachee) {
+    if ((SDL_GetWindowFlags(fenetre_) & SDL_WINDOW_HIDDEN) != 0) {
         SDL_ShowWindow(fenetre_);
         SDL_RaiseWindow(fenetre_);
     }
@@ -245,9 +359,10 @@ void Fenetre::changement_mode(int mode) {
     titre(true);
 }
 
-std::unique_ptr<Affichage> ouvrir_fenetre(const ReglagesFenetre& reglages, std::string& erreur) {
+std::unique_ptr<Affichage> ouvrir_fenetre(const ReglagesFenetre& reglages, std::string& erreur,
+                                          bool& reglage_refuse) {
     auto f = std::make_unique<Fenetre>(reglages);
-    if (!f->ouvrir(erreur)) return nullptr;
+    if (!f->ouvrir(erreur, reglage_refuse)) return nullptr;
     return f;
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "display/fenetre.hpp"
+#include "display/fenetre/aide.hpp"
 #include "display/fenetre/cadence.hpp"
 #include "display/fenetre/dessin.hpp"
 #include "display/fenetre/horloge.hpp"
@@ -32,15 +33,25 @@
 namespace fm {
 
 struct Touche {
-    int code;
+    int code;         // a key code of the platform, or one of the window's commands below
     bool repetition;  // produced by holding the key down
+};
+
+// The function keys the window keeps: they never reach the colony.
+enum Commande : int {
+    COMMANDE_AIDE = -1,          // F1
+    COMMANDE_PAUSE = -2,         // F5, Pause (and Space while the colony runs)
+    COMMANDE_SORTIE_PAS = -3,    // F6: types r twice into the colony
+    COMMANDE_VITESSE = -4,       // F7: back to the default pace
+    COMMANDE_PLEIN_ECRAN = -5,   // F11, Alt+Enter
+    COMMANDE_NOUVELLE = -6,      // F12: a new run, asked first
 };
 
 class Fenetre final : public Affichage {
 public:
     explicit Fenetre(const ReglagesFenetre& r) : echelle_voulue_(r.echelle), cadence_(r.vitesse) {}
     ~Fenetre() override;
-    bool ouvrir(std::string& erreur);
+    bool ouvrir(std::string& erreur, bool& reglage_refuse);
 
     // fenetre.cpp
     void changement_mode(int mode) override;
@@ -60,6 +71,10 @@ private:
     void attendre_sans_fin();
     void livrer(bool repetitions);
     void verifier_fermeture() const;
+    void commande(int code);
+    void basculer_pause();
+    void tenir();
+    void repondre(int code);
 
     // What the window shows (fenetre.cpp).
     void presenter();
@@ -82,6 +97,15 @@ private:
     bool fermee_ = false;
     bool derniere_repetition_ = false;
     std::deque<Touche> recues_;  // keys received, not yet handed on
+    std::deque<int> retenues_;   // keys for the colony typed during a pause
+
+    // What the window holds of its own.
+    bool aide_ = false;          // the help is shown
+    bool pause_ = false;         // the cycles are held
+    bool confirmation_ = false;  // a new run is asked for, not yet confirmed
+    bool en_tenue_ = false;      // inside tenir()
+    Cellules cellules_aide_;
+    Cellules cellules_question_;
 
     // Where the program is.
     Phase phase_ = Phase::saisie;

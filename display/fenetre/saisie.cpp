@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -55,12 +56,20 @@ std::optional<std::string> Fenetre::lire_ligne() {
         }
         while (!recues_.empty()) {
             const int c = recues_.front().code;
+            const bool repetition = recues_.front().repetition;
             recues_.pop_front();
+            if (c < 0) {
+                if (!repetition) commande(c);
+                continue;
+            }
             curseur_visible_ = true;
             clignotement = t + CLIGNOTEMENT;
             const EditeurLigne::Effet effet = editeur.touche(c);
             if (effet.validee) {
-                // Keys typed after Enter stay for the run.
+                // Keys typed after Enter are dropped, as are those typed
+                // while the number is shown: the run starts as its first
+                // picture does, whatever was typed ahead of it.
+                std::erase_if(recues_, [](const Touche& k) { return k.code >= 0; });
                 saisie_en_cours_ = false;
                 presenter();
                 return editeur.ligne();
@@ -82,8 +91,9 @@ void Fenetre::fin_saisie() {
     while (Horloge::now() < fin) {
         attendre(fin);
         verifier_fermeture();
+        std::erase_if(recues_, [](const Touche& k) { return k.code >= 0; });
         livrer(true);
-        if (dessin_.a_redessiner()) presenter();
+        presenter();
     }
 }
 

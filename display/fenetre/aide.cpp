@@ -1,0 +1,96 @@
+#include "display/fenetre/aide.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "display/touches.hpp"
+
+namespace fm {
+
+namespace {
+
+// The box: white text on blue, headings in yellow.
+constexpr unsigned char FOND = 1, TEXTE = 15, TITRE = 14;
+constexpr unsigned char BLOC = 0xDB;  // the full block of code page 437
+constexpr std::size_t COLONNE_EFFET = 17;
+
+struct Ligne {
+    std::vector<Cellule> cellules;
+    void ecrire(std::string_view s, unsigned char couleur = TEXTE) {
+        for (char c : s) cellules.push_back({static_cast<unsigned char>(c), couleur, FOND});
+    }
+    void jusqua(std::size_t colonne) {
+        while (cellules.size() < colonne) ecrire(" ");
+    }
+};
+
+// The lines framed by one blank cell all around, cut to one length.
+Cellules encadrer(std::vector<Ligne> lignes) {
+    std::size_t largeur = 0;
+    for (const Ligne& l : lignes) largeur = std::max(largeur, l.cellules.size());
+    Cellules c;
+    const std::vector<Cellule> vide(largeur + 2, Cellule{' ', TEXTE, FOND});
+    c.push_back(vide);
+    for (Ligne& l : lignes) {
+        l.jusqua(largeur);
+        std::vector<Cellule> r{Cellule{' ', TEXTE, FOND}};
+        r.insert(r.end(), l.cellules.begin(), l.cellules.end());
+        r.push_back(Cellule{' ', TEXTE, FOND});
+        c.push_back(std::move(r));
+    }
+    c.push_back(vide);
+    return c;
+}
+
+template <typename Liste>
+void touches(std::vector<Ligne>& lignes, std::string_view titre, const Liste& liste) {
+    lignes.emplace_back().ecrire(titre, TITRE);
+    for (const AideTouche& t : liste) {
+        Ligne& l = lignes.emplace_back();
+        l.ecrire("  ");
+        l.ecrire(t.touches);
+        l.jusqua(COLONNE_EFFET);
+        l.ecrire(t.effet);
+    }
+    lignes.emplace_back();
+}
+
+}  // namespace
+
+Cellules cellules_aide() {
+    std::vector<Ligne> lignes;
+    lignes.emplace_back().ecrire("fourmiliere - help (F1 hides it)", TITRE);
+    lignes.emplace_back();
+    touches(lignes, "Keys the colony reads", TOUCHES_COLONIE);
+    touches(lignes, "Keys of the window (the colony never sees them)", TOUCHES_FENETRE);
+    lignes.emplace_back().ecrire("Colours of the world", TITRE);
+    struct Couleur {
+        unsigned char code;
+        const char* nom;
+    };
+    // The colour codes the ants read (0 ground, 4 wall, 6 food, 8 nest, 15 ant).
+    const Couleur couleurs[] = {{4, "wall"}, {6, "food"}, {8, "nest"}, {15, "ant"}, {0, "ground"}};
+    Ligne& l = lignes.emplace_back();
+    l.ecrire(" ");
+    for (const Couleur& c : couleurs) {
+        l.ecrire(" ");
+        l.cellules.push_back({BLOC, c.code, FOND});
+        l.cellules.push_back({BLOC, c.code, FOND});
+        l.ecrire(" ");
+        l.ecrire(c.nom);
+    }
+    return encadrer(std::move(lignes));
+}
+
+Cellules cellules_question() {
+    std::vector<Ligne> lignes;
+    lignes.emplace_back().ecrire("Leave this run for a new one?", TITRE);
+    lignes.emplace_back();
+    lignes.emplace_back().ecrire("  n   yes, with a new seed");
+    lignes.emplace_back().ecrire("  s   yes, with the same seed");
+    lignes.emplace_back().ecrire("  any other key: no, go on");
+    return encadrer(std::move(lignes));
+}
+
+}  // namespace fm

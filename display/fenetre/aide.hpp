@@ -1,0 +1,20 @@
+#pragma once
+// What the window draws over the picture for people, as cells of text: the
+// help (F1) and the question before a new run. It goes over the presentation
+// only, never into the raster. No SDL here.
+#include <vector>
+
+#include "platform/plateforme.hpp"
+
+namespace fm {
+
+// Rows of cells of 8 x 16 screen pixels, all of one length.
+using Cellules = std::vector<std::vector<Cellule>>;
+
+// The keys of the colony and of the window, and the colours of the world.
+Cellules cellules_aide();
+
+// The question asked by F12 before the run is left.
+Cellules cellules_question();
+
+}  // namespace fm
