@@ -16,6 +16,7 @@ PALETTE = [
 ]
 INDICE = {rgb: i for i, rgb in enumerate(PALETTE)}
 HORS_PALETTE = 255
+NOIR_SEUL = 0  # what seule_couleur_hors says when there is nothing outside
 
 # How long anything the tests wait for may take, on a slow or loaded machine.
 DELAI = float(os.environ.get("FOURMILIERE_DELAI", "20"))
@@ -66,6 +67,25 @@ class Image:
                     raise Echec("screen row %d: pixels are not %d wide" % (y, e))
             sortie[y * l:(y + 1) * l] = petite
         return Image(l, h, bytes(sortie))
+
+    def recadree(self, x, y, l, h):
+        """The part l x h from (x, y)."""
+        codes = bytearray()
+        for r in range(y, y + h):
+            codes += self.codes[r * self.largeur + x:r * self.largeur + x + l]
+        return Image(l, h, bytes(codes))
+
+    def seule_couleur_hors(self, x, y, l, h):
+        """The one colour of every pixel outside the part l x h from (x, y), or None."""
+        vues = set()
+        for r in range(self.hauteur):
+            rangee = self.codes[r * self.largeur:(r + 1) * self.largeur]
+            if y <= r < y + h:
+                vues.update(rangee[:x])
+                vues.update(rangee[x + l:])
+            else:
+                vues.update(rangee)
+        return vues.pop() if len(vues) == 1 else (None if vues else NOIR_SEUL)
 
     def differences(self, autre):
         return [(i % self.largeur, i // self.largeur)
@@ -222,6 +242,9 @@ class EcranX:
 
     def taper(self, w, texte):
         self.outil("type", "--delay", "30", "--", texte)
+
+    def redimensionner(self, w, largeur, hauteur):
+        self.outil("windowsize", "--sync", str(w), str(largeur), str(hauteur))
 
     def touches(self, *noms, delai_ms=30):
         self.outil("key", "--delay", str(delai_ms), *noms)

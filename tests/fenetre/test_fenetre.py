@@ -21,7 +21,8 @@ from ecran_x import DELAI, HORS_PALETTE, Echec, EcranX, Image, attendre  # noqa:
 EXE = os.environ.get("FOURMILIERE_EXE", "fourmiliere")
 UNIFONT = os.environ.get("FOURMILIERE_UNIFONT", "/usr/share/unifont/unifont.hex")
 
-BLEU, ROUGE, MARRON, GRIS_CLAIR, GRIS, BLANC, NOIR = 1, 4, 6, 7, 8, 15, 0
+BLEU, ROUGE, MARRON, GRIS_CLAIR, GRIS, JAUNE, BLANC, NOIR = 1, 4, 6, 7, 8, 14, 15, 0
+NID = (320, 225)
 
 TITRE = b" Simulation d'une fourmili\x8are. "
 QUESTION = b"Nombre de fourmi pour cette simulation : "
@@ -185,25 +186,35 @@ class Fenetre(unittest.TestCase):
         dernier = []
 
         def vu():
-            im = self.x.image(self.w)
+            im = self.texte_vu()
             dernier[:] = [im]
             return im is not None and (im == sans or im == avec) and im
         try:
             return attendre(vu, quoi)
         except Echec:
             im = dernier[0] if dernier else None
-            if im is not None and (im.largeur, im.hauteur) == (640, 400):
+            if im is not None:
                 d = im.differences(sans)
                 raise Echec("waited for %s: %d pixels differ, first at %s" % (quoi, len(d), d[:5]))
             raise
+
+    def texte_vu(self):
+        """The text screen shown (scale 1), centred in the world's 640 x 480
+        place, black around; None when the window shows something else."""
+        im = self.x.image(self.w)
+        if im is None or (im.largeur, im.hauteur) != (640, 480):
+            return None
+        if im.seule_couleur_hors(0, 40, 640, 400) != NOIR:
+            return None
+        return im.recadree(0, 40, 640, 400)
 
     def entrer_nombre(self, texte="25"):
         self.x.taper(self.w, texte)
         self.x.touches("Return")
 
     def attendre_monde(self):
-        attendre(lambda: self.x.taille(self.w) == (640 * self.echelle, 480 * self.echelle),
-                 "the graphics screen")
+        self.attendre_titre(r" - cycle \d+ - ")
+        self.assertEqual(self.x.taille(self.w), (640 * self.echelle, 480 * self.echelle))
 
     def fourmis_visibles(self, im):
         return sum(1 for y in range(1, 450) for v in im.codes[y * 640 + 1:y * 640 + 639] if v == BLANC)
@@ -227,12 +238,13 @@ class Saisie(Fenetre):
 
     def test_the_number_is_typed_at_the_cursor_and_echoed_from_column_50(self):
         self.lancer("--seed", "7", "--scale", "1")
-        self.assertEqual(self.x.taille(self.w), (640, 400))
+        # One size for both screens.
+        self.assertEqual(self.x.taille(self.w), (640, 480))
         self.assertIn("number of ants", self.titre())
         ecran = ecran_de_saisie()
         # The cursor blinks right after the question: it is seen on and off.
         for etat in (ecran.image((3, 42)), ecran.image()):
-            attendre(lambda: self.x.image(self.w) == etat, "the entry screen with the cursor %s"
+            attendre(lambda: self.texte_vu() == etat, "the entry screen with the cursor %s"
                      % ("on" if etat != ecran.image() else "off"))
         # Typed characters appear at the cursor, Backspace takes one back.
         self.x.taper(self.w, "29")
@@ -246,7 +258,7 @@ class Saisie(Fenetre):
         # The number taken, written back from column 50; no cursor any more.
         self.attendre_texte(attendu.ecrire(3, 50, b" 25 "), None, "the number taken, from column 50")
         self.attendre_titre(r"\b25 ants\b")
-        attendre(lambda: self.x.taille(self.w) == (640, 480), "the graphics screen")
+        self.attendre_monde()
 
     def test_a_refused_number_is_asked_again(self):
         self.lancer("--seed", "7", "--scale", "1")
@@ -263,7 +275,7 @@ class Saisie(Fenetre):
                 self.x.touches("Return")
                 # Refused: the message, the answer cleared, the cursor back.
                 self.attendre_texte(refuse, (3, 42), "%r refused and asked again" % texte)
-                self.assertEqual(self.x.taille(self.w), (640, 400))
+                self.assertEqual(self.x.taille(self.w), (640, 480))
         self.entrer_nombre("3")
         self.attendre_texte(refuse.ecrire(3, 42, b"3").ecrire(3, 50, b" 3 "), None, "3 taken")
         self.attendre_titre(r"\b3 ants\b")
@@ -353,6 +365,25 @@ class Monde(Fenetre):
         self.attendre_titre(r" 50 cycles/s - running")
         self.assertLess(self.cadence(), 50 * 1.1 + 10)
 
+    def test_the_ladder_and_the_pace_reached(self):
+        self.lancer("--seed", "7", "--scale", "1")
+        self.entrer_nombre()
+        self.attendre_monde()
+        self.attendre_titre(r" - 200 cycles/s - running$")
+        # Down the ladder and back: 200 is never lost.
+        for touche, allure in [("minus", "100"), ("minus", "50"), ("minus", "20"), ("plus", "50"),
+                               ("plus", "100"), ("plus", "200"), ("plus", "500"), ("plus", "1000")]:
+            self.x.touches(touche)
+            self.attendre_titre(r" - %s cycles/s - running$" % allure)
+        self.x.touches("F7")
+        self.attendre_titre(r" - 200 cycles/s - running$")
+        # Past the last step, unpaced, with the pace reached beside it.
+        for _ in range(12):
+            self.x.touches("plus", delai_ms=60)
+        self.attendre_titre(r" - unpaced, \d+ cycles/s - running$")
+        self.x.touches("F7")
+        self.attendre_titre(r" - 200 cycles/s - running$")
+
     def test_a_paced_run_sleeps(self):
         self.lancer("--seed", "7")
         self.entrer_nombre()
@@ -370,6 +401,24 @@ class PasAPas(Fenetre):
         m = re.search(r"cycle (\d+) - .* - step by step, ant (\d+)$", self.titre())
         return (int(m.group(1)), int(m.group(2))) if m else None
 
+    def marque(self, im):
+        """The screen pixel marked by the yellow ring of a wait, or None."""
+        jaunes = [(i % im.largeur, i // im.largeur) for i, v in enumerate(im.codes) if v == JAUNE]
+        if not jaunes:
+            return None
+        xs, ys = [p[0] for p in jaunes], [p[1] for p in jaunes]
+        self.assertEqual((max(xs) - min(xs), max(ys) - min(ys)), (4, 4), "the ring is 5 x 5")
+        return (min(xs) + 2, min(ys) + 2)
+
+    def ecarts(self, avant, apres):
+        """The pixels that differ, but for those under the marks' rings."""
+        sous = set()
+        for m in (self.marque(avant), self.marque(apres)):
+            if m:
+                sous |= {(m[0] + dx, m[1] + dy) for dx in range(-2, 3) for dy in range(-2, 3)
+                         if max(abs(dx), abs(dy)) == 2}
+        return [p for p in apres.differences(avant) if p not in sous]
+
     def attente_suivante(self, position):
         return attendre(lambda: (lambda a: a if a and a != position else None)(self.attente()),
                         "the next step-mode wait")
@@ -381,11 +430,13 @@ class PasAPas(Fenetre):
         self.attendre_fourmis(3)
         self.x.taper(self.w, "a")
         position = attendre(self.attente, "the first step-mode wait")
-        # The picture stands still while the program waits.
-        avant = self.image()
+        # The picture stands still while the program waits; the ant of the
+        # slot is marked (or the nest, where an ant waits to start).
+        avant = attendre(lambda: (lambda im: im if self.marque(im) else None)(self.image()), "the mark")
         time.sleep(1.0)
         self.assertEqual(self.image(), avant)
         self.assertEqual(self.attente(), position)
+        marques = set()
 
         pas = 0
         for _ in range(30):
@@ -394,8 +445,13 @@ class PasAPas(Fenetre):
             suivante = (cycle, case + 1) if case < 25 else (cycle + 1, 1)
             position = self.attente_suivante(position)
             self.assertEqual(position, suivante)
-            apres = self.image()
-            d = apres.differences(avant)
+            apres = attendre(lambda: (lambda im: im if self.marque(im) and self.marque(im) != self.marque(avant)
+                                      or self.marque(im) == NID else None)(self.image()), "the mark moved")
+            m = self.marque(apres)
+            # An ant is drawn where it stands, but on the nest.
+            self.assertTrue(m == NID or apres.px(*m) in (BLANC, GRIS), "the mark is on %s" % (m,))
+            marques.add(m)
+            d = self.ecarts(avant, apres)
             # One ant step: at most its old pixel cleared and its new one drawn.
             self.assertLessEqual(len(d), 2, d)
             if len(d) == 2:
@@ -405,10 +461,11 @@ class PasAPas(Fenetre):
             pas += bool(d)
             avant = apres
         self.assertGreaterEqual(pas, 3)
+        self.assertGreaterEqual(len(marques), 3)
 
         # A key that types nothing is no key.
         cycle, case = position
-        self.x.touches("F5", "shift")
+        self.x.touches("F9", "shift")
         self.x.touches("x")
         position = self.attente_suivante(position)
         self.assertEqual(position, (cycle, case + 1) if case < 25 else (cycle + 1, 1))
@@ -421,6 +478,75 @@ class PasAPas(Fenetre):
         self.attendre_titre(r" - ended: ")
         self.x.touches("space")
         self.verifier_statut(0)
+
+    def test_f6_leaves_step_mode_every_time(self):
+        self.lancer("--seed", "7", "--scale", "1")
+        self.entrer_nombre()
+        self.attendre_monde()
+        for fois in range(8):
+            with self.subTest(fois=fois):
+                self.x.taper(self.w, "a")
+                attendre(self.attente, "a step-mode wait")
+                # Held a while, or pressed at once: F6 leaves either way.
+                if fois % 2:
+                    time.sleep(0.3)
+                self.x.touches("F6")
+                self.attendre_titre(r" - running$")
+                time.sleep(0.2)
+                self.assertRegex(self.titre(), r" - running$")
+        self.x.taper(self.w, "f")
+        self.attendre_titre(r" - ended: ")
+
+
+class Pause(Fenetre):
+    """The window's pause: the cycles held, the run unchanged."""
+
+    def cycle(self):
+        m = re.search(r"cycle (\d+)", self.titre())
+        return int(m.group(1)) if m else None
+
+    def test_a_paused_run_holds_its_cycle_and_ends_the_same(self):
+        # The same run with pauses (F5, Pause, Space) and without: the same
+        # last picture, cycle for cycle.
+        png = {}
+        for pauses in (False, True):
+            with self.subTest(pauses=pauses):
+                png[pauses] = self.chemin("pause-%s.png" % pauses)
+                self.lancer("--seed", "7", "--scale", "1", "--cycles", "400", "--snapshot", png[pauses])
+                self.entrer_nombre()
+                self.attendre_monde()
+                if pauses:
+                    for touche in ("F5", "Pause", "space"):
+                        attendre(lambda: (self.cycle() or 0) > 20, "some cycles")
+                        self.x.touches(touche)
+                        self.attendre_titre(r" - paused$")
+                        tenu = self.cycle()
+                        avant = self.image()
+                        time.sleep(0.6)
+                        self.assertEqual(self.cycle(), tenu, touche)
+                        self.assertEqual(self.image(), avant, touche)
+                        # A key for the colony typed during the pause waits
+                        # for it; x changes nothing in the run.
+                        self.x.taper(self.w, "x")
+                        self.x.touches(touche)
+                        self.attendre_titre(r" - running$")
+                        attendre(lambda: self.cycle() > tenu, "the cycles going on")
+                self.attendre_titre(r" - ended: ")
+                self.x.touches("space")
+                self.verifier_statut(0)
+                self.arreter()
+        self.assertEqual(lire_png(png[True]), lire_png(png[False]))
+
+    def test_space_is_a_key_of_the_colony_in_step_mode(self):
+        self.lancer("--seed", "7", "--scale", "1")
+        self.entrer_nombre()
+        self.attendre_monde()
+        self.x.taper(self.w, "a")
+        m = attendre(lambda: re.search(r"step by step, ant (\d+)$", self.titre()), "a wait")
+        self.x.touches("space")
+        attendre(lambda: (lambda n: n and n.group(1) != m.group(1))(
+            re.search(r"step by step, ant (\d+)$", self.titre())), "the next slot")
+        self.assertNotIn("paused", self.titre())
 
 
 class Fin(Fenetre):
