@@ -23,4 +23,4 @@ PAQUETS_CONSTRUCTION=(g++ cmake make pkg-config libpng-dev libsdl2-dev libcli11-
 # What the tests need on top: the test framework, and a virtual display with
 # the tool that types into the window (the screenshots are taken through
 # libX11, which comes with SDL2, from Python).
-PAQUETS_TESTS=(googletest libgtest-dev xvfb xdotool python3)
+PAQUETS_TESTS=(googletest libgtest-dev xvfb xdotool openbox python3)

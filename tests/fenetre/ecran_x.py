@@ -244,6 +244,8 @@ class EcranX:
         self.outil("type", "--delay", "30", "--", texte)
 
     def redimensionner(self, w, largeur, hauteur):
+        """The window at the top left of the screen, where all of it is seen."""
+        self.outil("windowmove", "--sync", str(w), "0", "0")
         self.outil("windowsize", "--sync", str(w), str(largeur), str(hauteur))
 
     def touches(self, *noms, delai_ms=30):

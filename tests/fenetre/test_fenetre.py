@@ -549,6 +549,168 @@ class Pause(Fenetre):
         self.assertNotIn("paused", self.titre())
 
 
+class Taille(Fenetre):
+    """Any size: the picture whole and sharp, centred on black."""
+
+    def monde_vu(self, taille):
+        """The world in a window of inside `taille`: its scale and picture at scale 1."""
+        l, h = taille
+        e = max(1, min(l // 640, h // 480))
+        x, y = (l - 640 * e) // 2, (h - 480 * e) // 2
+
+        def vu():
+            im = self.x.image(self.w)
+            if im is None or (im.largeur, im.hauteur) != taille or im.seule_couleur_hors(x, y, 640 * e, 480 * e) != NOIR:
+                return None
+            try:
+                return im.recadree(x, y, 640 * e, 480 * e).reduite(e)
+            except Echec:
+                return None
+        return attendre(vu, "the world, whole and sharp, in %dx%d" % taille)
+
+    def test_resized_and_fullscreen_the_picture_stays_whole_and_sharp(self):
+        self.lancer("--seed", "7", "--scale", "1")
+        self.entrer_nombre()
+        self.attendre_monde()
+        self.attendre_fourmis(5)
+        self.x.touches("F5")
+        self.attendre_titre(r" - paused$")
+        ref = self.monde_vu((640, 480))
+        for taille in [(1000, 700), (1280, 1001), (1123, 977), (641, 481)]:
+            with self.subTest(taille=taille):
+                self.x.redimensionner(self.w, *taille)
+                attendre(lambda: self.x.taille(self.w) == taille, "the window at %dx%d" % taille)
+                self.assertEqual(self.monde_vu(taille), ref)
+        self.assertRegex(self.titre(), r" - paused$")
+
+    def test_fullscreen_and_back(self):
+        # Fullscreen is the window manager's: one is run on the display.
+        if shutil.which("openbox") is None:
+            raise Echec("openbox is not installed: the fullscreen test needs a window manager (Debian: openbox)")
+        gestionnaire = subprocess.Popen(["openbox", "--sm-disable"], env=self.x.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (gestionnaire.kill(), gestionnaire.wait()))
+        # Ready once it tells the desktops apart.
+        attendre(lambda: self.x.outil("get_desktop"), "the window manager")
+        self.lancer("--seed", "7", "--scale", "1")
+        self.entrer_nombre()
+        self.attendre_monde()
+        self.attendre_fourmis(5)
+        self.x.touches("F5")
+        self.attendre_titre(r" - paused$")
+        avant = self.x.taille(self.w)
+        ref = self.monde_vu(avant)
+        # F11 and Alt+Enter switch it, on the text screen too.
+        for touche in ("F11", "alt+Return"):
+            with self.subTest(touche=touche):
+                self.x.touches(touche)
+                attendre(lambda: self.x.taille(self.w) == (1280, 1024), "fullscreen")
+                self.assertEqual(self.monde_vu((1280, 1024)), ref)
+                self.x.touches(touche)
+                attendre(lambda: self.x.taille(self.w) == avant, "back in a window")
+                self.assertEqual(self.monde_vu(avant), ref)
+        self.assertRegex(self.titre(), r" - paused$")
+
+    def test_a_scale_too_large_for_the_display_is_refused(self):
+        r = subprocess.run([EXE, "--scale", "3"], env=self.x.env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=DELAI)
+        self.assertEqual(r.returncode, 2)
+        lignes = r.stderr.decode().splitlines()
+        self.assertEqual(lignes, ["fourmiliere: --scale 3 is too large for this display (1280 x 1024 free: "
+                                  "--scale 2 at most)"])
+        # The largest that fits is taken, and the window is on the display.
+        self.lancer("--seed", "7", "--scale", "2")
+        self.assertEqual(self.x.taille(self.w), (1280, 960))
+
+
+class Aide(Fenetre):
+    """F1: the keys and the colours, over the picture, never in the world."""
+
+    def test_the_help_shows_over_the_picture_and_hides(self):
+        self.lancer("--seed", "7", "--scale", "1", "--cycles", "300", "--snapshot", self.chemin("aide.png"))
+        self.entrer_nombre()
+        self.attendre_monde()
+        self.attendre_fourmis(3)
+        self.x.touches("F5")
+        self.attendre_titre(r" - paused$")
+        avant = self.image()
+        self.x.touches("F1")
+        avec = attendre(lambda: (lambda im: im if im != avant else None)(self.image()), "the help")
+        d = avec.differences(avant)
+        xs, ys = [p[0] for p in d], [p[1] for p in d]
+        # A box in the middle, in blue, with white and yellow text.
+        gauche, haut, droite, bas = min(xs), min(ys), max(xs), max(ys)
+        self.assertLess(abs((gauche + droite) - 639), 24)
+        self.assertLess(abs((haut + bas) - 479), 40)
+        boite = avec.recadree(gauche, haut, droite - gauche + 1, bas - haut + 1)
+        for c in (BLEU, BLANC, JAUNE, ROUGE, MARRON, GRIS):
+            self.assertIn(c, boite.codes)
+        self.x.touches("F1")
+        attendre(lambda: self.image() == avant, "the help hidden, the picture as before")
+        # Shown while the run goes on to its end: the snapshot is the world only.
+        self.x.touches("F1", "F5")
+        self.attendre_titre(r" - ended: ")
+        self.assertNotEqual(self.image(), lire_png(self.chemin("aide.png")))
+        r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "300", "--snapshot",
+                            self.chemin("ref.png")], input=b"25\n", stdout=subprocess.DEVNULL, timeout=DELAI)
+        self.assertEqual(r.returncode, 0)
+        self.assertEqual(lire_png(self.chemin("aide.png")), lire_png(self.chemin("ref.png")))
+        self.x.touches("F1")
+        attendre(lambda: self.image() == lire_png(self.chemin("ref.png")), "the last picture without the help")
+        self.x.touches("space")
+        self.verifier_statut(0)
+
+
+class Nouvelle(Fenetre):
+    """Another run in the same window."""
+
+    def reference(self, n, graine, cycles):
+        chemin = self.chemin("ref-%d-%d.png" % (n, graine))
+        r = subprocess.run([EXE, "--headless", "--seed", str(graine), "--cycles", str(cycles), "--snapshot",
+                            chemin], input=b"%d\n" % n, stdout=subprocess.DEVNULL, timeout=DELAI)
+        self.assertEqual(r.returncode, 0)
+        return lire_png(chemin)
+
+    def test_after_the_end_and_from_f12(self):
+        png = self.chemin("x.png")
+        self.lancer("--seed", "7", "--scale", "1", "--cycles", "50", "--speed", "0", "--snapshot", png)
+        self.entrer_nombre("25")
+        self.attendre_titre(r"^fourmiliere - 25 ants - seed 7 - cycle 50 - .* - ended: ")
+        # s: the same seed, a new number.
+        self.x.taper(self.w, "s")
+        self.attendre_titre(r"^fourmiliere - number of ants\?$")
+        self.attendre_texte(ecran_de_saisie(), (3, 42), "the entry screen again")
+        self.entrer_nombre("10")
+        self.attendre_titre(r"^fourmiliere - 10 ants - seed 7 - cycle 50 - .* - ended: ")
+        self.assertEqual(lire_png(png), self.reference(10, 7, 50))
+        # n: a new seed from the clock.
+        self.x.taper(self.w, "n")
+        self.attendre_titre(r"number of ants\?$")
+        self.entrer_nombre("5")
+        graine = int(self.attendre_titre(r"^fourmiliere - 5 ants - seed (\d+) - cycle 50 - .* - ended: ").group(1))
+        self.assertEqual(lire_png(png), self.reference(5, graine, 50))
+        self.x.touches("space")
+        self.verifier_statut(0)
+        self.arreter()
+
+        # F12 asks first; any other key goes on with the run.
+        self.lancer("--seed", "7", "--scale", "1", "--snapshot", png)
+        self.entrer_nombre("25")
+        self.attendre_monde()
+        self.x.touches("F12")
+        self.attendre_titre(r" - new run\? ")
+        self.x.taper(self.w, "x")
+        self.attendre_titre(r" - running$")
+        self.x.touches("F12")
+        self.attendre_titre(r" - new run\? ")
+        self.x.taper(self.w, "s")
+        self.attendre_titre(r"number of ants\?$")
+        self.entrer_nombre("3")
+        self.attendre_titre(r"^fourmiliere - 3 ants - seed 7 - cycle \d+ - 200 cycles/s - running$")
+        self.x.fermer_fenetre(self.w)
+        self.verifier_statut(0)
+
+
 class Fin(Fenetre):
     """The end of the run: the last picture stays until a key."""
 
