@@ -36,13 +36,16 @@ void Fenetre::image(Instant maintenant) {
 }
 
 // Sleeps on the window's events until `echeance`, showing pictures on time
-// meanwhile; returns early when a key has changed the pace.
+// meanwhile; returns early when a key has changed the pace. A cycle due
+// before the next picture runs at once: nobody sees it sooner or later, and
+// the loop wakes once a picture instead of once a cycle (the simulation
+// itself then runs in bursts, with its memory still in the caches).
 void Fenetre::dormir_jusqua(Instant echeance) {
     vitesse_changee_ = false;
     for (;;) {
         const Instant t = Horloge::now();
         if (t >= prochaine_image_) image(t);
-        if (vitesse_changee_ || t >= echeance) return;
+        if (vitesse_changee_ || t >= echeance || echeance <= prochaine_image_) return;
         attendre(std::min(echeance, prochaine_image_));
         verifier_fermeture();
         livrer(true);
@@ -59,7 +62,8 @@ void Fenetre::fin_cycle(std::int64_t cycle) {
     if (!cadence_.horloge_a_lire()) return;
     const Instant t = Horloge::now();
     if (const std::optional<Instant> due = cadence_.fin_cycle(cycle, t)) {
-        dormir_jusqua(*due);
+        if (*due > prochaine_image_) dormir_jusqua(*due);
+        else if (t >= prochaine_image_) image(t);
         return;
     }
     if (t >= prochaine_image_) image(t);
