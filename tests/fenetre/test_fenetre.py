@@ -552,8 +552,9 @@ class Pause(Fenetre):
 class Taille(Fenetre):
     """Any size: the picture whole and sharp, centred on black."""
 
-    def monde_vu(self, taille):
-        """The world in a window of inside `taille`: its scale and picture at scale 1."""
+    def monde_vu(self, taille, attendu=None):
+        """The world in a window of inside `taille`, at scale 1 (once it is
+        `attendu`, when given: a picture being redrawn is waited out)."""
         l, h = taille
         e = max(1, min(l // 640, h // 480))
         x, y = (l - 640 * e) // 2, (h - 480 * e) // 2
@@ -563,9 +564,10 @@ class Taille(Fenetre):
             if im is None or (im.largeur, im.hauteur) != taille or im.seule_couleur_hors(x, y, 640 * e, 480 * e) != NOIR:
                 return None
             try:
-                return im.recadree(x, y, 640 * e, 480 * e).reduite(e)
+                vue = im.recadree(x, y, 640 * e, 480 * e).reduite(e)
             except Echec:
                 return None
+            return vue if attendu is None or vue == attendu else None
         return attendre(vu, "the world, whole and sharp, in %dx%d" % taille)
 
     def test_resized_and_fullscreen_the_picture_stays_whole_and_sharp(self):
@@ -580,7 +582,7 @@ class Taille(Fenetre):
             with self.subTest(taille=taille):
                 self.x.redimensionner(self.w, *taille)
                 attendre(lambda: self.x.taille(self.w) == taille, "the window at %dx%d" % taille)
-                self.assertEqual(self.monde_vu(taille), ref)
+                self.monde_vu(taille, ref)
         self.assertRegex(self.titre(), r" - paused$")
 
     def test_fullscreen_and_back(self):
@@ -605,10 +607,10 @@ class Taille(Fenetre):
             with self.subTest(touche=touche):
                 self.x.touches(touche)
                 attendre(lambda: self.x.taille(self.w) == (1280, 1024), "fullscreen")
-                self.assertEqual(self.monde_vu((1280, 1024)), ref)
+                self.monde_vu((1280, 1024), ref)
                 self.x.touches(touche)
                 attendre(lambda: self.x.taille(self.w) == avant, "back in a window")
-                self.assertEqual(self.monde_vu(avant), ref)
+                self.monde_vu(avant, ref)
         self.assertRegex(self.titre(), r" - paused$")
 
     def test_a_scale_too_large_for_the_display_is_refused(self):
