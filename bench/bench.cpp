@@ -6,6 +6,7 @@
 //                                          the ant steps of the first CYCLES
 //                                          cycles of that run
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,8 +114,10 @@ double mediane(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Peak resident memory (MB) and wall time (ms) of the real program, headless.
-void mesurer_processus(int fourmis, long cycles, double& mo, double& ms) {
+// Peak resident memory (MB) and wall time (ms) of the real program, headless,
+// seed `seme`, with `film` as its --movie when not empty.
+void mesurer_processus(int fourmis, long cycles, double& mo, double& ms, const char* seme = "1234",
+                       const std::string& film = "") {
     int tube[2];
     if (pipe(tube) != 0) std::exit(1);
     const auto t0 = horloge::now();
@@ -123,8 +126,12 @@ void mesurer_processus(int fourmis, long cycles, double& mo, double& ms) {
         dup2(tube[0], 0);
         close(tube[1]);
         const std::string c = std::to_string(cycles);
-        execl(FOURMILIERE_EXE, FOURMILIERE_EXE, "--headless", "--seed", "1234", "--cycles",
-              c.c_str(), static_cast<char*>(nullptr));
+        if (film.empty())
+            execl(FOURMILIERE_EXE, FOURMILIERE_EXE, "--headless", "--seed", seme, "--cycles", c.c_str(),
+                  static_cast<char*>(nullptr));
+        else
+            execl(FOURMILIERE_EXE, FOURMILIERE_EXE, "--headless", "--seed", seme, "--cycles", c.c_str(),
+                  "--movie", film.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(tube[0]);
@@ -197,4 +204,27 @@ int main(int argc, char** argv) {
     }
     std::printf("start-up to the end of the first cycle (999 ants, whole process): %.1f ms\n",
                 mediane(demarrages));
+
+    // The movie: 200 ants, seed 7, 3000 cycles, a frame every 10 cycles (the
+    // default), as a whole process with and without --movie.
+    const long cycles_film = std::max(10L, static_cast<long>(3000 * echelle));
+    const std::string film = "/tmp/fourmiliere-bench-" + std::to_string(getpid()) + ".gif";
+    std::vector<double> sans, avec;
+    double mo_sans = 0, mo_avec = 0;
+    for (int r = 0; r < repetitions; ++r) {
+        double ms = 0;
+        mesurer_processus(200, cycles_film, mo_sans, ms, "7");
+        sans.push_back(ms);
+        mesurer_processus(200, cycles_film, mo_avec, ms, "7", film);
+        avec.push_back(ms);
+    }
+    struct stat etat {};
+    const long octets = stat(film.c_str(), &etat) == 0 ? static_cast<long>(etat.st_size) : -1;
+    std::remove(film.c_str());
+    const double a = mediane(sans), b = mediane(avec);
+    const long images = cycles_film / 10 + 1;
+    std::printf("movie, 200 ants, %ld cycles, a frame every 10: %ld bytes, %ld frames; %.0f ms without, "
+                "%.0f ms with (%.0f us a frame; %.0f %% of the cycles/s left); peak %.1f MB, %.1f without\n",
+                cycles_film, octets, images, a, b, 1000 * (b - a) / static_cast<double>(images), 100 * a / b,
+                mo_avec, mo_sans);
 }

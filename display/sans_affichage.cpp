@@ -52,7 +52,22 @@ void SansAffichage::echeance(std::uint64_t poll) {
     prevoir();
 }
 
+void SansAffichage::livrer_arrivees() {
+    // Keys due before the coming poll are typed now: nothing reads the
+    // keyboard before that poll, so this changes nothing in the run, and the
+    // keys typed at the very end of a replayed run are there as they were.
+    if (suivante_ < script_.size() && poll_de(script_[suivante_]) <= nombre_polls) echeance(nombre_polls);
+}
+
 void SansAffichage::attendre_touche() {
+    if (case_fermeture_ > 0) {
+        const std::int64_t n = faits_course().nombre_fourmis;
+        if (static_cast<std::int64_t>(nombre_polls) == (cycle_fermeture_ - 1) * n + case_fermeture_) {
+            livrer_arrivees();
+            fermee_ = true;
+            throw FenetreFermee{};
+        }
+    }
     // The program waits in step mode: the next key of the script is typed now.
     if (suivante_ < script_.size()) {
         empiler_touche(static_cast<unsigned char>(script_[suivante_++].touche));
@@ -66,6 +81,34 @@ void SansAffichage::attendre_touche() {
     exit(1);
 }
 
+void SansAffichage::fermer_a(std::int64_t cycle, int case_fourmi) {
+    cycle_fermeture_ = cycle;
+    case_fermeture_ = case_fourmi;
+}
+
+void SansAffichage::changement_mode(int mode) {
+    if (vitrine_ != nullptr) vitrine_->changement_mode(mode);
+}
+
+void SansAffichage::fin_saisie() {
+    if (vitrine_ != nullptr) vitrine_->fin_saisie();
+}
+
+void SansAffichage::fin_cycle(std::int64_t cycle) {
+    livrer_arrivees();
+    progresser(cycle);
+    if (vitrine_ != nullptr) vitrine_->fin_cycle(cycle);
+    if (case_fermeture_ == 0 && cycle == cycle_fermeture_) {
+        fermee_ = true;
+        throw FenetreFermee{};
+    }
+}
+
+void SansAffichage::fin_course() {
+    effacer_progression();
+    if (vitrine_ != nullptr) vitrine_->fin_course();
+}
+
 }  // namespace fm
 
 namespace fm {
@@ -76,7 +119,7 @@ void SansAffichage::montrer_progression(std::int64_t cycles) {
     debut_ = montree_ = std::chrono::steady_clock::now();
 }
 
-void SansAffichage::fin_cycle(std::int64_t cycle) {
+void SansAffichage::progresser(std::int64_t cycle) {
     // The clock is read now and then only: a cycle of a few ants takes about a microsecond.
     if (!progression_ || (cycle & 255) != 0) return;
     const auto maintenant = std::chrono::steady_clock::now();
@@ -111,8 +154,6 @@ void SansAffichage::effacer_progression() {
     std::fputs("\r\x1b[K", stderr);
     ligne_montree_ = false;
 }
-
-void SansAffichage::fin_course() { effacer_progression(); }
 
 SansAffichage::~SansAffichage() { effacer_progression(); }
 

@@ -16,6 +16,8 @@ struct ToucheScript {
     std::int64_t cycle;
     std::int64_t case_fourmi;
     char touche;
+
+    bool operator==(const ToucheScript&) const = default;
 };
 
 class SansAffichage : public Affichage {
@@ -27,6 +29,8 @@ public:
     void attendre_touche() override;
     void echeance(std::uint64_t poll) override;
     void installation() override;
+    void changement_mode(int mode) override;
+    void fin_saisie() override;
     void fin_cycle(std::int64_t cycle) override;
     void fin_course() override;
     ~SansAffichage() override;
@@ -37,10 +41,23 @@ public:
     // Clears that line, so that what comes next on the standard error starts a line.
     void effacer_progression();
 
+    // A replay of a run whose window was closed ends at the same point, as
+    // closed there (FenetreFermee): at the step-mode wait of slot
+    // `case_fourmi` of cycle `cycle`, or with slot 0 at the end of that cycle.
+    void fermer_a(std::int64_t cycle, int case_fourmi);
+    // Whether the run ended there.
+    bool fermeture_rejouee() const { return fermee_; }
+    // A replay in the window: `vitrine` shows the screens and paces the run
+    // (it is told of the mode, the cycles and the end), while the number and
+    // the keys still come from here.
+    void montrer_par(Affichage* vitrine) { vitrine_ = vitrine; }
+
 private:
     // Index from 0 of the poll before which a key starts waiting.
     std::uint64_t poll_de(const ToucheScript& t) const;
     void prevoir();
+    void livrer_arrivees();
+    void progresser(std::int64_t cycle);
 
     std::istream* entree_ = nullptr;
     std::vector<ToucheScript> script_;
@@ -51,6 +68,10 @@ private:
     std::int64_t cycles_prevus_ = 0;
     std::chrono::steady_clock::time_point debut_{}, montree_{};
     std::int64_t cycle_montre_ = 0;
+    std::int64_t cycle_fermeture_ = 0;  // 0: none
+    int case_fermeture_ = 0;
+    bool fermee_ = false;
+    Affichage* vitrine_ = nullptr;
 };
 
 }  // namespace fm

@@ -25,6 +25,8 @@ int colonne_texte = 1;
 std::size_t touches_en_attente = 0;
 std::uint64_t nombre_polls = 0;
 std::uint64_t echeance_poll = UINT64_MAX;
+bool garder_touches = false;
+std::vector<ToucheRecue> touches_recues;
 
 std::uint32_t etat_alea = 1;
 unsigned int derniere_graine = 1;
@@ -219,6 +221,7 @@ void _ellipse(std::int16_t, std::int16_t x1, std::int16_t y1, std::int16_t x2, s
 void empiler_touche(int c) {
     clavier.push_back(c);
     touches_en_attente = clavier.size();
+    if (garder_touches) touches_recues.push_back({nombre_polls, c});
 }
 
 void signaler_echeance() { affichage->echeance(nombre_polls); }
@@ -281,6 +284,8 @@ void reinitialiser_plateforme() {
     touches_en_attente = 0;
     nombre_polls = 0;
     echeance_poll = UINT64_MAX;
+    garder_touches = false;
+    touches_recues.clear();
     etat_alea = 1;
     derniere_graine = 1;
     millitm_impose.reset();

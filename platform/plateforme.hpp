@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fm {
 
@@ -107,6 +108,15 @@ constexpr int TOUCHE_ECHAP = 27;
 
 // Keystrokes waiting to be read, oldest first.
 void empiler_touche(int c);
+// Every key queued while `garder_touches` is set, with the number of polls
+// made before it arrived: what a record of the run keeps. Kept where keys
+// are queued, never at a poll.
+struct ToucheRecue {
+    std::uint64_t poll;
+    int code;
+};
+extern bool garder_touches;
+extern std::vector<ToucheRecue> touches_recues;
 // How many: read at every poll, so kept beside the queue rather than asked of it.
 extern std::size_t touches_en_attente;
 inline bool touche_en_attente() { return touches_en_attente != 0; }

@@ -32,42 +32,37 @@ std::string suivre_liens(const std::string& chemin) {
     return p;
 }
 
-// Writes through f, then closes it; false with the error in `err` when
-// anything failed.
-bool ecrire_puis_fermer(std::FILE* f, bool (*ecrire)(std::FILE*), int& err) {
-    bool ok = ecrire(f);
-    err = errno;
-    ok = std::fflush(f) == 0 && ok;
-    if (!ok) err = errno;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok && err == 0) err = errno ? errno : EIO;
-    return ok;
-}
-
-// A pipe or a device cannot be replaced by a file: it is written as it is.
-bool ecrire_en_place(const std::string& cible, const std::string& chemin,
-                     bool (*ecrire)(std::FILE*), std::string& erreur) {
-    std::FILE* f = std::fopen(cible.c_str(), "wb");
-    int err = errno;
-    const bool ok = f != nullptr && ecrire_puis_fermer(f, ecrire, err);
-    if (!ok) erreur = "cannot write " + chemin + ": " + std::strerror(err ? err : EIO);
-    return ok;
+// Flushes and closes f; 0, or the errno of what failed.
+int fermer(std::FILE* f, int echec) {
+    int err = echec;
+    if (std::fflush(f) != 0 && err == 0) err = errno ? errno : EIO;
+    if (std::fclose(f) != 0 && err == 0) err = errno ? errno : EIO;
+    return err;
 }
 
 }  // namespace
 
-bool ecrire_sur(const std::string& chemin, bool (*ecrire)(std::FILE*), std::string& erreur) {
+bool EcritureEnCours::ouvrir(const std::string& chemin, std::string& erreur) {
+    abandonner();
+    chemin_ = chemin;
+    provisoire_.clear();
     if (chemin == "-") {
-        const bool ok = ecrire(stdout) && std::fflush(stdout) == 0;
-        if (!ok) erreur = "cannot write to the standard output";
-        return ok;
+        flux_ = stdout;
+        return true;
     }
     // Through symbolic links to the file they name, so that the link stays.
-    const std::string cible = suivre_liens(chemin);
+    cible_ = suivre_liens(chemin);
     struct stat etat {};
-    if (stat(cible.c_str(), &etat) == 0 && !S_ISREG(etat.st_mode) && !S_ISDIR(etat.st_mode))
-        return ecrire_en_place(cible, chemin, ecrire, erreur);
-    std::string provisoire = cible + ".XXXXXX";
+    if (stat(cible_.c_str(), &etat) == 0 && !S_ISREG(etat.st_mode) && !S_ISDIR(etat.st_mode)) {
+        // A pipe or a device cannot be replaced by a file: it is written as it is.
+        flux_ = std::fopen(cible_.c_str(), "wb");
+        if (flux_ == nullptr) {
+            erreur = "cannot write " + chemin + ": " + std::strerror(errno ? errno : EIO);
+            return false;
+        }
+        return true;
+    }
+    std::string provisoire = cible_ + ".XXXXXX";
     const int fd = mkstemp(provisoire.data());
     if (fd < 0) {
         erreur = "cannot write " + chemin + ": " + std::strerror(errno);
@@ -77,19 +72,53 @@ bool ecrire_sur(const std::string& chemin, bool (*ecrire)(std::FILE*), std::stri
     const mode_t masque = umask(0);
     umask(masque);
     fchmod(fd, 0666 & ~masque);
-    std::FILE* f = fdopen(fd, "wb");
-    int err = errno;
-    bool ok = f != nullptr && ecrire_puis_fermer(f, ecrire, err);
-    if (f == nullptr) close(fd);
-    if (ok && std::rename(provisoire.c_str(), cible.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
+    flux_ = fdopen(fd, "wb");
+    if (flux_ == nullptr) {
+        erreur = "cannot write " + chemin + ": " + std::strerror(errno ? errno : EIO);
+        close(fd);
         std::remove(provisoire.c_str());
-        erreur = "cannot write " + chemin + ": " + std::strerror(err ? err : EIO);
+        return false;
     }
-    return ok;
+    provisoire_ = provisoire;
+    return true;
+}
+
+bool EcritureEnCours::valider(std::string& erreur, int echec) {
+    if (flux_ == nullptr) {
+        erreur = "cannot write " + chemin_ + ": it is not open";
+        return false;
+    }
+    std::FILE* const f = flux_;
+    flux_ = nullptr;
+    if (f == stdout) {
+        const bool ok = echec == 0 && std::fflush(stdout) == 0;
+        if (!ok) erreur = "cannot write to the standard output";
+        return ok;
+    }
+    int err = fermer(f, echec);
+    if (err == 0 && !provisoire_.empty() && std::rename(provisoire_.c_str(), cible_.c_str()) != 0)
+        err = errno ? errno : EIO;
+    if (err != 0) {
+        if (!provisoire_.empty()) std::remove(provisoire_.c_str());
+        erreur = "cannot write " + chemin_ + ": " + std::strerror(err);
+    }
+    provisoire_.clear();
+    return err == 0;
+}
+
+void EcritureEnCours::abandonner() {
+    if (flux_ != nullptr && flux_ != stdout) std::fclose(flux_);
+    flux_ = nullptr;
+    if (!provisoire_.empty()) std::remove(provisoire_.c_str());
+    provisoire_.clear();
+}
+
+bool ecrire_sur(const std::string& chemin, bool (*ecrire)(std::FILE*), std::string& erreur) {
+    EcritureEnCours e;
+    if (!e.ouvrir(chemin, erreur)) return false;
+    errno = 0;
+    const bool ok = ecrire(e.flux());
+    return e.valider(erreur, ok ? 0 : (errno ? errno : EIO));
 }
 
 }  // namespace fm

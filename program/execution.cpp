@@ -1,19 +1,28 @@
 #include "program/execution.hpp"
 
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "colony/etat.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/statistiques.hpp"
+#include "colony/etat.hpp"
 #include "display/fenetre.hpp"
 #include "program/ecriture.hpp"
+#include "program/film.hpp"
 #include "program/instantane.hpp"
 #include "program/releves.hpp"
+#include "program/rejeu.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
@@ -25,10 +34,115 @@ bool ecrire_texte_fourmis(std::FILE* f) {
     return std::fwrite(t.data(), 1, t.size(), f) == t.size();
 }
 
+// What --record writes, made when the run has ended.
+Rejeu course_gardee;
+
+bool ecrire_rejeu(std::FILE* f) {
+    const std::string t = texte_rejeu(course_gardee);
+    return std::fwrite(t.data(), 1, t.size(), f) == t.size();
+}
+
+// The run that has just ended, as a replay. `fermee`: by the window's close
+// button, between two cycles or while a slot waited in step mode.
+Rejeu course_terminee(bool fermee) {
+    Rejeu r;
+    r.graine = static_cast<unsigned short>(derniere_graine);
+    r.fourmis = nb_fourmi;
+    r.cycle = cycle_courant;
+    const std::uint64_t polls_faits = static_cast<std::uint64_t>(cycle_courant) * static_cast<std::uint64_t>(nb_fourmi);
+    if (fermee) {
+        r.fin = FinRejeu::fermeture;
+        if (nombre_polls > polls_faits) {
+            r.cycle = cycle_courant + 1;
+            r.case_fourmi = static_cast<int>(nombre_polls - polls_faits);
+        }
+    } else {
+        r.fin = nb == 'F' || nb == 'f' ? FinRejeu::arret : FinRejeu::cycles;
+    }
+    for (const ToucheRecue& t : touches_recues)
+        r.touches.push_back(position_touche(t.poll, t.code, r.fourmis, r.cycle));
+    return r;
+}
+
+// Shows the screens through another display and takes the movie's frames at
+// the end of the cycles.
+class AffichageFilme final : public Affichage {
+public:
+    AffichageFilme(Affichage& a, Film& f) : a_(a), film_(f) {}
+    std::optional<std::string> lire_ligne() override { return a_.lire_ligne(); }
+    void attendre_touche() override { a_.attendre_touche(); }
+    void echeance(std::uint64_t poll) override { a_.echeance(poll); }
+    void changement_mode(int mode) override { a_.changement_mode(mode); }
+    void fin_saisie() override { a_.fin_saisie(); }
+    void fin_cycle(std::int64_t cycle) override {
+        film_.fin_cycle(cycle, nombre_polls);
+        a_.fin_cycle(cycle);
+    }
+    void fin_course() override { a_.fin_course(); }
+    void installation() override { a_.installation(); }
+
+private:
+    Affichage& a_;
+    Film& film_;
+};
+
+// The replay file named by --replay, read and checked; nothing, with the
+// line that says why, when it cannot be replayed.
+std::optional<Rejeu> lire_fichier_rejeu(const std::string& chemin, std::string& erreur) {
+    // Far more than any session's keys: a larger file is no replay.
+    constexpr std::streamsize TAILLE_MAX = 64 << 20;
+    std::ifstream f(chemin, std::ios::binary);
+    if (!f) {
+        erreur = "cannot read " + chemin + ": " + std::strerror(errno ? errno : EIO);
+        return std::nullopt;
+    }
+    std::string texte(static_cast<std::size_t>(TAILLE_MAX) + 1, '\0');
+    f.read(texte.data(), TAILLE_MAX + 1);
+    if (f.bad()) {
+        erreur = "cannot read " + chemin;
+        return std::nullopt;
+    }
+    texte.resize(static_cast<std::size_t>(f.gcount()));
+    if (static_cast<std::streamsize>(texte.size()) > TAILLE_MAX) {
+        erreur = chemin + ": far too large to be a replay file";
+        return std::nullopt;
+    }
+    std::optional<Rejeu> r = lire_rejeu(texte, erreur);
+    if (!r) erreur = chemin + ": " + erreur;
+    return r;
+}
+
+// Whether standard input gives anything but blanks. A terminal is not read;
+// a pipe still open is given a moment to speak, not waited for.
+bool entree_parle() {
+    if (isatty(STDIN_FILENO)) return false;
+    char tampon[4096];
+    for (int essais = 0; essais < 64; ++essais) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0) return false;
+        const ssize_t n = read(STDIN_FILENO, tampon, sizeof tampon);
+        if (n <= 0) return false;
+        for (ssize_t i = 0; i < n; ++i)
+            if (tampon[i] != ' ' && tampon[i] != '\t' && tampon[i] != '\n' && tampon[i] != '\r') return true;
+    }
+    return false;
+}
+
 // The outputs asked for, once the run has ended; false when one failed.
-bool ecrire_sorties(const Options& o) {
+bool ecrire_sorties(const Options& o, bool fermee, Film& film) {
     bool ok = true;
     std::string erreur;
+    if (film.ouvert() && !film.finir(nombre_polls, erreur)) {
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        ok = false;
+    }
+    if (o.enregistrement) {
+        course_gardee = course_terminee(fermee);
+        if (!ecrire_sur(*o.enregistrement, ecrire_rejeu, erreur)) {
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            ok = false;
+        }
+    }
     if (o.instantane && !ecrire_sur(*o.instantane, ecrire_png, erreur)) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         ok = false;
@@ -54,26 +168,39 @@ bool ecrire_sorties(const Options& o) {
 }  // namespace
 
 int executer(const Options& o) {
-    std::unique_ptr<Affichage> ecran;
-    SansAffichage* sans_fenetre = nullptr;
-    if (o.headless) {
-        auto sans = std::make_unique<SansAffichage>(&std::cin, o.touches);
-        if (isatty(STDERR_FILENO)) sans->montrer_progression(o.cycles);
-        sans_fenetre = sans.get();
-        ecran = std::move(sans);
-    } else {
+    // A replay's file is read and checked before anything runs.
+    std::optional<Rejeu> rejeu;
+    if (o.rejeu) {
+        std::string erreur;
+        rejeu = lire_fichier_rejeu(*o.rejeu, erreur);
+        if (!rejeu) {
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            return 2;
+        }
+        if (entree_parle()) {
+            std::fprintf(stderr,
+                         "fourmiliere: --replay takes the number of ants from its file, and standard "
+                         "input gives one too\n%s",
+                         usage().c_str());
+            return 2;
+        }
+    }
+    std::unique_ptr<Affichage> fenetre;
+    if (!o.headless) {
         std::string erreur;
         ReglagesFenetre r;
         if (o.vitesse) r.vitesse = *o.vitesse;
         r.echelle = o.echelle;
+        // A replay plays the recorded keys: the keyboard only paces and ends it.
+        r.clavier_vers_colonie = !rejeu;
         bool reglage_refuse = false;
-        ecran = ouvrir_fenetre(r, erreur, reglage_refuse);
-        if (!ecran && reglage_refuse) {
+        fenetre = ouvrir_fenetre(r, erreur, reglage_refuse);
+        if (!fenetre && reglage_refuse) {
             // As a bad command line: one line, and nothing is run.
             std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
             return 2;
         }
-        if (!ecran) {
+        if (!fenetre) {
             std::fprintf(stderr,
                          "fourmiliere: %s; to run without a window, use --headless "
                          "(see --help)\n",
@@ -86,18 +213,49 @@ int executer(const Options& o) {
     int statut = 0;
     // Runs follow each other in the same display for as long as it asks for
     // another (NouvelleCourse); each one writes the outputs when it ends, so
-    // the files hold the last run's.
+    // the files hold the last run's. A replay asked again plays again.
     for (bool encore = true; encore;) {
         encore = false;
         std::optional<NouvelleCourse> suite;
-        installer_affichage(ecran.get());
-        millitm_impose = graine;
-        cycles_max = o.cycles;
+        std::istringstream nombre_rejoue;
+        std::unique_ptr<SansAffichage> sans;
+        Affichage* ecran = fenetre.get();
+        if (rejeu) {
+            nombre_rejoue.str(std::to_string(rejeu->fourmis) + "\n");
+            sans = std::make_unique<SansAffichage>(&nombre_rejoue, rejeu->touches);
+            if (rejeu->fin == FinRejeu::fermeture) sans->fermer_a(rejeu->cycle, rejeu->case_fourmi);
+            if (fenetre) sans->montrer_par(fenetre.get());
+            ecran = sans.get();
+        } else if (o.headless) {
+            sans = std::make_unique<SansAffichage>(&std::cin, o.touches);
+            ecran = sans.get();
+        }
+        SansAffichage* const sans_fenetre = fenetre ? nullptr : sans.get();
+        if (sans_fenetre != nullptr && isatty(STDERR_FILENO))
+            sans_fenetre->montrer_progression(rejeu ? rejeu->cycle : o.cycles);
+        Film film;
+        if (o.film) {
+            std::string erreur;
+            if (!film.ouvrir(*o.film, o.images_tous.value_or(10), erreur)) {
+                std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+                statut = 1;
+                break;
+            }
+        }
+        AffichageFilme filme(*ecran, film);
+        if (film.ouvert()) ecran = &filme;
+
+        installer_affichage(ecran);
+        millitm_impose = rejeu ? std::optional<unsigned short>(rejeu->graine) : graine;
+        cycles_max = rejeu ? rejeu->cycle : o.cycles;
         periode_releve = o.statistiques || o.trace ? o.periode_statistiques : 0;
         nouveau_releve = o.statistiques && *o.statistiques == "-" ? diffuser_releve : nullptr;
+        garder_touches = o.enregistrement.has_value();
+        touches_recues.clear();
         try {
             demarrage();
-            if (o.headless && !o.graine) std::fprintf(stderr, "seed %u\n", derniere_graine);
+            if (o.headless && !o.graine && !rejeu) std::fprintf(stderr, "seed %u\n", derniere_graine);
+            film.prendre(nombre_polls);
             bool fermee = false;
             try {
                 boucle();
@@ -108,7 +266,24 @@ int executer(const Options& o) {
             }
             // The messages of the outputs start a line of their own.
             if (sans_fenetre != nullptr) sans_fenetre->effacer_progression();
-            if (!ecrire_sorties(o)) statut = 1;
+            if (!ecrire_sorties(o, fermee, film)) statut = 1;
+            // A replay ends as the session did; otherwise this program does not
+            // run it the same way. A replay's window closed or left by the
+            // user is no such sign.
+            if (rejeu && !suite && (!fermee || sans->fermeture_rejouee())) {
+                const bool arret_garde = nb == 'F' || nb == 'f';
+                const bool comme_garde =
+                    fermee ? rejeu->fin == FinRejeu::fermeture
+                           : rejeu->fin != FinRejeu::fermeture && cycle_courant == rejeu->cycle &&
+                                 arret_garde == (rejeu->fin == FinRejeu::arret);
+                if (!comme_garde) {
+                    std::fprintf(stderr,
+                                 "fourmiliere: the replay did not end as the session it replays (at "
+                                 "cycle %lld): this program does not run that session the same way\n",
+                                 static_cast<long long>(cycle_courant));
+                    statut = 1;
+                }
+            }
             if (!fermee && !suite) {
                 try {
                     affichage->fin_course();
@@ -126,6 +301,8 @@ int executer(const Options& o) {
             // Asked for before the run began: nothing to write either.
             suite = n;
         }
+        film.abandonner();
+        garder_touches = false;
         if (suite) {
             const unsigned short derniere = static_cast<unsigned short>(derniere_graine);
             reinitialiser_colonie();

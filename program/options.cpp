@@ -231,6 +231,11 @@ void declarer(CLI::App& app, Options& o) {
         ->group(RUN);
     option_nombre(app, "--cycles", o.cycles, {1, CYCLE_MAX, false}, "end the run at the end of cycle N")
         ->group(RUN);
+    app.add_option("--replay", o.rejeu,
+                   "run again the session kept in FILE by --record: its number of ants, seed and "
+                   "keys, to its last cycle (in the window at the current pace, or with --headless)")
+        ->type_name("FILE")
+        ->group(RUN);
 
     option_fichier(app, "--snapshot", o.instantane,
                    "at the end, write the graphics screen as a PNG (- for stdout)")
@@ -247,6 +252,14 @@ void declarer(CLI::App& app, Options& o) {
         ->group(OUTPUTS);
     option_fichier(app, "--plot", o.trace,
                    "at the end, draw the figures over the cycles as a PNG, with gnuplot (- for stdout)")
+        ->group(OUTPUTS);
+    option_fichier(app, "--record", o.enregistrement,
+                   "at the end, write what replays the run exactly (see --replay)")
+        ->group(OUTPUTS);
+    option_fichier(app, "--movie", o.film, "write the graphics screen as an animated GIF as the run goes")
+        ->group(OUTPUTS);
+    option_nombre(app, "--frame-every", o.images_tous, {1, 1'000'000, false},
+                  "a frame of the movie every N cycles; 10 by default")
         ->group(OUTPUTS);
     option_nombre(app, "--speed", o.vitesse, {0, 1'000'000'000, false, "a whole number of cycles a second"},
                   "at most N cycles a second, 0 for no limit; 200 by default")
@@ -385,8 +398,24 @@ std::optional<Options> lire_options(int argc, const char* const* argv, std::stri
         return std::nullopt;
     }
     if (o.aide || o.version) return o;
+    if (o.rejeu) {
+        // The file holds them: given here too, they would contradict it.
+        const char* contraire = o.graine ? "--seed" : !o.touches.empty() ? "--keys" : o.cycles ? "--cycles" : nullptr;
+        if (contraire != nullptr) {
+            erreur = std::string(contraire) + " cannot go with --replay: the replay has its own seed, keys and last cycle";
+            return std::nullopt;
+        }
+        if (o.rejeu->empty()) {
+            erreur = "--replay needs a file name";
+            return std::nullopt;
+        }
+    }
+    if (o.images_tous && !o.film) {
+        erreur = "--frame-every is for --movie";
+        return std::nullopt;
+    }
     if (o.headless) {
-        if (o.cycles == 0) {
+        if (o.cycles == 0 && !o.rejeu) {
             erreur = "--headless needs --cycles: without a window nothing else ends the run";
             return std::nullopt;
         }
@@ -400,8 +429,9 @@ std::optional<Options> lire_options(int argc, const char* const* argv, std::stri
     }
     // One output at most on the standard output, or none could be read back.
     std::vector<std::string> sur_stdout;
-    for (const auto& [nom, chemin] : {std::pair{"--snapshot", &o.instantane}, std::pair{"--dump", &o.dump},
-                                      std::pair{"--stats", &o.statistiques}, std::pair{"--plot", &o.trace}})
+    for (const auto& [nom, chemin] :
+         {std::pair{"--snapshot", &o.instantane}, std::pair{"--dump", &o.dump}, std::pair{"--stats", &o.statistiques},
+          std::pair{"--plot", &o.trace}, std::pair{"--record", &o.enregistrement}, std::pair{"--movie", &o.film}})
         if (*chemin && **chemin == "-") sur_stdout.push_back(nom);
     if (sur_stdout.size() > 1) {
         erreur = sur_stdout[0] + " and " + sur_stdout[1] + " cannot both go to the standard output";

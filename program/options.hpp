@@ -19,6 +19,10 @@ struct Options {
     std::optional<std::string> statistiques;  // --stats
     std::int64_t periode_statistiques = 10;   // --stats-every
     std::optional<std::string> trace;       // --plot
+    std::optional<std::string> enregistrement;  // --record
+    std::optional<std::string> film;        // --movie
+    std::optional<int> images_tous;         // --frame-every
+    std::optional<std::string> rejeu;       // --replay
     std::optional<int> vitesse;             // --speed
     std::optional<int> echelle;             // --scale
     bool aide = false;

@@ -95,6 +95,23 @@ TEST(Options, EveryOptionIsReadWithASpaceOrAnEqualsSign) {
     EXPECT_EQ(o->graine, 0);
 }
 
+TEST(Options, AReplayNeedsNoCyclesAndTheOutputsGoWithAnyRun) {
+    std::string erreur;
+    auto o = lire({"--headless", "--replay", "s.rep", "--record", "t.rep", "--movie", "m.gif",
+                   "--frame-every", "3", "--dump", "-"},
+                  erreur);
+    ASSERT_TRUE(o) << erreur;
+    EXPECT_EQ(o->rejeu, "s.rep");
+    EXPECT_EQ(o->enregistrement, "t.rep");
+    EXPECT_EQ(o->film, "m.gif");
+    EXPECT_EQ(o->images_tous, 3);
+    EXPECT_EQ(o->cycles, 0);
+    o = lire({"--replay=s.rep", "--speed", "50"}, erreur);
+    ASSERT_TRUE(o) << erreur;
+    EXPECT_FALSE(o->headless);
+    EXPECT_FALSE(o->images_tous);
+}
+
 TEST(Options, NumbersAreDecimalDigitsOnly) {
     std::string erreur;
     auto o = lire({"--seed", "010", "--speed", "0000000000000000", "--scale", "08"}, erreur);
@@ -199,6 +216,19 @@ TEST(Options, BadLinesAreRefusedWithTheFirstProblemNamed) {
         {{"--headless", "--cycles", "5", "--scale", "2"}, "--scale is for the window only"},
         {{"--keys", "1:1:a"}, "--keys is for --headless runs only"},
         {{"--snapshot", "-", "--dump", "-"}, "--snapshot and --dump cannot both go to the standard output"},
+        {{"--dump", "-", "--movie", "-"}, "--dump and --movie cannot both go to the standard output"},
+        {{"--record", "-", "--movie", "-"}, "--record and --movie cannot both go to the standard output"},
+        // A replay holds its seed, keys and last cycle.
+        {{"--replay", "r", "--seed", "3"},
+         "--seed cannot go with --replay: the replay has its own seed, keys and last cycle"},
+        {{"--headless", "--replay", "r", "--keys", "1:1:a"},
+         "--keys cannot go with --replay: the replay has its own seed, keys and last cycle"},
+        {{"--headless", "--replay", "r", "--cycles", "9"},
+         "--cycles cannot go with --replay: the replay has its own seed, keys and last cycle"},
+        {{"--replay="}, "--replay needs a file name"},
+        {{"--record="}, "--record needs a file name"},
+        {{"--headless", "--cycles", "5", "--frame-every", "5"}, "--frame-every is for --movie"},
+        {{"--movie", "m.gif", "--frame-every", "0"}, "--frame-every must be a whole number from 1, not '0'"},
         // Several problems: the first on the line is named.
         {{"--bogus", "--seed", "70000"}, "unknown option --bogus"},
         {{"--seed", "70000", "--bogus"}, "--seed must be a whole number from 0 to 65535, not '70000'"},
@@ -233,8 +263,8 @@ TEST(Options, TheHelpListsTheOptionsByGroup) {
         else if (ligne.rfind("  --", 0) == 0) vus.push_back(ligne.substr(2, ligne.find(' ', 2) - 2));
     }
     const std::vector<std::string> attendus{
-        "Run:",      "--seed",     "--cycles", "Outputs:", "--snapshot", "--dump",
-        "--stats",   "--stats-every", "--plot",
+        "Run:",      "--seed",     "--cycles", "--replay", "Outputs:", "--snapshot", "--dump",
+        "--stats",   "--stats-every", "--plot", "--record",  "--movie",    "--frame-every",
         "Window:",   "--speed",    "--scale",  "Headless:", "--headless", "--keys",
         "Help:",     "--help",     "--version"};
     EXPECT_EQ(vus, attendus);

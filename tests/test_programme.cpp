@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "program/rejeu.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -496,6 +498,175 @@ TEST_F(Programme, AHeadlessRunShowsItsProgressOnATerminalOnly) {
     EXPECT_NE(t.find(" of 3000 ("), std::string::npos) << t;
     EXPECT_NE(t.find("cycles/s"), std::string::npos) << t;
     EXPECT_NE(t.find(" left"), std::string::npos) << t;
+}
+
+// ------------------------------------------------------------ record and replay
+
+// The column `nom` of the dump's line for ant `i`.
+std::string colonne(const std::string& dump, int i, const std::string& nom) {
+    const auto l = lignes(dump);
+    auto champs = [](const std::string& ligne) {
+        std::vector<std::string> c;
+        std::istringstream s(ligne);
+        for (std::string v; std::getline(s, v, '\t');) c.push_back(v);
+        return c;
+    };
+    const auto entete = champs(l.at(0));
+    const auto k = std::find(entete.begin(), entete.end(), nom) - entete.begin();
+    return champs(l.at(static_cast<std::size_t>(i))).at(static_cast<std::size_t>(k));
+}
+
+TEST_F(Programme, ARecordedRunReplaysExactlyWithoutInput) {
+    struct Cas {
+        const char* quoi;
+        std::vector<std::string> args;
+        const char* fin;        // the end line recorded
+        const char* une_cle;    // a key line recorded
+    };
+    const Cas cas[] = {
+        // Step mode: x read with a and used up by its wait, + taken by the
+        // next wait, - read at the poll after it, which leaves step mode;
+        // again with keys taken by waits before r is read; the stop key.
+        {"stopped", {"--cycles", "500", "--keys", "3:5:a,3:5:x,3:7:+,3:7:-,9:3:a,9:4:1,9:5:2,9:5:r,20:1:f"},
+         "end stop 20", "key 9:4:1"},
+        // Keys scripted far ahead are taken by the waits as they come: the
+        // record has them where they arrived, the last one after the last
+        // poll of the run written as slot 10 of its last cycle.
+        {"ahead", {"--cycles", "15", "--keys", "15:2:a,40:1:1,40:1:2,40:1:3,40:1:4,40:1:5,40:1:6,40:1:7,40:1:8"},
+         "end cycles 15", "key 15:10:8"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        std::vector<std::string> args = {"--headless", "--seed", "11", "--record", chemin("r.rep"),
+                                         "--dump", chemin("d.tsv"), "--snapshot", chemin("s.png")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Resultat vivant = lancer(args, "9\n");
+        ASSERT_EQ(vivant.statut, 0) << vivant.erreurs;
+        const std::string enregistre = lire(chemin("r.rep"));
+        EXPECT_EQ(enregistre.rfind("fourmiliere-replay 1\nseed 11\nants 9\n", 0), 0u) << enregistre;
+        EXPECT_NE(enregistre.find(std::string("\n") + c.fin + "\n"), std::string::npos) << enregistre;
+        EXPECT_NE(enregistre.find(std::string("\n") + c.une_cle + "\n"), std::string::npos) << enregistre;
+
+        // Replayed headless, nothing on standard input: the same picture and ants.
+        const Resultat rejoue = lancer({"--headless", "--replay", chemin("r.rep"), "--dump", chemin("e.tsv"),
+                                        "--snapshot", chemin("t.png"), "--record", chemin("q.rep")});
+        ASSERT_EQ(rejoue.statut, 0) << rejoue.erreurs;
+        EXPECT_EQ(lire(chemin("e.tsv")), lire(chemin("d.tsv")));
+        EXPECT_EQ(lire(chemin("t.png")), lire(chemin("s.png")));
+        // Recording the replay gives the same file back.
+        EXPECT_EQ(lire(chemin("q.rep")), enregistre);
+
+        // Its keys, as a script, make the same run.
+        std::string script;
+        for (const auto& l : lignes(enregistre))
+            if (l.rfind("key ", 0) == 0) script += (script.empty() ? "" : ",") + l.substr(4);
+        std::vector<std::string> par_script = {"--headless", "--seed", "11", "--keys", script, "--dump", "-"};
+        par_script.insert(par_script.end(), c.args.begin(), c.args.begin() + 2);
+        EXPECT_EQ(lancer(par_script, "9\n").sortie, lire(chemin("d.tsv")));
+    }
+}
+
+TEST_F(Programme, AReplayEndsWhereAndHowTheRecordSays) {
+    // A run ended by --cycles, and one whose window was closed, between two
+    // cycles or while slot 3 waited in step mode: each replay ends right there.
+    const Resultat cycles = lancer({"--headless", "--seed", "5", "--cycles", "37", "--keys", "30:2:a,30:2:b,30:3:c",
+                                    "--record", chemin("c.rep"), "--dump", chemin("c.tsv")},
+                                   "4\n");
+    ASSERT_EQ(cycles.statut, 0) << cycles.erreurs;
+    EXPECT_NE(lire(chemin("c.rep")).find("\nend cycles 37\n"), std::string::npos);
+    const Resultat c = lancer({"--headless", "--replay", chemin("c.rep"), "--dump", "-"});
+    EXPECT_EQ(c.statut, 0) << c.erreurs;
+    EXPECT_EQ(c.sortie, lire(chemin("c.tsv")));
+
+    fm::Rejeu r;
+    r.graine = 5;
+    r.fourmis = 4;
+    r.fin = fm::FinRejeu::fermeture;
+    r.cycle = 37;
+    std::ofstream(chemin("f.rep"), std::ios::binary) << fm::texte_rejeu(r);
+    const Resultat ferme = lancer({"--headless", "--replay", chemin("f.rep"), "--dump", "-", "--record",
+                                   chemin("g.rep")});
+    EXPECT_EQ(ferme.statut, 0) << ferme.erreurs;
+    EXPECT_EQ(ferme.sortie, lancer({"--headless", "--seed", "5", "--cycles", "37", "--dump", "-"}, "4\n").sortie);
+    EXPECT_EQ(lire(chemin("g.rep")), lire(chemin("f.rep")));
+
+    r.cycle = 12;
+    r.case_fourmi = 3;
+    // Step mode from slot 2 of cycle 11: each wait took a key typed while it
+    // waited, and z was typed while slot 3 of cycle 12 waited.
+    r.touches = {{11, 2, 'a'}, {11, 3, '1'}, {11, 4, '2'}, {12, 1, '3'}, {12, 2, '4'}, {12, 3, '5'}, {12, 4, 'z'}};
+    std::ofstream(chemin("w.rep"), std::ios::binary) << fm::texte_rejeu(r);
+    const Resultat attente = lancer({"--headless", "--replay", chemin("w.rep"), "--dump", "-", "--record",
+                                     chemin("v.rep")});
+    EXPECT_EQ(attente.statut, 0) << attente.erreurs;
+    EXPECT_EQ(lire(chemin("v.rep")), lire(chemin("w.rep")));
+    // Slots 1 and 2 of cycle 12 have stepped, slots 3 and 4 not: between
+    // the ends of cycles 11 and 12.
+    const std::string onze_texte = lancer({"--headless", "--seed", "5", "--cycles", "11", "--dump", "-"}, "4\n").sortie;
+    const std::string douze_texte = lancer({"--headless", "--seed", "5", "--cycles", "12", "--dump", "-"}, "4\n").sortie;
+    const auto douze = lignes(douze_texte);
+    ASSERT_EQ(lignes(attente.sortie).size(), 5u);
+    for (int i = 1; i <= 2; ++i) EXPECT_EQ(lignes(attente.sortie)[i], douze[i]);
+    EXPECT_EQ(colonne(attente.sortie, 3, "pas"), colonne(douze_texte, 3, "pas"));
+    EXPECT_EQ(colonne(attente.sortie, 4, "pas"), colonne(onze_texte, 4, "pas"));
+}
+
+TEST_F(Programme, AReplayThatCannotBeReplayedIsStatus2AndNothingRuns) {
+    const std::string bon = fm::texte_rejeu(fm::Rejeu{});
+    std::ofstream(chemin("bon.rep"), std::ios::binary) << bon;
+    std::ofstream(chemin("abime.rep"), std::ios::binary) << bon.substr(0, 8) + "X" + bon.substr(9);
+    std::ofstream(chemin("coupe.rep"), std::ios::binary) << bon.substr(0, bon.size() / 2);
+    std::ofstream(chemin("image.rep"), std::ios::binary) << "\x89PNG\r\n";
+    struct Cas {
+        std::vector<std::string> args;
+        std::string entree;
+        const char* mot;
+        bool usage;  // a bad command line shows the usage
+    };
+    const std::string png = chemin("w.png");
+    const Cas cas[] = {
+        {{"--headless", "--replay", chemin("abime.rep")}, "", "abime.rep: not a replay file", false},
+        {{"--headless", "--replay", chemin("coupe.rep")}, "", "cut short", false},
+        {{"--headless", "--replay", chemin("image.rep")}, "", "not a replay file", false},
+        {{"--headless", "--replay", chemin("absent.rep")}, "", "cannot read", false},
+        {{"--headless", "--replay", chemin("bon.rep")}, "25\n", "standard input gives one too", true},
+        {{"--headless", "--replay", chemin("bon.rep"), "--seed", "3"}, "", "--seed cannot go with --replay", true},
+        {{"--headless", "--replay", chemin("bon.rep"), "--keys", "1:1:a"}, "", "--keys cannot go", true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.mot);
+        std::vector<std::string> args = c.args;
+        for (const char* a : {"--snapshot", "--movie", "--record"}) {
+            args.push_back(a);
+            args.push_back(chemin(std::string("sortie") + a).string());
+        }
+        const Resultat r = lancer(args, c.entree);
+        EXPECT_EQ(r.statut, 2);
+        EXPECT_NE(r.erreurs.find(c.mot), std::string::npos) << r.erreurs;
+        EXPECT_EQ(lignes(r.erreurs).size() > 1, c.usage) << r.erreurs;
+        EXPECT_EQ(r.sortie, "");
+        for (const char* a : {"--snapshot", "--movie", "--record"})
+            EXPECT_FALSE(fs::exists(chemin(std::string("sortie") + a)));
+    }
+    // Blanks on standard input give no number: the replay runs.
+    EXPECT_EQ(lancer({"--headless", "--replay", chemin("bon.rep")}, "\n \n").statut, 0);
+}
+
+TEST_F(Programme, AMovieThatCannotBeWrittenIsStatus1AndLeavesNothing) {
+    const Resultat r = lancer({"--headless", "--seed", "1", "--cycles", "3", "--movie", chemin("absent/m.gif"),
+                               "--dump", chemin("d.tsv")},
+                              "4\n");
+    EXPECT_EQ(r.statut, 1);
+    EXPECT_NE(r.erreurs.find("absent/m.gif"), std::string::npos) << r.erreurs;
+    // A run that failed leaves no movie and no temporary beside it.
+    const Resultat epuise = lancer({"--headless", "--seed", "4", "--cycles", "20", "--keys", "3:1:a,3:2:b",
+                                    "--movie", chemin("m.gif")},
+                                   "3\n");
+    EXPECT_EQ(epuise.statut, 1);
+    std::vector<std::string> restes;
+    for (const auto& e : fs::directory_iterator(dossier_)) restes.push_back(e.path().filename());
+    std::sort(restes.begin(), restes.end());
+    EXPECT_EQ(restes, (std::vector<std::string>{"stderr", "stdin", "stdout"}));
 }
 
 }  // namespace

@@ -219,8 +219,7 @@ void Fenetre::livrer(bool repetitions) {
             continue;
         }
         if (t.code == '+' || t.code == '-') changer_vitesse(static_cast<char>(t.code));
-        if (pause_) retenues_.push_back(t.code);
-        else empiler_touche(t.code);
+        pour_colonie(t.code);
     }
     if ((pause_ || confirmation_) && phase_ == Phase::course) tenir();
 }
@@ -249,10 +248,7 @@ void Fenetre::commande(int code) {
         // As a person pressing two keys together: the first ends the wait of
         // step mode, the second is read at the next poll.
         if (phase_ == Phase::course) {
-            for (int i = 0; i < 2; ++i) {
-                if (pause_) retenues_.push_back('r');
-                else empiler_touche('r');
-            }
+            for (int i = 0; i < 2; ++i) pour_colonie('r');
         }
         break;
     case COMMANDE_VITESSE:
@@ -272,6 +268,14 @@ void Fenetre::commande(int code) {
     default:
         break;
     }
+}
+
+// A key for the colony: held during a pause; in a replay, where the colony
+// reads the recorded keys, it goes nowhere.
+void Fenetre::pour_colonie(int code) {
+    if (!clavier_vers_colonie_) return;
+    if (pause_) retenues_.push_back(code);
+    else empiler_touche(code);
 }
 
 void Fenetre::basculer_pause() {

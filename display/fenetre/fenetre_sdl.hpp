@@ -49,7 +49,8 @@ enum Commande : int {
 
 class Fenetre final : public Affichage {
 public:
-    explicit Fenetre(const ReglagesFenetre& r) : echelle_voulue_(r.echelle), cadence_(r.vitesse) {}
+    explicit Fenetre(const ReglagesFenetre& r)
+        : echelle_voulue_(r.echelle), clavier_vers_colonie_(r.clavier_vers_colonie), cadence_(r.vitesse) {}
     ~Fenetre() override;
     bool ouvrir(std::string& erreur, bool& reglage_refuse);
 
@@ -72,6 +73,7 @@ private:
     void livrer(bool repetitions);
     void verifier_fermeture() const;
     void commande(int code);
+    void pour_colonie(int code);
     void basculer_pause();
     void tenir();
     void repondre(int code);
@@ -94,6 +96,7 @@ private:
     SuiviTitre suivi_titre_;
 
     // Its events.
+    bool clavier_vers_colonie_;
     bool fermee_ = false;
     bool derniere_repetition_ = false;
     std::deque<Touche> recues_;  // keys received, not yet handed on

@@ -775,6 +775,94 @@ class Fermeture(Fenetre):
                 self.arreter()
 
 
+class Rejeu(Fenetre):
+    """A session kept with --record, replayed headless and in the window."""
+
+    def attente(self):
+        m = re.search(r"cycle (\d+) - .* - step by step, ant (\d+)$", self.titre())
+        return (int(m.group(1)), int(m.group(2))) if m else None
+
+    def session(self, fin):
+        """Plays a session: a corrected number, running, + and -, step mode
+        with keys, step mode left; then the stop key, or the window closed
+        while a slot waits or while the colony runs."""
+        self.lancer("--seed", "7", "--scale", "1", "--speed", "100", "--record", self.chemin("r.rep"),
+                    "--snapshot", self.chemin("w.png"), "--dump", self.chemin("w.tsv"),
+                    "--movie", self.chemin("w.gif"))
+        self.x.taper(self.w, "29")
+        self.x.touches("BackSpace")
+        self.entrer_nombre("5")
+        self.attendre_fourmis(3)
+        self.x.taper(self.w, "+")
+        self.attendre_titre(r"200 cycles/s - running$")
+        self.x.taper(self.w, "a")
+        position = attendre(self.attente, "a step-mode wait")
+        for touche in ("x", "minus", "y"):
+            self.x.touches(touche)
+            position = attendre(lambda: (lambda a: a if a and a != position else None)(self.attente()),
+                                "the next step-mode wait")
+        if fin == "closed in step mode":
+            self.x.fermer_fenetre(self.w)
+            self.verifier_statut(0)
+            return None
+        self.x.touches("x", "r", delai_ms=10)
+        self.attendre_titre(r" - running$")
+        # The - of step mode has halved the pace already.
+        self.x.taper(self.w, "-")
+        self.attendre_titre(r" 50 cycles/s - running$")
+        time.sleep(0.5)
+        if fin == "closed while running":
+            self.x.fermer_fenetre(self.w)
+            self.verifier_statut(0)
+            return None
+        self.x.taper(self.w, "f")
+        self.attendre_titre(r" - ended, press a key$")
+        derniere = self.image()
+        self.x.touches("space")
+        self.verifier_statut(0)
+        return derniere
+
+    def test_a_session_replays_exactly(self):
+        for fin in ("stopped", "closed in step mode", "closed while running"):
+            with self.subTest(fin=fin):
+                derniere = self.session(fin)
+                self.arreter()
+                with open(self.chemin("r.rep")) as f:
+                    garde = f.read()
+                self.assertIn("\nants 25\n", garde)
+                self.assertIn({"stopped": "\nend stop ", "closed in step mode": "\nend closed ",
+                               "closed while running": "\nend closed "}[fin], garde)
+                for touche in ("+", "-", "a", "x", "y") + (("r",) if fin != "closed in step mode" else ()):
+                    self.assertRegex(garde, r"\nkey \d+:\d+:%s\n" % re.escape(touche))
+                # Headless, from the file alone.
+                r = subprocess.run([EXE, "--headless", "--replay", self.chemin("r.rep"),
+                                    "--snapshot", self.chemin("p.png"), "--dump", self.chemin("p.tsv"),
+                                    "--movie", self.chemin("p.gif")],
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, timeout=DELAI)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                rejoue = lire_png(self.chemin("p.png"))
+                if derniere is not None:
+                    self.assertEqual(rejoue, derniere)
+                self.assertEqual(rejoue, lire_png(self.chemin("w.png")))
+                self.assertEqual(self.lu("p.tsv"), self.lu("w.tsv"))
+                self.assertEqual(self.lu("p.gif"), self.lu("w.gif"))
+
+                # In the window: the keys typed do not reach the colony, and
+                # the replay ends as the session did.
+                self.lancer("--replay", self.chemin("r.rep"), "--scale", "1", "--speed", "50",
+                            "--snapshot", self.chemin("q.png"))
+                self.attendre_monde()
+                self.x.taper(self.w, "af")
+                if fin == "stopped":
+                    self.attendre_titre(r" - ended, press a key$")
+                    self.assertEqual(self.image(), rejoue)
+                    self.x.touches("space")
+                self.verifier_statut(0)
+                self.assertEqual(lire_png(self.chemin("q.png")), rejoue)
+                self.arreter()
+
+
 class SansEcran(unittest.TestCase):
     """No display at all."""
 

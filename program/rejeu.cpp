@@ -1,0 +1,253 @@
+#include "program/rejeu.hpp"
+
+#include <array>
+#include <cstdio>
+
+namespace fm {
+
+namespace {
+
+constexpr std::string_view ENTETE = "fourmiliere-replay ";
+constexpr int VERSION_REJEU = 1;
+
+std::uint32_t crc32(std::string_view octets) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char o : octets) c = table[(c ^ o) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::string hex8(std::uint32_t v) {
+    char t[9];
+    std::snprintf(t, sizeof t, "%08x", v);
+    return t;
+}
+
+// A key as it is written: a printable character itself (not the blank, which
+// an editor could drop at the end of a line), any other byte as \xHH.
+std::string ecrire_touche(char touche) {
+    const auto c = static_cast<unsigned char>(touche);
+    if (c > 0x20 && c < 0x7F) return std::string(1, touche);
+    char t[5];
+    std::snprintf(t, sizeof t, "\\x%02x", c);
+    return t;
+}
+
+// A whole number in lo ... hi, written as the writer writes it: digits only,
+// no leading zero.
+std::optional<std::int64_t> nombre(std::string_view s, std::int64_t lo, std::int64_t hi) {
+    if (s.empty() || s.size() > 18 || (s.size() > 1 && s[0] == '0')) return std::nullopt;
+    std::int64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    if (v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+// "C:S" with C in 1 ... CYCLE_REJEU_MAX and S in 1 ... cases_max.
+bool position(std::string_view s, std::int64_t cases_max, std::int64_t& cycle, std::int64_t& case_fourmi) {
+    const std::size_t deux_points = s.find(':');
+    if (deux_points == std::string_view::npos) return false;
+    const auto c = nombre(s.substr(0, deux_points), 1, CYCLE_REJEU_MAX);
+    const auto k = nombre(s.substr(deux_points + 1), 1, cases_max);
+    if (!c || !k) return false;
+    cycle = *c;
+    case_fourmi = *k;
+    return true;
+}
+
+int valeur_hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<char> lire_touche(std::string_view s) {
+    if (s.size() == 1 && static_cast<unsigned char>(s[0]) > 0x20 && static_cast<unsigned char>(s[0]) < 0x7F)
+        return s[0];
+    if (s.size() == 4 && s[0] == '\\' && s[1] == 'x' && valeur_hex(s[2]) >= 0 && valeur_hex(s[3]) >= 0) {
+        const char c = static_cast<char>(valeur_hex(s[2]) * 16 + valeur_hex(s[3]));
+        if (ecrire_touche(c) == s) return c;  // a printable key is written as itself
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string texte_rejeu(const Rejeu& r) {
+    std::string t = std::string(ENTETE) + std::to_string(VERSION_REJEU) + "\n";
+    t += "seed " + std::to_string(r.graine) + "\n";
+    t += "ants " + std::to_string(r.fourmis) + "\n";
+    for (const ToucheScript& k : r.touches)
+        t += "key " + std::to_string(k.cycle) + ":" + std::to_string(k.case_fourmi) + ":" +
+             ecrire_touche(k.touche) + "\n";
+    t += "end ";
+    t += r.fin == FinRejeu::arret ? "stop " : r.fin == FinRejeu::cycles ? "cycles " : "closed ";
+    t += std::to_string(r.cycle);
+    if (r.fin == FinRejeu::fermeture && r.case_fourmi > 0) t += ":" + std::to_string(r.case_fourmi);
+    t += "\n";
+    return t + "check " + hex8(crc32(t)) + "\n";
+}
+
+std::optional<Rejeu> lire_rejeu(std::string_view texte, std::string& erreur) {
+    Rejeu r;
+    std::size_t debut = 0;  // of the line being read
+    int numero = 0;
+    std::string_view ligne;
+    // The next line, without its end; false at the end of the text.
+    auto suivante = [&]() {
+        if (debut >= texte.size()) return false;
+        const std::size_t fin = texte.find('\n', debut);
+        if (fin == std::string_view::npos) {
+            ligne = texte.substr(debut);
+            debut = texte.size() + 1;  // no line end: seen below
+        } else {
+            ligne = texte.substr(debut, fin - debut);
+            debut = fin + 1;
+        }
+        ++numero;
+        return true;
+    };
+    auto refus = [&](const std::string& pourquoi) {
+        // A last line without its end is a file cut short, whatever it holds.
+        if (debut > texte.size() && numero > 0) {
+            erreur = "the file is cut short: its last line, line " + std::to_string(numero) + ", has no end";
+            return std::nullopt;
+        }
+        erreur = numero > 0 ? "line " + std::to_string(numero) + ": " + pourquoi : pourquoi;
+        return std::nullopt;
+    };
+    auto coupe = [&](const char* attendu) {
+        erreur = "the file is cut short: it ends after line " + std::to_string(numero) + ", where " +
+                 attendu + " should follow";
+        return std::nullopt;
+    };
+    // The value after `mot` and a blank, or nothing when the line is not of that kind.
+    auto apres = [&](std::string_view mot) -> std::optional<std::string_view> {
+        if (ligne.size() <= mot.size() || ligne.substr(0, mot.size()) != mot || ligne[mot.size()] != ' ')
+            return std::nullopt;
+        return ligne.substr(mot.size() + 1);
+    };
+
+    if (!suivante() || ligne.substr(0, ENTETE.size()) != ENTETE) {
+        numero = 0;
+        erreur = std::string("not a replay file (it does not begin with \"fourmiliere-replay\")");
+        return std::nullopt;
+    }
+    if (ligne.substr(ENTETE.size()) != std::to_string(VERSION_REJEU))
+        return refus("a replay of version '" + std::string(ligne.substr(ENTETE.size())) +
+                     "', which this program does not know (it reads version " +
+                     std::to_string(VERSION_REJEU) + ")");
+
+    if (!suivante()) return coupe("the seed");
+    const auto graine = apres("seed");
+    if (!graine) return refus("the seed is expected here (seed N)");
+    const auto g = nombre(*graine, 0, 65535);
+    if (!g) return refus("the seed must be a whole number from 0 to 65535");
+    r.graine = static_cast<unsigned short>(*g);
+
+    if (!suivante()) return coupe("the number of ants");
+    const auto fourmis = apres("ants");
+    if (!fourmis) return refus("the number of ants is expected here (ants N)");
+    const auto n = nombre(*fourmis, 1, 999);
+    if (!n) return refus("the number of ants must be a whole number from 1 to 999");
+    r.fourmis = static_cast<int>(*n);
+
+    for (;;) {
+        if (!suivante()) return coupe("a key or the end of the run");
+        const auto touche = apres("key");
+        if (!touche) break;
+        // C:S:K, K being all that follows the second colon.
+        const std::size_t premier = touche->find(':');
+        const std::size_t second = premier == std::string_view::npos ? premier : touche->find(':', premier + 1);
+        if (second == std::string_view::npos)
+            return refus("a key is written cycle:slot:key");
+        ToucheScript k{};
+        if (!position(touche->substr(0, second), r.fourmis + 1, k.cycle, k.case_fourmi))
+            return refus("a key needs a cycle from 1 and a slot from 1 to the number of ants + 1 (" +
+                         std::to_string(r.fourmis + 1) + ")");
+        const auto c = lire_touche(touche->substr(second + 1));
+        if (!c) return refus("a key is one printable character, or \\x and two hex digits for any other");
+        k.touche = *c;
+        if (!r.touches.empty()) {
+            const ToucheScript& avant = r.touches.back();
+            if (k.cycle < avant.cycle || (k.cycle == avant.cycle && k.case_fourmi < avant.case_fourmi))
+                return refus("this key comes before the one above it: keys are in cycle:slot order");
+        }
+        r.touches.push_back(k);
+    }
+
+    const auto fin = apres("end");
+    if (!fin) return refus("a key or the end of the run is expected here (key C:S:K, end HOW C)");
+    const std::size_t blanc = fin->find(' ');
+    const std::string_view comment = fin->substr(0, blanc);
+    const std::string_view quand = blanc == std::string_view::npos ? std::string_view() : fin->substr(blanc + 1);
+    if (comment == "stop") r.fin = FinRejeu::arret;
+    else if (comment == "cycles") r.fin = FinRejeu::cycles;
+    else if (comment == "closed") r.fin = FinRejeu::fermeture;
+    else return refus("the run ends by stop, cycles or closed");
+    if (r.fin == FinRejeu::fermeture && quand.find(':') != std::string_view::npos) {
+        std::int64_t k = 0;
+        if (!position(quand, r.fourmis, r.cycle, k))
+            return refus("a window closed in step mode is written closed C:S, S from 1 to the number of ants");
+        r.case_fourmi = static_cast<int>(k);
+    } else {
+        const auto c = nombre(quand, 1, CYCLE_REJEU_MAX);
+        if (!c) return refus("the last cycle must be a whole number from 1");
+        r.cycle = *c;
+    }
+    // No key after the end: a key of the last cycle comes at the latest
+    // before the poll that follows the last one made.
+    for (const ToucheScript& k : r.touches) {
+        const bool apres_fin =
+            k.cycle > r.cycle ||
+            (k.cycle == r.cycle && r.case_fourmi > 0 && k.case_fourmi > r.case_fourmi + 1);
+        if (apres_fin)
+            return refus("key " + std::to_string(k.cycle) + ":" + std::to_string(k.case_fourmi) +
+                         " comes after the end of the run");
+    }
+    if (r.fin == FinRejeu::arret) {
+        bool arret = false;
+        for (const ToucheScript& k : r.touches) arret = arret || k.touche == 'f' || k.touche == 'F';
+        if (!arret) return refus("the run ended by its stop key, but no key is F or f");
+    }
+
+    const std::size_t fin_donnees = debut;
+    if (!suivante()) return coupe("the check");
+    const auto controle = apres("check");
+    if (!controle) return refus("the check is expected here (check and 8 hex digits)");
+    if (debut > texte.size()) {
+        erreur = "the file is cut short: its last line has no end";
+        return std::nullopt;
+    }
+    if (debut != texte.size()) {
+        ++numero;
+        return refus("nothing may follow the check");
+    }
+    if (*controle != hex8(crc32(texte.substr(0, fin_donnees))))
+        return refus("the check does not match the lines above: the file was changed or damaged");
+    return r;
+}
+
+ToucheScript position_touche(std::uint64_t poll, int code, int fourmis, std::int64_t dernier_cycle) {
+    const auto n = static_cast<std::uint64_t>(fourmis);
+    ToucheScript t{static_cast<std::int64_t>(poll / n) + 1, static_cast<std::int64_t>(poll % n) + 1,
+                   static_cast<char>(code)};
+    if (t.cycle > dernier_cycle && t.case_fourmi == 1 && t.cycle > 1) {
+        --t.cycle;
+        t.case_fourmi = fourmis + 1;
+    }
+    return t;
+}
+
+}  // namespace fm

@@ -1,0 +1,57 @@
+#pragma once
+// A kept run: what replays it exactly (the seed, the number of ants, the keys
+// the colony's keyboard received and where, how the run ended), as a small
+// text file of its own:
+//
+//   fourmiliere-replay 1
+//   seed 7
+//   ants 25
+//   key 3:5:a            the --keys notation: cycle:slot:key
+//   key 3:6:\x0d         a key that is no printable character, in hex
+//   end stop 40          stop, cycles or closed, and the last cycle; a window
+//                        closed while slot S waited in step mode: closed C:S
+//   check 1c291ca3       CRC-32 of all the lines above
+//
+// The check makes any damage to the file show, so that a damaged file is
+// refused rather than replayed as another run.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/sans_affichage.hpp"
+
+namespace fm {
+
+enum class FinRejeu { arret, cycles, fermeture };  // stop key, --cycles, window closed
+
+struct Rejeu {
+    unsigned short graine = 0;
+    int fourmis = 1;
+    std::vector<ToucheScript> touches;  // in (cycle, slot) order, slots 1 ... fourmis + 1
+    FinRejeu fin = FinRejeu::cycles;
+    std::int64_t cycle = 1;  // the last cycle of the run
+    // Closed while this slot of `cycle` waited in step mode; 0: at the end of `cycle`.
+    int case_fourmi = 0;
+
+    bool operator==(const Rejeu&) const = default;
+};
+
+// The text of a replay file.
+std::string texte_rejeu(const Rejeu& r);
+
+// Reads a replay file's text; nothing, with one line in `erreur` that says
+// what is wrong (and where), when it is not a whole, sound replay.
+std::optional<Rejeu> lire_rejeu(std::string_view texte, std::string& erreur);
+
+// Where a key that arrived after `poll` polls stands in a run of `fourmis`
+// ants whose last cycle is `dernier_cycle`: before the poll of slot S of
+// cycle C; a key that came after the last poll of the run is written as
+// slot fourmis + 1 of its last cycle.
+ToucheScript position_touche(std::uint64_t poll, int code, int fourmis, std::int64_t dernier_cycle);
+
+// The largest cycle a replay may name (as --cycles).
+constexpr std::int64_t CYCLE_REJEU_MAX = 1'000'000'000'000LL;
+
+}  // namespace fm

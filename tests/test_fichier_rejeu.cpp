@@ -1,0 +1,203 @@
+// The replay file: what the writer prints the reader gives back, and a file
+// that is damaged, cut short or inconsistent is refused with one line.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "program/rejeu.hpp"
+
+namespace {
+
+using fm::FinRejeu;
+using fm::Rejeu;
+
+Rejeu exemple() {
+    Rejeu r;
+    r.graine = 7;
+    r.fourmis = 25;
+    r.touches = {{3, 5, 'a'}, {3, 5, 'x'}, {3, 6, ' '}, {3, 6, '\r'}, {12, 26, '\x82'}, {40, 1, 'f'}};
+    r.fin = FinRejeu::arret;
+    r.cycle = 40;
+    return r;
+}
+
+TEST(FichierRejeu, WhatIsPrintedReadsBackTheSame) {
+    std::vector<Rejeu> cas;
+    cas.push_back(exemple());
+    Rejeu r;  // no key at all, the smallest values
+    r.graine = 0;
+    r.fourmis = 1;
+    r.cycle = 1;
+    cas.push_back(r);
+    r = exemple();  // the largest values, a key of every byte
+    r.graine = 65535;
+    r.fourmis = 999;
+    r.touches.clear();
+    for (int c = 0; c < 256; ++c) r.touches.push_back({1'000'000'000'000LL, 1000, static_cast<char>(c)});
+    r.fin = FinRejeu::cycles;
+    r.cycle = 1'000'000'000'000LL;
+    cas.push_back(r);
+    r = exemple();  // closed between two cycles, and while slot 25 waited
+    r.fin = FinRejeu::fermeture;
+    cas.push_back(r);
+    r.case_fourmi = 25;
+    r.touches.push_back({40, 26, 'q'});
+    cas.push_back(r);
+    for (const Rejeu& c : cas) {
+        const std::string t = fm::texte_rejeu(c);
+        SCOPED_TRACE(t.substr(0, 300));
+        std::string erreur;
+        const auto lu = fm::lire_rejeu(t, erreur);
+        ASSERT_TRUE(lu) << erreur;
+        EXPECT_EQ(*lu, c);
+        EXPECT_EQ(fm::texte_rejeu(*lu), t);
+    }
+    // The keys are the --keys notation, one a line; the end, then the check.
+    const std::string t = fm::texte_rejeu(exemple());
+    EXPECT_EQ(t.substr(0, t.rfind("check ")),
+              "fourmiliere-replay 1\nseed 7\nants 25\nkey 3:5:a\nkey 3:5:x\nkey 3:6:\\x20\n"
+              "key 3:6:\\x0d\nkey 12:26:\\x82\nkey 40:1:f\nend stop 40\n");
+    EXPECT_EQ(t.size() - t.rfind("check "), 6u + 8u + 1u);
+}
+
+// A valid file with its check made right, after `texte` has been edited:
+// what is refused then is refused for what it says, not for its check.
+std::string avec_controle(const std::string& sans_controle) {
+    // CRC-32, as the writer makes it (checked below).
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char o : sans_controle) {
+        c ^= o;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", c ^ 0xFFFFFFFFu);
+    return sans_controle + "check " + hex + "\n";
+}
+
+TEST(FichierRejeu, ACheckMadeAfterTheWriterMatches) {
+    // So that the table below tests what it means to.
+    const std::string t = fm::texte_rejeu(exemple());
+    EXPECT_EQ(avec_controle(t.substr(0, t.rfind("check "))), t);
+}
+
+struct Refus {
+    const char* quoi;
+    std::string texte;
+    const char* mot;  // in the line that says why
+};
+
+TEST(FichierRejeu, AnUnsoundFileIsRefusedWithOneLineSayingWhy) {
+    const std::string debut = "fourmiliere-replay 1\nseed 7\nants 25\n";
+    const Refus cas[] = {
+        {"empty", "", "not a replay file"},
+        {"a PNG", "\x89PNG\r\n\x1a\n", "not a replay file"},
+        {"another version", avec_controle("fourmiliere-replay 2\nseed 7\nants 25\nend stop 4\n"),
+         "version '2'"},
+        {"no seed", avec_controle("fourmiliere-replay 1\nants 25\nend cycles 4\n"), "line 2: the seed"},
+        {"seed too large", avec_controle("fourmiliere-replay 1\nseed 65536\nants 25\nend cycles 4\n"),
+         "0 to 65535"},
+        {"seed with a leading zero", avec_controle("fourmiliere-replay 1\nseed 07\nants 25\nend cycles 4\n"),
+         "0 to 65535"},
+        {"no ant", avec_controle("fourmiliere-replay 1\nseed 7\nants 0\nend cycles 4\n"), "1 to 999"},
+        {"too many ants", avec_controle("fourmiliere-replay 1\nseed 7\nants 1000\nend cycles 4\n"), "1 to 999"},
+        {"slot above the ants + 1", avec_controle(debut + "key 3:27:a\nend cycles 4\n"), "line 4:"},
+        {"slot 0", avec_controle(debut + "key 3:0:a\nend cycles 4\n"), "line 4:"},
+        {"cycle 0", avec_controle(debut + "key 0:1:a\nend cycles 4\n"), "line 4:"},
+        {"keys out of order", avec_controle(debut + "key 3:5:a\nkey 3:4:b\nend cycles 4\n"),
+         "line 5: this key comes before"},
+        {"keys out of order across cycles", avec_controle(debut + "key 4:1:a\nkey 3:9:b\nend cycles 4\n"),
+         "line 5: this key comes before"},
+        {"key after the last cycle", avec_controle(debut + "key 5:1:a\nend cycles 4\n"), "after the end"},
+        {"key after a close in step mode", avec_controle(debut + "key 4:8:a\nend closed 4:6\n"),
+         "after the end"},
+        {"two characters", avec_controle(debut + "key 3:5:ab\nend cycles 4\n"), "one printable character"},
+        {"no character", avec_controle(debut + "key 3:5:\nend cycles 4\n"), "one printable character"},
+        {"a printable key in hex", avec_controle(debut + "key 3:5:\\x61\nend cycles 4\n"),
+         "one printable character"},
+        {"upper-case hex", avec_controle(debut + "key 3:5:\\x0D\nend cycles 4\n"), "one printable character"},
+        {"no slot", avec_controle(debut + "key 3:a\nend cycles 4\n"), "cycle:slot:key"},
+        {"a stop without a stop key", avec_controle(debut + "key 3:5:a\nend stop 4\n"), "no key is F or f"},
+        {"an unknown end", avec_controle(debut + "end paused 4\n"), "stop, cycles or closed"},
+        {"an end without its cycle", avec_controle(debut + "end cycles\n"), "last cycle"},
+        {"a wait slot above the ants", avec_controle(debut + "end closed 4:26\n"), "closed C:S"},
+        {"an unknown line", avec_controle(debut + "pause 3\nend cycles 4\n"), "line 4:"},
+        {"a blank line", avec_controle(debut + "\nend cycles 4\n"), "line 4:"},
+        {"no end", debut + "key 3:5:a\n", "cut short"},
+        {"no check", debut + "end cycles 4\n", "cut short"},
+        {"a check for other lines", debut + "end cycles 5\ncheck 00000000\n", "check does not match"},
+        {"a check in capitals", [] {
+             std::string t = fm::texte_rejeu(exemple());
+             for (std::size_t i = t.rfind(' ') + 1; i < t.size(); ++i) t[i] = static_cast<char>(std::toupper(t[i]));
+             return t;
+         }(),
+         "check"},
+        {"the last line end missing", [] {
+             std::string t = fm::texte_rejeu(exemple());
+             t.pop_back();
+             return t;
+         }(),
+         "no end"},
+        {"something after the check", fm::texte_rejeu(exemple()) + "key 50:1:a\n", "nothing may follow"},
+        {"lines ended as on another system", [] {
+             std::string t, u = fm::texte_rejeu(exemple());
+             for (char c : u) t += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return t;
+         }(),
+         "line 1:"},
+    };
+    for (const Refus& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        std::string erreur;
+        EXPECT_FALSE(fm::lire_rejeu(c.texte, erreur));
+        EXPECT_NE(erreur.find(c.mot), std::string::npos) << erreur;
+        EXPECT_EQ(erreur.find('\n'), std::string::npos) << erreur;
+    }
+}
+
+TEST(FichierRejeu, AnyByteChangedOrAnyCutIsRefused) {
+    Rejeu r = exemple();
+    r.fin = FinRejeu::fermeture;
+    r.case_fourmi = 3;
+    r.touches.pop_back();
+    const std::string t = fm::texte_rejeu(r);
+    std::string erreur;
+    ASSERT_TRUE(fm::lire_rejeu(t, erreur)) << erreur;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        for (const int masque : {0x01, 0x02, 0x10, 0x20, 0x80}) {
+            std::string abime = t;
+            abime[i] = static_cast<char>(abime[i] ^ masque);
+            EXPECT_FALSE(fm::lire_rejeu(abime, erreur)) << "byte " << i << " ^ " << masque;
+            EXPECT_FALSE(erreur.empty());
+        }
+        EXPECT_FALSE(fm::lire_rejeu(t.substr(0, i), erreur)) << "cut after " << i << " bytes";
+        EXPECT_FALSE(fm::lire_rejeu(t.substr(0, i) + t.substr(i + 1), erreur)) << "byte " << i << " dropped";
+    }
+}
+
+TEST(FichierRejeu, AKeyStandsBeforeThePollItArrivedAt) {
+    struct Cas {
+        std::uint64_t poll;
+        std::int64_t dernier_cycle;
+        std::int64_t cycle, case_fourmi;
+    };
+    // 25 ants: poll 0 is slot 1 of cycle 1, poll 25 slot 1 of cycle 2.
+    const Cas cas[] = {
+        {0, 10, 1, 1},   {24, 10, 1, 25}, {25, 10, 2, 1},
+        {54, 10, 3, 5},
+        // After the last poll of the run: the slot after the last one.
+        {250, 10, 10, 26}, {249, 10, 10, 25},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.poll);
+        const fm::ToucheScript t = fm::position_touche(c.poll, 'k', 25, c.dernier_cycle);
+        EXPECT_EQ(t.cycle, c.cycle);
+        EXPECT_EQ(t.case_fourmi, c.case_fourmi);
+        EXPECT_EQ(t.touche, 'k');
+    }
+}
+
+}  // namespace
