@@ -816,7 +816,7 @@ class Rejeu(Fenetre):
             self.verifier_statut(0)
             return None
         self.x.taper(self.w, "f")
-        self.attendre_titre(r" - ended, press a key$")
+        self.attendre_titre(r" - ended: ")
         derniere = self.image()
         self.x.touches("space")
         self.verifier_statut(0)
@@ -855,7 +855,7 @@ class Rejeu(Fenetre):
                 self.attendre_monde()
                 self.x.taper(self.w, "af")
                 if fin == "stopped":
-                    self.attendre_titre(r" - ended, press a key$")
+                    self.attendre_titre(r" - ended: ")
                     self.assertEqual(self.image(), rejoue)
                     self.x.touches("space")
                 self.verifier_statut(0)
