@@ -14,6 +14,7 @@ namespace fm {
 std::uint8_t raster[HAUTEUR][LARGEUR];
 Cellule texte[LIGNES_TEXTE][COLONNES_TEXTE];
 std::uint16_t suivie_autour[TUILES_Y][TUILES_X];
+std::int32_t total_suivie = 0;
 
 int mode_video = 0;
 std::int16_t couleur_trait = 15;
@@ -50,6 +51,7 @@ int lignes_du_mode() { return mode_video == MODE_GRAPHIQUE ? HAUTEUR / 16 : LIGN
 void effacer_raster() {
     std::memset(raster, 0, sizeof raster);
     std::memset(suivie_autour, 0, sizeof suivie_autour);
+    total_suivie = 0;
 }
 
 void vider_texte() {
@@ -98,6 +100,7 @@ void installer_affichage(Affichage* a) {
 }
 
 void compter_suivie(int x, int y, int pas) {
+    total_suivie += pas;
     const int tx = x / TUILE, ty = y / TUILE;
     for (int j = ty - 1; j <= ty + 1; ++j)
         for (int i = tx - 1; i <= tx + 1; ++i)
@@ -107,6 +110,7 @@ void compter_suivie(int x, int y, int pas) {
 
 void recompter_tuiles() {
     std::memset(suivie_autour, 0, sizeof suivie_autour);
+    total_suivie = 0;
     for (int y = 0; y < HAUTEUR; ++y)
         for (int x = 0; x < LARGEUR; ++x)
             if (raster[y][x] == COULEUR_SUIVIE) compter_suivie(x, y, 1);

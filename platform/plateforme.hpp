@@ -67,6 +67,8 @@ constexpr int TUILE = 8;
 constexpr int TUILES_X = LARGEUR / TUILE;
 constexpr int TUILES_Y = HAUTEUR / TUILE;
 extern std::uint16_t suivie_autour[TUILES_Y][TUILES_X];
+// Pixels of the followed colour on the whole screen, kept with the tiles.
+extern std::int32_t total_suivie;
 void recompter_tuiles();
 // Adds `pas` (1 or -1) to the counts of the tiles around the one of (x, y).
 void compter_suivie(int x, int y, int pas);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "colony/etat.hpp"
 #include "display/fenetre.hpp"
 #include "program/ecriture.hpp"
+#include "program/experience.hpp"
+#include "program/experience_suivi.hpp"
 #include "program/film.hpp"
 #include "program/instantane.hpp"
 #include "program/releves.hpp"
@@ -128,46 +131,64 @@ bool entree_parle() {
     return false;
 }
 
-// The outputs asked for, once the run has ended; false when one failed.
-bool ecrire_sorties(const Options& o, bool fermee, Film& film) {
+// The outputs asked for, once the run has ended; false when one failed, the
+// first failure in `echec`.
+bool ecrire_sorties(const Options& o, bool fermee, Film& film, std::string& echec) {
     bool ok = true;
     std::string erreur;
-    if (film.ouvert() && !film.finir(nombre_polls, erreur)) {
+    auto echouer = [&]() {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        if (ok) echec = erreur;
         ok = false;
+    };
+    if (film.ouvert() && !film.finir(nombre_polls, erreur)) {
+        echouer();
     }
     if (o.enregistrement) {
         course_gardee = course_terminee(fermee);
         if (!ecrire_sur(*o.enregistrement, ecrire_rejeu, erreur)) {
-            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
-            ok = false;
+            echouer();
         }
     }
     if (o.instantane && !ecrire_sur(*o.instantane, ecrire_png, erreur)) {
-        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
-        ok = false;
+        echouer();
     }
     if (o.dump && !ecrire_sur(*o.dump, ecrire_texte_fourmis, erreur)) {
-        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
-        ok = false;
+        echouer();
     }
     relever_fin();
     if (o.statistiques && *o.statistiques == "-" ? !diffusion_reussie()
         : o.statistiques && !ecrire_sur(*o.statistiques, ecrire_releves, erreur)) {
         if (*o.statistiques == "-") erreur = "cannot write to the standard output";
-        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
-        ok = false;
+        echouer();
     }
     if (o.trace && !tracer_releves(*o.trace, faits_course().nombre_fourmis, derniere_graine, erreur)) {
-        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
-        ok = false;
+        echouer();
     }
     return ok;
 }
 
+// The row of --result, for the writer below, which takes no argument.
+std::string ligne_resultat;
+bool ecrire_ligne_resultat(std::FILE* f) {
+    const std::string t = entete_csv(false) + ligne_resultat;
+    return std::fwrite(t.data(), 1, t.size(), f) == t.size();
+}
+
+// A message as one line: blanks for line ends, none at the ends.
+std::string une_ligne(std::string t) {
+    for (char& c : t)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    const auto debut = t.find_first_not_of(' ');
+    if (debut == std::string::npos) return {};
+    return t.substr(debut, t.find_last_not_of(' ') - debut + 1);
+}
+
 }  // namespace
 
-int executer(const Options& o) {
+int executer(const Options& o, ResultatCourse* resultat) {
+    ResultatCourse propre;
+    if (resultat == nullptr && o.resultat) resultat = &propre;
     // A replay's file is read and checked before anything runs.
     std::optional<Rejeu> rejeu;
     if (o.rejeu) {
@@ -211,6 +232,20 @@ int executer(const Options& o) {
     Affichage* const avant = affichage;
     std::optional<unsigned short> graine = o.graine;
     int statut = 0;
+    std::istringstream nombre(o.fourmis ? std::to_string(*o.fourmis) + "\n" : std::string());
+    std::istream* const entree = o.fourmis ? static_cast<std::istream*>(&nombre) : &std::cin;
+    SuiviExperience* suivi = nullptr;
+    std::string echec;
+    // What a run that fails prints makes its row's message: kept aside, then
+    // shown on standard error.
+    std::optional<Capture> capture;
+    auto fin_capture = [&]() {
+        if (!capture) return;
+        const std::string imprime = capture->finir();
+        capture.reset();
+        std::fputs(imprime.c_str(), stderr);
+        if (echec.empty()) echec = une_ligne(imprime);
+    };
     // Runs follow each other in the same display for as long as it asks for
     // another (NouvelleCourse); each one writes the outputs when it ends, so
     // the files hold the last run's. A replay asked again plays again.
@@ -226,12 +261,18 @@ int executer(const Options& o) {
             if (rejeu->fin == FinRejeu::fermeture) sans->fermer_a(rejeu->cycle, rejeu->case_fourmi);
             if (fenetre) sans->montrer_par(fenetre.get());
             ecran = sans.get();
+        } else if (resultat != nullptr) {
+            auto s = std::make_unique<SuiviExperience>(entree, o.touches);
+            suivi = s.get();
+            sans = std::move(s);
+            ecran = sans.get();
         } else if (o.headless) {
-            sans = std::make_unique<SansAffichage>(&std::cin, o.touches);
+            sans = std::make_unique<SansAffichage>(entree, o.touches);
             ecran = sans.get();
         }
         SansAffichage* const sans_fenetre = fenetre ? nullptr : sans.get();
-        if (sans_fenetre != nullptr && isatty(STDERR_FILENO))
+        // No progress line for a row: standard error is kept for the run's message.
+        if (sans_fenetre != nullptr && suivi == nullptr && isatty(STDERR_FILENO))
             sans_fenetre->montrer_progression(rejeu ? rejeu->cycle : o.cycles);
         Film film;
         if (o.film) {
@@ -252,8 +293,10 @@ int executer(const Options& o) {
         nouveau_releve = o.statistiques && *o.statistiques == "-" ? diffuser_releve : nullptr;
         garder_touches = o.enregistrement.has_value();
         touches_recues.clear();
+        if (resultat != nullptr) capture.emplace();
         try {
             demarrage();
+            if (suivi != nullptr) suivi->commencer();
             if (o.headless && !o.graine && !rejeu) std::fprintf(stderr, "seed %u\n", derniere_graine);
             film.prendre(nombre_polls);
             bool fermee = false;
@@ -266,7 +309,17 @@ int executer(const Options& o) {
             }
             // The messages of the outputs start a line of their own.
             if (sans_fenetre != nullptr) sans_fenetre->effacer_progression();
-            if (!ecrire_sorties(o, fermee, film)) statut = 1;
+            if (resultat != nullptr) {
+                fin_capture();
+                echec.clear();
+                resultat->fin = nb == 'F' || nb == 'f' ? Fin::touche : Fin::cycles;
+                resultat->complet = true;
+                resultat->figures = figures_fin();
+                resultat->moitie = suivi->moitie();
+                resultat->neuf_dixiemes = suivi->neuf_dixiemes();
+                resultat->pas = suivi->pas();
+            }
+            if (!ecrire_sorties(o, fermee, film, echec)) statut = 1;
             // A replay ends as the session did; otherwise this program does not
             // run it the same way. A replay's window closed or left by the
             // user is no such sign.
@@ -295,6 +348,11 @@ int executer(const Options& o) {
         } catch (const FinProgramme& fin) {
             if (statut == 0) statut = fin.statut;
             suite.reset();
+            fin_capture();
+            if (resultat != nullptr) {
+                resultat->fin = Fin::erreur;
+                resultat->complet = false;
+            }
         } catch (const FenetreFermee&) {
             // Closed before the run began: there is nothing to write.
         } catch (const NouvelleCourse& n) {
@@ -313,17 +371,47 @@ int executer(const Options& o) {
             encore = true;
         }
     }
+    fin_capture();
+    if (resultat != nullptr) {
+        resultat->course = {nb_fourmi, o.graine ? *o.graine : derniere_graine, o.cycles, o.touches};
+        resultat->cycle = cycle_courant;
+        resultat->statut = statut;
+        if (statut != 0) resultat->message = echec;
+    }
     std::fflush(stdout);
     installer_affichage(avant);
+    if (o.resultat && resultat != nullptr) {
+        ligne_resultat = ligne_csv(*resultat);
+        std::string erreur;
+        if (!ecrire_sur(*o.resultat, ecrire_ligne_resultat, erreur)) {
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            statut = 1;
+        }
+    }
     return statut;
 }
 
 int principal(int argc, const char* const* argv) {
+    // The commands of `experiment --list` name the program as it was started.
+    if (argc > 0 && argv[0] != nullptr && std::string(argv[0]).find('/') != std::string::npos) {
+        std::error_code ec;
+        const auto absolu = std::filesystem::absolute(argv[0], ec);
+        if (!ec) nom_programme = absolu.lexically_normal().string();
+    }
     std::string erreur;
     const std::optional<Options> o = lire_options(argc, argv, erreur);
     if (!o) {
-        std::fprintf(stderr, "fourmiliere: %s\n%s", erreur.c_str(), usage().c_str());
+        const bool experience = argc >= 2 && std::string(argv[1]) == "experiment";
+        std::fprintf(stderr, "fourmiliere: %s\n%s", erreur.c_str(),
+                     (experience ? usage_experience() : usage()).c_str());
         return 2;
+    }
+    if (o->experience) {
+        if (o->experience->aide) {
+            std::fputs(usage_experience().c_str(), stdout);
+            return 0;
+        }
+        return executer_experience(*o->experience);
     }
     if (o->aide) {
         std::fputs(usage().c_str(), stdout);

@@ -101,6 +101,9 @@ const char* const OUTPUTS = "Outputs";
 const char* const WINDOW = "Window";
 const char* const HEADLESS = "Headless";
 const char* const HELP = "Help";
+const char* const SWEEP = "Sweep";
+const char* const TABLE = "Table";
+const char* const MACHINES = "Past one machine";
 
 // What a number option takes. `max` is told in the help and in the errors only
 // when it is a limit one may meet; a bound that only keeps the arithmetic safe
@@ -155,6 +158,33 @@ CLI::Option* option_script(CLI::App& app, std::vector<ToucheScript>& touches, co
     return app.add_option("--keys", aide)->type_name("SCRIPT")->check(script);
 }
 
+// A list of numbers ("1,5,10-20:5"), read by lire_liste into `cible`.
+CLI::Option* option_liste(CLI::App& app, const std::string& nom, std::vector<std::int64_t>& cible,
+                          std::int64_t min, std::int64_t max, const std::string& aide) {
+    const CLI::Validator liste(
+        [&cible, nom, min, max](std::string& texte) -> std::string {
+            std::string erreur;
+            auto lu = lire_liste(texte, min, max, nom, erreur);
+            if (!lu) return erreur;
+            cible = std::move(*lu);
+            return {};
+        },
+        "", "liste");
+    const std::string dite = aide + " (" + std::to_string(min) + " ... " + std::to_string(max) + ")";
+    return app.add_option(nom, dite)
+        ->type_name("LIST")
+        ->check(liste);
+}
+
+// A folder where files are written, one per run.
+CLI::Option* option_dossier(CLI::App& app, const std::string& nom, std::optional<std::string>& cible,
+                            const std::string& aide) {
+    const CLI::Validator dossier(
+        [nom](std::string& texte) { return texte.empty() ? nom + " needs a folder name" : std::string(); },
+        "", "dossier");
+    return app.add_option(nom, cible, aide)->type_name("DIR")->check(dossier);
+}
+
 constexpr std::size_t LARGEUR = 80;  // of the help's lines
 constexpr std::size_t COLONNE = 20;  // where the options' descriptions start
 
@@ -188,7 +218,8 @@ public:
     Aide() { column_width(COLONNE); }
     std::string make_description(const CLI::App*) const override { return {}; }
     std::string make_usage(const CLI::App* app, std::string nom) const override {
-        return "usage: " + nom + " [options]\n" + app->get_description() + "\n\n";
+        return "usage: " + nom + " [options]" + (app->get_name() == "fourmiliere" ? "" : " [FILE ...]") +
+               "\n" + app->get_description() + "\n\n";
     }
     std::string make_group(std::string groupe, bool positionnel,
                            std::vector<const CLI::Option*> opts) const override {
@@ -218,10 +249,16 @@ std::string touches() {
     return texte;
 }
 
+const std::string EXPERIENCE_EN_BREF =
+    "Experiments: fourmiliere experiment --ants LIST --seeds LIST --cycles N [options]\n"
+    "  runs many headless runs at once on every core and writes one CSV row per run;\n"
+    "  its options: fourmiliere experiment --help.";
+
 void declarer(CLI::App& app, Options& o) {
     app.name("fourmiliere");
     app.description("  With no option, the colony runs in a window; the number of ants is typed there.");
-    app.footer(touches() + "\nExit status: 0 normal end, 1 fatal error or unwritable output, 2 bad command line.");
+    app.footer(touches() + "\n" + EXPERIENCE_EN_BREF +
+               "\n\nExit status: 0 normal end, 1 fatal error or unwritable output, 2 bad command line.");
     app.formatter(std::make_shared<Aide>());
     app.set_help_flag();  // --help is declared below, and answered by principal
     app.allow_extras();   // so that `probleme` names the unknown argument
@@ -241,6 +278,10 @@ void declarer(CLI::App& app, Options& o) {
                    "at the end, write the graphics screen as a PNG (- for stdout)")
         ->group(OUTPUTS);
     option_fichier(app, "--dump", o.dump, "at the end, write the ants as tab-separated text (- for stdout)")
+        ->group(OUTPUTS);
+    option_fichier(app, "--result", o.resultat,
+                   "headless only: at the end, write the run as a row of an experiment's table "
+                   "(CSV, its header line first; - for stdout)")
         ->group(OUTPUTS);
 
     option_fichier(app, "--stats", o.statistiques,
@@ -272,6 +313,9 @@ void declarer(CLI::App& app, Options& o) {
                  "no window: the number of ants is read from standard input, keys come only from "
                  "--keys; needs --cycles")
         ->group(HEADLESS);
+    option_nombre(app, "--ants", o.fourmis, {1, 999},
+                  "the number of ants, instead of reading it from standard input")
+        ->group(HEADLESS);
     option_script(app, o.touches,
                   "keystrokes C:S:K separated by commas, in non-decreasing order; key K waits from "
                   "the keyboard poll of ant slot S in cycle C (e.g. 10:1:a,12:3:x,50:1:f)")
@@ -282,6 +326,65 @@ void declarer(CLI::App& app, Options& o) {
 
     // Each option is checked where it stands, so that the first problem of the
     // line is the one named.
+    for (CLI::Option* opt : app.get_options()) opt->trigger_on_parse();
+}
+
+void declarer_experience(CLI::App& app, OptionsExperience& e) {
+    app.name("fourmiliere experiment");
+    app.description(
+        "  Runs the colony headless for every number of ants with every seed, on all cores,\n"
+        "  and writes one CSV row per run, in the order of the parameters.");
+    app.footer("Exit status: 0 every run made (failed runs are rows), 1 an unwritable output or a "
+               "table that cannot be read, 2 bad command line, 130 interrupted (the finished rows "
+               "are written).");
+    app.formatter(std::make_shared<Aide>());
+    app.set_help_flag();
+    app.allow_extras();
+
+    option_liste(app, "--ants", e.fourmis, 1, 999, "numbers of ants, e.g. 25,100,250-999:250")->group(SWEEP);
+    option_liste(app, "--seeds", e.graines, 0, 65535, "seeds, e.g. 1-200")->group(SWEEP);
+    option_nombre(app, "--cycles", e.cycles, {1, CYCLE_MAX, false}, "each run ends at the end of cycle N")
+        ->group(SWEEP);
+    option_script(app, e.touches, "the key script of every run, as for --headless")->group(SWEEP);
+    option_nombre(app, "--jobs", e.travailleurs, {1, 4096},
+                  "N worker processes at once; by default one per core")
+        ->group(SWEEP);
+
+    option_fichier(app, "--out", e.sortie, "the table, written beside and renamed (- for stdout, the default)")
+        ->group(TABLE);
+    app.add_flag("--resume", e.reprise, "skip the runs the table in --out already holds")->group(TABLE);
+    app.add_flag("--timings", e.secondes, "add a column of the seconds each run took")->group(TABLE);
+    option_dossier(app, "--snapshots", e.instantanes, "write each run's picture in DIR (ants25_seed7.png)")
+        ->group(TABLE);
+    option_dossier(app, "--stats-dir", e.statistiques,
+                   "write each run's statistics file in DIR (ants25_seed7.csv)")
+        ->group(TABLE);
+    option_fichier(app, "--plot", e.trace,
+                   "draw the cycles to clear half and nine tenths of the food against the number of "
+                   "ants, with gnuplot (FILE.png or FILE.svg)")
+        ->group(TABLE);
+
+    app.add_flag("--list", e.liste,
+                 "print each run as the command that makes it alone, one a line, instead of running")
+        ->group(MACHINES);
+    const CLI::Validator part(
+        [&e](std::string& texte) -> std::string {
+            std::string erreur;
+            e.part = lire_part(texte, erreur);
+            return e.part ? std::string() : erreur;
+        },
+        "", "part");
+    app.add_option("--shard", "only part I of N of the runs (run k is in part k mod N + 1)")
+        ->type_name("I/N")
+        ->check(part)
+        ->group(MACHINES);
+    app.add_flag("--merge", e.fusion,
+                 "put the rows of the tables FILE ... (parts, or the output of the listed commands) "
+                 "back in order, into --out")
+        ->group(MACHINES);
+    app.add_option("files", e.fichiers, "the tables --merge reads")->group("");
+
+    app.add_flag("--help", e.aide, "show this help")->group(HELP);
     for (CLI::Option* opt : app.get_options()) opt->trigger_on_parse();
 }
 
@@ -377,26 +480,106 @@ std::string usage() {
     return app.help();
 }
 
-std::optional<Options> lire_options(int argc, const char* const* argv, std::string& erreur) {
-    Options o;
+std::string usage_experience() {
+    OptionsExperience e;
     CLI::App app;
-    declarer(app, o);
+    declarer_experience(app, e);
+    return app.help();
+}
+
+namespace {
+
+// CLI11 reads the arguments of `app`; false with the line that names the
+// problem in `erreur`.
+bool lire(CLI::App& app, int argc, const char* const* argv, std::string& erreur) {
     Arguments a = preparer(app, argc, argv);
     const std::string dernier = a.args.empty() ? std::string() : a.args.front();
     try {
         app.parse(std::move(a.args));  // CLI11 ends no process: its errors come here
     } catch (const CLI::Error& e) {
         erreur = probleme(app, e, dernier);
-        return std::nullopt;
+        return false;
     }
     if (const auto restes = app.remaining(); !restes.empty()) {
         erreur = inattendu(restes.front());
-        return std::nullopt;
+        return false;
     }
     if (!a.probleme.empty()) {
         erreur = a.probleme;
+        return false;
+    }
+    return true;
+}
+
+// What an experiment's options may not be given with.
+std::optional<OptionsExperience> verifier_experience(const CLI::App& app, OptionsExperience e,
+                                                     std::string& erreur) {
+    if (e.aide) return e;
+    auto donnee = [&](const char* nom) { return app.get_option(nom)->count() > 0; };
+    auto refuser = [&](const char* avec, std::initializer_list<const char*> noms) {
+        for (const char* nom : noms)
+            if (donnee(nom)) {
+                erreur = std::string(nom) + " cannot be given with " + avec;
+                return true;
+            }
+        return false;
+    };
+    if (e.fusion) {
+        if (refuser("--merge", {"--ants", "--seeds", "--cycles", "--keys", "--jobs", "--resume", "--timings",
+                                "--snapshots", "--stats-dir", "--list", "--shard"}))
+            return std::nullopt;
+        if (e.fichiers.empty()) {
+            erreur = "--merge needs the tables to merge";
+            return std::nullopt;
+        }
+        return e;
+    }
+    if (!e.fichiers.empty()) {
+        erreur = "unexpected argument " + e.fichiers.front() + " (only --merge reads tables)";
         return std::nullopt;
     }
+    for (const char* nom : {"--ants", "--seeds", "--cycles"})
+        if (!donnee(nom)) {
+            erreur = std::string("an experiment needs ") + nom;
+            return std::nullopt;
+        }
+    if (e.liste && refuser("--list", {"--out", "--jobs", "--resume", "--timings", "--plot", "--stats-dir"}))
+        return std::nullopt;
+    if (e.reprise && e.sortie.value_or("-") == "-") {
+        erreur = "--resume needs the table in a file: --out FILE";
+        return std::nullopt;
+    }
+    return e;
+}
+
+}  // namespace
+
+std::optional<Options> lire_options(int argc, const char* const* argv, std::string& erreur) {
+    Options o;
+    if (argc >= 2 && std::string_view(argv[1]) == "experiment") {
+        OptionsExperience e;
+        CLI::App app;
+        declarer_experience(app, e);
+        if (!lire(app, argc - 1, argv + 1, erreur)) return std::nullopt;
+        auto verifiee = verifier_experience(app, std::move(e), erreur);
+        if (!verifiee) return std::nullopt;
+        if (verifiee->trace) {
+            const std::string& t = *verifiee->trace;
+            auto finit = [&](const char* fin) {
+                const std::string f = fin;
+                return t.size() > f.size() && t.compare(t.size() - f.size(), f.size(), f) == 0;
+            };
+            if (!finit(".png") && !finit(".svg")) {
+                erreur = "--plot draws a .png or a .svg file, not '" + t + "'";
+                return std::nullopt;
+            }
+        }
+        o.experience = std::move(*verifiee);
+        return o;
+    }
+    CLI::App app;
+    declarer(app, o);
+    if (!lire(app, argc, argv, erreur)) return std::nullopt;
     if (o.aide || o.version) return o;
     if (o.rejeu) {
         // The file holds them: given here too, they would contradict it.
@@ -407,6 +590,10 @@ std::optional<Options> lire_options(int argc, const char* const* argv, std::stri
         }
         if (o.rejeu->empty()) {
             erreur = "--replay needs a file name";
+            return std::nullopt;
+        }
+        if (o.fourmis || o.resultat) {
+            erreur = std::string(o.fourmis ? "--ants" : "--result") + " cannot go with --replay";
             return std::nullopt;
         }
     }
@@ -423,18 +610,28 @@ std::optional<Options> lire_options(int argc, const char* const* argv, std::stri
             erreur = std::string(o.vitesse ? "--speed" : "--scale") + " is for the window only";
             return std::nullopt;
         }
-    } else if (!o.touches.empty()) {
-        erreur = "--keys is for --headless runs only";
-        return std::nullopt;
+    } else {
+        if (!o.touches.empty() || o.fourmis || o.resultat) {
+            erreur = std::string(!o.touches.empty() ? "--keys" : o.fourmis ? "--ants" : "--result") +
+                     " is for --headless runs only";
+            return std::nullopt;
+        }
     }
     // One output at most on the standard output, or none could be read back.
     std::vector<std::string> sur_stdout;
     for (const auto& [nom, chemin] :
          {std::pair{"--snapshot", &o.instantane}, std::pair{"--dump", &o.dump}, std::pair{"--stats", &o.statistiques},
-          std::pair{"--plot", &o.trace}, std::pair{"--record", &o.enregistrement}, std::pair{"--movie", &o.film}})
+          std::pair{"--plot", &o.trace}, std::pair{"--record", &o.enregistrement}, std::pair{"--movie", &o.film},
+          std::pair{"--result", &o.resultat}})
         if (*chemin && **chemin == "-") sur_stdout.push_back(nom);
     if (sur_stdout.size() > 1) {
         erreur = sur_stdout[0] + " and " + sur_stdout[1] + " cannot both go to the standard output";
+        return std::nullopt;
+    }
+    // The run's row keeps what the run prints for its message: a stream of
+    // statistics cannot go through meanwhile.
+    if (o.resultat && o.statistiques && *o.statistiques == "-") {
+        erreur = "--stats - cannot be given with --result (give --stats a file)";
         return std::nullopt;
     }
     return o;

@@ -6,11 +6,35 @@
 #include <vector>
 
 #include "display/sans_affichage.hpp"
+#include "program/experience_plan.hpp"
 
 namespace fm {
 
+// `fourmiliere experiment ...`: many headless runs, one table.
+struct OptionsExperience {
+    std::vector<std::int64_t> fourmis;          // --ants
+    std::vector<std::int64_t> graines;          // --seeds
+    std::int64_t cycles = 0;                    // --cycles
+    std::vector<ToucheScript> touches;          // --keys
+    std::optional<std::string> sortie;          // --out, the standard output by default
+    std::optional<int> travailleurs;            // --jobs
+    bool secondes = false;                      // --timings
+    std::optional<std::string> instantanes;     // --snapshots DIR
+    std::optional<std::string> statistiques;    // --stats-dir DIR
+    bool reprise = false;                       // --resume
+    bool liste = false;                         // --list
+    std::optional<Part> part;                   // --shard I/N
+    bool fusion = false;                        // --merge
+    std::vector<std::string> fichiers;          // the tables to merge
+    std::optional<std::string> trace;           // --plot
+    bool aide = false;
+};
+
 struct Options {
     bool headless = false;
+    std::optional<int> fourmis;             // --ants
+    std::optional<std::string> resultat;    // --result
+    std::optional<OptionsExperience> experience;  // the experiment subcommand
     std::optional<unsigned short> graine;   // --seed
     std::int64_t cycles = 0;                // --cycles, 0 when not given
     std::vector<ToucheScript> touches;      // --keys
@@ -38,6 +62,8 @@ std::optional<std::vector<ToucheScript>> lire_script(const std::string& texte, s
 
 // The help: the usage line, the options by group, the exit statuses.
 std::string usage();
+// The help of the experiment subcommand.
+std::string usage_experience();
 
 extern const char* const VERSION;
 

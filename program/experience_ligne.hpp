@@ -1,0 +1,60 @@
+#pragma once
+// An experiment's table: what one run gives, written as one CSV line, and
+// read back (to resume a sweep, to merge its parts).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "program/experience_plan.hpp"
+
+namespace fm {
+
+// How a run ended.
+enum class Fin : std::uint8_t {
+    cycles,   // the last cycle asked for
+    touche,   // a stop key of the script
+    erreur,   // the colony's fatal error, or an output that could not be written
+    plantage  // the worker died (a signal) or gave no result
+};
+
+// The figures of the world when the run ended.
+struct FiguresFin {
+    int grand_bloc = 0, petit_bloc = 0, miettes = 0;  // food pixels left by source
+    int au_nid = 0, cherche = 0, memoire = 0, mur = 0, perdue = 0;  // ants by state
+};
+
+struct ResultatCourse {
+    Course course;
+    Fin fin = Fin::cycles;
+    int statut = 0;                      // the exit status of the run made alone
+    std::int64_t cycle = 0;              // cycles completed
+    bool complet = false;                // the run went to its end: figures known
+    FiguresFin figures;
+    std::optional<std::int64_t> moitie;        // cycle at whose end half the food was gone
+    std::optional<std::int64_t> neuf_dixiemes; // ... nine tenths
+    std::int64_t pas = 0;                // ant steps
+    std::string message;                 // why it failed, one line
+};
+
+// The header line, with the seconds column or without, line end included.
+std::string entete_csv(bool secondes);
+// One row, line end included; `secondes` only when the column is there.
+std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes = std::nullopt);
+
+// The fields of one CSV line (quotes as in RFC 4180, no line end inside a
+// field); nothing when the quotes are broken. A pure function.
+std::optional<std::vector<std::string>> champs_csv(std::string_view ligne);
+
+// What orders the rows and tells a run: the parameters of a row, read from
+// its first four fields; nothing when they are not a run's.
+struct Cle {
+    std::int64_t fourmis = 0, graine = 0, cycles = 0;
+    std::string touches;
+    auto operator<=>(const Cle&) const = default;
+};
+std::optional<Cle> cle_de(const std::vector<std::string>& champs);
+Cle cle_de(const Course& c);
+
+}  // namespace fm

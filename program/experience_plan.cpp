@@ -1,0 +1,144 @@
+#include "program/experience_plan.hpp"
+
+#include <algorithm>
+
+namespace fm {
+
+namespace {
+
+// Digits only, at most 18 of them; the value, or nothing.
+std::optional<std::int64_t> nombre(std::string_view s) {
+    if (s.empty() || s.size() > 18) return std::nullopt;
+    std::int64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+// The most values one list may hold before sorting: a range of a million
+// seeds is already far beyond any sweep.
+constexpr std::size_t VALEURS_MAX = 1'000'000;
+
+}  // namespace
+
+std::optional<std::vector<std::int64_t>> lire_liste(std::string_view texte, std::int64_t min,
+                                                    std::int64_t max, const std::string& nom,
+                                                    std::string& erreur) {
+    const std::string bornes = " (from " + std::to_string(min) + " to " + std::to_string(max) + ")";
+    if (texte.empty()) {
+        erreur = nom + " needs a list of numbers, such as 1,5,10-20 or 10-100:10";
+        return std::nullopt;
+    }
+    std::vector<std::int64_t> valeurs;
+    std::size_t debut = 0;
+    for (int element = 1;; ++element) {
+        const std::size_t virgule = std::min(texte.find(',', debut), texte.size());
+        const std::string_view e = texte.substr(debut, virgule - debut);
+        const std::string dit = nom + ": item " + std::to_string(element) + " '" + std::string(e) + "'";
+        const std::size_t tiret = e.find('-');
+        const std::size_t deux_points = e.find(':');
+        std::optional<std::int64_t> a, b, pas = 1;
+        if (tiret == std::string_view::npos) {
+            if (deux_points != std::string_view::npos) {
+                erreur = dit + " has a step but no range (write A-B:S)";
+                return std::nullopt;
+            }
+            a = b = nombre(e);
+        } else {
+            a = nombre(e.substr(0, tiret));
+            const std::size_t fin_b = deux_points == std::string_view::npos ? e.size() : deux_points;
+            b = fin_b > tiret ? nombre(e.substr(tiret + 1, fin_b - tiret - 1)) : std::nullopt;
+            if (deux_points != std::string_view::npos) pas = nombre(e.substr(deux_points + 1));
+            if (deux_points != std::string_view::npos && deux_points < tiret) a.reset();
+        }
+        if (!a || !b || !pas) {
+            erreur = dit + " is not a number N, a range A-B or a range with a step A-B:S";
+            return std::nullopt;
+        }
+        if (*a < min || *a > max || *b < min || *b > max) {
+            erreur = dit + " is out of range" + bornes;
+            return std::nullopt;
+        }
+        if (*a > *b) {
+            erreur = dit + " is a range that goes down";
+            return std::nullopt;
+        }
+        if (*pas < 1) {
+            erreur = dit + " has a step of 0";
+            return std::nullopt;
+        }
+        if (static_cast<std::size_t>((*b - *a) / *pas) + valeurs.size() >= VALEURS_MAX) {
+            erreur = nom + ": too many values (at most " + std::to_string(VALEURS_MAX) + ")";
+            return std::nullopt;
+        }
+        for (std::int64_t v = *a; v <= *b; v += *pas) valeurs.push_back(v);
+        if (virgule == texte.size()) break;
+        debut = virgule + 1;
+    }
+    std::sort(valeurs.begin(), valeurs.end());
+    valeurs.erase(std::unique(valeurs.begin(), valeurs.end()), valeurs.end());
+    return valeurs;
+}
+
+std::optional<Part> lire_part(std::string_view texte, std::string& erreur) {
+    const std::size_t barre = texte.find('/');
+    std::optional<std::int64_t> i, n;
+    if (barre != std::string_view::npos) {
+        i = nombre(texte.substr(0, barre));
+        n = nombre(texte.substr(barre + 1));
+    }
+    if (!i || !n || *n < 1 || *n > 1'000'000 || *i < 1 || *i > *n) {
+        erreur = "--shard must be I/N with 1 <= I <= N (e.g. 3/10), not '" + std::string(texte) + "'";
+        return std::nullopt;
+    }
+    return Part{*i, *n};
+}
+
+std::vector<Course> plan(const std::vector<std::int64_t>& fourmis, const std::vector<std::int64_t>& graines,
+                         std::int64_t cycles, const std::vector<ToucheScript>& touches, Part part) {
+    std::vector<Course> courses;
+    std::int64_t k = 0;
+    for (const std::int64_t f : fourmis)
+        for (const std::int64_t g : graines) {
+            if (k++ % part.nombre == part.numero - 1)
+                courses.push_back({static_cast<int>(f), static_cast<unsigned int>(g), cycles, touches});
+        }
+    return courses;
+}
+
+std::string texte_script(const std::vector<ToucheScript>& touches) {
+    std::string t;
+    for (const ToucheScript& k : touches) {
+        if (!t.empty()) t += ',';
+        t += std::to_string(k.cycle) + ':' + std::to_string(k.case_fourmi) + ':' + k.touche;
+    }
+    return t;
+}
+
+std::string pour_le_shell(const std::string& argument) {
+    const bool sur = !argument.empty() && std::all_of(argument.begin(), argument.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("_-./:=+@%,").find(c) != std::string_view::npos;
+    });
+    if (sur) return argument;
+    std::string q = "'";
+    for (char c : argument) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string nom_course(const Course& c, const char* extension) {
+    return "ants" + std::to_string(c.fourmis) + "_seed" + std::to_string(c.graine) + extension;
+}
+
+std::string commande_course(const std::string& programme, const Course& c, const std::string& instantanes) {
+    std::string l = pour_le_shell(programme) + " --headless --ants " + std::to_string(c.fourmis) +
+                    " --seed " + std::to_string(c.graine) + " --cycles " + std::to_string(c.cycles);
+    if (!c.touches.empty()) l += " --keys " + pour_le_shell(texte_script(c.touches));
+    if (!instantanes.empty())
+        l += " --snapshot " + pour_le_shell(instantanes + "/" + nom_course(c, ".png"));
+    return l + " --result -";
+}
+
+}  // namespace fm

@@ -1,0 +1,56 @@
+#pragma once
+// What a run of an experiment keeps as it goes: the ant steps, the cycles at
+// which half and nine tenths of the food were gone; the figures at its end;
+// and the messages it printed, which make the message of a failed run.
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/sans_affichage.hpp"
+#include "program/experience_ligne.hpp"
+
+namespace fm {
+
+// The headless display, which also follows the run at the end of each cycle.
+// It only reads the tables and a count the platform keeps: the run is the same
+// with it as without.
+class SuiviExperience : public SansAffichage {
+public:
+    SuiviExperience(std::istream* entree, std::vector<ToucheScript> script);
+
+    // Start-up is done: the food as the scene left it, the ants about to step.
+    void commencer();
+    void fin_cycle(std::int64_t cycle) override;
+
+    std::int64_t pas() const { return pas_; }
+    std::optional<std::int64_t> moitie() const { return moitie_; }
+    std::optional<std::int64_t> neuf_dixiemes() const { return neuf_dixiemes_; }
+
+private:
+    std::int64_t nourriture_depart_ = 0;
+    std::int64_t pas_ = 0;
+    std::int64_t a_venir_ = 0;  // the ants that step in the coming cycle
+    std::optional<std::int64_t> moitie_, neuf_dixiemes_;
+};
+
+// The figures of the world as it stands.
+FiguresFin figures_fin();
+
+// Standard output and standard error sent to a private file for as long as
+// it lives, or until `finir`, which gives back what was written there.
+class Capture {
+public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    std::string finir();
+
+private:
+    std::FILE* fichier_ = nullptr;
+    int sortie_ = -1, erreurs_ = -1;
+};
+
+}  // namespace fm

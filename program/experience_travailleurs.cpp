@@ -1,0 +1,194 @@
+#include "program/experience_travailleurs.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "program/execution.hpp"
+#include "program/experience_ligne.hpp"
+
+namespace fm {
+
+namespace {
+
+using horloge = std::chrono::steady_clock;
+
+struct Travailleur {
+    pid_t pid = -1;
+    int tube = -1;  // the read end: the worker's row comes through it
+    std::size_t indice = 0;
+    std::string recu;
+    horloge::time_point debut;
+};
+
+// What a worker that gave no row becomes.
+std::string ligne_plantage(const Course& c, int statut) {
+    ResultatCourse r;
+    r.course = c;
+    r.fin = Fin::plantage;
+    if (WIFSIGNALED(statut)) {
+        const int s = WTERMSIG(statut);
+        r.statut = 128 + s;
+        r.message = "the worker was killed by signal " + std::to_string(s) + " (" + strsignal(s) + ")";
+    } else {
+        r.statut = WIFEXITED(statut) ? WEXITSTATUS(statut) : 1;
+        r.message = "the worker ended with status " + std::to_string(r.statut) + " and gave no row";
+    }
+    return ligne_csv(r);
+}
+
+// A row as a worker gives it: one line, ended.
+bool ligne_entiere(const std::string& t) {
+    return !t.empty() && t.back() == '\n' && t.find('\n') == t.size() - 1;
+}
+
+bool tout_ecrire(int fd, const std::string& t) {
+    std::size_t fait = 0;
+    while (fait < t.size()) {
+        const ssize_t n = write(fd, t.data() + fait, t.size() - fait);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        fait += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// In the new process: the run, its row to the pipe, and the end, without
+// going back through anything of the parent's.
+[[noreturn]] void travailler(const Course& c, const ReglagesTravail& r, int tube, pid_t parent,
+                             const std::vector<Travailleur>& autres) {
+    // Ctrl-C reaches the whole process group: the parent alone decides, and
+    // stops the workers itself. A worker ends with the parent.
+    std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGHUP, SIG_IGN);
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGPIPE, SIG_DFL);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
+    for (const Travailleur& t : autres)
+        if (t.tube >= 0) close(t.tube);
+    // Nothing to read, and nothing to say on the terminal: the row says it.
+    const int nul = open("/dev/null", O_RDWR);
+    if (nul >= 0) {
+        dup2(nul, 0);
+        dup2(nul, 1);
+        dup2(nul, 2);
+        if (nul > 2) close(nul);
+    }
+    const std::string ligne = ligne_course(c, r.instantanes);
+    _exit(tout_ecrire(tube, ligne) ? 0 : 1);
+}
+
+}  // namespace
+
+std::string ligne_course(const Course& c, const std::string& instantanes) {
+    Options o;
+    o.headless = true;
+    o.fourmis = c.fourmis;
+    o.graine = static_cast<unsigned short>(c.graine);
+    o.cycles = c.cycles;
+    o.touches = c.touches;
+    if (!instantanes.empty()) o.instantane = instantanes + "/" + nom_course(c, ".png");
+    ResultatCourse r;
+    executer(o, &r);
+    return ligne_csv(r);
+}
+
+int coeurs_disponibles() {
+    cpu_set_t ensemble;
+    CPU_ZERO(&ensemble);
+    if (sched_getaffinity(0, sizeof ensemble, &ensemble) == 0) {
+        const int n = CPU_COUNT(&ensemble);
+        if (n > 0) return n;
+    }
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+bool executer_courses(const std::vector<Course>& courses, const ReglagesTravail& r, const RenduCourse& rendu,
+                      const Attente& attente, const volatile std::sig_atomic_t& arret) {
+    std::vector<Travailleur> actifs;
+    std::size_t suivante = 0;
+    const pid_t parent = getpid();
+    auto finir = [&](Travailleur& t) {
+        close(t.tube);
+        t.tube = -1;
+        int statut = 0;
+        while (waitpid(t.pid, &statut, 0) < 0 && errno == EINTR) {
+        }
+        const double secondes = std::chrono::duration<double>(horloge::now() - t.debut).count();
+        const bool bon = WIFEXITED(statut) && WEXITSTATUS(statut) == 0 && ligne_entiere(t.recu);
+        rendu(t.indice, bon ? t.recu : ligne_plantage(courses[t.indice], statut), secondes);
+    };
+    auto derniere_attente = horloge::now();
+    while (!arret && (suivante < courses.size() || !actifs.empty())) {
+        while (!arret && actifs.size() < static_cast<std::size_t>(r.travailleurs) && suivante < courses.size()) {
+            int tube[2];
+            if (pipe2(tube, O_CLOEXEC) != 0) break;
+            std::fflush(nullptr);
+            Travailleur t;
+            t.indice = suivante;
+            t.debut = horloge::now();
+            t.pid = fork();
+            if (t.pid == 0) {
+                close(tube[0]);
+                travailler(courses[suivante], r, tube[1], parent, actifs);
+            }
+            close(tube[1]);
+            if (t.pid < 0) {
+                close(tube[0]);
+                break;  // no process now: try again when one ends
+            }
+            t.tube = tube[0];
+            actifs.push_back(std::move(t));
+            ++suivante;
+        }
+        if (actifs.empty()) {
+            if (arret) break;
+            // Not one process could be made: wait a little, then try again.
+            poll(nullptr, 0, 100);
+            continue;
+        }
+        std::vector<pollfd> attendus;
+        for (const Travailleur& t : actifs) attendus.push_back({t.tube, POLLIN, 0});
+        const int n = poll(attendus.data(), attendus.size(), 200);
+        if (n > 0) {
+            std::vector<Travailleur> restants;
+            for (std::size_t k = 0; k < actifs.size(); ++k) {
+                Travailleur& t = actifs[k];
+                bool fini = false;
+                if (attendus[k].revents != 0) {
+                    char tampon[4096];
+                    const ssize_t lu = read(t.tube, tampon, sizeof tampon);
+                    if (lu > 0) t.recu.append(tampon, static_cast<std::size_t>(lu));
+                    else if (lu == 0 || errno != EINTR) fini = true;
+                }
+                if (fini) finir(t);
+                else restants.push_back(std::move(t));
+            }
+            actifs = std::move(restants);
+        }
+        if (horloge::now() - derniere_attente > std::chrono::milliseconds(200)) {
+            derniere_attente = horloge::now();
+            attente();
+        }
+    }
+    // Stopped: the runs under way are dropped, their workers ended.
+    for (Travailleur& t : actifs) kill(t.pid, SIGKILL);
+    for (Travailleur& t : actifs) {
+        close(t.tube);
+        while (waitpid(t.pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    return !arret;
+}
+
+}  // namespace fm

@@ -1,0 +1,38 @@
+#pragma once
+// The runs of an experiment, each in a worker process of its own (a fork of
+// this program: the colony's state is global, so one process is one colony),
+// as many at once as asked.
+#include <csignal>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "program/experience_plan.hpp"
+
+namespace fm {
+
+struct ReglagesTravail {
+    int travailleurs = 1;
+    std::string instantanes;  // the folder of the pictures, empty for none
+};
+
+// Told of each run as it ends, in the order they end: its index in
+// `courses`, its row (line end included) and the seconds it took.
+using RenduCourse = std::function<void(std::size_t indice, const std::string& ligne, double secondes)>;
+// Told a few times a second while runs go on.
+using Attente = std::function<void()>;
+
+// Runs them all, or until `arret` is set (by a signal): the workers still
+// running are then stopped and their runs forgotten. A worker that dies
+// gives a row saying how. Returns false when stopped.
+bool executer_courses(const std::vector<Course>& courses, const ReglagesTravail& r, const RenduCourse& rendu,
+                      const Attente& attente, const volatile std::sig_atomic_t& arret);
+
+// The run made in this process (the worker's part), as its row.
+std::string ligne_course(const Course& c, const std::string& instantanes);
+
+// Cores this process may run on.
+int coeurs_disponibles();
+
+}  // namespace fm
