@@ -49,7 +49,11 @@ std::optional<std::int64_t> entier(const std::string& s) {
 
 }  // namespace
 
-std::string entete_csv(bool secondes) { return std::string(COLONNES) + (secondes ? ",seconds\n" : "\n"); }
+std::string entete_csv(bool secondes) {
+    std::string e = COLONNES;
+    e.append(secondes ? ",seconds\n" : "\n");
+    return e;
+}
 
 std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes) {
     const Course& c = r.course;
