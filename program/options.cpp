@@ -250,7 +250,7 @@ std::string touches() {
 }
 
 const std::string EXPERIENCE_EN_BREF =
-    "Experiments: fourmiliere experiment --ants LIST --seeds LIST --cycles N [options]\n"
+    "Experiments: fourmiliere experiment --ants LIST --seeds LIST --cycles N ...\n"
     "  runs many headless runs at once on every core and writes one CSV row per run;\n"
     "  its options: fourmiliere experiment --help.";
 

@@ -22,5 +22,6 @@ installer_paquets() {
 PAQUETS_CONSTRUCTION=(g++ cmake make pkg-config libpng-dev libgif-dev libsdl2-dev libcli11-dev unifont gnuplot-nox)
 # What the tests need on top: the test framework, and a virtual display with
 # the tool that types into the window (the screenshots are taken through
-# libX11, which comes with SDL2, from Python).
-PAQUETS_TESTS=(googletest libgtest-dev xvfb xdotool openbox python3)
+# libX11, which comes with SDL2, from Python); GNU parallel for the recipe of
+# the experiments that spreads their runs.
+PAQUETS_TESTS=(googletest libgtest-dev xvfb xdotool openbox python3 parallel)

@@ -263,9 +263,9 @@ TEST(Options, TheHelpListsTheOptionsByGroup) {
         else if (ligne.rfind("  --", 0) == 0) vus.push_back(ligne.substr(2, ligne.find(' ', 2) - 2));
     }
     const std::vector<std::string> attendus{
-        "Run:",      "--seed",     "--cycles", "--replay", "Outputs:", "--snapshot", "--dump",
+        "Run:",      "--seed",     "--cycles", "--replay", "Outputs:", "--snapshot", "--dump", "--result",
         "--stats",   "--stats-every", "--plot", "--record",  "--movie",    "--frame-every",
-        "Window:",   "--speed",    "--scale",  "Headless:", "--headless", "--keys",
+        "Window:",   "--speed",    "--scale",  "Headless:", "--headless", "--ants", "--keys",
         "Help:",     "--help",     "--version"};
     EXPECT_EQ(vus, attendus);
     // The values' names and the ranges, from the declarations.
