@@ -203,25 +203,22 @@ int executer_experience(const OptionsExperience& e) {
                      COURSES_MAX);
         return 2;
     }
-    const std::string instantanes = e.instantanes.value_or("");
+    const std::string instantanes = e.instantanes.value_or(""), statistiques = e.statistiques.value_or("");
     if (e.liste) {
         std::string texte;
-        for (const Course& c : courses) texte += commande_course(nom_programme, c, instantanes) + '\n';
+        for (const Course& c : courses) texte += commande_course(nom_programme, c, instantanes, statistiques) + '\n';
         if (!ecrire_texte("-", texte, erreur)) {
             std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
             return 1;
         }
         return 0;
     }
-    if (e.statistiques) {
-        std::fprintf(stderr, "fourmiliere: --stats-dir: this build has no statistics file of a run\n");
-        return 1;
-    }
-    if (!instantanes.empty()) {
+    for (const std::string& dossier : {instantanes, statistiques}) {
+        if (dossier.empty()) continue;
         std::error_code ec;
-        std::filesystem::create_directories(instantanes, ec);
+        std::filesystem::create_directories(dossier, ec);
         if (ec) {
-            std::fprintf(stderr, "fourmiliere: cannot make the folder %s: %s\n", instantanes.c_str(),
+            std::fprintf(stderr, "fourmiliere: cannot make the folder %s: %s\n", dossier.c_str(),
                          ec.message().c_str());
             return 1;
         }
@@ -260,6 +257,7 @@ int executer_experience(const OptionsExperience& e) {
     ReglagesTravail r;
     r.travailleurs = e.travailleurs.value_or(coeurs_disponibles());
     r.instantanes = instantanes;
+    r.statistiques = statistiques;
     const bool terminal = isatty(2) != 0;
     const bool fichier = sortie != "-";
     const auto debut = horloge::now();

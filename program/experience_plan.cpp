@@ -132,12 +132,14 @@ std::string nom_course(const Course& c, const char* extension) {
     return "ants" + std::to_string(c.fourmis) + "_seed" + std::to_string(c.graine) + extension;
 }
 
-std::string commande_course(const std::string& programme, const Course& c, const std::string& instantanes) {
+std::string commande_course(const std::string& programme, const Course& c, const std::string& instantanes,
+                            const std::string& statistiques) {
     std::string l = pour_le_shell(programme) + " --headless --ants " + std::to_string(c.fourmis) +
                     " --seed " + std::to_string(c.graine) + " --cycles " + std::to_string(c.cycles);
     if (!c.touches.empty()) l += " --keys " + pour_le_shell(texte_script(c.touches));
     if (!instantanes.empty())
         l += " --snapshot " + pour_le_shell(instantanes + "/" + nom_course(c, ".png"));
+    if (!statistiques.empty()) l += " --stats " + pour_le_shell(statistiques + "/" + nom_course(c, ".csv"));
     return l + " --result -";
 }
 

@@ -55,9 +55,11 @@ std::string pour_le_shell(const std::string& argument);
 std::string nom_course(const Course& c, const char* extension);
 
 // The run as one command line of the program alone: `programme --headless
-// --ants A --seed S --cycles C [--keys K] [--snapshot F] --result -`, every
-// argument quoted for the shell. The snapshot goes to `instantanes`/name
-// when that folder is not empty.
-std::string commande_course(const std::string& programme, const Course& c, const std::string& instantanes);
+// --ants A --seed S --cycles C [--keys K] [--snapshot F] [--stats F] --result -`,
+// every argument quoted for the shell. The snapshot goes to
+// `instantanes`/name.png and the statistics to `statistiques`/name.csv when
+// those folders are not empty.
+std::string commande_course(const std::string& programme, const Course& c, const std::string& instantanes,
+                            const std::string& statistiques);
 
 }  // namespace fm

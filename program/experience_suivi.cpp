@@ -7,6 +7,7 @@
 #include "colony/couleurs.hpp"
 #include "colony/etat.hpp"
 #include "platform/plateforme.hpp"
+#include "simulation/statistiques.hpp"
 
 namespace fm {
 
@@ -21,17 +22,6 @@ std::int64_t ants_qui_avancent() {
         for (int i = 1; i <= nb_fourmi; ++i) n += pas_fourmi[i] >= 0;
     return n;
 }
-
-// A rectangle of the screen, bounds included.
-struct Zone {
-    int x1, y1, x2, y2;
-    bool contient(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
-// The scene's food blocks, the text cells of their full blocks in graphics
-// mode (8 x 16 pixels a cell): row 10, columns 27 ... 29, and rows 7 ... 9,
-// columns 65 ... 69. A crumb inside a block counts for the block.
-constexpr Zone PETIT_BLOC{(27 - 1) * 8, (10 - 1) * 16, 29 * 8 - 1, 10 * 16 - 1};
-constexpr Zone GRAND_BLOC{(65 - 1) * 8, (7 - 1) * 16, 69 * 8 - 1, 9 * 16 - 1};
 
 }  // namespace
 
@@ -56,24 +46,17 @@ void SuiviExperience::fin_cycle(std::int64_t cycle) {
 }
 
 FiguresFin figures_fin() {
-    FiguresFin f;
-    for (int y = 0; y < HAUTEUR; ++y)
-        for (int x = 0; x < LARGEUR; ++x) {
-            if (raster[y][x] != NOURRITURE) continue;
-            if (GRAND_BLOC.contient(x, y)) ++f.grand_bloc;
-            else if (PETIT_BLOC.contient(x, y)) ++f.petit_bloc;
-            else ++f.miettes;
-        }
-    if (pas_fourmi == nullptr) return f;
-    for (int i = 1; i <= nb_fourmi; ++i) {
-        // Tested in this order, each ant in one state.
-        if (pas_fourmi[i] <= 0) ++f.au_nid;              // waiting to start or resting
-        else if (pas_fourmi[i] > 6000) ++f.perdue;       // the lost-ant rule runs
-        else if (obstacle[i] != 0) ++f.mur;               // following a wall
-        else if (mem_fourmi[i] > 1) ++f.memoire;          // above a new destination's strength
-        else ++f.cherche;
-    }
-    return f;
+    const Figures f = figures_actuelles();
+    FiguresFin r;
+    r.grand_bloc = f.grand_bloc;
+    r.petit_bloc = f.petit_bloc;
+    r.miettes = f.miettes;
+    r.au_nid = f.nombre(EtatFourmi::au_nid);
+    r.cherche = f.nombre(EtatFourmi::cherche);
+    r.memoire = f.nombre(EtatFourmi::memoire);
+    r.mur = f.nombre(EtatFourmi::mur);
+    r.perdue = f.nombre(EtatFourmi::perdue);
+    return r;
 }
 
 Capture::Capture() {

@@ -83,23 +83,24 @@ bool tout_ecrire(int fd, const std::string& t) {
         dup2(nul, 2);
         if (nul > 2) close(nul);
     }
-    const std::string ligne = ligne_course(c, r.instantanes);
+    const std::string ligne = ligne_course(c, r);
     _exit(tout_ecrire(tube, ligne) ? 0 : 1);
 }
 
 }  // namespace
 
-std::string ligne_course(const Course& c, const std::string& instantanes) {
+std::string ligne_course(const Course& c, const ReglagesTravail& r) {
     Options o;
     o.headless = true;
     o.fourmis = c.fourmis;
     o.graine = static_cast<unsigned short>(c.graine);
     o.cycles = c.cycles;
     o.touches = c.touches;
-    if (!instantanes.empty()) o.instantane = instantanes + "/" + nom_course(c, ".png");
-    ResultatCourse r;
-    executer(o, &r);
-    return ligne_csv(r);
+    if (!r.instantanes.empty()) o.instantane = r.instantanes + "/" + nom_course(c, ".png");
+    if (!r.statistiques.empty()) o.statistiques = r.statistiques + "/" + nom_course(c, ".csv");
+    ResultatCourse resultat;
+    executer(o, &resultat);
+    return ligne_csv(resultat);
 }
 
 int coeurs_disponibles() {

@@ -14,7 +14,8 @@ namespace fm {
 
 struct ReglagesTravail {
     int travailleurs = 1;
-    std::string instantanes;  // the folder of the pictures, empty for none
+    std::string instantanes;   // the folder of the pictures, empty for none
+    std::string statistiques;  // the folder of the statistics files, empty for none
 };
 
 // Told of each run as it ends, in the order they end: its index in
@@ -30,7 +31,7 @@ bool executer_courses(const std::vector<Course>& courses, const ReglagesTravail&
                       const Attente& attente, const volatile std::sig_atomic_t& arret);
 
 // The run made in this process (the worker's part), as its row.
-std::string ligne_course(const Course& c, const std::string& instantanes);
+std::string ligne_course(const Course& c, const ReglagesTravail& r);
 
 // Cores this process may run on.
 int coeurs_disponibles();

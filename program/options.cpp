@@ -543,7 +543,7 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
             erreur = std::string("an experiment needs ") + nom;
             return std::nullopt;
         }
-    if (e.liste && refuser("--list", {"--out", "--jobs", "--resume", "--timings", "--plot", "--stats-dir"}))
+    if (e.liste && refuser("--list", {"--out", "--jobs", "--resume", "--timings", "--plot"}))
         return std::nullopt;
     if (e.reprise && e.sortie.value_or("-") == "-") {
         erreur = "--resume needs the table in a file: --out FILE";

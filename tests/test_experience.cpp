@@ -227,7 +227,8 @@ std::vector<std::string> avec(std::vector<std::string> a, const std::vector<std:
 TEST_F(Experience, RowsAreTheSameWithAnyNumberOfWorkersAndEqualSingleRuns) {
     const Sortie un = lancer(avec(BALAYAGE, {"--jobs", "1", "--snapshots", "un"}));
     ASSERT_EQ(un.statut, 0) << un.erreurs;
-    const Sortie quatre = lancer(avec(BALAYAGE, {"--jobs", "4", "--out", "t.csv", "--snapshots", "quatre"}));
+    const Sortie quatre =
+        lancer(avec(BALAYAGE, {"--jobs", "4", "--out", "t.csv", "--snapshots", "quatre", "--stats-dir", "st"}));
     ASSERT_EQ(quatre.statut, 0) << quatre.erreurs;
     EXPECT_EQ(quatre.sortie, "");
     EXPECT_EQ(lire(chemin("t.csv")), un.sortie);
@@ -241,12 +242,15 @@ TEST_F(Experience, RowsAreTheSameWithAnyNumberOfWorkersAndEqualSingleRuns) {
         for (const char* g : {"3", "4", "5", "6"}) {
             SCOPED_TRACE(std::string(f) + " ants, seed " + g);
             const Sortie seule = lancer({"--headless", "--ants", f, "--seed", g, "--cycles", "2500", "--result", "-",
-                                         "--snapshot", "seule.png"});
+                                         "--snapshot", "seule.png", "--stats", "seule.csv"});
             ASSERT_EQ(seule.statut, 0) << seule.erreurs;
             EXPECT_EQ(seule.sortie, l[0] + "\n" + l[k] + "\n");
             const std::string nom = std::string("ants") + f + "_seed" + g + ".png";
             EXPECT_EQ(lire(chemin("un/" + nom)), lire(chemin("seule.png")));
             EXPECT_EQ(lire(chemin("quatre/" + nom)), lire(chemin("seule.png")));
+            const std::string stats = std::string("st/ants") + f + "_seed" + g + ".csv";
+            EXPECT_EQ(lire(chemin(stats)), lire(chemin("seule.csv")));
+            EXPECT_GT(lignes(lire(chemin(stats))).size(), 200u);
             // The food left by source adds up to the food in the picture.
             const auto c = *fm::champs_csv(l[k]);
             EXPECT_EQ(std::stoi(c[7]) + std::stoi(c[8]) + std::stoi(c[9]), nourriture(chemin("seule.png")));
