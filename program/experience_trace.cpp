@@ -89,8 +89,10 @@ std::string script(bool svg, const std::string& titre) {
                              "set output 'trace.png'\n") +
            "set datafile missing '?'\n"
            "set grid\n"
-           "set key top left\n"
-           "set offsets graph 0.03, graph 0.03, graph 0.05, graph 0.02\n"
+           "set key top right\n"
+           "set offsets 0, graph 0.03, graph 0.05, 0\n"
+           "set xrange [0:*]\n"
+           "set yrange [0:*]\n"
            "set title '" + titre + "'\n"
            "set xlabel 'number of ants'\n"
            "set ylabel 'cycle'\n"
