@@ -156,6 +156,8 @@ public:
         struct sigaction a {};
         a.sa_handler = noter_signal;
         sigemptyset(&a.sa_mask);
+        // Writes go on through a signal; the wait for the workers does not.
+        a.sa_flags = SA_RESTART;
         for (std::size_t i = 0; i < std::size(signaux_); ++i) sigaction(signaux_[i], &a, &avant_[i]);
     }
     ~Signaux() {
@@ -248,7 +250,12 @@ int executer_experience(const OptionsExperience& e) {
                              static_cast<long long>(cle.graine), static_cast<long long>(cle.cycles));
                 return 1;
             }
-        table.lignes = std::move(avant.lignes);
+        // A crash is no result of the run's parameters (a worker killed from
+        // outside, short of memory): such runs are made again.
+        for (auto& [cle, ligne] : avant.lignes) {
+            const auto champs = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
+            if (champs && (*champs)[4] != "crash") table.lignes.emplace(cle, std::move(ligne));
+        }
     }
     std::vector<Course> a_faire;
     for (const Course& c : courses)
@@ -277,9 +284,10 @@ int executer_experience(const OptionsExperience& e) {
         if (terminal) barre(table.lignes.size(), courses.size(), nouvelles, a_faire.size(), secondes());
     };
     bool interrompue = false;
+    // Caught until the end, so that the last write of the table is whole.
+    Signaux signaux;
+    signal_recu = 0;
     {
-        Signaux signaux;
-        signal_recu = 0;
         montrer();
         interrompue = !executer_courses(
             a_faire, r,
@@ -316,7 +324,7 @@ int executer_experience(const OptionsExperience& e) {
                  nouvelles ? secondes_courses / nouvelles : 0.0, r.travailleurs,
                  echecs ? (", " + std::to_string(echecs) + " failed").c_str() : "",
                  interrompue ? "; interrupted, --resume goes on" : "");
-    if (interrompue) return 128 + signal_recu;
+    if (interrompue || signal_recu) return 128 + signal_recu;
     if (e.trace && !tracer(*e.trace, table, erreur)) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         statut = 1;

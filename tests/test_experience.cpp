@@ -365,16 +365,16 @@ int attendre(pid_t pid) {
 }
 
 TEST_F(Experience, AWorkerThatDiesIsARowSayingHow) {
-    const pid_t pid = demarrer({"experiment", "--ants", "999", "--seeds", "1-2", "--cycles", "200000", "--jobs", "2",
-                                "--out", chemin("t.csv")},
-                               chemin("e"));
+    const std::vector<std::string> balayage = {"experiment", "--ants", "999", "--seeds", "1-2", "--cycles",
+                                                "20000", "--jobs", "2", "--out", chemin("t.csv")};
+    const pid_t pid = demarrer(balayage, chemin("e"));
     std::vector<pid_t> e;
     for (int i = 0; i < 200 && e.size() < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         e = enfants(pid);
     }
     ASSERT_EQ(e.size(), 2u);
-    kill(e[0], SIGSEGV);
+    kill(e[0], SIGABRT);  // not SIGSEGV, which the sanitizers catch
     kill(e[1], SIGKILL);
     EXPECT_EQ(attendre(pid), 0) << lire(chemin("e"));
     const auto l = lignes(lire(chemin("t.csv")));
@@ -386,8 +386,14 @@ TEST_F(Experience, AWorkerThatDiesIsARowSayingHow) {
         vus.push_back(c[5] + " " + c.back());
     }
     std::sort(vus.begin(), vus.end());
-    EXPECT_EQ(vus[0].rfind("137 the worker was killed by signal 9", 0), 0u) << vus[0];
-    EXPECT_EQ(vus[1].rfind("139 the worker was killed by signal 11", 0), 0u) << vus[1];
+    EXPECT_EQ(vus[1].rfind("137 the worker was killed by signal 9", 0), 0u) << vus[1];
+    EXPECT_EQ(vus[0].rfind("134 the worker was killed by signal 6", 0), 0u) << vus[0];
+    // A crash is not the run's own result: --resume makes it again.
+    const Sortie reprise = lancer(avec(balayage, {"--resume"}));
+    EXPECT_EQ(reprise.statut, 0) << reprise.erreurs;
+    const auto apres = lignes(lire(chemin("t.csv")));
+    ASSERT_EQ(apres.size(), 3u);
+    for (std::size_t k = 1; k < 3; ++k) EXPECT_EQ((*fm::champs_csv(apres[k]))[4], "cycles") << apres[k];
 }
 
 TEST_F(Experience, AnInterruptedSweepLeavesAValidTableThatResumeCompletes) {
