@@ -269,6 +269,7 @@ int executer_experience(const OptionsExperience& e) {
     const bool fichier = sortie != "-";
     const auto debut = horloge::now();
     auto derniere_ecriture = debut;
+    horloge::duration intervalle = std::chrono::seconds(2);
     std::size_t nouvelles = 0, echecs = 0;
     double secondes_courses = 0;
     bool ecrite = true;
@@ -305,10 +306,13 @@ int executer_experience(const OptionsExperience& e) {
                 ++nouvelles;
                 secondes_courses += s;
                 ecrite = false;
-                // A long sweep keeps its table on disk as it goes.
-                if (fichier && horloge::now() - derniere_ecriture > std::chrono::seconds(2)) {
-                    derniere_ecriture = horloge::now();
+                // A long sweep keeps its table on disk as it goes, taking
+                // no more than a twentieth of the time to write it.
+                if (fichier && horloge::now() - derniere_ecriture > intervalle) {
+                    const auto t = horloge::now();
                     ecrite = ecrire();
+                    derniere_ecriture = horloge::now();
+                    intervalle = std::max<horloge::duration>(std::chrono::seconds(2), 20 * (derniere_ecriture - t));
                 }
                 montrer();
             },

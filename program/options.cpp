@@ -332,11 +332,11 @@ void declarer(CLI::App& app, Options& o) {
 void declarer_experience(CLI::App& app, OptionsExperience& e) {
     app.name("fourmiliere experiment");
     app.description(
-        "  Runs the colony headless for every number of ants with every seed, on all cores,\n"
-        "  and writes one CSV row per run, in the order of the parameters.");
-    app.footer("Exit status: 0 every run made (failed runs are rows), 1 an unwritable output or a "
-               "table that cannot be read, 2 bad command line, 130 interrupted (the finished rows "
-               "are written).");
+        "  Runs the colony headless for every number of ants with every seed, on all\n"
+        "  cores, and writes one CSV row per run, in the order of the parameters.");
+    app.footer("Exit status: 0 every run made (failed runs are rows), 1 an unwritable output\n"
+               "or a table that cannot be read, 2 bad command line, 130 interrupted (the rows\n"
+               "of the finished runs are written).");
     app.formatter(std::make_shared<Aide>());
     app.set_help_flag();
     app.allow_extras();

@@ -548,6 +548,7 @@ TEST_F(Experience, BadExperimentLinesAreRefusedWithStatus2) {
     };
     const std::string aide = lancer({"experiment", "--help"}).sortie;
     EXPECT_EQ(aide.rfind("usage: fourmiliere experiment [options]", 0), 0u) << aide;
+    for (const auto& ligne : lignes(aide)) EXPECT_LE(ligne.size(), 80u) << ligne;
     EXPECT_NE(lancer({"--help"}).sortie.find("fourmiliere experiment --ants LIST"), std::string::npos);
     for (const auto& c : cas) {
         std::string nom;
