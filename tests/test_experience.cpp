@@ -334,6 +334,12 @@ TEST_F(Experience, AFailedRunIsARowAndTheOthersGoOn) {
         EXPECT_NE(seule.erreurs.find("no key left"), std::string::npos);
     }
     EXPECT_NE(r.erreurs.find("4 failed"), std::string::npos) << r.erreurs;
+    // A stop key of the script is an end of its own, and no failure.
+    const Sortie cle = lancer({"experiment", "--ants", "5", "--seeds", "1", "--cycles", "100", "--keys", "40:1:f"});
+    const auto c = *fm::champs_csv(lignes(cle.sortie).at(1));
+    EXPECT_EQ(c[4], "key");
+    EXPECT_EQ(c[5], "0");
+    EXPECT_EQ(c[6], "40");
 }
 
 // The workers of the sweep started as `pid`.
