@@ -551,6 +551,8 @@ TEST_F(Experience, BadExperimentLinesAreRefusedWithStatus2) {
         {{"--ants", "5"}, "--ants"},
         {{"--result", "-"}, "--result"},
         {{"--headless", "--cycles", "5", "--result", "-", "--dump", "-"}, "standard output"},
+        {{"--headless", "--replay", "r.rep", "--ants", "5"}, "--ants"},
+        {{"--headless", "--replay", "r.rep", "--result", "-"}, "--result"},
     };
     const std::string aide = lancer({"experiment", "--help"}).sortie;
     EXPECT_EQ(aide.rfind("usage: fourmiliere experiment [options]", 0), 0u) << aide;
