@@ -32,7 +32,50 @@ void init_ecran() {
     _ellipse(2, 314, 219, 326, 231);
 }
 
+namespace {
+
+// affiche_fourmi one pixel or more inside the screen, where both pixels are
+// read and written straight, without a bounds check.
+inline void deplacer_dedans(std::int16_t j, std::int16_t xi, std::int16_t yi) {
+    const std::uint8_t dessous = raster[yi][xi];
+    if (dessous != NID) {
+        _setcolor(SOL);
+        poser_pixel(xi, yi, SOL);
+    }
+    const int xn = xi + xd[j], yn = yi + yd[j];
+    const std::uint8_t couleur = raster[yn][xn];
+    if (couleur == MUR || couleur == FOURMI) {
+        if (dessous != NID) {
+            _setcolor(FOURMI);
+            poser_pixel(xi, yi, FOURMI);
+        }
+        return;
+    }
+    if (couleur == NOURRITURE) {
+        std::int16_t& pas = pas_fourmi[num];
+        pas = static_cast<std::int16_t>(pas > 32767 - 200 ? 32767 : pas + 200);
+    }
+    x_fourmi[num] = static_cast<std::int16_t>(xn);
+    y_fourmi[num] = static_cast<std::int16_t>(yn);
+    if (couleur != NID) {
+        _setcolor(FOURMI);
+        poser_pixel(xn, yn, FOURMI);
+    }
+}
+
+}  // namespace
+
 void affiche_fourmi(std::int16_t j) {
+    const std::int16_t xi = x_fourmi[num];
+    const std::int16_t yi = y_fourmi[num];
+    if (xi >= 1 && xi < LARGEUR - 1 && yi >= 1 && yi < HAUTEUR - 1) {
+        deplacer_dedans(j, xi, yi);
+        return;
+    }
+    affiche_fourmi_bornee(j);
+}
+
+void affiche_fourmi_bornee(std::int16_t j) {
     std::int16_t xi = x_fourmi[num];
     std::int16_t yi = y_fourmi[num];
     const std::int16_t dessous = _getpixel(xi, yi);

@@ -65,14 +65,38 @@ const Signes signes;
 
 // A table rather than the chain of tests: the case changes from ant to ant,
 // and a mispredicted branch costs more than the lookup.
-const Trajet& trajet(std::int16_t x_but, std::int16_t y_but, std::int16_t x, std::int16_t y) {
+unsigned cas_trajet(std::int16_t x_but, std::int16_t y_but, std::int16_t x, std::int16_t y) {
     const auto bx = static_cast<std::uint16_t>(x_but - x);
     const auto by = static_cast<std::uint16_t>(y_but - y);
     const int difx = static_cast<std::int16_t>(bx);
     const int dify = static_cast<std::int16_t>(by);
     // The squares fit: each difference is at most 32768 away from 0.
-    return TRAJETS_PAR_SIGNES.data()[signes.code[bx] << 3 | signes.code[by] << 1 |
-                                     (difx * difx > dify * dify)];
+    return static_cast<unsigned>(signes.code[bx] << 3 | signes.code[by] << 1 |
+                                 (difx * difx > dify * dify));
+}
+
+const Trajet& trajet(std::int16_t x_but, std::int16_t y_but, std::int16_t x, std::int16_t y) {
+    return TRAJETS_PAR_SIGNES.data()[cas_trajet(x_but, y_but, x, y)];
+}
+
+// The case of the pull toward the nest from every pixel of the screen,
+// worked out once: the nest does not move.
+struct VersNid {
+    std::uint8_t cas[HAUTEUR][LARGEUR];
+    VersNid() : cas{} {
+        for (int y = 0; y < HAUTEUR; ++y)
+            for (int x = 0; x < LARGEUR; ++x)
+                cas[y][x] = static_cast<std::uint8_t>(
+                    cas_trajet(xf, yf, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)));
+    }
+};
+const VersNid vers_nid;
+
+// trajet(xf, yf, x, y), from the table on the screen.
+const Trajet& trajet_nid(std::int16_t x, std::int16_t y) {
+    if (static_cast<std::uint16_t>(x) >= LARGEUR || static_cast<std::uint16_t>(y) >= HAUTEUR)
+        return trajet(xf, yf, x, y);
+    return TRAJETS_PAR_SIGNES.data()[vers_nid.cas[y][x]];
 }
 
 void poser_poids(const Trajet& t) { std::memcpy(&dir[1], t.poids, sizeof t.poids); }
@@ -160,7 +184,7 @@ void attirances() {
     // votes: the same sums, with one trip through the votes instead of two.
     const std::int16_t x = x_fourmi[num], y = y_fourmi[num];
     const Trajet& d = trajet(xdes_fourmi[num], ydes_fourmi[num], x, y);
-    const Trajet& r = trajet(xf, yf, x, y);
+    const Trajet& r = trajet_nid(x, y);
     // On its target a pull has no weights: its column is then read at a
     // line of zeros.
     const std::uint8_t* const ligne = parts.octets[pas];

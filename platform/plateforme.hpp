@@ -81,7 +81,7 @@ inline bool suivie_absente_autour(int x, int y) {
 }
 
 // Writes one pixel of the raster, on the screen, and keeps the tile counts.
-inline void poser_pixel(int x, int y, std::uint8_t valeur) {
+[[gnu::always_inline]] inline void poser_pixel(int x, int y, std::uint8_t valeur) {
     std::uint8_t& p = raster[y][x];
     if ((p == COULEUR_SUIVIE) != (valeur == COULEUR_SUIVIE))
         compter_suivie(x, y, valeur == COULEUR_SUIVIE ? 1 : -1);

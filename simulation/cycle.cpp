@@ -19,7 +19,8 @@ namespace {
 // The step counter stops at the top of its 16-bit range instead of wrapping
 // to a large negative value.
 void avancer_pas(std::int16_t i) {
-    if (pas_fourmi[i] < 32767) ++pas_fourmi[i];
+    // Without a branch: the comparison adds 1 or 0.
+    pas_fourmi[i] = static_cast<std::int16_t>(pas_fourmi[i] + (pas_fourmi[i] < 32767));
 }
 
 FaitsCourse faits_simulation() {
@@ -108,25 +109,30 @@ void cycle() {
     contacts_cycle = echanges_cycle = 0;
     // Polls known to find no key: none waiting, outside step mode, before
     // the display's next deadline (a key only arrives through the display,
-    // which an ant step never calls). They are only counted.
+    // which an ant step never calls). They are only counted, all at once
+    // when they are known, the ones the cycle did not reach taken back at
+    // its end; no step reads the count.
     std::uint64_t libres = 0;
-    for (std::int16_t i = 1; i <= nb_fourmi; ++i) {
+    const std::int16_t n = nb_fourmi;  // no step changes it
+    for (std::int16_t i = 1; i <= n; ++i) {
         avancer_pas(i);
         if (libres != 0) {
             --libres;
-            ++nombre_polls;
         } else {
             if (_kbhit()) nb = static_cast<char>(_getch());
             // Step mode: the key that ends this wait is discarded.
             if (nb == 'a') _getch();
-            if (!touche_en_attente() && nb != 'a' && echeance_poll > nombre_polls)
+            if (!touche_en_attente() && nb != 'a' && echeance_poll > nombre_polls) {
                 libres = echeance_poll - nombre_polls;
+                nombre_polls = echeance_poll;
+            }
         }
         if (pas_fourmi[i] > 0) {
             num = i;
             simul_fourmi();
         }
     }
+    nombre_polls -= libres;
     gestion_retour();
 }
 

@@ -6,6 +6,7 @@
 
 #include "colony/etat.hpp"
 #include "decision/decision.hpp"
+#include "platform/plateforme.hpp"
 #include "tests/outils.hpp"
 
 namespace fm::test {
@@ -59,6 +60,29 @@ TEST_F(Attirances, TheSameAsDestinationThenNest) {
                             << "ant (" << x << ", " << y << "), target (" << xd << ", " << yd
                             << "), step counter " << p;
                     }
+}
+
+
+// The nest's case read from the table of every pixel, against the two pulls
+// worked out: each pixel of the screen, and past its edges.
+TEST_F(Attirances, TheNestPullFromEveryPixel) {
+    monde_vide(1);
+    num = 1;
+    for (int y = -2; y < HAUTEUR + 2; ++y)
+        for (int x = -2; x < LARGEUR + 2; ++x) {
+            x_fourmi[1] = static_cast<std::int16_t>(x);
+            y_fourmi[1] = static_cast<std::int16_t>(y);
+            xdes_fourmi[1] = 100;
+            ydes_fourmi[1] = 400;
+            pas_fourmi[1] = 1500;
+            for (int k = 1; k <= 4; ++k) vot[k] = 1;
+            destination();
+            retour_fourmiliere();
+            const Etat attendu = etat();
+            for (int k = 1; k <= 4; ++k) vot[k] = 1;
+            attirances();
+            ASSERT_TRUE(etat() == attendu) << "ant (" << x << ", " << y << ")";
+        }
 }
 
 }  // namespace
