@@ -6,7 +6,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,13 +109,25 @@ std::vector<std::string> grille(const fm::ContenuPanneau& c) {
     return lignes;
 }
 
-// Every "name value" of the lines.
+// Every "name value" of the lines: a word of letters and _ followed by a
+// whole number.
 std::map<std::string, long long> paires(const std::vector<std::string>& lignes) {
     std::map<std::string, long long> p;
-    const std::regex paire(R"(([a-z_]+) +(-?\d+))");
-    for (const std::string& l : lignes)
-        for (std::sregex_iterator i(l.begin(), l.end(), paire), fin; i != fin; ++i)
-            p[(*i)[1]] += std::stoll((*i)[2]);
+    auto nom = [](const std::string& m) {
+        return !m.empty() && m.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") == std::string::npos;
+    };
+    auto nombre = [](const std::string& m) {
+        const std::size_t d = m[0] == '-' ? 1 : 0;
+        return m.size() > d && m.find_first_not_of("0123456789", d) == std::string::npos;
+    };
+    for (const std::string& l : lignes) {
+        std::istringstream mots(l);
+        std::string avant, mot;
+        while (mots >> mot) {
+            if (nom(avant) && nombre(mot)) p[avant] += std::stoll(mot);
+            avant = mot;
+        }
+    }
     return p;
 }
 
