@@ -48,7 +48,7 @@ def main():
         w = x.fenetre()
         x.taper(w, str(FOURMIS))
         x.touches("Return")
-        attendre(lambda: x.titre(w).endswith("ended, press a key"), "the end of the run", delai=120)
+        attendre(lambda: " - ended: " in x.titre(w), "the end of the run", delai=120)
         # The ant to follow: the first out and remembering food, alone
         # within two pixels so that the click finds it.
         with open(dump) as f:

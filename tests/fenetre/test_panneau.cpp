@@ -42,18 +42,58 @@ TEST(Panneau, TheScaleIsTheLargestAtWhichThePictureFits) {
 
 TEST(Panneau, AClickFindsTheWorldPixelUnderIt) {
     struct Cas {
-        int x, y, echelle;
+        int x, y;
+        fm::Disposition d;
         std::optional<std::pair<int, int>> pixel;
     };
+    // The layouts of a window just the picture's size, and of a larger one
+    // with the picture centred on black.
+    const fm::Disposition un = fm::disposer(1024, 480, fm::LARGEUR_PANNEAU);
+    const fm::Disposition deux = fm::disposer(1280, 960);
+    const fm::Disposition trois{3, 0, 0, 1920};
+    const fm::Disposition centre = fm::disposer(1200, 700, fm::LARGEUR_PANNEAU);  // at (88, 110), scale 1
+    const fm::Disposition centre2 = fm::disposer(2100, 1000, fm::LARGEUR_PANNEAU);  // at (26, 20), scale 2
     const Cas cas[] = {
-        {0, 0, 1, std::pair{0, 0}},       {639, 479, 1, std::pair{639, 479}},
-        {640, 10, 1, std::nullopt},       // the panel
-        {10, 480, 1, std::nullopt},       {1279, 959, 2, std::pair{639, 479}},
-        {1280, 0, 2, std::nullopt},       {7, 11, 3, std::pair{2, 3}},
-        {-1, 5, 1, std::nullopt},
+        {0, 0, un, std::pair{0, 0}},          {639, 479, un, std::pair{639, 479}},
+        {640, 10, un, std::nullopt},          // the panel
+        {10, 480, un, std::nullopt},          {1279, 959, deux, std::pair{639, 479}},
+        {1280, 0, deux, std::nullopt},        {7, 11, trois, std::pair{2, 3}},
+        {-1, 5, un, std::nullopt},
+        {88, 110, centre, std::pair{0, 0}},   {87, 200, centre, std::nullopt},  // the black around
+        {100, 109, centre, std::nullopt},     {727, 589, centre, std::pair{639, 479}},
+        {728, 300, centre, std::nullopt},     // the panel, at x_cote
+        {27, 21, centre2, std::pair{0, 0}},   {25, 21, centre2, std::nullopt},
+        {26 + 2 * 639 + 1, 20 + 2 * 479 + 1, centre2, std::pair{639, 479}},
+    };
+    EXPECT_EQ(centre.x, 88);
+    EXPECT_EQ(centre.y, 110);
+    EXPECT_EQ(centre.x_cote, 728);
+    EXPECT_EQ(centre2.echelle, 2);
+    for (const Cas& c : cas)
+        EXPECT_EQ(fm::pixel_monde(c.x, c.y, c.d), c.pixel)
+            << c.x << ", " << c.y << " at " << c.d.echelle << " from " << c.d.x << ", " << c.d.y;
+}
+
+TEST(Panneau, TheWindowFollowsThePanelAtTheScaleShown) {
+    struct Cas {
+        int largeur, hauteur, avant, apres, libre_l, libre_h;
+        fm::TailleFenetre attendue;
+    };
+    const int M = fm::LARGEUR, P = fm::largeur_vue(true);
+    const Cas cas[] = {
+        {640, 480, M, P, 1280, 976, {1024, 480}},     // shown, at scale 1
+        {1024, 480, P, M, 1280, 976, {640, 480}},     // and hidden again
+        {1000, 700, M, P, 1600, 976, {1384, 700}},    // black around kept
+        {1384, 700, P, M, 1600, 976, {1000, 700}},
+        {1280, 960, M, P, 1280, 976, {1024, 480}},    // 2048 too wide: the largest that fits
+        {1280, 960, M, P, 3000, 2000, {2048, 960}},   // it fits at 2
+        {2048, 960, P, M, 3000, 2000, {1280, 960}},
+        {700, 480, M, P, 800, 600, {1024, 480}},      // not even scale 1 fits: scale 1
     };
     for (const Cas& c : cas)
-        EXPECT_EQ(fm::pixel_monde(c.x, c.y, c.echelle), c.pixel) << c.x << ", " << c.y << " at " << c.echelle;
+        EXPECT_EQ(fm::taille_apres_panneau(c.largeur, c.hauteur, c.avant, c.apres, c.libre_l, c.libre_h),
+                  c.attendue)
+            << c.largeur << " x " << c.hauteur << ", " << c.avant << " -> " << c.apres;
 }
 
 int grand(const Figures& f) { return f.grand_bloc; }

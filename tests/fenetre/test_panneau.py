@@ -59,7 +59,7 @@ class Panneau(Fenetre):
         """A run of 300 cycles with the panel, held at its end."""
         self.lancer("--seed", "7", "--scale", "1", "--panel", "--speed", "0", "--cycles", "300", *args)
         self.entrer_nombre()
-        self.attendre_titre(r" - ended, press a key$")
+        self.attendre_titre(r" - ended: ")
         attendre(lambda: self.x.taille(self.w) == (1024, 480), "the world and the panel")
         return self.image()
 
@@ -204,7 +204,7 @@ class Calques(Fenetre):
             except Echec:
                 return False
         attendre(suivre, "an ant followed")
-        self.attendre_titre(r" - ended, press a key$")
+        self.attendre_titre(r" - ended: ")
         self.assertTrue(anneau(self.image()))
         self.x.touches("space")
         self.verifier_statut(0)
