@@ -10,13 +10,14 @@ import csv
 import io
 import os
 import re
+import shutil
 import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ecran_x import DELAI, Echec, attendre  # noqa: E402
-from test_fenetre import EXE, NOIR, Fenetre, glyphe, lire_png  # noqa: E402
+from test_fenetre import EXE, NOIR, Fenetre, ecran_de_saisie, glyphe, lire_png  # noqa: E402
 
 # The panel: 48 cells of 8 x 16 to the right of the world, its text a cell in.
 X_TEXTE, COLONNES, LIGNES = 640 + 8, 47, 30
@@ -26,8 +27,9 @@ ETATS = {9, 10, 11, 13, 15}  # the colours of the five states
 _cellules = None
 
 
-def lire_panneau(im):
-    """The panel's text, line by line, read back from its glyphs."""
+def lire_panneau(im, ox=0, oy=0):
+    """The panel's text, line by line, read back from its glyphs (the world
+    at (ox, oy) in the window, at scale 1)."""
     global _cellules
     if _cellules is None:
         _cellules = {glyphe(o): chr(o) for o in range(0x20, 0x7F)}
@@ -36,7 +38,7 @@ def lire_panneau(im):
         texte = ""
         for c in range(COLONNES):
             rangs = bytes(sum(0x80 >> b for b in range(8)
-                              if im.px(X_TEXTE + c * 8 + b, l * 16 + r) != NOIR) for r in range(16))
+                              if im.px(ox + X_TEXTE + c * 8 + b, oy + l * 16 + r) != NOIR) for r in range(16))
             texte += _cellules.get(rangs, "?")
         lignes.append(texte.rstrip())
     return lignes
@@ -155,11 +157,185 @@ class Panneau(Fenetre):
             un_pas()
         avant = attendre(lambda: (lambda r: r if r["pas"] == precedente["pas"] + 1 else None)(ligne()),
                          "the step counted in the row, %r" % precedente)
+        # The wait at its slot marks it, over the panel's picture: the mark's
+        # square two pixels round it inside the ring.
+        im = self.image()
+        self.assertEqual([im.px(avant["x"] + dx, avant["y"] + dy) for dx, dy in ((2, 0), (-2, 1), (0, 2))],
+                         [JAUNE] * 3, "the step-mode mark")
         un_pas()
         r = attendre(lambda: (lambda r: r if r != avant else None)(ligne()), "the ant's row after its step")
         im = self.image()
         self.assertEqual(im.px(r["x"], r["y"]), 15, (avant, r))
         self.assertEqual(im.px(r["x"] + 4, r["y"]), JAUNE, "the ring follows the ant")
+
+
+def fourmi_vue(im, ox=0, oy=0, etats=(15,)):
+    """An ant's pixel in the world, out of the nest: (x, y) in the world."""
+    return next(((x, y) for y in range(20, 440) for x in range(20, 620)
+                 if im.px(ox + x, oy + y) in etats and not (280 < x < 360 and 190 < y < 260)), None)
+
+
+class Disposition(Fenetre):
+    """The panel in the window's layout: any size, fullscreen, pause, help,
+    new runs."""
+
+    def suivre(self, ox, oy):
+        """Clicks on an ant out of the nest (again until the click finds
+        it); the row of the panel it then shows."""
+        def essai():
+            im = self.image()
+            p = fourmi_vue(im, ox, oy, ETATS)
+            if p is None:
+                return None
+            self.x.outil("mousemove", "--window", str(self.w), str(ox + p[0]), str(oy + p[1]))
+            self.x.outil("click", "1")
+            try:
+                return attendre(lambda: paires(lire_panneau(self.image(), ox, oy)[23:27]).get("ant") and
+                                paires(lire_panneau(self.image(), ox, oy)[23:27]), "the ant followed", delai=0.5)
+            except Echec:
+                return None
+        return attendre(essai, "an ant followed")
+
+    def test_a_larger_window_centres_world_and_panel_and_the_click_finds_the_ant(self):
+        self.lancer("--seed", "7", "--scale", "1", "--panel")
+        self.entrer_nombre()
+        self.attendre_titre(r" - cycle \d+ - ")
+        attendre(lambda: self.x.taille(self.w) == (1024, 480), "the world and the panel")
+        self.attendre_titre(r"cycle (1[5-9]\d|[2-9]\d\d)\b")
+        self.x.touches("F5")
+        self.attendre_titre(r" - paused$")
+        ref = attendre(lambda: (lambda im: im if im.largeur == 1024 else None)(self.image()), "the picture")
+        # 1200 x 700: scale 1, the picture at (88, 110), black around.
+        self.x.redimensionner(self.w, 1200, 700)
+        attendre(lambda: self.x.taille(self.w) == (1200, 700), "the window at 1200x700")
+
+        def centree():
+            im = self.x.image(self.w)
+            return (im is not None and im.largeur == 1200 and im.seule_couleur_hors(88, 110, 1024, 480) == NOIR
+                    and im.recadree(88, 110, 1024, 480) == ref.recadree(0, 0, 1024, 480))
+        attendre(centree, "world and panel centred, as before")
+        a = self.suivre(88, 110)
+        im = self.image()
+        self.assertEqual(im.px(88 + a["x"] + 4, 110 + a["y"]), JAUNE, "the ring round the ant clicked")
+        self.assertEqual(im.px(88 + a["x"], 110 + a["y"]), 15)
+        # A click in the black around, left of the world or below it, is no click on the world.
+        for x, y in ((40, 300), (300, 650)):
+            self.x.outil("mousemove", "--window", str(self.w), str(x), str(y))
+            self.x.outil("click", "1")
+        self.x.touches("F2")
+        self.x.touches("F2")
+        attendre(lambda: paires(lire_panneau(self.image(), 88, 110)[23:27]).get("ant") == a["ant"],
+                 "the ant still followed")
+        self.assertRegex(self.titre(), r" - paused$")
+        self.x.fermer_fenetre(self.w)
+        self.verifier_statut(0)
+
+    def test_paused_the_keys_of_the_panel_serve_and_the_help_goes_over(self):
+        self.lancer("--seed", "7", "--scale", "1", "--cycles", "2000")
+        self.entrer_nombre()
+        self.attendre_monde()
+        self.attendre_titre(r"cycle (1[5-9]\d|[2-9]\d\d)\b")  # some ants out
+        self.x.touches("F5")
+        titre = self.attendre_titre(r" - cycle (\d+) - .* - paused$")
+        # F2 and F3 while paused: the window grows, the ants take their colours.
+        # (Early in a run they are almost all searching, white: the panel says it.)
+        self.x.touches("F2", "F3")
+        attendre(lambda: self.x.taille(self.w) == (1024, 480), "the panel")
+        attendre(lambda: (lambda im: im.largeur == 1024 and lire_panneau(im)[28].endswith("colours by state: on"))(
+            self.image()), "the state colours on")
+        a = self.suivre(0, 0)
+        self.assertEqual(paires(lire_panneau(self.image()))["cycle"], int(titre.group(1)))
+        avant = self.image()
+        # The help over the world, the panel beside it unchanged.
+        self.x.touches("F1")
+        avec = attendre(lambda: (lambda im: im if im != avant else None)(self.image()), "the help")
+        d = avec.differences(avant)
+        self.assertTrue(all(x < 640 for x, _ in d), "the help stays over the world")
+        self.assertLess(abs((min(x for x, _ in d) + max(x for x, _ in d)) - 639), 24)
+        self.x.touches("F1")
+        attendre(lambda: self.image() == avant, "the help hidden")
+        # Still the same cycle: nothing of this let the run go on.
+        self.assertRegex(self.titre(), r" - cycle %s - .* - paused$" % titre.group(1))
+        self.assertEqual(paires(lire_panneau(self.image())[23:27])["ant"], a["ant"])
+        self.x.touches("F5")
+        self.attendre_titre(r" - ended: ")
+        self.x.touches("space")
+        self.verifier_statut(0)
+
+    def test_a_new_run_lets_the_ant_go_and_the_entry_keeps_the_panels_place(self):
+        self.lancer("--seed", "7", "--scale", "1", "--panel", "--cycles", "300", "--speed", "0")
+        self.entrer_nombre()
+        self.attendre_titre(r" - ended: ")
+        self.suivre(0, 0)
+        self.x.taper(self.w, "s")
+        self.attendre_titre(r"number of ants\?$")
+        # The text screen in the world's place, the panel's black beside it.
+        sans = ecran_de_saisie().image()
+        avec = ecran_de_saisie().image((3, 42))
+
+        def saisie():
+            im = self.x.image(self.w)
+            if im is None or (im.largeur, im.hauteur) != (1024, 480) or im.seule_couleur_hors(0, 40, 640, 400) != NOIR:
+                return False
+            return im.recadree(0, 40, 640, 400) in (sans, avec)
+        attendre(saisie, "the entry screen at the world's place")
+        self.entrer_nombre("10")
+        self.attendre_titre(r"^fourmiliere - 10 ants - seed 7 - cycle 300 - .* - ended: ")
+        attendre(lambda: "click an ant" in lire_panneau(self.image())[23], "no ant followed in the new run")
+        fin = self.image()
+        self.assertNotIn(JAUNE, b"".join(fin.codes[y * 1024:y * 1024 + 640] for y in range(480)))
+        self.x.touches("space")
+        self.verifier_statut(0)
+
+    def test_fullscreen_lays_out_world_and_panel_and_comes_back_at_their_size(self):
+        if shutil.which("openbox") is None:
+            raise Echec("openbox is not installed: the fullscreen test needs a window manager (Debian: openbox)")
+        gestionnaire = subprocess.Popen(["openbox", "--sm-disable"], env=self.x.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (gestionnaire.kill(), gestionnaire.wait()))
+        attendre(lambda: self.x.outil("get_desktop"), "the window manager")
+        self.lancer("--seed", "7", "--scale", "1", "--panel")
+        self.entrer_nombre()
+        self.attendre_titre(r" - cycle \d+ - ")
+        attendre(lambda: self.x.taille(self.w) == (1024, 480), "the world and the panel")
+        self.attendre_fourmis_panneau()
+        self.x.touches("F5")
+        self.attendre_titre(r" - paused$")
+        ref = self.image()
+
+        def vue(taille, x, y, e, attendu):
+            def v():
+                im = self.x.image(self.w)
+                if im is None or (im.largeur, im.hauteur) != taille:
+                    return False
+                l = attendu.largeur * e
+                if im.seule_couleur_hors(x, y, l, 480 * e) != NOIR:
+                    return False
+                try:
+                    return im.recadree(x, y, l, 480 * e).reduite(e) == attendu
+                except Echec:
+                    return False
+            return attendre(v, "the picture %d wide at (%d, %d), scale %d, in %dx%d" % ((attendu.largeur, x, y, e) + taille))
+        # 1280 x 1024: world and panel at scale 1, centred.
+        self.x.touches("F11")
+        vue((1280, 1024), 128, 272, 1, ref)
+        # F2 there: the world alone, at scale 2.
+        self.x.touches("F2")
+        monde = ref.recadree(0, 0, 640, 480)
+        vue((1280, 1024), 0, 32, 2, monde)
+        # Back in a window: the size the world alone needs, and F2 again.
+        self.x.touches("F11")
+        attendre(lambda: self.x.taille(self.w) == (640, 480), "back in a window, the world alone")
+        vue((640, 480), 0, 0, 1, monde)
+        self.x.touches("F2")
+        attendre(lambda: self.x.taille(self.w) == (1024, 480), "the panel again")
+        vue((1024, 480), 0, 0, 1, ref)
+        self.assertRegex(self.titre(), r" - paused$")
+        self.x.fermer_fenetre(self.w)
+        self.verifier_statut(0)
+
+    def attendre_fourmis_panneau(self):
+        attendre(lambda: (lambda im: im.largeur == 1024 and fourmi_vue(im))(self.image()), "ants out of the nest")
 
 
 class Calques(Fenetre):
