@@ -12,6 +12,7 @@ struct ReglagesFenetre {
     int vitesse = 200;              // cycles a second; 0: as fast as computed
     std::optional<int> echelle;     // window pixels per screen pixel; default: largest that fits
     bool clavier_vers_colonie = true;  // false: keys typed only pace and end the run (a replay)
+    bool panneau = false;           // the panel beside the world from the start (F2 switches it)
 };
 
 // The window, or nothing when no display can be opened; `erreur` then says

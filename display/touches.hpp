@@ -18,11 +18,14 @@ inline constexpr AideTouche TOUCHES_COLONIE[] = {
     {"other keys", "back to running"},
 };
 
-// Keys the window keeps: the colony never sees them. Space is one of them
+// Keys the window keeps, and its mouse: the colony never sees them. Space is one of them
 // only while the colony runs, when a key it reads changes nothing but for
 // `a`, `F` and `f`; in step mode Space is a key of the colony.
 inline constexpr AideTouche TOUCHES_FENETRE[] = {
     {"F1", "this help, shown or hidden"},
+    {"F2", "panel beside the world: figures, plots, the ant followed"},
+    {"F3", "the ants in the colours of their states, or all white"},
+    {"click", "on an ant: follow it; on the ground: let it go"},
     {"Space", "pause / resume while running (in step mode: a key)"},
     {"Pause F5", "pause / resume"},
     {"F6", "leave step mode: types r twice into the colony"},

@@ -214,6 +214,7 @@ int executer(const Options& o, ResultatCourse* resultat) {
         r.echelle = o.echelle;
         // A replay plays the recorded keys: the keyboard only paces and ends it.
         r.clavier_vers_colonie = !rejeu;
+        r.panneau = o.panneau;
         bool reglage_refuse = false;
         fenetre = ouvrir_fenetre(r, erreur, reglage_refuse);
         if (!fenetre && reglage_refuse) {
@@ -289,7 +290,8 @@ int executer(const Options& o, ResultatCourse* resultat) {
         installer_affichage(ecran);
         millitm_impose = rejeu ? std::optional<unsigned short>(rejeu->graine) : graine;
         cycles_max = rejeu ? rejeu->cycle : o.cycles;
-        periode_releve = o.statistiques || o.trace ? o.periode_statistiques : 0;
+        // The window's panel may be shown at any moment and plots the rows so far.
+        periode_releve = o.statistiques || o.trace || fenetre ? o.periode_statistiques : 0;
         nouveau_releve = o.statistiques && *o.statistiques == "-" ? diffuser_releve : nullptr;
         garder_touches = o.enregistrement.has_value();
         touches_recues.clear();

@@ -308,6 +308,8 @@ void declarer(CLI::App& app, Options& o) {
     option_nombre(app, "--scale", o.echelle, {1, 8},
                   "window pixels per screen pixel; by default the largest that fits")
         ->group(WINDOW);
+    app.add_flag("--panel", o.panneau, "show the panel beside the world from the start (F2 shows or hides it)")
+        ->group(WINDOW);
 
     app.add_flag("--headless", o.headless,
                  "no window: the number of ants is read from standard input, keys come only from "
@@ -608,6 +610,10 @@ std::optional<Options> lire_options(int argc, const char* const* argv, std::stri
         }
         if (o.vitesse || o.echelle) {
             erreur = std::string(o.vitesse ? "--speed" : "--scale") + " is for the window only";
+            return std::nullopt;
+        }
+        if (o.panneau) {
+            erreur = "--panel is for the window only";
             return std::nullopt;
         }
     } else {

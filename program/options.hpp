@@ -49,6 +49,7 @@ struct Options {
     std::optional<std::string> rejeu;       // --replay
     std::optional<int> vitesse;             // --speed
     std::optional<int> echelle;             // --scale
+    bool panneau = false;                   // --panel
     bool aide = false;
     bool version = false;
 };

@@ -214,6 +214,7 @@ TEST(Options, BadLinesAreRefusedWithTheFirstProblemNamed) {
         {{"--headless"}, "--headless needs --cycles: without a window nothing else ends the run"},
         {{"--headless", "--cycles", "5", "--speed", "10"}, "--speed is for the window only"},
         {{"--headless", "--cycles", "5", "--scale", "2"}, "--scale is for the window only"},
+        {{"--headless", "--cycles", "5", "--panel"}, "--panel is for the window only"},
         {{"--keys", "1:1:a"}, "--keys is for --headless runs only"},
         {{"--snapshot", "-", "--dump", "-"}, "--snapshot and --dump cannot both go to the standard output"},
         {{"--dump", "-", "--movie", "-"}, "--dump and --movie cannot both go to the standard output"},
@@ -265,7 +266,7 @@ TEST(Options, TheHelpListsTheOptionsByGroup) {
     const std::vector<std::string> attendus{
         "Run:",      "--seed",     "--cycles", "--replay", "Outputs:", "--snapshot", "--dump", "--result",
         "--stats",   "--stats-every", "--plot", "--record",  "--movie",    "--frame-every",
-        "Window:",   "--speed",    "--scale",  "Headless:", "--headless", "--ants", "--keys",
+        "Window:",   "--speed",    "--scale",  "--panel", "Headless:", "--headless", "--ants", "--keys",
         "Help:",     "--help",     "--version"};
     EXPECT_EQ(vus, attendus);
     // The values' names and the ranges, from the declarations.

@@ -31,6 +31,15 @@ void repeter_ligne(SDL_Surface* s, int y, int x, int n, int e) {
 
 }  // namespace
 
+void Dessin::image(const std::uint8_t* codes, int largeur) {
+    image_ = codes;
+    largeur = std::max(largeur, LARGEUR);
+    if (largeur == largeur_image_) return;
+    largeur_image_ = largeur;
+    image_montree_.assign(static_cast<std::size_t>(HAUTEUR) * static_cast<std::size_t>(largeur), 0);
+    a_redessiner_ = true;
+}
+
 void Dessin::liberer() {
     if (tampon_ != nullptr) SDL_FreeSurface(tampon_);
     tampon_ = nullptr;
@@ -54,8 +63,13 @@ void Dessin::presenter(bool curseur) {
         const SDL_PixelFormat* f = (tampon_ != nullptr ? tampon_ : s)->format;
         for (int i = 0; i < 16; ++i)
             couleurs_[i] = SDL_MapRGB(f, palette_rgb[i][0], palette_rgb[i][1], palette_rgb[i][2]);
-        disposition_ = disposer(s->w, s->h);
-        echelle_ = disposition_.echelle;
+    }
+    // Laid out again when the window's size or the picture's width changed.
+    const Disposition d = disposer(s->w, s->h, largeur_image_ - LARGEUR);
+    if (d != disposition_) {
+        disposition_ = d;
+        echelle_ = d.echelle;
+        a_redessiner_ = true;
     }
     SDL_Surface* cible = tampon_ != nullptr ? tampon_ : s;
     if (SDL_MUSTLOCK(cible) && SDL_LockSurface(cible) != 0) return;
@@ -91,10 +105,11 @@ void Dessin::presenter(bool curseur) {
 void Dessin::dessiner_raster(SDL_Surface* cible, bool tout) {
     const int e = echelle_;
     const int ox = disposition_.x, oy = disposition_.y;
-    // Only the screen pixels that fit: a window smaller than the world shows
-    // its top left part.
+    // Only the screen pixels that fit: a window smaller than the picture
+    // shows its top left part. Without a picture of its own, the raster.
+    const int largeur = image_ != nullptr ? largeur_image_ : LARGEUR;
     const int lignes = std::min(HAUTEUR, (cible->h - oy) / e);
-    const int colonnes = std::min(LARGEUR, (cible->w - ox) / e);
+    const int colonnes = std::min(largeur, (cible->w - ox) / e);
     if (lignes <= 0 || colonnes <= 0) return;
     // Changed rows that follow each other make one zone to send.
     int haut = -1, bas = 0, gauche = 0, droite = 0;
@@ -104,8 +119,8 @@ void Dessin::dessiner_raster(SDL_Surface* cible, bool tout) {
         haut = -1;
     };
     for (int y = 0; y < lignes; ++y) {
-        const std::uint8_t* source = raster[y];
-        std::uint8_t* vu = raster_montre_[y];
+        const std::uint8_t* source = image_ != nullptr ? image_ + static_cast<std::ptrdiff_t>(y) * largeur : raster[y];
+        std::uint8_t* vu = image_montree_.data() + static_cast<std::ptrdiff_t>(y) * largeur_image_;
         int x0 = 0, x1 = colonnes - 1;
         if (tout) {
             std::memcpy(vu, source, static_cast<std::size_t>(colonnes));
@@ -232,11 +247,15 @@ void Dessin::marquer(std::optional<std::pair<int, int>> point) {
         point.reset();
     if (point == marque_) return;
     if (marque_) {
-        // What the mark covered is drawn again from the raster: the picture
+        // What the mark covered is drawn again from the picture: the one
         // shown is taken to differ there.
         const SDL_Rect r = rect_marque();
         for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) raster_montre_[y][x] = static_cast<std::uint8_t>(~raster[y][x]);
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(largeur_image_) +
+                                      static_cast<std::size_t>(x);
+                image_montree_[i] = static_cast<std::uint8_t>(~(image_ != nullptr ? image_[i] : raster[y][x]));
+            }
     }
     marque_ = point;
 }

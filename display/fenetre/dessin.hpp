@@ -3,8 +3,10 @@
 // of graphics mode 18 or the 80 x 25 text screen of mode 3 with its cursor,
 // whichever the video mode shows, each screen pixel an e x e square, at the
 // largest whole scale that fits the window's inside, centred, black around.
-// Only what changed since the last picture is drawn and sent. Over it, for
-// people only, a mark around one ant and a box of text (the help).
+// Only what changed since the last picture is drawn and sent. In graphics
+// mode a picture of the window's own may stand for the raster, wider than it
+// (the panel). Over it, for people only, a mark around one ant and a box of
+// text (the help).
 #include <SDL.h>
 
 #include <cstdint>
@@ -43,6 +45,16 @@ public:
     // cells are kept by the caller as long as they are shown.
     void calque(const Cellules* cellules);
 
+    // What the graphics screen shows in place of the raster: `largeur`
+    // codes a row, 480 rows (the raster with what is drawn for people over
+    // it, and the panel to its right); nullptr: the raster as it is. The
+    // window's layout keeps `largeur` - 640 screen pixels to the right of the
+    // world for both screens (the side area of the disposition).
+    void image(const std::uint8_t* codes, int largeur);
+
+    // Where the picture was last laid out in the window.
+    const Disposition& disposition() const { return disposition_; }
+
     // Frees what the drawing holds of its own, before the window is destroyed.
     void liberer();
 
@@ -66,7 +78,9 @@ private:
     std::vector<SDL_Rect> zones_;  // what the last drawing changed, in window pixels
 
     // What the window shows, to redraw only what changed.
-    std::uint8_t raster_montre_[HAUTEUR][LARGEUR] = {};
+    const std::uint8_t* image_ = nullptr;
+    int largeur_image_ = LARGEUR;
+    std::vector<std::uint8_t> image_montree_ = std::vector<std::uint8_t>(HAUTEUR * LARGEUR);
     Cellule texte_montre_[LIGNES_TEXTE][COLONNES_TEXTE] = {};
     int curseur_ligne_ = -1, curseur_colonne_ = -1;  // cell where the cursor is drawn
 

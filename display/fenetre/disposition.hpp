@@ -11,6 +11,8 @@ struct Disposition {
     int echelle = 1;   // window pixels per screen pixel
     int x = 0, y = 0;  // the top left corner of the 640 x 480 world, in window pixels
     int x_cote = 0;    // where a side area to the right of the world begins
+
+    friend constexpr bool operator==(const Disposition&, const Disposition&) = default;
 };
 
 // In a window whose inside is `largeur` x `hauteur`, the world and, to its
@@ -27,10 +29,11 @@ constexpr Disposition disposer(int largeur, int hauteur, int cote = 0) {
     return d;
 }
 
-// The largest whole scale at which the world fits in `largeur` x `hauteur`
-// (0 when even scale 1 does not).
-constexpr int echelle_qui_tient(int largeur, int hauteur) {
-    return std::max(0, std::min(largeur / LARGEUR, hauteur / HAUTEUR));
+// The largest whole scale at which the world, with a side area `cote`
+// screen pixels wide, fits in `largeur` x `hauteur` (0 when even scale 1
+// does not).
+constexpr int echelle_qui_tient(int largeur, int hauteur, int cote = 0) {
+    return std::max(0, std::min(largeur / (LARGEUR + cote), hauteur / HAUTEUR));
 }
 
 // How far the text screen is from the top of the world's place, in screen pixels.

@@ -35,5 +35,9 @@ add_library(fourmiliere_fenetre STATIC
   ${_fenetre}/cadence.cpp
   ${_fenetre}/editeur_ligne.cpp
   ${_fenetre}/clavier.cpp
+  ${_fenetre}/panneau.cpp
+  ${_fenetre}/calque.cpp
+  ${_fenetre}/vue.cpp
+  ${_fenetre}/fenetre_vue.cpp
   ${_police})
 target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display PRIVATE SDL2::SDL2)

@@ -25,9 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Room left for the window's frame when the scale is chosen.
-constexpr int MARGE_CADRE = 48;
-
 }  // namespace
 
 Fenetre::~Fenetre() {
@@ -77,18 +74,22 @@ bool Fenetre::ouvrir(std::string& erreur, bool& reglage_refuse) {
     }
     SDL_Rect libre{0, 0, LARGEUR, HAUTEUR};
     if (SDL_GetDisplayUsableBounds(0, &libre) != 0) SDL_GetDisplayBounds(0, &libre);
+    libre_ = libre;
+    // The panel, shown from the start, is part of the picture that must fit.
+    const int cote = vue_.largeur() - LARGEUR;
     if (echelle_voulue_) {
         echelle_ = *echelle_voulue_;
-        const int tient = echelle_qui_tient(libre.w, libre.h);
+        const int tient = echelle_qui_tient(libre.w, libre.h, cote);
         if (echelle_ > tient) {
             erreur = "--scale " + std::to_string(echelle_) + " is too large for this display (" +
-                     std::to_string(libre.w) + " x " + std::to_string(libre.h) + " free: " +
+                     std::to_string(libre.w) + " x " + std::to_string(libre.h) +
+                     (cote > 0 ? " free, with the panel: " : " free: ") +
                      (tient > 0 ? "--scale " + std::to_string(tient) + " at most" : "not even --scale 1 fits") + ")";
             reglage_refuse = true;
             return false;
         }
     } else {
-        echelle_ = std::clamp(echelle_qui_tient(libre.w, libre.h - MARGE_CADRE), 1, 8);
+        echelle_ = echelle_qui_convient();
     }
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 24 && mode.refresh_rate <= 360)
@@ -102,7 +103,7 @@ bool Fenetre::ouvrir(std::string& erreur, bool& reglage_refuse) {
 
     // One size for both screens, the text screen centred in the world's
     // place; any size the user gives it afterwards, never below scale 1.
-    const int largeur = LARGEUR * echelle_, hauteur = HAUTEUR * echelle_;
+    const int largeur = vue_.largeur() * echelle_, hauteur = HAUTEUR * echelle_;
     const int x = std::max(libre.x, libre.x + (libre.w - largeur) / 2);
     const int y = std::max(libre.y, libre.y + (libre.h - hauteur) / 2);
     fenetre_ = SDL_CreateWindow("fourmiliere", x, y, largeur, hauteur, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
@@ -110,7 +111,7 @@ bool Fenetre::ouvrir(std::string& erreur, bool& reglage_refuse) {
         erreur = std::string("no window could be opened (") + SDL_GetError() + ")";
         return false;
     }
-    SDL_SetWindowMinimumSize(fenetre_, LARGEUR, HAUTEUR);
+    taille_minimale();
     if (SDL_GetWindowSurface(fenetre_) == nullptr) {
         erreur = std::string("the window cannot be drawn in (") + SDL_GetError() + ")";
         return false;
@@ -152,6 +153,8 @@ void Fenetre::traiter(const SDL_Event& e) {
         case SDLK_BACKSPACE: recevoir(TOUCHE_RETOUR_ARRIERE); break;
         case SDLK_ESCAPE: recevoir(TOUCHE_ECHAP); break;
         case SDLK_F1: recevoir(COMMANDE_AIDE); break;
+        case SDLK_F2: recevoir(COMMANDE_PANNEAU); break;
+        case SDLK_F3: recevoir(COMMANDE_COULEURS); break;
         case SDLK_F5:
         case SDLK_PAUSE: recevoir(COMMANDE_PAUSE); break;
         case SDLK_F6: recevoir(COMMANDE_SORTIE_PAS); break;
@@ -162,6 +165,9 @@ void Fenetre::traiter(const SDL_Event& e) {
         }
         break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) cliquer(e.button.x, e.button.y);
+        break;
     case SDL_TEXTINPUT:
         for (char c : octets_cp437(e.text.text))
             recues_.push_back({static_cast<unsigned char>(c), derniere_repetition_});
@@ -236,11 +242,20 @@ void Fenetre::commande(int code) {
         break;
     case COMMANDE_PLEIN_ECRAN: {
         const bool plein = (SDL_GetWindowFlags(fenetre_) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (!plein) {
+            largeur_avant_plein_ecran_ = vue_.largeur();
+            SDL_GetWindowSize(fenetre_, &l_avant_plein_ecran_, &h_avant_plein_ecran_);
+        }
         SDL_SetWindowFullscreen(fenetre_, plein ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // F2 pressed meanwhile: the window it comes back to follows the panel.
+        if (plein && largeur_avant_plein_ecran_ != vue_.largeur())
+            suivre_panneau(largeur_avant_plein_ecran_, l_avant_plein_ecran_, h_avant_plein_ecran_);
         dessin_.surface_changee();
         dessin_.tout_a_redessiner();
         break;
     }
+    case COMMANDE_PANNEAU: basculer_panneau(); break;
+    case COMMANDE_COULEURS: basculer_couleurs(); break;
     case COMMANDE_PAUSE:
         if (phase_ == Phase::course) basculer_pause();
         break;
@@ -322,6 +337,8 @@ void Fenetre::tenir() {
 // ------------------------------------------------------- what it shows
 
 void Fenetre::presenter() {
+    // The layout keeps the panel's place on the text screen too: one size for both.
+    dessin_.image(mode_video == MODE_GRAPHIQUE ? vue_.composer(cadence_.vitesse()) : nullptr, vue_.largeur());
     dessin_.presenter(phase_ == Phase::saisie && saisie_en_cours_ && curseur_visible_);
 }
 
@@ -354,6 +371,8 @@ void Fenetre::changement_mode(int mode) {
         cadence_ = Cadence(cadence_.vitesse());
         dessin_.marquer(std::nullopt);
         dessin_.calque(aide_ ? &cellules_aide_ : nullptr);
+        // The ant followed was of the last run.
+        vue_.nouvelle_course();
     }
     if ((SDL_GetWindowFlags(fenetre_) & SDL_WINDOW_HIDDEN) != 0) {
         SDL_ShowWindow(fenetre_);

@@ -10,7 +10,8 @@
 //   fenetre.cpp  opening the window (driver, scale), its events, the switch
 //                of video mode, what it shows, closing;
 //   saisie.cpp   the number of ants typed at the blinking cursor;
-//   course.cpp   the run: the pace, pictures on time, step-mode waits, the end.
+//   course.cpp   the run: the pace, pictures on time, step-mode waits, the end;
+//   fenetre_vue.cpp  the panel (F2), the state colours (F3), the click on an ant.
 // It draws with Dessin (dessin.hpp), words its title with titre_fenetre
 // (titre.hpp), reckons the pace with Cadence (cadence.hpp) and edits the
 // typed line with EditeurLigne (editeur_ligne.hpp).
@@ -28,9 +29,13 @@
 #include "display/fenetre/dessin.hpp"
 #include "display/fenetre/horloge.hpp"
 #include "display/fenetre/titre.hpp"
+#include "display/fenetre/vue.hpp"
 #include "platform/affichage.hpp"
 
 namespace fm {
+
+// Room left for the window's frame when the scale is chosen.
+constexpr int MARGE_CADRE = 48;
 
 struct Touche {
     int code;         // a key code of the platform, or one of the window's commands below
@@ -45,12 +50,15 @@ enum Commande : int {
     COMMANDE_VITESSE = -4,       // F7: back to the default pace
     COMMANDE_PLEIN_ECRAN = -5,   // F11, Alt+Enter
     COMMANDE_NOUVELLE = -6,      // F12: a new run, asked first
+    COMMANDE_PANNEAU = -7,       // F2: the panel beside the world
+    COMMANDE_COULEURS = -8,      // F3: the ants coloured by state
 };
 
 class Fenetre final : public Affichage {
 public:
     explicit Fenetre(const ReglagesFenetre& r)
-        : echelle_voulue_(r.echelle), clavier_vers_colonie_(r.clavier_vers_colonie), cadence_(r.vitesse) {}
+        : echelle_voulue_(r.echelle), vue_(r.panneau), clavier_vers_colonie_(r.clavier_vers_colonie),
+          cadence_(r.vitesse) {}
     ~Fenetre() override;
     bool ouvrir(std::string& erreur, bool& reglage_refuse);
 
@@ -82,6 +90,14 @@ private:
     void presenter();
     void titre(bool tout_de_suite);
 
+    // The panel, the state colours, the ant followed (fenetre_vue.cpp).
+    void basculer_panneau();
+    void basculer_couleurs();
+    void cliquer(int x, int y);
+    void suivre_panneau(int largeur_avant, int l, int h);
+    void taille_minimale();
+    int echelle_qui_convient() const;
+
     // The run (course.cpp).
     void image(Instant maintenant);
     void dormir_jusqua(Instant echeance);
@@ -93,6 +109,11 @@ private:
     SDL_Window* fenetre_ = nullptr;
     int echelle_ = 1;
     Dessin dessin_;
+    Vue vue_;
+    SDL_Rect libre_{0, 0, LARGEUR, HAUTEUR};  // the display's room, for the scale
+    // The picture's width and the window's size when fullscreen began.
+    int largeur_avant_plein_ecran_ = LARGEUR;
+    int l_avant_plein_ecran_ = 0, h_avant_plein_ecran_ = 0;
     SuiviTitre suivi_titre_;
 
     // Its events.

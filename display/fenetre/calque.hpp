@@ -1,0 +1,30 @@
+#pragma once
+// What is drawn over the world for people, never into the raster: the ants
+// in the colour of their state, a ring round the selected ant and a marker on
+// its destination. No SDL here.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/figures.hpp"
+
+namespace fm {
+
+// The colour code an ant is shown in, by state, when the ants are coloured.
+std::uint8_t couleur_etat(EtatFourmi e);
+// The state's name, as the column of the statistics file.
+const char* nom_etat(EtatFourmi e);
+
+// The ring round a selected ant and the marker on its destination, as
+// offsets from their centre.
+const std::vector<std::pair<int, int>>& points_anneau();
+const std::vector<std::pair<int, int>>& points_marque();
+constexpr std::uint8_t COULEUR_SELECTION = 14;
+
+// Over `monde`, a copy of the raster whose rows are `pas` codes apart: with
+// `couleurs_etat`, each of the `nombre` ants whose pixel is an ant's (colour
+// 15) in that colour; then, for the selected ant (`selection`: its row, num 0
+// for none), the ring and the marker, cut at the world's edges.
+void dessiner_calque(std::uint8_t* monde, int pas, int nombre, bool couleurs_etat, const LigneFourmi& selection);
+
+}  // namespace fm

@@ -1,0 +1,93 @@
+#pragma once
+// The panel beside the world, for people only: the cycle, the pace, the
+// figures of the run, two plots over the cycles so far and the selected ant's
+// row of the tables, drawn as colour codes into a picture of its own with
+// the text screen's glyphs. It reads what the display interface gives
+// (platform/figures.hpp) and never the raster. No SDL here.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/fenetre/disposition.hpp"
+#include "platform/figures.hpp"
+#include "platform/plateforme.hpp"
+
+namespace fm {
+
+// The panel is 48 text cells wide, the world's height: 384 x 480 screen
+// pixels, to the right of the world, at the world's scale.
+constexpr int LARGEUR_PANNEAU = 48 * 8;
+
+// The width of what the graphics screen shows, in screen pixels.
+constexpr int largeur_vue(bool panneau) { return LARGEUR + (panneau ? LARGEUR_PANNEAU : 0); }
+
+// The largest whole scale, 1 ... 8, at which a picture `largeur` x `hauteur`
+// fits in `libre_l` x `libre_h` (1 when even scale 1 does not).
+int echelle_pour(int libre_l, int libre_h, int largeur, int hauteur);
+
+// The screen pixel of the world under window pixel (x, y) of the layout
+// `d`; none outside the world (the panel, the black around, or beyond).
+std::optional<std::pair<int, int>> pixel_monde(int x, int y, const Disposition& d);
+
+// The window's inside after the picture goes from `avant` to `apres` screen
+// pixels wide (F2), from `largeur` x `hauteur`: as wide as the panel more or
+// less at the scale shown, the height kept, so that the picture stays at its
+// scale with what black was around it; when that is wider than the display's
+// room `libre_l` x `libre_h`, the picture alone at the largest scale that fits.
+struct TailleFenetre {
+    int largeur, hauteur;
+    friend constexpr bool operator==(const TailleFenetre&, const TailleFenetre&) = default;
+};
+TailleFenetre taille_apres_panneau(int largeur, int hauteur, int avant, int apres, int libre_l, int libre_h);
+
+// A plot `largeur` x `hauteur` pixels of the value `valeur` over the rows of
+// `serie`, the cycles from 0 on the left to the last row's on the right, the
+// values from 0 at the bottom to `vmax` at the top: for each column, the row
+// of the pixel drawn (0 at the top), from the last row whose cycle falls in or
+// before that column; -1 where no row has come yet.
+std::vector<int> courbe(SerieFigures serie, int (*valeur)(const Figures&), int vmax, int largeur,
+                        int hauteur);
+
+// What the panel shows.
+struct ContenuPanneau {
+    Figures figures;
+    int vitesse = 0;            // cycles a second; 0: unpaced
+    int nombre_fourmis = 0;
+    bool couleurs_etat = false;  // ants coloured by state: the state names as the legend
+    LigneFourmi fourmi;          // the selected ant; num 0: none
+};
+
+// A piece of text of the panel: text cells from its top left corner.
+struct TextePanneau {
+    int ligne, colonne;
+    std::string texte;  // code page 437 bytes
+    std::uint8_t couleur;
+};
+
+// The panel's text.
+std::vector<TextePanneau> textes_panneau(const ContenuPanneau& c);
+
+// Where the two plots are, in pixels of the panel.
+struct Cadre {
+    int x, y, largeur, hauteur;
+};
+constexpr Cadre CADRE_NOURRITURE{8, 10 * 16, LARGEUR_PANNEAU - 16, 6 * 16};
+constexpr Cadre CADRE_DEHORS{8, 17 * 16, LARGEUR_PANNEAU - 16, 5 * 16};
+
+// The colour of each plot's curves.
+constexpr std::uint8_t COULEUR_GRAND_BLOC = 6, COULEUR_PETIT_BLOC = 14, COULEUR_MIETTES = 12,
+                       COULEUR_DEHORS = 15;
+
+// Draws the panel into `image`, whose rows are `pas` codes apart, from column
+// `x0`, over its 480 rows. `vmax_nourriture` scales the food plot.
+void dessiner_panneau(std::uint8_t* image, int pas, int x0, const ContenuPanneau& c, SerieFigures serie,
+                      int vmax_nourriture);
+
+// Writes `texte` in glyphs at pixel (x, y) of `image`: the set pixels in
+// `couleur`, the others in black.
+void ecrire_glyphes(std::uint8_t* image, int pas, int x, int y, const std::string& octets,
+                    std::uint8_t couleur);
+
+}  // namespace fm

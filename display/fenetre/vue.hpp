@@ -1,0 +1,53 @@
+#pragma once
+// What the window's graphics screen shows: the raster, and for people only,
+// drawn over a copy of it, the ants coloured by state and the selected ant's
+// ring and marker, and the panel to its right. The raster itself is never
+// written. No SDL here.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "display/fenetre/panneau.hpp"
+
+namespace fm {
+
+class Vue {
+public:
+    explicit Vue(bool panneau) : panneau_(panneau) {}
+
+    bool panneau() const { return panneau_; }
+    void basculer_panneau() { panneau_ = !panneau_; }
+    bool couleurs_etat() const { return couleurs_etat_; }
+    void basculer_couleurs() { couleurs_etat_ = !couleurs_etat_; }
+
+    // The ant followed, 0 for none.
+    int selection() const { return selection_; }
+    // A click on screen pixel (x, y) of the world: the ant there is
+    // followed, the ground releases the one that was.
+    void cliquer(int x, int y);
+    // A new run: no ant is followed, the plots start again.
+    void nouvelle_course() {
+        selection_ = 0;
+        vmax_nourriture_ = 0;
+        rangs_lus_ = 0;
+    }
+
+    // The width of the picture, in screen pixels.
+    int largeur() const { return largeur_vue(panneau_); }
+
+    // The picture as it stands, largeur() codes a row; nullptr when it is
+    // the raster as it is. `vitesse`: the pace the panel shows.
+    const std::uint8_t* composer(int vitesse);
+
+private:
+    bool panneau_;
+    bool couleurs_etat_ = false;
+    int selection_ = 0;
+    std::vector<std::uint8_t> image_;
+    // The food plot's scale: the most food any row has held, over the rows
+    // read so far (the series only grows during a run).
+    int vmax_nourriture_ = 0;
+    std::size_t rangs_lus_ = 0;
+};
+
+}  // namespace fm
