@@ -77,7 +77,9 @@ add_custom_command(TARGET fourmiliere POST_BUILD
   VERBATIM)
 
 if(EXISTS ${_web}/affichage_web.cpp)
-  add_library(fourmiliere_web STATIC ${_web}/affichage_web.cpp ${_police})
+  # The window's rules for keys and pace are the page's too.
+  add_library(fourmiliere_web STATIC ${_web}/affichage_web.cpp
+    ${CMAKE_SOURCE_DIR}/display/fenetre/clavier.cpp ${_police})
   target_link_libraries(fourmiliere_web PUBLIC fourmiliere_display)
   target_compile_options(fourmiliere_web PRIVATE -fexceptions)
 
