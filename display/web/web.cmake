@@ -5,6 +5,9 @@
 # both from the same layers as the desktop.
 
 set(_web ${CMAKE_CURRENT_LIST_DIR})
+set(FOURMILIERE_SORTIE_WEB ${CMAKE_BINARY_DIR} CACHE PATH
+    "Where the page and the Node program go (build-web/ from ./web.sh)")
+file(MAKE_DIRECTORY ${FOURMILIERE_SORTIE_WEB})
 
 # The glyph table, by the window's generator, compiled for this machine:
 # Emscripten only makes programs for the browser and Node.
@@ -17,13 +20,12 @@ find_program(FOURMILIERE_CXX_HOTE NAMES c++ g++ clang++ REQUIRED)
 set(_genere ${CMAKE_BINARY_DIR}/genere)
 set(_generateur ${_genere}/generer_police)
 set(_police ${_genere}/police_cp437.cpp)
+set(_sources_police ${CMAKE_SOURCE_DIR}/display/fenetre/generer_police.cpp ${CMAKE_SOURCE_DIR}/platform/cp437.cpp)
 add_custom_command(
   OUTPUT ${_generateur}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_genere}
-  COMMAND ${FOURMILIERE_CXX_HOTE} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR}
-          ${CMAKE_SOURCE_DIR}/display/fenetre/generer_police.cpp ${CMAKE_SOURCE_DIR}/platform/cp437.cpp
-          -o ${_generateur}
-  DEPENDS ${CMAKE_SOURCE_DIR}/display/fenetre/generer_police.cpp ${CMAKE_SOURCE_DIR}/platform/cp437.cpp
+  COMMAND ${FOURMILIERE_CXX_HOTE} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${_sources_police} -o ${_generateur}
+  DEPENDS ${_sources_police}
   COMMENT "The glyph generator, for this machine"
   VERBATIM)
 add_custom_command(
@@ -33,15 +35,9 @@ add_custom_command(
   COMMENT "Code page 437 glyphs from ${FOURMILIERE_UNIFONT}"
   VERBATIM)
 
-# FinProgramme and FenetreFermee unwind to the entry: C++ exceptions on.
-foreach(_couche platform colony communication decision simulation display)
-  target_compile_options(fourmiliere_${_couche} PRIVATE -fexceptions)
-endforeach()
-
 # Headless under Node: the window stands absent, as on a desktop without SDL2.
 add_library(fourmiliere_fenetre STATIC ${CMAKE_SOURCE_DIR}/display/fenetre_absente.cpp)
 target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display)
-target_compile_options(fourmiliere_fenetre PRIVATE -fexceptions)
 
 fourmiliere_couche(fourmiliere_program program
   program/options.cpp
@@ -53,18 +49,14 @@ target_link_libraries(fourmiliere_program PUBLIC fourmiliere_simulation fourmili
 # libpng's place is taken by the writer of program/web.
 target_include_directories(fourmiliere_program PRIVATE ${CMAKE_SOURCE_DIR}/program/web/png)
 target_compile_definitions(fourmiliere_program PRIVATE FOURMILIERE_VERSION="${PROJECT_VERSION}")
-target_compile_options(fourmiliere_program PRIVATE -fexceptions)
-
-set(_liens_communs -fexceptions -sALLOW_MEMORY_GROWTH=1)
 
 add_executable(fourmiliere program/main.cpp)
-target_compile_options(fourmiliere PRIVATE -fexceptions)
 target_link_libraries(fourmiliere PRIVATE fourmiliere_program)
 # The real files of the machine, the wasm read at once (Node's loader would
 # try to fetch it by its path), and the exit status of main for the process.
-target_link_options(fourmiliere PRIVATE ${_liens_communs} -sENVIRONMENT=node -sNODERAWFS=1
-  -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
-set_target_properties(fourmiliere PROPERTIES SUFFIX ".js")
+target_link_options(fourmiliere PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0
+  -sEXIT_RUNTIME=1)
+set_target_properties(fourmiliere PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${FOURMILIERE_SORTIE_WEB})
 
 # The deflate of the PNG writer, beside the program.
 set(FOURMILIERE_PAKO "/usr/share/nodejs/pako/dist/pako_deflate.min.js" CACHE FILEPATH
@@ -73,26 +65,32 @@ if(NOT EXISTS "${FOURMILIERE_PAKO}")
   message(FATAL_ERROR "${FOURMILIERE_PAKO} not found: install the Debian package node-pako")
 endif()
 add_custom_command(TARGET fourmiliere POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${FOURMILIERE_PAKO} ${CMAKE_BINARY_DIR}/pako_deflate.min.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${FOURMILIERE_PAKO} ${FOURMILIERE_SORTIE_WEB}/pako_deflate.min.js
   VERBATIM)
 
-if(EXISTS ${_web}/affichage_web.cpp)
-  # The window's rules for keys and pace are the page's too.
-  add_library(fourmiliere_web STATIC ${_web}/affichage_web.cpp
-    ${CMAKE_SOURCE_DIR}/display/fenetre/clavier.cpp ${_police})
-  target_link_libraries(fourmiliere_web PUBLIC fourmiliere_display)
-  target_compile_options(fourmiliere_web PRIVATE -fexceptions)
+# The window's rules for keys and pace are the page's too.
+add_library(fourmiliere_web STATIC ${_web}/affichage_web.cpp ${CMAKE_SOURCE_DIR}/display/fenetre/clavier.cpp
+  ${_police})
+target_link_libraries(fourmiliere_web PUBLIC fourmiliere_display)
 
-  add_executable(page program/web/page.cpp)
-  target_compile_options(page PRIVATE -fexceptions)
-  target_include_directories(page PRIVATE ${CMAKE_BINARY_DIR}/couches/program)
-  target_link_libraries(page PRIVATE fourmiliere_simulation fourmiliere_web fourmiliere_program)
-  # The colony waits for keys and yields at the end of cycles in the middle of
-  # its loops: Asyncify lets those waits return to the browser.
-  target_link_options(page PRIVATE ${_liens_communs} -sENVIRONMENT=web -sASYNCIFY=1
-    -sASYNCIFY_STACK_SIZE=65536 -sEXPORTED_RUNTIME_METHODS=[HEAPU8] -sEXIT_RUNTIME=1)
-  set_target_properties(page PROPERTIES SUFFIX ".js")
-  foreach(_f index.html interface.js)
-    configure_file(${_web}/${_f} ${CMAKE_BINARY_DIR}/${_f} COPYONLY)
-  endforeach()
-endif()
+add_executable(page program/web/page.cpp)
+target_link_libraries(page PRIVATE fourmiliere_simulation fourmiliere_web fourmiliere_program)
+# The colony waits for keys and yields at the end of cycles in the middle of
+# its loops: Asyncify lets those waits return to the browser.
+target_link_options(page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sEXPORTED_RUNTIME_METHODS=[HEAPU8] -sEXIT_RUNTIME=1)
+set_target_properties(page PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${FOURMILIERE_SORTIE_WEB})
+foreach(_f index.html interface.js)
+  configure_file(${_web}/${_f} ${FOURMILIERE_SORTIE_WEB}/${_f} COPYONLY)
+endforeach()
+
+# FinProgramme and FenetreFermee unwind to the entry: C++ exceptions on, in
+# every part. The heap grows with the number of ants.
+foreach(_cible fourmiliere_platform fourmiliere_colony fourmiliere_communication fourmiliere_decision
+               fourmiliere_simulation fourmiliere_display fourmiliere_fenetre fourmiliere_program
+               fourmiliere_web fourmiliere page)
+  target_compile_options(${_cible} PRIVATE -fexceptions)
+endforeach()
+foreach(_cible fourmiliere page)
+  target_link_options(${_cible} PRIVATE -fexceptions -sALLOW_MEMORY_GROWTH=1)
+endforeach()
