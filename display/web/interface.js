@@ -15,13 +15,16 @@ var Module = (function () {
   const messages = document.getElementById('messages');
   let image = null;
 
-  // The largest whole scale that fits the page, the pixels kept square.
+  // The largest whole scale that fits the page, in the screen's own pixels
+  // (a CSS pixel may be more or less than one), so that every pixel of the
+  // colony is a square of whole pixels.
   function mettreALEchelle() {
     const place = document.getElementById('place');
-    const e = Math.max(1, Math.floor(Math.min(place.clientWidth / ecran.width,
-                                              (window.innerHeight - 90) / ecran.height)));
-    ecran.style.width = ecran.width * e + 'px';
-    ecran.style.height = ecran.height * e + 'px';
+    const r = window.devicePixelRatio || 1;
+    const e = Math.max(1, Math.floor(Math.min(place.clientWidth * r / ecran.width,
+                                              (window.innerHeight - 90) * r / ecran.height)));
+    ecran.style.width = ecran.width * e / r + 'px';
+    ecran.style.height = ecran.height * e / r + 'px';
   }
   window.addEventListener('resize', mettreALEchelle);
 
@@ -52,7 +55,6 @@ var Module = (function () {
   };
 
   const fourmiliere = {
-    etat: '',
     fini: false,
     statut: null,
     attendre: function (ms) {
@@ -101,6 +103,7 @@ var Module = (function () {
                            : 'keys other than printable characters were typed: the link does not hold them';
     },
     fin: function (statut, message) {
+      fourmiliere.temps.fin = performance.now();
       fourmiliere.fini = true;
       fourmiliere.statut = statut;
       if (message) afficherMessage(message);
@@ -108,6 +111,9 @@ var Module = (function () {
     },
   };
   fourmiliere.texteEtat = '';
+  // Milliseconds from the start of the page's loading: the program ready to
+  // run, the run ended (for the benchmark).
+  fourmiliere.temps = {pret: null, fin: null};
   window.fourmiliere = fourmiliere;
 
   function afficherMessage(texte) {
@@ -116,6 +122,7 @@ var Module = (function () {
 
   return {
     arguments: arguments_,
+    onRuntimeInitialized: function () { fourmiliere.temps.pret = performance.now(); },
     fourmiliere: fourmiliere,
     print: function (t) { console.log(t); afficherMessage(t); },
     printErr: function (t) { console.error(t); afficherMessage(t); },

@@ -85,12 +85,14 @@ foreach(_f index.html interface.js)
 endforeach()
 
 # FinProgramme and FenetreFermee unwind to the entry: C++ exceptions on, in
-# every part. The heap grows with the number of ants.
+# every part. The step functions call each other across files: link-time
+# optimisation lets them inline, as on the desktop. The heap grows with the
+# number of ants.
 foreach(_cible fourmiliere_platform fourmiliere_colony fourmiliere_communication fourmiliere_decision
                fourmiliere_simulation fourmiliere_display fourmiliere_fenetre fourmiliere_program
                fourmiliere_web fourmiliere page)
-  target_compile_options(${_cible} PRIVATE -fexceptions)
+  target_compile_options(${_cible} PRIVATE -fexceptions $<$<CONFIG:Release>:-flto>)
 endforeach()
 foreach(_cible fourmiliere page)
-  target_link_options(${_cible} PRIVATE -fexceptions -sALLOW_MEMORY_GROWTH=1)
+  target_link_options(${_cible} PRIVATE -fexceptions -sALLOW_MEMORY_GROWTH=1 $<$<CONFIG:Release>:-flto>)
 endforeach()
