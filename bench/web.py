@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Throughput of the WebAssembly builds against the native program, unpaced:
-the same headless runs under Node, and the page in Debian's Chromium (the run
-given by the address, at speed 0), median of the repetitions; then the time
+the same headless runs under Node (the start of the process left out), and
+the page in Debian's Chromium (the run given by the address, at speed 0, from
+the program's start to the run's end, pictures included), the best of the
+repetitions (on a shared machine, the one least slowed by other work); then the time
 the page takes to be ready to run, from a local server, and the sizes of what
 it loads.
 
@@ -28,6 +30,15 @@ def temps_processus(commande, fourmis):
     debut = time.perf_counter()
     subprocess.run(commande, input=b"%d\n" % fourmis, check=True, stdout=subprocess.DEVNULL)
     return time.perf_counter() - debut
+
+
+def duree_course(commande, fourmis, cycles, repetitions):
+    """The time of `cycles` cycles without the process's start: the best run
+    of twice as many cycles less the best run of `cycles`."""
+    def course(n):
+        return min(temps_processus(commande + ["--headless", "--seed", "1234", "--cycles", str(n)], fourmis)
+                   for _ in range(repetitions))
+    return course(2 * cycles) - course(cycles)
 
 
 def navigateur():
@@ -68,15 +79,13 @@ def main():
         print("| ants | cycles | native cycles/s | Node cycles/s | Node / native | Chromium cycles/s | Chromium / native |")
         print("|---:|---:|---:|---:|---:|---:|---:|")
         for fourmis, cycles in COURSES:
-            options = ["--headless", "--seed", "1234", "--cycles", str(cycles)]
-            natif = statistics.median(temps_processus([EXE, *options], fourmis) for _ in range(repetitions))
-            node = statistics.median(temps_processus(["node", os.path.join(WEB, "fourmiliere.js"), *options], fourmis)
-                                     for _ in range(repetitions))
+            natif = duree_course([EXE], fourmis, cycles, repetitions)
+            node = duree_course(["node", os.path.join(WEB, "fourmiliere.js")], fourmis, cycles, repetitions)
             navigue = []
             for _ in range(repetitions):
                 pret, fin = page(n, "%s?seed=1234&ants=%d&cycles=%d&speed=0" % (adresse, fourmis, cycles))
                 navigue.append(fin - pret)
-            chromium = statistics.median(navigue)
+            chromium = min(navigue)
             print("| %d | %d | %.0f | %.0f | %.0f %% | %.0f | %.0f %% |" % (
                 fourmis, cycles, cycles / natif, cycles / node, 100 * natif / node, cycles / chromium,
                 100 * natif / chromium))
