@@ -225,13 +225,23 @@ class Clavier(Page):
         self.assertMemeImage(self.image(), self.natif(lien["ants"][0], *options))
         return lien
 
-    def test_f_stops_the_run_at_the_end_of_the_cycle(self):
+    def test_the_pace_keys_and_f_reach_the_colony_and_the_link(self):
         self.ouvrir("seed=5&ants=30")
         self.attendre_etat(r"- cycle ([2-9]\d|\d{3,}) - 200 cycles/s - running$")
+        # + and - change the pace on the way, and are keys of the colony.
+        self.taper("+")
+        self.attendre_etat(r"- 400 cycles/s - running$")
+        time.sleep(0.1)
+        self.taper("--")
+        self.attendre_etat(r"- 100 cycles/s - running$")
+        time.sleep(0.1)
         self.taper("f")
         self.assertEqual(self.attendre_fin(), 0)
-        fin = int(re.search(r"cycle (\d+) - 200 cycles/s - ended$", self.etat()).group(1))
-        self.assertEqual(self.rejouer()["keys"], ["%d:1:f" % fin])
+        fin = int(re.search(r"cycle (\d+) - 100 cycles/s - ended$", self.etat()).group(1))
+        touches = self.rejouer()["keys"][0].split(",")
+        self.assertEqual([t[-1] for t in touches], list("+--f"))
+        # f stops the run at the end of the cycle it waited in.
+        self.assertEqual(touches[-1], "%d:1:f" % fin)
 
     def test_step_by_step_each_key_lets_one_slot_go_on(self):
         self.ouvrir("seed=4&ants=10&speed=50")
