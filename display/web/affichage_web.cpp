@@ -377,7 +377,9 @@ std::optional<std::string> Page::lire_ligne() {
             curseur_visible_ = true;
             clignotement = t + CLIGNOTEMENT;
             if (c == TOUCHE_ENTREE) {
-                // Keys typed after Enter stay for the run.
+                // Keys typed after Enter are dropped, as the window does: the
+                // run starts as its first picture does.
+                recues_.clear();
                 saisie_en_cours_ = false;
                 presenter();
                 return tape;
@@ -400,15 +402,14 @@ void Page::fin_saisie() {
     etat();
     // A number the address gave starts the run at once; a typed one stays on
     // the screen for a moment, as in the window.
-    // Keys typed after Enter and meanwhile wait for the first poll.
-    livrer(true);
-    if (ligne_de_l_adresse_) return;
-    presenter();
-    const double fin = maintenant() + TENUE_ECHO;
-    while (maintenant() < fin) {
-        attendre(fin - maintenant());
-        livrer(true);
+    // Keys typed while the number is shown are dropped, as in the window.
+    if (!ligne_de_l_adresse_) {
+        presenter();
+        const double fin = maintenant() + TENUE_ECHO;
+        while (maintenant() < fin) attendre(fin - maintenant());
     }
+    recevoir();
+    recues_.clear();
 }
 
 void Page::changement_mode(int mode) {

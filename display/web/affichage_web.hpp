@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "display/fenetre/clavier.hpp"
 #include "display/sans_affichage.hpp"
 #include "platform/affichage.hpp"
 
 namespace fm {
 
 struct ReglagesPage {
-    int vitesse = 200;                      // cycles a second; 0: as fast as computed
+    int vitesse = VITESSE_DEFAUT;           // cycles a second; 0: as fast as computed
     std::optional<std::string> ligne;       // the number of ants the address gives
     std::vector<ToucheScript> script;       // the keys the address gives
     std::optional<unsigned short> graine;   // for the link

@@ -41,16 +41,30 @@ target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display)
 
 fourmiliere_couche(fourmiliere_program program
   program/options.cpp
+  program/script.cpp
   program/execution.cpp
   program/instantane.cpp
   program/ecriture.cpp
+  program/releves.cpp
   program/web/png_web.cpp)
 target_link_libraries(fourmiliere_program PUBLIC fourmiliere_simulation fourmiliere_display fourmiliere_fenetre)
 # libpng's place is taken by the writer of program/web.
 target_include_directories(fourmiliere_program PRIVATE ${CMAKE_SOURCE_DIR}/program/web/png)
-target_compile_definitions(fourmiliere_program PRIVATE FOURMILIERE_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(fourmiliere_program PUBLIC FOURMILIERE_VERSION="${PROJECT_VERSION}")
+# CLI11 is headers only, the machine's: seen through a folder of its own, so
+# that none of the machine's other headers come in place of Emscripten's.
+set(FOURMILIERE_CLI11 "/usr/include/CLI" CACHE PATH "CLI11's headers (Debian package libcli11-dev)")
+if(NOT EXISTS "${FOURMILIERE_CLI11}/CLI.hpp")
+  message(FATAL_ERROR "${FOURMILIERE_CLI11}/CLI.hpp not found: install the Debian package libcli11-dev")
+endif()
+set(_cli11 ${CMAKE_BINARY_DIR}/cli11)
+file(MAKE_DIRECTORY ${_cli11})
+if(NOT EXISTS ${_cli11}/CLI)
+  file(CREATE_LINK ${FOURMILIERE_CLI11} ${_cli11}/CLI SYMBOLIC)
+endif()
+target_include_directories(fourmiliere_program SYSTEM PRIVATE ${_cli11})
 
-add_executable(fourmiliere program/main.cpp)
+add_executable(fourmiliere program/main.cpp program/web/terminal_node.cpp)
 target_link_libraries(fourmiliere PRIVATE fourmiliere_program)
 # The real files of the machine, the wasm read at once (Node's loader would
 # try to fetch it by its path), and the exit status of main for the process.

@@ -1,5 +1,6 @@
 // The browser page's program: the run that the page's address gives (its
 // parameters come as arguments name=value), on the web display.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +14,9 @@
 namespace {
 
 // The address's parameters, checked as the command line's options of the
-// same names; false with the reason in `erreur` for a bad one.
+// same names (the page has no use for the rest of the command line); false
+// with the reason in `erreur` for a bad one.
 bool lire_adresse(int argc, char** argv, fm::ReglagesPage& r, std::string& erreur) {
-    std::vector<std::string> options = {"fourmiliere"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const auto egal = a.find('=');
@@ -24,21 +25,35 @@ bool lire_adresse(int argc, char** argv, fm::ReglagesPage& r, std::string& erreu
             r.ligne = valeur;
         } else if (nom == "keys") {
             const auto s = fm::lire_script(valeur, erreur);
-            if (!s) return false;
+            if (!s) {
+                // The address's name, not the option's.
+                if (erreur.rfind("--", 0) == 0) erreur.erase(0, 2);
+                return false;
+            }
             r.script = *s;
-        } else if (nom == "seed" || nom == "cycles" || nom == "speed") {
-            options.push_back("--" + nom + "=" + valeur);
+        } else if (nom == "seed") {
+            const auto n = fm::entier_decimal(valeur, 0, 65535);
+            if (!n) {
+                erreur = "seed must be a whole number from 0 to 65535, not '" + valeur + "'";
+                return false;
+            }
+            r.graine = static_cast<unsigned short>(*n);
+        } else if (nom == "cycles") {
+            const auto n = fm::entier_decimal(valeur, 1, fm::CYCLE_MAX);
+            if (!n) {
+                erreur = "cycles must be a whole number from 1, not '" + valeur + "'";
+                return false;
+            }
+            r.cycles = *n;
+        } else if (nom == "speed") {
+            const auto n = fm::entier_decimal(valeur, 0, 1'000'000'000);
+            if (!n) {
+                erreur = "speed must be a whole number of cycles a second from 0, not '" + valeur + "'";
+                return false;
+            }
+            r.vitesse = static_cast<int>(*n);
+            r.vitesse_donnee = true;
         }
-    }
-    std::vector<const char*> argv_options;
-    for (const auto& o : options) argv_options.push_back(o.c_str());
-    const auto o = fm::lire_options(static_cast<int>(argv_options.size()), argv_options.data(), erreur);
-    if (!o) return false;
-    r.graine = o->graine;
-    r.cycles = o->cycles;
-    if (o->vitesse) {
-        r.vitesse = *o->vitesse;
-        r.vitesse_donnee = true;
     }
     return true;
 }
@@ -49,12 +64,6 @@ int main(int argc, char** argv) {
     fm::ReglagesPage r;
     std::string erreur;
     if (!lire_adresse(argc, argv, r, erreur)) {
-        // The address's names, not the options'.
-        for (const char* nom : {"seed", "cycles", "speed", "keys"}) {
-            const std::string option = std::string("--") + nom;
-            for (auto p = erreur.find(option); p != std::string::npos; p = erreur.find(option, p + 1))
-                erreur.replace(p, option.size(), nom);
-        }
         fm::page_finie(2, erreur);
         return 2;
     }

@@ -230,7 +230,7 @@ class Clavier(Page):
         self.attendre_etat(r"- cycle ([2-9]\d|\d{3,}) - 200 cycles/s - running$")
         # + and - change the pace on the way, and are keys of the colony.
         self.taper("+")
-        self.attendre_etat(r"- 400 cycles/s - running$")
+        self.attendre_etat(r"- 500 cycles/s - running$")
         time.sleep(0.1)
         self.taper("--")
         self.attendre_etat(r"- 100 cycles/s - running$")
