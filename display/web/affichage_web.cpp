@@ -11,6 +11,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -154,6 +155,9 @@ private:
     bool vitesse_changee_ = false;
     double depart_ = 0;
     std::int64_t cycle_depart_ = 0;
+    std::int64_t avant_horloge_ = 1;  // cycles until the clock is read
+    std::int64_t pas_horloge_ = 1;
+    double dernier_controle_ = 0;
 };
 
 // ------------------------------------------------------------------ events
@@ -337,6 +341,7 @@ void Page::changer_vitesse(char touche) {
     vitesse_changee_ = true;
     depart_ = t;
     cycle_depart_ = faits_course().cycle;
+    avant_horloge_ = pas_horloge_ = 1;
 }
 
 // ------------------------------------------------------------------- hooks
@@ -417,7 +422,18 @@ void Page::changement_mode(int mode) {
 }
 
 void Page::fin_cycle(std::int64_t cycle) {
+    // Unpaced, a short cycle costs little more than reading the clock: it is
+    // read every pas_horloge_ cycles, adjusted to about once a millisecond.
+    if (--avant_horloge_ > 0) return;
     const double t = maintenant();
+    avant_horloge_ = 1;
+    if (vitesse_ == 0) {
+        const double ecoule = t - dernier_controle_;
+        dernier_controle_ = t;
+        if (ecoule < 1) pas_horloge_ = std::min<std::int64_t>(2 * pas_horloge_, 1 << 20);
+        else if (ecoule > 4) pas_horloge_ = std::max<std::int64_t>(1, pas_horloge_ / 2);
+        avant_horloge_ = pas_horloge_;
+    }
     if (!en_course_) {
         en_course_ = true;
         depart_ = t;
