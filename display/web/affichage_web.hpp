@@ -17,9 +17,9 @@ struct ReglagesPage {
     int vitesse = VITESSE_DEFAUT;           // cycles a second; 0: as fast as computed
     std::optional<std::string> ligne;       // the number of ants the address gives
     std::vector<ToucheScript> script;       // the keys the address gives
-    std::optional<unsigned short> graine;   // for the link
-    std::int64_t cycles = 0;                // for the link; 0: none
-    bool vitesse_donnee = false;            // for the link
+    std::optional<unsigned short> graine;   // the address's seed; none: the clock's
+    std::int64_t cycles = 0;                // the address's last cycle; 0: none
+    bool vitesse_donnee = false;            // the address gave the pace (the link gives it again)
 };
 
 std::unique_ptr<Affichage> ouvrir_page(const ReglagesPage& reglages);
