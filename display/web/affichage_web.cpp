@@ -101,7 +101,11 @@ class Page final : public SansAffichage {
 public:
     explicit Page(const ReglagesPage& r)
         : SansAffichage(nullptr, r.script), reglages_(r), vitesse_(r.vitesse), ligne_(r.ligne),
-          script_(r.script) {}
+          script_(r.script) {
+        if (r.fermeture) fermer_a(r.fermeture->first, r.fermeture->second);
+        for (const ToucheScript& t : r.script)
+            if (t.touche < 0x20 || t.touche > 0x7E) lien_complet_ = false;
+    }
 
     std::optional<std::string> lire_ligne() override;
     void attendre_touche() override;
@@ -126,6 +130,7 @@ private:
 
     std::vector<ToucheScript> touches_course() const;
 
+    void cadencer(std::int64_t cycle);
     void dormir_jusqua(double echeance);
     void changer_vitesse(char touche);
 
@@ -199,6 +204,8 @@ void Page::livrer(bool repetitions) {
         recues_.pop_front();
         if (t.repetition && !repetitions) continue;
         if (t.code == '+' || t.code == '-') changer_vitesse(static_cast<char>(t.code));
+        // A replayed colony gets only the keys of its file.
+        if (reglages_.rejeu) continue;
         noter(t.code);
         empiler_touche(t.code);
     }
@@ -422,6 +429,13 @@ void Page::changement_mode(int mode) {
 }
 
 void Page::fin_cycle(std::int64_t cycle) {
+    cadencer(cycle);
+    // Then the address's keys due at the coming poll, after those typed on
+    // the page now, which the link writes first.
+    SansAffichage::fin_cycle(cycle);
+}
+
+void Page::cadencer(std::int64_t cycle) {
     // Unpaced, a short cycle costs little more than reading the clock: it is
     // read every pas_horloge_ cycles, adjusted to about once a millisecond.
     if (--avant_horloge_ > 0) return;
@@ -459,7 +473,7 @@ void Page::attendre_touche() {
     recevoir();
     livrer(true);
     if (!touche_en_attente()) {
-        if (!script_fini()) {
+        if (!script_fini() || reglages_.rejeu) {
             // The address's keys come first, as in a headless run.
             SansAffichage::attendre_touche();
         } else {
@@ -485,6 +499,7 @@ void Page::attendre_touche() {
 }
 
 void Page::fin_course() {
+    SansAffichage::fin_course();
     phase_ = Phase::fin;
     presenter();
     etat();

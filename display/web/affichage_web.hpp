@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/fenetre/clavier.hpp"
@@ -20,6 +21,10 @@ struct ReglagesPage {
     std::optional<unsigned short> graine;   // the address's seed; none: the clock's
     std::int64_t cycles = 0;                // the address's last cycle; 0: none
     bool vitesse_donnee = false;            // the address gave the pace (the link gives it again)
+    // A replay: its keys alone reach the colony; closed at (cycle, slot) as
+    // its window was, when it was.
+    bool rejeu = false;
+    std::optional<std::pair<std::int64_t, int>> fermeture;
 };
 
 std::unique_ptr<Affichage> ouvrir_page(const ReglagesPage& reglages);

@@ -5,8 +5,26 @@
 var Module = (function () {
   const adresse = new URLSearchParams(location.search);
   const arguments_ = [];
-  for (const nom of ['seed', 'ants', 'cycles', 'speed', 'keys'])
-    if (adresse.has(nom)) arguments_.push(nom + '=' + adresse.get(nom));
+  // A replay file opened on the page is kept for the page's next load, which
+  // runs it.
+  const CLE_REJEU = 'fourmiliere-replay';
+  const rejeu = adresse.has('replay') ? sessionStorage.getItem(CLE_REJEU) : null;
+  if (rejeu !== null) {
+    // At the pace the address gives, if it does.
+    arguments_.push('replay=' + rejeu);
+    if (adresse.has('speed')) arguments_.push('speed=' + adresse.get('speed'));
+  } else {
+    for (const nom of ['seed', 'ants', 'cycles', 'speed', 'keys'])
+      if (adresse.has(nom)) arguments_.push(nom + '=' + adresse.get(nom));
+  }
+  document.getElementById('fichier-rejeu').addEventListener('change', function (e) {
+    const f = e.target.files[0];
+    if (!f) return;
+    f.text().then(function (texte) {
+      sessionStorage.setItem(CLE_REJEU, texte);
+      location.search = '?replay' + (adresse.has('speed') ? '&speed=' + adresse.get('speed') : '');
+    });
+  });
 
   const ecran = document.getElementById('ecran');
   const dessin = ecran.getContext('2d', {alpha: false});

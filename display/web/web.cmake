@@ -46,9 +46,23 @@ fourmiliere_couche(fourmiliere_program program
   program/instantane.cpp
   program/ecriture.cpp
   program/releves.cpp
-  program/web/png_web.cpp)
+  program/rejeu.cpp
+  program/experience_plan.cpp
+  program/experience_ligne.cpp
+  program/experience_suivi.cpp
+  program/experience_trace.cpp
+  program/web/png_web.cpp
+  program/web/film_web.cpp
+  program/web/experience_web.cpp)
 target_link_libraries(fourmiliere_program PUBLIC fourmiliere_simulation fourmiliere_display fourmiliere_fenetre)
-# libpng's place is taken by the writer of program/web.
+# libpng's place is taken by the writer of program/web; giflib has none (no
+# --movie): the movie that stands in leaves the encoder's fields unused.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/program/web/film_web.cpp PROPERTIES
+  COMPILE_OPTIONS -Wno-unused-private-field)
+# No experiment either, which starts processes (and orders its keys by a
+# comparison of strings that Emscripten's C++ library lacks): the key's
+# comparison goes unused, and is left undefined without a word.
+target_compile_options(fourmiliere_program PUBLIC -Wno-defaulted-function-deleted)
 target_include_directories(fourmiliere_program PRIVATE ${CMAKE_SOURCE_DIR}/program/web/png)
 target_compile_definitions(fourmiliere_program PUBLIC FOURMILIERE_VERSION="${PROJECT_VERSION}")
 # CLI11 is headers only, the machine's: seen through a folder of its own, so

@@ -9,6 +9,7 @@
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
 #include "program/options.hpp"
+#include "program/rejeu.hpp"
 #include "simulation/cycle.hpp"
 
 namespace {
@@ -21,7 +22,21 @@ bool lire_adresse(int argc, char** argv, fm::ReglagesPage& r, std::string& erreu
         const std::string a = argv[i];
         const auto egal = a.find('=');
         const std::string nom = a.substr(0, egal), valeur = egal == std::string::npos ? "" : a.substr(egal + 1);
-        if (nom == "ants") {
+        if (nom == "replay") {
+            // A replay file opened on the page: its run (the page gives it
+            // nothing but the pace besides).
+            const auto rejeu = fm::lire_rejeu(valeur, erreur);
+            if (!rejeu) {
+                erreur = "replay: " + erreur;
+                return false;
+            }
+            r.graine = rejeu->graine;
+            r.ligne = std::to_string(rejeu->fourmis);
+            r.script = rejeu->touches;
+            r.cycles = rejeu->cycle;
+            r.rejeu = true;
+            if (rejeu->fin == fm::FinRejeu::fermeture) r.fermeture = {{rejeu->cycle, rejeu->case_fourmi}};
+        } else if (nom == "ants") {
             r.ligne = valeur;
         } else if (nom == "keys") {
             const auto s = fm::lire_script(valeur, erreur);
@@ -74,7 +89,11 @@ int main(int argc, char** argv) {
     int statut = 0;
     try {
         fm::demarrage();
-        fm::boucle();
+        try {
+            fm::boucle();
+        } catch (const fm::FenetreFermee&) {
+            // A replay of a run whose window was closed ends where it was.
+        }
         fm::affichage->fin_course();
         fm::arret();
     } catch (const fm::FinProgramme& fin) {

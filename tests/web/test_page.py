@@ -19,6 +19,7 @@ import threading
 import time
 import unittest
 import urllib.parse
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -260,6 +261,59 @@ class Clavier(Page):
         self.assertRegex(self.etat(), r"ended$")
         touches = self.rejouer()["keys"][0].split(",")
         self.assertEqual([t[-1] for t in touches], list("axxxxf"))
+
+
+class Rejeu(Page):
+    """A run kept by --record, opened on the page: the native replay's pixels."""
+
+    def garder(self, nom, texte=None, fourmis=None, options=()):
+        """A replay file: the native program's record of a run, or `texte`
+        with its check line."""
+        chemin = os.path.join(self.dossier, nom)
+        if texte is None:
+            subprocess.run([EXE, "--headless", *options, "--record", chemin], input=b"%d\n" % fourmis,
+                           check=True, capture_output=True, timeout=120)
+        else:
+            with open(chemin, "w") as f:
+                f.write(texte + "check %08x\n" % zlib.crc32(texte.encode()))
+        return chemin
+
+    def ouvrir_rejeu(self, chemin):
+        # Unpaced, which the page keeps for the replay.
+        self.ouvrir("seed=1&ants=1&cycles=1&speed=0")
+        self.attendre_fin()
+        self.navigateur.find_element(By.ID, "fichier-rejeu").send_keys(chemin)
+        attendre(lambda: self.navigateur.current_url.endswith("?replay&speed=0"), "the page to load the replay")
+        attendre(lambda: self.js("return !!(window.fourmiliere && window.fourmiliere.fini)"),
+                 "the replay to end")
+
+    def test_a_kept_run_opened_on_the_page_gives_the_native_replay(self):
+        fichiers = [
+            self.garder("stop.txt", fourmis=25, options=["--seed", "7", "--cycles", "3000", "--keys",
+                                                         "3:5:a,3:5:x,3:6:r,40:1:f"]),
+            self.garder("cycles.txt", fourmis=200, options=["--seed", "65535", "--cycles", "150"]),
+            # A window closed while the colony waited in step mode at slot 1.
+            self.garder("closed.txt", "fourmiliere-replay 1\nseed 9\nants 10\nkey 12:1:a\nend closed 12:1\n"),
+        ]
+        for chemin in fichiers:
+            with self.subTest(fichier=os.path.basename(chemin)):
+                self.ouvrir_rejeu(chemin)
+                self.assertEqual(self.js("return window.fourmiliere.statut"), 0)
+                png = os.path.join(self.dossier, "natif.png")
+                subprocess.run([EXE, "--headless", "--replay", chemin, "--snapshot", png], check=True,
+                               capture_output=True, timeout=120)
+                self.assertMemeImage(self.image(), lire_png(png))
+                self.assertRegex(self.etat(), r" - unpaced - ended$")
+
+    def test_a_damaged_replay_is_refused(self):
+        chemin = self.garder("r.txt", fourmis=5, options=["--seed", "3", "--cycles", "20"])
+        with open(chemin) as f:
+            texte = f.read()
+        with open(chemin, "w") as f:
+            f.write(texte.replace("ants 5", "ants 6"))
+        self.ouvrir_rejeu(chemin)
+        self.assertEqual(self.js("return window.fourmiliere.statut"), 2)
+        self.assertIn("replay: ", self.navigateur.find_element(By.ID, "messages").text)
 
 
 if __name__ == "__main__":
