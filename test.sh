@@ -2,12 +2,21 @@
 # Builds fourmiliere and its tests (installing what they need) and runs them.
 #   ./test.sh              Release build in build/
 #   ./test.sh --sanitize   address and undefined-behaviour sanitizers, in build-sanitize/
+#   ./test.sh --web        only the tests of the page and the Node build (./web.sh build),
+#                          against the Release build in build/
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/paquets.sh
 installer_paquets "${PAQUETS_CONSTRUCTION[@]}" "${PAQUETS_TESTS[@]}"
 dossier=build
-options=(-DCMAKE_BUILD_TYPE=Release -DFOURMILIERE_TESTS=ON)
+options=(-DCMAKE_BUILD_TYPE=Release -DFOURMILIERE_TESTS=ON -DFOURMILIERE_WEB=)
+seulement=()
+if [ "${1:-}" = "--web" ]; then
+    installer_paquets "${PAQUETS_WEB[@]}" "${PAQUETS_TESTS_WEB[@]}"
+    ./web.sh build
+    options=(-DCMAKE_BUILD_TYPE=Release -DFOURMILIERE_TESTS=ON -DFOURMILIERE_WEB="$PWD/build-web")
+    seulement=(-L web)
+fi
 if [ "${1:-}" = "--sanitize" ]; then
     dossier=build-sanitize
     options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOURMILIERE_TESTS=ON -DFOURMILIERE_SANITIZE=ON)
@@ -18,4 +27,4 @@ fi
 cmake -S . -B "$dossier" "${options[@]}" >/dev/null
 cmake --build "$dossier" --parallel "$(nproc)"
 cd "$dossier"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest "${seulement[@]}" --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -52,6 +52,10 @@ public:
     // the keys still come from here.
     void montrer_par(Affichage* vitrine) { vitrine_ = vitrine; }
 
+protected:
+    // Whether every key of the script has been typed.
+    bool script_fini() const { return suivante_ >= script_.size(); }
+
 private:
     // Index from 0 of the poll before which a key starts waiting.
     std::uint64_t poll_de(const ToucheScript& t) const;

@@ -15,78 +15,7 @@ namespace fm {
 
 const char* const VERSION = "fourmiliere " FOURMILIERE_VERSION "\n";
 
-namespace {
-
-// A whole decimal number in lo ... hi, digits only.
-std::optional<std::int64_t> entier(std::string_view s, std::int64_t lo, std::int64_t hi) {
-    if (s.empty() || s.size() > 18) return std::nullopt;
-    std::int64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    if (v < lo || v > hi) return std::nullopt;
-    return v;
-}
-
-// The largest cycle a script or --cycles may name: far beyond any run, small
-// enough that poll counts cannot overflow.
-constexpr std::int64_t CYCLE_MAX = 1'000'000'000'000LL;
-
-}  // namespace
-
-std::optional<std::vector<ToucheScript>> lire_script(const std::string& texte, std::string& erreur) {
-    std::vector<ToucheScript> touches;
-    std::size_t p = 0;
-    auto nombre = [&](const char* quoi) -> std::optional<std::int64_t> {
-        const std::size_t debut = p;
-        while (p < texte.size() && texte[p] >= '0' && texte[p] <= '9') ++p;
-        auto v = entier(std::string_view(texte).substr(debut, p - debut), 1, CYCLE_MAX);
-        if (!v) erreur = "--keys: bad " + std::string(quoi) + " in keystroke " +
-                         std::to_string(touches.size() + 1) + " (a whole number from 1 is needed)";
-        return v;
-    };
-    auto deux_points = [&]() {
-        if (p < texte.size() && texte[p] == ':') {
-            ++p;
-            return true;
-        }
-        erreur = "--keys: keystroke " + std::to_string(touches.size() + 1) +
-                 " is not of the form cycle:slot:key";
-        return false;
-    };
-    if (texte.empty()) {
-        erreur = "--keys: the script is empty";
-        return std::nullopt;
-    }
-    for (;;) {
-        auto c = nombre("cycle");
-        if (!c || !deux_points()) return std::nullopt;
-        auto s = nombre("slot");
-        if (!s || !deux_points()) return std::nullopt;
-        if (p >= texte.size() || texte[p] < 0x20 || texte[p] > 0x7E) {
-            erreur = "--keys: keystroke " + std::to_string(touches.size() + 1) +
-                     " needs one printable character after the second colon";
-            return std::nullopt;
-        }
-        const ToucheScript t{*c, *s, texte[p++]};
-        if (!touches.empty() && (t.cycle < touches.back().cycle ||
-                                 (t.cycle == touches.back().cycle &&
-                                  t.case_fourmi < touches.back().case_fourmi))) {
-            erreur = "--keys: keystroke " + std::to_string(touches.size() + 1) +
-                     " comes before the one ahead of it (the script must be in cycle:slot order)";
-            return std::nullopt;
-        }
-        touches.push_back(t);
-        if (p == texte.size()) return touches;
-        if (texte[p] != ',') {
-            erreur = "--keys: a comma is needed after keystroke " + std::to_string(touches.size());
-            return std::nullopt;
-        }
-        ++p;
-    }
-}
-
+// lire_script and entier_decimal are in script.cpp.
 
 namespace {
 
@@ -125,7 +54,7 @@ CLI::Option* option_nombre(CLI::App& app, const std::string& nom, T& cible, cons
     const std::string erreur = nom + " must be " + n.quoi + " from " + min + (n.max_dit ? " to " + max : "");
     const CLI::Validator nombre(
         [n, erreur](std::string& texte) -> std::string {
-            const auto v = entier(texte, n.min, n.max);
+            const auto v = entier_decimal(texte, n.min, n.max);
             if (!v) return erreur + ", not '" + texte + "'";
             texte = std::to_string(*v);
             return {};

@@ -25,3 +25,8 @@ PAQUETS_CONSTRUCTION=(g++ cmake make pkg-config libpng-dev libgif-dev libsdl2-de
 # libX11, which comes with SDL2, from Python); GNU parallel for the recipe of
 # the experiments that spreads their runs.
 PAQUETS_TESTS=(googletest libgtest-dev xvfb xdotool openbox python3 parallel)
+# The browser page and the Node build (web.sh): Emscripten and its optimiser,
+# the deflate of the snapshot for JavaScript, Python to serve the page.
+PAQUETS_WEB=(g++ cmake make unifont libcli11-dev emscripten binaryen nodejs node-pako python3)
+# Their tests: the browser and the client that drives it.
+PAQUETS_TESTS_WEB=(chromium chromium-driver python3-selenium)

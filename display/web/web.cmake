@@ -1,0 +1,126 @@
+# The WebAssembly build (emcmake cmake, from ./web.sh), included by the top
+# CMakeLists.txt instead of the desktop's displays and program:
+#   fourmiliere.js   the desktop's program under Node, headless runs only;
+#   page.js          the browser page, with the web display (index.html);
+# both from the same layers as the desktop.
+
+set(_web ${CMAKE_CURRENT_LIST_DIR})
+set(FOURMILIERE_SORTIE_WEB ${CMAKE_BINARY_DIR} CACHE PATH
+    "Where the page and the Node program go (build-web/ from ./web.sh)")
+file(MAKE_DIRECTORY ${FOURMILIERE_SORTIE_WEB})
+
+# The glyph table, by the window's generator, compiled for this machine:
+# Emscripten only makes programs for the browser and Node.
+set(FOURMILIERE_UNIFONT "/usr/share/unifont/unifont.hex" CACHE FILEPATH
+    "GNU Unifont in .hex form, for the text screen's glyphs")
+if(NOT EXISTS "${FOURMILIERE_UNIFONT}")
+  message(FATAL_ERROR "${FOURMILIERE_UNIFONT} not found: install the Debian package unifont")
+endif()
+find_program(FOURMILIERE_CXX_HOTE NAMES c++ g++ clang++ REQUIRED)
+set(_genere ${CMAKE_BINARY_DIR}/genere)
+set(_generateur ${_genere}/generer_police)
+set(_police ${_genere}/police_cp437.cpp)
+set(_sources_police ${CMAKE_SOURCE_DIR}/display/fenetre/generer_police.cpp ${CMAKE_SOURCE_DIR}/platform/cp437.cpp)
+add_custom_command(
+  OUTPUT ${_generateur}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_genere}
+  COMMAND ${FOURMILIERE_CXX_HOTE} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${_sources_police} -o ${_generateur}
+  DEPENDS ${_sources_police}
+  COMMENT "The glyph generator, for this machine"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${_police}
+  COMMAND ${_generateur} ${FOURMILIERE_UNIFONT} ${_police}
+  DEPENDS ${_generateur} ${FOURMILIERE_UNIFONT}
+  COMMENT "Code page 437 glyphs from ${FOURMILIERE_UNIFONT}"
+  VERBATIM)
+
+# Headless under Node: the window stands absent, as on a desktop without SDL2.
+add_library(fourmiliere_fenetre STATIC ${CMAKE_SOURCE_DIR}/display/fenetre_absente.cpp)
+target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display)
+
+fourmiliere_couche(fourmiliere_program program
+  program/options.cpp
+  program/script.cpp
+  program/execution.cpp
+  program/instantane.cpp
+  program/ecriture.cpp
+  program/releves.cpp
+  program/rejeu.cpp
+  program/experience_plan.cpp
+  program/experience_ligne.cpp
+  program/experience_suivi.cpp
+  program/experience_trace.cpp
+  program/web/png_web.cpp
+  program/web/film_web.cpp
+  program/web/experience_web.cpp)
+target_link_libraries(fourmiliere_program PUBLIC fourmiliere_simulation fourmiliere_display fourmiliere_fenetre)
+# libpng's place is taken by the writer of program/web; giflib has none (no
+# --movie): the movie that stands in leaves the encoder's fields unused.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/program/web/film_web.cpp PROPERTIES
+  COMPILE_OPTIONS -Wno-unused-private-field)
+# No experiment either, which starts processes (and orders its keys by a
+# comparison of strings that Emscripten's C++ library lacks): the key's
+# comparison goes unused, and is left undefined without a word.
+target_compile_options(fourmiliere_program PUBLIC -Wno-defaulted-function-deleted)
+target_include_directories(fourmiliere_program PRIVATE ${CMAKE_SOURCE_DIR}/program/web/png)
+target_compile_definitions(fourmiliere_program PUBLIC FOURMILIERE_VERSION="${PROJECT_VERSION}")
+# CLI11 is headers only, the machine's: seen through a folder of its own, so
+# that none of the machine's other headers come in place of Emscripten's.
+set(FOURMILIERE_CLI11 "/usr/include/CLI" CACHE PATH "CLI11's headers (Debian package libcli11-dev)")
+if(NOT EXISTS "${FOURMILIERE_CLI11}/CLI.hpp")
+  message(FATAL_ERROR "${FOURMILIERE_CLI11}/CLI.hpp not found: install the Debian package libcli11-dev")
+endif()
+set(_cli11 ${CMAKE_BINARY_DIR}/cli11)
+file(MAKE_DIRECTORY ${_cli11})
+if(NOT EXISTS ${_cli11}/CLI)
+  file(CREATE_LINK ${FOURMILIERE_CLI11} ${_cli11}/CLI SYMBOLIC)
+endif()
+target_include_directories(fourmiliere_program SYSTEM PRIVATE ${_cli11})
+
+add_executable(fourmiliere program/main.cpp program/web/terminal_node.cpp)
+target_link_libraries(fourmiliere PRIVATE fourmiliere_program)
+# The real files of the machine, the wasm read at once (Node's loader would
+# try to fetch it by its path), and the exit status of main for the process.
+target_link_options(fourmiliere PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0
+  -sEXIT_RUNTIME=1)
+set_target_properties(fourmiliere PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${FOURMILIERE_SORTIE_WEB})
+
+# The deflate of the PNG writer, beside the program.
+set(FOURMILIERE_PAKO "/usr/share/nodejs/pako/dist/pako_deflate.min.js" CACHE FILEPATH
+    "zlib's deflate for JavaScript (Debian package node-pako)")
+if(NOT EXISTS "${FOURMILIERE_PAKO}")
+  message(FATAL_ERROR "${FOURMILIERE_PAKO} not found: install the Debian package node-pako")
+endif()
+add_custom_command(TARGET fourmiliere POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${FOURMILIERE_PAKO} ${FOURMILIERE_SORTIE_WEB}/pako_deflate.min.js
+  VERBATIM)
+
+# The window's rules for keys and pace are the page's too.
+add_library(fourmiliere_web STATIC ${_web}/affichage_web.cpp ${CMAKE_SOURCE_DIR}/display/fenetre/clavier.cpp
+  ${_police})
+target_link_libraries(fourmiliere_web PUBLIC fourmiliere_display)
+
+add_executable(page program/web/page.cpp)
+target_link_libraries(page PRIVATE fourmiliere_simulation fourmiliere_web fourmiliere_program)
+# The colony waits for keys and yields at the end of cycles in the middle of
+# its loops: Asyncify lets those waits return to the browser.
+target_link_options(page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sEXPORTED_RUNTIME_METHODS=[HEAPU8] -sEXIT_RUNTIME=1)
+set_target_properties(page PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${FOURMILIERE_SORTIE_WEB})
+foreach(_f index.html interface.js)
+  configure_file(${_web}/${_f} ${FOURMILIERE_SORTIE_WEB}/${_f} COPYONLY)
+endforeach()
+
+# FinProgramme and FenetreFermee unwind to the entry: C++ exceptions on, in
+# every part. The step functions call each other across files: link-time
+# optimisation lets them inline, as on the desktop. The heap grows with the
+# number of ants.
+foreach(_cible fourmiliere_platform fourmiliere_colony fourmiliere_communication fourmiliere_decision
+               fourmiliere_simulation fourmiliere_display fourmiliere_fenetre fourmiliere_program
+               fourmiliere_web fourmiliere page)
+  target_compile_options(${_cible} PRIVATE -fexceptions $<$<CONFIG:Release>:-flto>)
+endforeach()
+foreach(_cible fourmiliere page)
+  target_link_options(${_cible} PRIVATE -fexceptions -sALLOW_MEMORY_GROWTH=1 $<$<CONFIG:Release>:-flto>)
+endforeach()

@@ -1,0 +1,71 @@
+#include "program/options.hpp"
+
+// The key script and the decimal numbers of the command line, apart from the
+// parser: the browser page reads only these, and does not carry the parser.
+
+namespace fm {
+
+std::optional<std::int64_t> entier_decimal(std::string_view s, std::int64_t lo, std::int64_t hi) {
+    if (s.empty() || s.size() > 18) return std::nullopt;
+    std::int64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    if (v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+std::optional<std::vector<ToucheScript>> lire_script(const std::string& texte, std::string& erreur) {
+    std::vector<ToucheScript> touches;
+    std::size_t p = 0;
+    auto nombre = [&](const char* quoi) -> std::optional<std::int64_t> {
+        const std::size_t debut = p;
+        while (p < texte.size() && texte[p] >= '0' && texte[p] <= '9') ++p;
+        auto v = entier_decimal(std::string_view(texte).substr(debut, p - debut), 1, CYCLE_MAX);
+        if (!v) erreur = "--keys: bad " + std::string(quoi) + " in keystroke " +
+                         std::to_string(touches.size() + 1) + " (a whole number from 1 is needed)";
+        return v;
+    };
+    auto deux_points = [&]() {
+        if (p < texte.size() && texte[p] == ':') {
+            ++p;
+            return true;
+        }
+        erreur = "--keys: keystroke " + std::to_string(touches.size() + 1) +
+                 " is not of the form cycle:slot:key";
+        return false;
+    };
+    if (texte.empty()) {
+        erreur = "--keys: the script is empty";
+        return std::nullopt;
+    }
+    for (;;) {
+        auto c = nombre("cycle");
+        if (!c || !deux_points()) return std::nullopt;
+        auto s = nombre("slot");
+        if (!s || !deux_points()) return std::nullopt;
+        if (p >= texte.size() || texte[p] < 0x20 || texte[p] > 0x7E) {
+            erreur = "--keys: keystroke " + std::to_string(touches.size() + 1) +
+                     " needs one printable character after the second colon";
+            return std::nullopt;
+        }
+        const ToucheScript t{*c, *s, texte[p++]};
+        if (!touches.empty() && (t.cycle < touches.back().cycle ||
+                                 (t.cycle == touches.back().cycle &&
+                                  t.case_fourmi < touches.back().case_fourmi))) {
+            erreur = "--keys: keystroke " + std::to_string(touches.size() + 1) +
+                     " comes before the one ahead of it (the script must be in cycle:slot order)";
+            return std::nullopt;
+        }
+        touches.push_back(t);
+        if (p == texte.size()) return touches;
+        if (texte[p] != ',') {
+            erreur = "--keys: a comma is needed after keystroke " + std::to_string(touches.size());
+            return std::nullopt;
+        }
+        ++p;
+    }
+}
+
+}  // namespace fm

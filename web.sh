@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the colony's browser page and its Node build into build-web/
+# (installing what they need), then serves the page on this machine.
+#   ./web.sh               build, then serve on http://127.0.0.1:8000/ (--port N to choose)
+#   ./web.sh build         only build
+# build-web/ then holds the page (index.html, interface.js, page.js, page.wasm),
+# which any static host can serve, and fourmiliere.js, the program for Node:
+#   echo 25 | node build-web/fourmiliere.js --headless --seed 7 --cycles 3000 --dump -
+set -euo pipefail
+cd "$(dirname "$0")"
+servir=1
+port=8000
+while [ $# -gt 0 ]; do
+    case "$1" in
+        build) servir=0 ;;
+        --port) port="${2:?--port needs a number}"; shift ;;
+        *) echo "usage: ./web.sh [build] [--port N]" >&2; exit 2 ;;
+    esac
+    shift
+done
+case "$port" in ''|*[!0-9]*) echo "web.sh: --port needs a number" >&2; exit 2 ;; esac
+. scripts/paquets.sh
+installer_paquets "${PAQUETS_WEB[@]}"
+# Emscripten's tools find Debian's JavaScript modules there.
+export NODE_PATH=/usr/share/nodejs
+# The build tree apart, so that build-web/ holds only what the page serves.
+emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release \
+    -DFOURMILIERE_SORTIE_WEB="$PWD/build-web" >/dev/null
+cmake --build build-emscripten --parallel "$(nproc)" >/dev/null
+[ "$servir" = 1 ] || exit 0
+echo "The colony at http://127.0.0.1:$port/ (Ctrl-C ends)" >&2
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
