@@ -1,19 +1,28 @@
 #include "display/sans_affichage.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
+#include "platform/cp437.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
 
 namespace {
-// A longer line is no number of ants; reading it all would only fill memory.
-constexpr std::size_t LIGNE_MAX = 4096;
+// Input that holds no number within this many bytes never will: the entry
+// ends rather than read forever (a stream of zeros, a runaway writer).
+constexpr std::uint64_t ENTREE_MAX = 1 << 20;
 }  // namespace
 
 SansAffichage::SansAffichage(std::istream* entree, std::vector<ToucheScript> script)
     : entree_(entree), script_(std::move(script)) {}
+
+SansAffichage::SansAffichage(int fd, bool terminal, std::vector<ToucheScript> script)
+    : script_(std::move(script)), fd_(fd), terminal_(terminal) {}
 
 void SansAffichage::installation() {
     // The poll of a key depends on the number of ants, known only at the
@@ -21,17 +30,62 @@ void SansAffichage::installation() {
     echeance_poll = script_.empty() ? UINT64_MAX : 0;
 }
 
+int SansAffichage::lire_octet() {
+    if (entree_ != nullptr) {
+        const int c = entree_->get();
+        if (c != std::char_traits<char>::eof()) return static_cast<unsigned char>(c);
+        if (entree_->bad()) {
+            std::fputs("fourmiliere: cannot read the input\n", stderr);
+            exit(1);
+        }
+        return FIN;
+    }
+    if (fd_ < 0) return FIN;
+    if (position_ == tampon_.size()) {
+        tampon_.resize(65536);
+        ssize_t n;
+        do n = ::read(fd_, tampon_.data(), tampon_.size());
+        while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            std::fprintf(stderr, "fourmiliere: cannot read the standard input: %s\n",
+                         std::strerror(errno));
+            exit(1);
+        }
+        tampon_.resize(static_cast<std::size_t>(n));
+        position_ = 0;
+        if (n == 0) return FIN;
+    }
+    return static_cast<unsigned char>(tampon_[position_++]);
+}
+
 std::optional<std::string> SansAffichage::lire_ligne() {
-    if (entree_ == nullptr) return std::nullopt;
     std::string ligne;
     bool lu = false;
-    for (int c; (c = entree_->get()) != std::char_traits<char>::eof();) {
+    for (int c; (c = lire_octet()) != FIN;) {
+        if (++lus_ > ENTREE_MAX) {
+            std::fprintf(stderr,
+                         "fourmiliere: no number of ants in the first %llu bytes of input: "
+                         "nothing is simulated\n",
+                         static_cast<unsigned long long>(ENTREE_MAX));
+            exit(1);
+        }
         lu = true;
         if (c == '\n') break;
-        if (ligne.size() <= LIGNE_MAX) ligne += static_cast<char>(c);
+        // Kept to one more than the longest line, which is then refused whole.
+        if (ligne.size() <= LIGNE_SAISIE_MAX) ligne += static_cast<char>(c);
     }
     if (!lu) return std::nullopt;
     return ligne;
+}
+
+void SansAffichage::question_saisie(const char* question) {
+    if (!terminal_) return;
+    std::fputs(cp437_vers_utf8(question).c_str(), stderr);
+    std::fflush(stderr);
+}
+
+void SansAffichage::saisie_refusee(const char* message) {
+    std::fprintf(stderr, "%s\n", cp437_vers_utf8(message).c_str());
 }
 
 std::uint64_t SansAffichage::poll_de(const ToucheScript& t) const {
@@ -78,7 +132,7 @@ void SansAffichage::attendre_touche() {
     std::fputs("fourmiliere: the run waits for a key in step mode, but the key script has "
                "no key left\n",
                stderr);
-    exit(1);
+    throw CourseInterrompue{1};
 }
 
 void SansAffichage::fermer_a(std::int64_t cycle, int case_fourmi) {

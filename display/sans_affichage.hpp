@@ -24,8 +24,13 @@ class SansAffichage : public Affichage {
 public:
     SansAffichage() = default;
     SansAffichage(std::istream* entree, std::vector<ToucheScript> script);
+    // The number read from descriptor `fd` (the standard input); `terminal`
+    // when a person types there, who then sees the question on standard error.
+    SansAffichage(int fd, bool terminal, std::vector<ToucheScript> script);
 
     std::optional<std::string> lire_ligne() override;
+    void question_saisie(const char* question) override;
+    void saisie_refusee(const char* message) override;
     void attendre_touche() override;
     void echeance(std::uint64_t poll) override;
     void installation() override;
@@ -63,9 +68,19 @@ private:
     void livrer_arrivees();
     void progresser(std::int64_t cycle);
 
+    // The next byte of input, or FIN at its end; an error ends the program.
+    int lire_octet();
+    static constexpr int FIN = -1;
+
     std::istream* entree_ = nullptr;
     std::vector<ToucheScript> script_;
     std::size_t suivante_ = 0;
+    int fd_ = -1;
+    bool terminal_ = false;
+    std::vector<char> tampon_;
+    std::size_t position_ = 0;
+    // Bytes taken from the input so far, to bound the entry.
+    std::uint64_t lus_ = 0;
 
     bool progression_ = false;
     bool ligne_montree_ = false;

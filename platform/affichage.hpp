@@ -2,6 +2,7 @@
 // What a display backend does for the platform layer. The simulation never
 // sees it: it draws into the raster and the text screen, and reads keys
 // through _kbhit and _getch; the backend shows the screens and feeds the keys.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,15 +12,27 @@
 
 namespace fm {
 
+// The longest line of input the number entry reads whole.
+constexpr std::size_t LIGNE_SAISIE_MAX = 4096;
+
 class Affichage {
 public:
     virtual ~Affichage() = default;
 
     // The number of ants, one line of input; nothing when the input has ended.
+    // A line longer than LIGNE_SAISIE_MAX comes cut to one character more, so
+    // that the entry refuses it whole.
     virtual std::optional<std::string> lire_ligne() = 0;
 
+    // The entry asks for the number (code page 437), just before lire_ligne.
+    virtual void question_saisie(const char* question) { (void)question; }
+
+    // The line just read was refused; `message` (code page 437) says why.
+    virtual void saisie_refusee(const char* message) { (void)message; }
+
     // _getch found no key waiting: queue at least one (empiler_touche), or end
-    // the program by throwing FinProgramme (or the run, by FenetreFermee).
+    // the program by throwing FinProgramme (or the run, by FenetreFermee or
+    // CourseInterrompue).
     virtual void attendre_touche() = 0;
 
     // _kbhit reached echeance_poll; poll is the index of the poll about to be
@@ -75,6 +88,20 @@ struct FenetreFermee {};
 // ants; with the seed of the run just ended when `meme_graine`, else a new one.
 struct NouvelleCourse {
     bool meme_graine = false;
+};
+
+// For a display that loses its connection where nothing can unwind (inside
+// the window system's library, whose fatal error handler must not return):
+// writes the run's outputs as the run stands, if they are not written yet,
+// and ends the program with `statut`. Set by the program while a run goes on;
+// null otherwise.
+extern void (*finir_en_gardant)(int statut);
+
+// Thrown when the run must end before its time with its work kept (a signal,
+// a lost display, a key script that ran out while the colony waits): the
+// outputs are written as the run stands, then the program ends with `statut`.
+struct CourseInterrompue {
+    int statut;
 };
 
 }  // namespace fm

@@ -230,6 +230,11 @@ void empiler_touche(int c) {
 
 void signaler_echeance() { affichage->echeance(nombre_polls); }
 
+volatile std::sig_atomic_t signal_recu = 0;
+void (*finir_en_gardant)(int statut) = nullptr;
+
+void interrompre_course() { throw CourseInterrompue{128 + signal_recu}; }
+
 int _getch() {
     if (clavier.empty()) affichage->attendre_touche();
     const int c = clavier.front();
@@ -290,6 +295,7 @@ void reinitialiser_plateforme() {
     echeance_poll = UINT64_MAX;
     garder_touches = false;
     touches_recues.clear();
+    signal_recu = 0;
     etat_alea = 1;
     derniere_graine = 1;
     millitm_impose.reset();

@@ -6,6 +6,7 @@
 // The raster is the world whatever shows it: a display backend (see
 // affichage.hpp) only presents these buffers and feeds the keyboard queue.
 #include <cmath>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -136,6 +137,13 @@ inline int _kbhit() {
 
 // The next key; waits (through the display) when none is waiting.
 int _getch();
+
+// A signal that asks the run to end (SIGINT, SIGTERM, SIGHUP), 0 while none
+// came: set by the program's handler, looked at by the cycle at each poll it
+// makes (at least the first of every cycle).
+extern volatile std::sig_atomic_t signal_recu;
+// Ends the run for that signal, its work kept (throws CourseInterrompue).
+[[noreturn]] void interrompre_course();
 
 // ---------------------------------------------------------------- runtime
 

@@ -1,25 +1,35 @@
 #pragma once
 // The one way the program writes a file.
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace fm {
 
-// Writes through `ecrire` to a file beside `chemin`, then renames it into
-// place, so that a failed write never leaves a half-written file; "-" is the
-// standard output. On failure `erreur` says why.
+// Writes what `ecrire` produces to `chemin` as a shell's `>` would, without
+// ever leaving half a file where that can be helped: "-" is the standard
+// output; a symbolic link is followed as the system follows it for this user
+// (not one that another user left in a sticky folder open to all); a pipe, a
+// terminal, a device or a descriptor of the process (/dev/stdout, /dev/fd/N)
+// is written in place; a regular file, or a new one, is written beside its
+// target under a short temporary name and renamed into place, with the old
+// file's mode and owner. A regular file is written in place when replacing it
+// would change it in a way `>` does not: when it has other hard links, when
+// its owner cannot be kept, or when its folder takes no new file.
+// On failure `erreur` says why.
 bool ecrire_sur(const std::string& chemin, bool (*ecrire)(std::FILE*), std::string& erreur);
 
 // The same path for a file written as the run goes (the movie): ouvrir()
-// opens it beside its target, valider() puts it in place. Given up, or
-// destroyed before valider(), it leaves nothing. "-" is the standard output;
-// a pipe or a device is written in place, as ecrire_sur does.
+// opens it as ecrire_sur would (beside its target, or in place where `>`
+// would write in place), valider() puts it in place. Given up, or destroyed
+// before valider(), it leaves no temporary file; "-" is the standard output.
 class EcritureEnCours {
 public:
-    EcritureEnCours() = default;
+    EcritureEnCours();
     EcritureEnCours(const EcritureEnCours&) = delete;
     EcritureEnCours& operator=(const EcritureEnCours&) = delete;
-    ~EcritureEnCours() { abandonner(); }
+    ~EcritureEnCours();
 
     bool ouvrir(const std::string& chemin, std::string& erreur);
     // The stream to write to; null when not open.
@@ -31,10 +41,29 @@ public:
     void abandonner();
 
 private:
-    std::string chemin_;      // as given, for the messages
-    std::string cible_;       // the file it names, links followed
-    std::string provisoire_;  // beside it; empty when written in place
+    struct Etat;
+    std::string chemin_;  // as given, for the messages
     std::FILE* flux_ = nullptr;
+    std::unique_ptr<Etat> etat_;
 };
+
+// An output asked for: the option that names it, and its path.
+struct SortieDemandee {
+    std::string option;
+    std::string chemin;
+};
+
+// The checks made before a run: every output can be written (status 1 when
+// one cannot), and no two of them, nor one of them and the standard output
+// while another goes to "-", are the same file (status 2, a bad command line).
+// 0 when all is well; otherwise `erreur` says why, in one line.
+int verifier_sorties(const std::vector<SortieDemandee>& sorties, std::string& erreur);
+
+// A text as a message shows it: control characters as \xNN, so that a name
+// or an argument cannot drive the terminal that reads the message.
+std::string texte_affichable(const std::string& texte);
+
+// Removes the temporary file being written, if any. Safe in a signal handler.
+void effacer_provisoire();
 
 }  // namespace fm

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "colony/etat.hpp"
 #include "simulation/cycle.hpp"
@@ -26,6 +27,7 @@
 #include "program/instantane.hpp"
 #include "program/releves.hpp"
 #include "program/rejeu.hpp"
+#include "program/signaux.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
@@ -184,11 +186,52 @@ std::string une_ligne(std::string t) {
     return t.substr(debut, t.find_last_not_of(' ') - debut + 1);
 }
 
+// Before anything runs, every output checked: 0, or the status with its
+// message said. An output added to the options is listed here too.
+int verifier(const Options& o) {
+    std::vector<SortieDemandee> demandes;
+    const auto demander = [&](const char* option, const std::optional<std::string>& chemin) {
+        if (chemin) demandes.push_back({option, *chemin});
+    };
+    demander("--record", o.enregistrement);
+    demander("--movie", o.film);
+    demander("--snapshot", o.instantane);
+    demander("--dump", o.dump);
+    demander("--stats", o.statistiques);
+    demander("--plot", o.trace);
+    std::string erreur;
+    const int statut = verifier_sorties(demandes, erreur);
+    if (statut != 0)
+        std::fprintf(stderr, "fourmiliere: %s\n%s", erreur.c_str(), statut == 2 ? usage().c_str() : "");
+    return statut;
+}
+
+// The run going on, for a display that must end the program from where it
+// cannot unwind.
+struct CourseEnCours {
+    const Options* options = nullptr;
+    Film* film = nullptr;
+    bool sorties_ecrites = false;
+} course_en_cours;
+
+void finir_course_en_gardant(int statut) {
+    CourseEnCours& c = course_en_cours;
+    if (!c.sorties_ecrites && c.options != nullptr && c.film != nullptr) {
+        c.sorties_ecrites = true;
+        std::string echec;
+        ecrire_sorties(*c.options, false, *c.film, echec);
+    }
+    std::fflush(stdout);
+    effacer_provisoire();
+    _exit(statut);
+}
+
 }  // namespace
 
 int executer(const Options& o, ResultatCourse* resultat) {
     ResultatCourse propre;
     if (resultat == nullptr && o.resultat) resultat = &propre;
+    if (const int statut = verifier(o)) return statut;
     // A replay's file is read and checked before anything runs.
     std::optional<Rejeu> rejeu;
     if (o.rejeu) {
@@ -268,7 +311,10 @@ int executer(const Options& o, ResultatCourse* resultat) {
             sans = std::move(s);
             ecran = sans.get();
         } else if (o.headless) {
-            sans = std::make_unique<SansAffichage>(entree, o.touches);
+            if (o.fourmis)
+                sans = std::make_unique<SansAffichage>(entree, o.touches);
+            else
+                sans = std::make_unique<SansAffichage>(STDIN_FILENO, isatty(STDIN_FILENO) == 1, o.touches);
             ecran = sans.get();
         }
         SansAffichage* const sans_fenetre = fenetre ? nullptr : sans.get();
@@ -299,33 +345,48 @@ int executer(const Options& o, ResultatCourse* resultat) {
         try {
             demarrage();
             if (suivi != nullptr) suivi->commencer();
+            armer_signaux();
+            course_en_cours = {&o, &film, false};
+            finir_en_gardant = finir_course_en_gardant;
             if (o.headless && !o.graine && !rejeu) std::fprintf(stderr, "seed %u\n", derniere_graine);
             film.prendre(nombre_polls);
             bool fermee = false;
+            bool interrompue = false;
             try {
                 boucle();
             } catch (const FenetreFermee&) {
                 fermee = true;
             } catch (const NouvelleCourse& n) {
                 suite = n;
+            } catch (const CourseInterrompue& c) {
+                interrompue = true;
+                statut = c.statut;
             }
             // The messages of the outputs start a line of their own.
             if (sans_fenetre != nullptr) sans_fenetre->effacer_progression();
             if (resultat != nullptr) {
                 fin_capture();
-                echec.clear();
-                resultat->fin = nb == 'F' || nb == 'f' ? Fin::touche : Fin::cycles;
-                resultat->complet = true;
+                // A run ended early (a key script that ran out) is a failed row.
+                if (!interrompue) echec.clear();
+                resultat->fin = interrompue ? Fin::erreur : nb == 'F' || nb == 'f' ? Fin::touche : Fin::cycles;
+                resultat->complet = !interrompue;
                 resultat->figures = figures_fin();
                 resultat->moitie = suivi->moitie();
                 resultat->neuf_dixiemes = suivi->neuf_dixiemes();
                 resultat->pas = suivi->pas();
             }
-            if (!ecrire_sorties(o, fermee, film, echec)) statut = 1;
+            course_en_cours.sorties_ecrites = true;
+            if (!ecrire_sorties(o, fermee, film, echec) && statut == 0) statut = 1;
+            travail_sauve();
+            if (signal_recu != 0) {
+                if (statut == 0) statut = 128 + signal_recu;
+                interrompue = true;
+                suite.reset();
+            }
             // A replay ends as the session did; otherwise this program does not
             // run it the same way. A replay's window closed or left by the
             // user is no such sign.
-            if (rejeu && !suite && (!fermee || sans->fermeture_rejouee())) {
+            if (rejeu && !suite && !interrompue && (!fermee || sans->fermeture_rejouee())) {
                 const bool arret_garde = nb == 'F' || nb == 'f';
                 const bool comme_garde =
                     fermee ? rejeu->fin == FinRejeu::fermeture
@@ -339,7 +400,7 @@ int executer(const Options& o, ResultatCourse* resultat) {
                     statut = 1;
                 }
             }
-            if (!fermee && !suite) {
+            if (!fermee && !suite && !interrompue) {
                 try {
                     affichage->fin_course();
                 } catch (const NouvelleCourse& n) {
@@ -355,12 +416,18 @@ int executer(const Options& o, ResultatCourse* resultat) {
                 resultat->fin = Fin::erreur;
                 resultat->complet = false;
             }
+        } catch (const CourseInterrompue& c) {
+            if (statut == 0) statut = c.statut;
+            suite.reset();
         } catch (const FenetreFermee&) {
             // Closed before the run began: there is nothing to write.
         } catch (const NouvelleCourse& n) {
             // Asked for before the run began: nothing to write either.
             suite = n;
         }
+        finir_en_gardant = nullptr;
+        course_en_cours = {};
+        desarmer_signaux();
         film.abandonner();
         garder_touches = false;
         if (suite) {
@@ -404,7 +471,7 @@ int principal(int argc, const char* const* argv) {
     const std::optional<Options> o = lire_options(argc, argv, erreur);
     if (!o) {
         const bool experience = argc >= 2 && std::string(argv[1]) == "experiment";
-        std::fprintf(stderr, "fourmiliere: %s\n%s", erreur.c_str(),
+        std::fprintf(stderr, "fourmiliere: %s\n%s", texte_affichable(erreur).c_str(),
                      (experience ? usage_experience() : usage()).c_str());
         return 2;
     }

@@ -195,7 +195,7 @@ void declarer(CLI::App& app, Options& o) {
     option_nombre(app, "--seed", o.graine, {0, 65535},
                   "seed the random generator with N instead of the clock")
         ->group(RUN);
-    option_nombre(app, "--cycles", o.cycles, {1, CYCLE_MAX, false}, "end the run at the end of cycle N")
+    option_nombre(app, "--cycles", o.cycles, {1, CYCLE_MAX}, "end the run at the end of cycle N")
         ->group(RUN);
     app.add_option("--replay", o.rejeu,
                    "run again the session kept in FILE by --record: its number of ants, seed and "

@@ -30,3 +30,5 @@ PAQUETS_TESTS=(googletest libgtest-dev xvfb xdotool openbox python3 parallel)
 PAQUETS_WEB=(g++ cmake make unifont libcli11-dev emscripten binaryen nodejs node-pako python3)
 # Their tests: the browser and the client that drives it.
 PAQUETS_TESTS_WEB=(chromium chromium-driver python3-selenium)
+# The fuzzing targets (scripts/fuzz.sh): clang and its libFuzzer.
+PAQUETS_FUZZ=(clang libclang-rt-dev)

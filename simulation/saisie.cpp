@@ -6,6 +6,7 @@
 #include "simulation/cycle.hpp"
 #include "colony/etat.hpp"
 #include "platform/affichage.hpp"
+#include "platform/cp437.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
@@ -41,6 +42,7 @@ void effacer_reponse() {
 }  // namespace
 
 std::optional<int> lire_nombre_fourmis(std::string_view ligne) {
+    if (ligne.size() > LIGNE_SAISIE_MAX) return std::nullopt;
     std::size_t debut = 0, fin = ligne.size();
     while (debut < fin && blanc(ligne[debut])) ++debut;
     while (fin > debut && blanc(ligne[fin - 1])) --fin;
@@ -71,9 +73,12 @@ void saisie_parametres() {
     _settextposition(LIGNE_QUESTION, 1);
     _outtext(QUESTION);
     for (;;) {
+        affichage->question_saisie(QUESTION);
         const std::optional<std::string> ligne = affichage->lire_ligne();
         if (!ligne) {
-            printf(MESSAGE_FIN_ENTREE);
+            // On the standard error: the standard output may carry a dump.
+            std::fputs(cp437_vers_utf8(MESSAGE_FIN_ENTREE).c_str(), stderr);
+            std::fflush(stderr);
             exit(1);
         }
         if (const std::optional<int> n = lire_nombre_fourmis(*ligne)) {
@@ -82,6 +87,7 @@ void saisie_parametres() {
         }
         _settextposition(LIGNE_MESSAGE, 1);
         _outtext(MESSAGE_REFUS);
+        affichage->saisie_refusee(MESSAGE_REFUS);
         effacer_reponse();
     }
     char chain[10];

@@ -5,7 +5,8 @@
 namespace fm {
 
 // A line of input as a number of ants: an optional sign and decimal digits,
-// blanks around them allowed, value 1 ... 999. Anything else: nothing.
+// blanks around them allowed, value 1 ... 999, in a line of at most
+// LIGNE_SAISIE_MAX characters. Anything else: nothing.
 std::optional<int> lire_nombre_fourmis(std::string_view ligne);
 
 // Texts of the entry screen, in code page 437.

@@ -8,6 +8,7 @@
 #include "simulation/cycle.hpp"
 #include "simulation/statistiques.hpp"
 #include "colony/etat.hpp"
+#include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm::test {
@@ -119,6 +120,8 @@ Issue executer_capture(const std::function<void()>& f) {
     try {
         f();
     } catch (const FinProgramme& fin) {
+        issue.statut = fin.statut;
+    } catch (const CourseInterrompue& fin) {
         issue.statut = fin.statut;
     }
     std::fflush(stdout);

@@ -286,7 +286,8 @@ TEST_F(Programme, InputThatEndsBeforeANumberIsStatus1) {
         const Resultat r =
             lancer({"--headless", "--cycles", "2", "--snapshot", chemin("w.png")}, entree);
         EXPECT_EQ(r.statut, 1);
-        EXPECT_NE(r.sortie.find("Entr\xC3\xA9" "e termin\xC3\xA9" "e"), std::string::npos) << r.sortie;
+        EXPECT_NE(r.erreurs.find("Entr\xC3\xA9" "e termin\xC3\xA9" "e"), std::string::npos) << r.erreurs;
+        EXPECT_EQ(r.sortie, "");
         EXPECT_FALSE(fs::exists(chemin("w.png")));
     }
 }
@@ -319,12 +320,14 @@ TEST_F(Programme, StepModeWaitsForScriptKeysAndEndsWhenTheyRunOut) {
                                    "3\n");
     EXPECT_EQ(epuise.statut, 1);
     EXPECT_NE(epuise.erreurs.find("key script"), std::string::npos) << epuise.erreurs;
-    EXPECT_FALSE(fs::exists(chemin("d.tsv")));
+    // The outputs are still written, as the run stood at the wait.
+    EXPECT_EQ(lignes(lire(chemin("d.tsv"))).size(), 4u);
 }
 
 TEST_F(Programme, OutputsThatCannotBeWrittenAreStatus1AndLeaveNoFile) {
     fs::create_directories(chemin("dossier"));
-    const std::vector<std::string> cibles = {chemin("absent/w.png"), chemin("dossier")};
+    const std::vector<std::string> cibles = {chemin("absent/w.png"), chemin("dossier"),
+                                             chemin("dossier").string() + "/"};
     for (const auto& cible : cibles) {
         SCOPED_TRACE(cible);
         const Resultat r = lancer(
@@ -332,9 +335,9 @@ TEST_F(Programme, OutputsThatCannotBeWrittenAreStatus1AndLeaveNoFile) {
             "4\n");
         EXPECT_EQ(r.statut, 1);
         EXPECT_NE(r.erreurs.find(cible), std::string::npos) << r.erreurs;
-        // The other output is still written.
-        EXPECT_EQ(lignes(lire(chemin("d.tsv"))).size(), 5u);
-        fs::remove(chemin("d.tsv"));
+        // Found before the run: nothing is run, nothing written.
+        EXPECT_FALSE(fs::exists(chemin("d.tsv")));
+        EXPECT_EQ(r.erreurs.find("seed"), std::string::npos) << r.erreurs;
     }
     // No temporary file is left beside the targets.
     std::vector<std::string> restes;
@@ -472,13 +475,16 @@ TEST_F(Programme, TheStatisticsChangeNothingInTheRun) {
     EXPECT_EQ(lignes(flux.sortie).size(), 1u + 500u);
 }
 
-TEST_F(Programme, AStatisticsFileThatCannotBeWrittenIsStatus1AndTheOthersAreWritten) {
-    const Resultat r = lancer({"--headless", "--seed", "1", "--cycles", "30", "--stats",
-                               chemin("absent/s.csv"), "--dump", chemin("d.tsv")},
-                              "4\n");
-    EXPECT_EQ(r.statut, 1);
-    EXPECT_NE(r.erreurs.find(chemin("absent/s.csv")), std::string::npos) << r.erreurs;
-    EXPECT_EQ(lignes(lire(chemin("d.tsv"))).size(), 5u);
+TEST_F(Programme, AStatisticsFileThatCannotBeWrittenIsStatus1BeforeTheRun) {
+    for (const char* option : {"--stats", "--plot"}) {
+        SCOPED_TRACE(option);
+        const Resultat r = lancer({"--headless", "--seed", "1", "--cycles", "30", option,
+                                   chemin("absent/s.csv"), "--dump", chemin("d.tsv")},
+                                  "4\n");
+        EXPECT_EQ(r.statut, 1);
+        EXPECT_NE(r.erreurs.find(chemin("absent/s.csv")), std::string::npos) << r.erreurs;
+        EXPECT_FALSE(fs::exists(chemin("d.tsv")));
+    }
 }
 
 // The progress of a headless run, on a terminal only: one line redrawn in place.
@@ -658,7 +664,8 @@ TEST_F(Programme, AMovieThatCannotBeWrittenIsStatus1AndLeavesNothing) {
                               "4\n");
     EXPECT_EQ(r.statut, 1);
     EXPECT_NE(r.erreurs.find("absent/m.gif"), std::string::npos) << r.erreurs;
-    // A run that failed leaves no movie and no temporary beside it.
+    // A run whose key script runs out keeps its movie, up to the wait, and
+    // leaves no temporary file beside it.
     const Resultat epuise = lancer({"--headless", "--seed", "4", "--cycles", "20", "--keys", "3:1:a,3:2:b",
                                     "--movie", chemin("m.gif")},
                                    "3\n");
@@ -666,7 +673,8 @@ TEST_F(Programme, AMovieThatCannotBeWrittenIsStatus1AndLeavesNothing) {
     std::vector<std::string> restes;
     for (const auto& e : fs::directory_iterator(dossier_)) restes.push_back(e.path().filename());
     std::sort(restes.begin(), restes.end());
-    EXPECT_EQ(restes, (std::vector<std::string>{"stderr", "stdin", "stdout"}));
+    EXPECT_EQ(restes, (std::vector<std::string>{"m.gif", "stderr", "stdin", "stdout"}));
+    EXPECT_EQ(lire(chemin("m.gif")).substr(0, 6), "GIF89a");
 }
 
 }  // namespace

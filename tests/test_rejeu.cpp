@@ -73,6 +73,9 @@ Issue rejouer(const Cas& c) {
     } catch (const fm::FinProgramme& fin) {
         r.statut = fin.statut;
         r.raster = fnv1a(fm::raster, sizeof fm::raster);
+    } catch (const fm::CourseInterrompue& fin) {
+        r.statut = fin.statut;
+        r.raster = fnv1a(fm::raster, sizeof fm::raster);
     }
     fm::test::reinitialiser_tout();
     return r;

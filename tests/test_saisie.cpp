@@ -132,14 +132,35 @@ TEST_F(Saisie, ARefusedLineIsAnsweredBelowThePromptAndAskedAgain) {
     EXPECT_EQ(ligne(3, 1, 41), "Nombre de fourmi pour cette simulation : ");
 }
 
+TEST_F(Saisie, ALineLongerThanTheLimitIsRefusedWholeWhateverItHolds) {
+    const std::string blancs(LIGNE_SAISIE_MAX, ' ');
+    const struct {
+        std::string ligne;
+        int nombre;  // what the entry takes, the line then "9" following it
+    } cas[] = {
+        {blancs + "25", 9},                  // its end would be cut off: 2
+        {"7" + blancs + "junk", 9},          // its start would be taken: 7
+        {"25" + blancs.substr(2), 25},       // exactly the limit: read whole
+        {blancs.substr(3) + "25", 25},
+        {std::string(LIGNE_SAISIE_MAX + 1, '1'), 9},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(::testing::Message() << "line of " << c.ligne.size() << " bytes");
+        reinitialiser_tout();
+        const Issue issue = saisir(c.ligne + "\n9\n");
+        EXPECT_EQ(issue.statut, -1);
+        EXPECT_EQ(nb_fourmi, c.nombre);
+    }
+}
+
 TEST_F(Saisie, InputThatEndsBeforeANumberEndsTheProgram) {
     for (const char* entree : {"", "abc\n", "0\n1000", "\n\n"}) {
         SCOPED_TRACE(::testing::Message() << "input \"" << entree << "\"");
         reinitialiser_tout();
         const Issue issue = saisir(entree);
         EXPECT_EQ(issue.statut, 1);
-        // A French message on the standard output, in UTF-8.
-        EXPECT_EQ(issue.sortie.rfind("Entr\xC3\xA9" "e termin\xC3\xA9" "e", 0), 0u) << issue.sortie;
+        // Its message goes to the standard error: the output may carry a dump.
+        EXPECT_EQ(issue.sortie, "");
         EXPECT_EQ(nb_fourmi, 0);
         EXPECT_EQ(ligne(3, 50, 5), "     ");
     }

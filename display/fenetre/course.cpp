@@ -84,6 +84,7 @@ void Fenetre::attendre_touche() {
         while (!touche_en_attente()) {
             attendre_sans_fin();
             verifier_fermeture();
+            if (signal_recu != 0) interrompre_course();
             livrer(true);
             presenter();
         }

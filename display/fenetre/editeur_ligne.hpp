@@ -21,10 +21,12 @@ public:
 
     // `code`, a byte of the keyboard queue: Enter gives the line, Backspace
     // takes its last character back, Escape the whole line; a printable byte
-    // (0x20 and above, code page 437 included) goes at the end while there is
-    // room; anything else does nothing.
+    // (0x20 and above, code page 437 included) goes at the end, shown while
+    // there is room, kept unseen past it so that the line is judged as typed;
+    // anything else does nothing.
     Effet touche(int code);
 
+    // The whole line typed, the part past the row included.
     const std::string& ligne() const { return ligne_; }
 
 private:

@@ -40,4 +40,6 @@ add_library(fourmiliere_fenetre STATIC
   ${_fenetre}/vue.cpp
   ${_fenetre}/fenetre_vue.cpp
   ${_police})
-target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display PRIVATE SDL2::SDL2)
+# libX11 for its handler of a lost connection (SDL loads the same library).
+find_package(X11 REQUIRED)
+target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display PRIVATE SDL2::SDL2 X11::X11)

@@ -3,10 +3,12 @@
 // shows (the screens and the title), closing. The class is described in
 // fenetre_sdl.hpp.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,6 +20,14 @@
 #include "display/fenetre/fenetre_sdl.hpp"
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
+
+// Xlib's handler of a lost connection, declared here rather than through
+// Xlib.h, whose macros (None, Bool, Status...) would reach the whole file.
+extern "C" {
+struct _XDisplay;
+typedef int (*XIOErrorHandler)(struct _XDisplay*);
+XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler);
+}
 
 namespace fm {
 
@@ -40,6 +50,16 @@ Fenetre::~Fenetre() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }
+
+namespace {
+
+extern "C" int connexion_perdue(struct _XDisplay*) {
+    std::fputs("fourmiliere: the connection to the display is lost\n", stderr);
+    if (finir_en_gardant != nullptr) finir_en_gardant(1);
+    _exit(1);
+}
+
+}  // namespace
 
 bool Fenetre::ouvrir(std::string& erreur, bool& reglage_refuse) {
     // Ctrl-C and kill keep their usual meaning: only the window's close
@@ -99,6 +119,9 @@ bool Fenetre::ouvrir(std::string& erreur, bool& reglage_refuse) {
     // rows there costs less than going through OpenGL, which on a display
     // without a graphics card is drawn by the processor.
     x11_ = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+    // A lost connection to the X server is fatal inside Xlib, whose default
+    // handler calls exit(1): the run's outputs are written first.
+    if (x11_) XSetIOErrorHandler(connexion_perdue);
     if (x11_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     // One size for both screens, the text screen centred in the world's
@@ -196,8 +219,10 @@ void Fenetre::attendre(Instant limite) {
 }
 
 void Fenetre::attendre_sans_fin() {
+    // Awake now and then, for a signal that asks the run to end: the wait for
+    // an event would go on through it.
     SDL_Event e;
-    if (SDL_WaitEvent(&e)) traiter(e);
+    if (SDL_WaitEventTimeout(&e, 100)) traiter(e);
     pomper();
 }
 

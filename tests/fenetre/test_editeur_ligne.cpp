@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/fenetre/editeur_ligne.hpp"
+#include "platform/affichage.hpp"
 
 namespace {
 
@@ -60,14 +61,25 @@ TEST(EditeurLigne, EscapeTakesTheWholeLineBack) {
     EXPECT_EQ(taper(e, "25"), "25");
 }
 
-TEST(EditeurLigne, TheLineStopsWhereThereIsNoRoom) {
+TEST(EditeurLigne, KeysPastTheRowAreKeptUnseenSoThatTheLineIsJudgedWhole) {
     EditeurLigne e(3);
-    EXPECT_EQ(taper(e, "12345"), "123");
-    EXPECT_EQ(e.touche('4').ecrit, '\0');
-    taper(e, "\b4");
-    EXPECT_EQ(e.ligne(), "124");
+    EXPECT_EQ(taper(e, "123"), "123");
+    // No room: nothing is shown, but the key is in the line.
+    const EditeurLigne::Effet cache = e.touche('x');
+    EXPECT_EQ(cache.ecrit, '\0');
+    EXPECT_EQ(e.ligne(), "123x");
+    // Backspace takes the unseen key back first, and nothing on the row.
+    EXPECT_EQ(e.touche(fm::TOUCHE_RETOUR_ARRIERE).effaces, 0);
+    EXPECT_EQ(e.touche(fm::TOUCHE_RETOUR_ARRIERE).effaces, 1);
+    EXPECT_EQ(taper(e, "4"), "124");
+    // Escape takes back what the row shows.
+    taper(e, "56");
+    EXPECT_EQ(e.touche(fm::TOUCHE_ECHAP).effaces, 3);
+    EXPECT_EQ(e.ligne(), "");
+    // The line is kept to one more than the longest line the entry reads.
     EditeurLigne plein(0);
-    EXPECT_EQ(taper(plein, "1"), "");
+    for (std::size_t i = 0; i < fm::LIGNE_SAISIE_MAX + 10; ++i) plein.touche('1');
+    EXPECT_EQ(plein.ligne().size(), fm::LIGNE_SAISIE_MAX + 1);
     EXPECT_TRUE(plein.touche(fm::TOUCHE_ENTREE).validee);
 }
 

@@ -8,6 +8,7 @@ at with real keystrokes, its pictures compared with what it must draw.
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -265,13 +266,16 @@ class Saisie(Fenetre):
         ecran = ecran_de_saisie()
         self.attendre_texte(ecran, (3, 42), "the entry screen")
         refuse = ecran_de_saisie().ecrire(5, 1, REFUS).ecrire(3, 42, b" " * 38, ROUGE, BLEU)
-        for texte in ("abc", "0", "1000", "-5", "2 5"):
+        # The last one is longer than the row: the x past it is not seen, but
+        # it is typed, and the line is refused.
+        for texte in ("abc", "0", "1000", "-5", "2 5", "5" + " " * 37 + "x"):
             with self.subTest(texte=texte):
                 self.x.taper(self.w, texte)
                 tape = TexteAttendu()
                 tape.cellules = [list(r) for r in (refuse if texte != "abc" else ecran).cellules]
-                tape.ecrire(3, 42, texte.encode())
-                self.attendre_texte(tape, (3, 42 + len(texte)), "the echo of %r" % texte)
+                vu = texte[:38]
+                tape.ecrire(3, 42, vu.encode())
+                self.attendre_texte(tape, (3, 42 + len(vu)), "the echo of %r" % vu)
                 self.x.touches("Return")
                 # Refused: the message, the answer cleared, the cursor back.
                 self.attendre_texte(refuse, (3, 42), "%r refused and asked again" % texte)
@@ -771,7 +775,36 @@ class Fermeture(Fenetre):
                 self.assertEqual(os.path.exists(png), sorties)
                 if quand == "entry":
                     # The window was the input: it ended before a number.
-                    self.assertIn("Entrée terminée avant le nombre de fourmis".encode(), self.lu("stdout"))
+                    self.assertIn("Entrée terminée avant le nombre de fourmis".encode(), self.lu("stderr"))
+                self.arreter()
+
+
+class Perte(Fenetre):
+    """A run ended from outside the window: its outputs are still written."""
+
+    def test_a_signal_or_a_lost_display_keeps_the_outputs(self):
+        # (how, when, exit status)
+        cas = [("signal", "running", 128 + signal.SIGTERM), ("signal", "step", 128 + signal.SIGINT),
+               ("display lost", "running", 1), ("display lost", "step", 1)]
+        for comment, quand, statut in cas:
+            with self.subTest(comment=comment, quand=quand):
+                if self.x.serveur.poll() is not None:
+                    self.x = EcranX()
+                    self.addCleanup(self.x.fermer)
+                png = self.chemin(comment[0] + quand + ".png")
+                self.lancer("--seed", "7", "--scale", "1", "--snapshot", png)
+                self.entrer_nombre()
+                self.attendre_monde()
+                self.attendre_titre(r" - running$")
+                if quand == "step":
+                    self.x.taper(self.w, "a")
+                    self.attendre_titre(r"step by step, ant \d+$")
+                if comment == "signal":
+                    self.programme.send_signal(statut - 128)
+                else:
+                    self.x.fermer()
+                self.verifier_statut(statut)
+                self.assertEqual(lire_png(png).largeur, 640)
                 self.arreter()
 
 
