@@ -199,6 +199,7 @@ int verifier(const Options& o) {
     demander("--dump", o.dump);
     demander("--stats", o.statistiques);
     demander("--plot", o.trace);
+    demander("--result", o.resultat);
     std::string erreur;
     const int statut = verifier_sorties(demandes, erreur);
     if (statut != 0)
