@@ -228,7 +228,11 @@ void empiler_touche(int c) {
     if (garder_touches) touches_recues.push_back({nombre_polls, c});
 }
 
-void signaler_echeance() { affichage->echeance(nombre_polls); }
+void signaler_echeance() {
+    // The handler of a signal brings the deadline forward to end the run here.
+    if (signal_recu != 0) interrompre_course();
+    affichage->echeance(nombre_polls);
+}
 
 volatile std::sig_atomic_t signal_recu = 0;
 void (*finir_en_gardant)(int statut) = nullptr;

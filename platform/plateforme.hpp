@@ -139,8 +139,9 @@ inline int _kbhit() {
 int _getch();
 
 // A signal that asks the run to end (SIGINT, SIGTERM, SIGHUP), 0 while none
-// came: set by the program's handler, looked at by the cycle at each poll it
-// makes (at least the first of every cycle).
+// came. The program's handler sets it and brings echeance_poll to 0, so that
+// the next poll the cycle makes (at the latest the first of the next cycle)
+// goes to signaler_echeance, which ends the run: the ants' loop pays nothing.
 extern volatile std::sig_atomic_t signal_recu;
 // Ends the run for that signal, its work kept (throws CourseInterrompue).
 [[noreturn]] void interrompre_course();

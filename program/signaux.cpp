@@ -18,6 +18,10 @@ volatile std::sig_atomic_t sauve = 0;
 extern "C" void sur_signal(int s) {
     if (signal_recu == 0 && sauve == 0) {
         signal_recu = s;
+        // The next poll made goes to the display's deadline, where the flag
+        // is looked at (an aligned 64-bit store, one instruction on the
+        // machines this runs on).
+        echeance_poll = 0;
         return;
     }
     effacer_provisoire();

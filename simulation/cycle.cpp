@@ -119,9 +119,6 @@ void cycle() {
         if (libres != 0) {
             --libres;
         } else {
-            // A signal ends the run at the next poll made, at the latest the
-            // first of the next cycle: nothing is added to the polls counted.
-            if (signal_recu != 0) interrompre_course();
             if (_kbhit()) nb = static_cast<char>(_getch());
             // Step mode: the key that ends this wait is discarded.
             if (nb == 'a') _getch();
