@@ -18,7 +18,7 @@ namespace fm {
 
 namespace {
 
-#ifdef O_PATH
+#if defined(O_PATH) && !defined(__EMSCRIPTEN__)
 // A folder opened only to walk through it: no read permission needed.
 constexpr int OUVERTURE_DOSSIER = O_PATH | O_DIRECTORY | O_CLOEXEC;
 #else

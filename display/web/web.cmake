@@ -51,6 +51,7 @@ fourmiliere_couche(fourmiliere_program program
   program/experience_ligne.cpp
   program/experience_suivi.cpp
   program/experience_trace.cpp
+  program/signaux.cpp
   program/web/png_web.cpp
   program/web/film_web.cpp
   program/web/experience_web.cpp)
