@@ -1,6 +1,9 @@
 #include "program/experience_ligne.hpp"
 
+#include <cstdint>
 #include <cstdio>
+
+#include "program/options.hpp"
 
 namespace fm {
 
@@ -37,15 +40,7 @@ std::string champ(const std::string& s) {
 
 std::string facultatif(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : ""; }
 
-std::optional<std::int64_t> entier(const std::string& s) {
-    if (s.empty() || s.size() > 18) return std::nullopt;
-    std::int64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
+std::optional<std::int64_t> entier(const std::string& s) { return entier_decimal(s, 0, INT64_MAX); }
 
 }  // namespace
 

@@ -2,20 +2,14 @@
 
 #include <algorithm>
 
+#include "program/options.hpp"
+
 namespace fm {
 
 namespace {
 
 // Digits only, at most 18 of them; the value, or nothing.
-std::optional<std::int64_t> nombre(std::string_view s) {
-    if (s.empty() || s.size() > 18) return std::nullopt;
-    std::int64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
+std::optional<std::int64_t> nombre(std::string_view s) { return entier_decimal(s, 0, INT64_MAX); }
 
 // The most values one list may hold before sorting: a range of a million
 // seeds is already far beyond any sweep.

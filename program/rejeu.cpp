@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "program/options.hpp"
+
 namespace fm {
 
 namespace {
@@ -44,14 +46,8 @@ std::string ecrire_touche(char touche) {
 // A whole number in lo ... hi, written as the writer writes it: digits only,
 // no leading zero.
 std::optional<std::int64_t> nombre(std::string_view s, std::int64_t lo, std::int64_t hi) {
-    if (s.empty() || s.size() > 18 || (s.size() > 1 && s[0] == '0')) return std::nullopt;
-    std::int64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    if (v < lo || v > hi) return std::nullopt;
-    return v;
+    if (s.size() > 1 && s[0] == '0') return std::nullopt;
+    return entier_decimal(s, lo, hi);
 }
 
 // "C:S" with C in 1 ... CYCLE_REJEU_MAX and S in 1 ... cases_max.

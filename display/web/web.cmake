@@ -46,6 +46,7 @@ fourmiliere_couche(fourmiliere_program program
   program/instantane.cpp
   program/ecriture.cpp
   program/releves.cpp
+  program/gnuplot.cpp
   program/rejeu.cpp
   program/experience_plan.cpp
   program/experience_ligne.cpp

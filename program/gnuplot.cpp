@@ -1,0 +1,103 @@
+#include "program/gnuplot.hpp"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "program/ecriture.hpp"
+
+namespace fm {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The text the next ecrire_sur writes: writers take no argument.
+std::string texte_a_ecrire;
+bool ecrire_texte(std::FILE* f) {
+    return std::fwrite(texte_a_ecrire.data(), 1, texte_a_ecrire.size(), f) == texte_a_ecrire.size();
+}
+
+bool ecrire(const fs::path& p, std::string t, std::string& erreur) {
+    texte_a_ecrire = std::move(t);
+    const bool ok = ecrire_sur(p.string(), ecrire_texte, erreur);
+    texte_a_ecrire.clear();
+    return ok;
+}
+
+std::string lire_tout(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// gnuplot on the script of `dossier`, run there, its messages kept in a file
+// there. The exit status, 127 when it could not be started.
+int lancer_gnuplot(const fs::path& dossier) {
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (chdir(dossier.c_str()) != 0) _exit(126);
+        const int nul = open("/dev/null", O_RDONLY);
+        const int messages = open("messages.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (nul < 0 || messages < 0) _exit(126);
+        dup2(nul, 0);
+        dup2(messages, 1);
+        dup2(messages, 2);
+        char programme[] = "gnuplot";
+        char script[] = "trace.gp";
+        char* const args[] = {programme, script, nullptr};
+        execvp(programme, args);
+        _exit(127);
+    }
+    int statut = 0;
+    while (waitpid(pid, &statut, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+}
+
+}  // namespace
+
+bool tracer_gnuplot(const std::string& chemin, const std::vector<std::pair<std::string, std::string>>& fichiers,
+                    const std::string& script, const std::string& image, std::string& erreur) {
+    std::error_code ec;
+    std::string modele = (fs::temp_directory_path(ec) / "fourmiliere-XXXXXX").string();
+    if (ec || mkdtemp(modele.data()) == nullptr) {
+        erreur = "cannot draw " + chemin + ": no private folder for gnuplot: " + std::strerror(errno);
+        return false;
+    }
+    const fs::path dossier = modele;
+    bool ok = true;
+    for (const auto& [nom, contenu] : fichiers) ok = ok && ecrire(dossier / nom, contenu, erreur);
+    ok = ok && ecrire(dossier / "trace.gp", script, erreur);
+    if (ok) {
+        const int statut = lancer_gnuplot(dossier);
+        if (statut != 0) {
+            ok = false;
+            erreur = "cannot draw " + chemin + ": " +
+                     (statut == 127 ? std::string("gnuplot is not installed (Debian package gnuplot-nox)")
+                                    : "gnuplot failed: " + lire_tout(dossier / "messages.txt"));
+            while (!erreur.empty() && erreur.back() == '\n') erreur.pop_back();
+        }
+    }
+    if (ok) {
+        std::string dessin = lire_tout(dossier / image);
+        if (dessin.empty()) {
+            ok = false;
+            erreur = "cannot draw " + chemin + ": gnuplot made no picture";
+        } else {
+            ok = ecrire(chemin, std::move(dessin), erreur);
+        }
+    }
+    fs::remove_all(dossier, ec);
+    return ok;
+}
+
+}  // namespace fm
