@@ -146,8 +146,8 @@ int fusionner(const OptionsExperience& e) {
 
 // ------------------------------------------------------------ signals
 
-volatile std::sig_atomic_t signal_recu = 0;
-extern "C" void noter_signal(int s) { signal_recu = s; }
+volatile std::sig_atomic_t signal_balayage = 0;
+extern "C" void noter_signal(int s) { signal_balayage = s; }
 
 // The signals that stop a sweep, caught for as long as it lives.
 class Signaux {
@@ -287,7 +287,7 @@ int executer_experience(const OptionsExperience& e) {
     bool interrompue = false;
     // Caught until the end, so that the last write of the table is whole.
     Signaux signaux;
-    signal_recu = 0;
+    signal_balayage = 0;
     {
         montrer();
         interrompue = !executer_courses(
@@ -316,7 +316,7 @@ int executer_experience(const OptionsExperience& e) {
                 }
                 montrer();
             },
-            montrer, signal_recu);
+            montrer, signal_balayage);
     }
     const double total = secondes();
     if (terminal) std::fputc('\n', stderr);
@@ -328,7 +328,7 @@ int executer_experience(const OptionsExperience& e) {
                  nouvelles ? secondes_courses / nouvelles : 0.0, r.travailleurs,
                  echecs ? (", " + std::to_string(echecs) + " failed").c_str() : "",
                  interrompue ? "; interrupted, --resume goes on" : "");
-    if (interrompue || signal_recu) return 128 + signal_recu;
+    if (interrompue || signal_balayage) return 128 + signal_balayage;
     if (e.trace && !tracer(*e.trace, table, erreur)) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         statut = 1;
