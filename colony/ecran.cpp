@@ -37,6 +37,8 @@ namespace {
 // affiche_fourmi one pixel or more inside the screen, where both pixels are
 // read and written straight, without a bounds check.
 inline void deplacer_dedans(std::int16_t j, std::int16_t xi, std::int16_t yi) {
+    // Read once: every 16-bit store below could be to it, for the compiler.
+    const std::int16_t n = num;
     const std::uint8_t dessous = raster[yi][xi];
     if (dessous != NID) {
         _setcolor(SOL);
@@ -52,11 +54,11 @@ inline void deplacer_dedans(std::int16_t j, std::int16_t xi, std::int16_t yi) {
         return;
     }
     if (couleur == NOURRITURE) {
-        std::int16_t& pas = pas_fourmi[num];
-        pas = static_cast<std::int16_t>(pas > 32767 - 200 ? 32767 : pas + 200);
+        const std::int16_t pas = pas_fourmi[n];
+        pas_fourmi[n] = static_cast<std::int16_t>(pas > 32767 - 200 ? 32767 : pas + 200);
     }
-    x_fourmi[num] = static_cast<std::int16_t>(xn);
-    y_fourmi[num] = static_cast<std::int16_t>(yn);
+    x_fourmi[n] = static_cast<std::int16_t>(xn);
+    y_fourmi[n] = static_cast<std::int16_t>(yn);
     if (couleur != NID) {
         _setcolor(FOURMI);
         poser_pixel(xn, yn, FOURMI);

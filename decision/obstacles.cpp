@@ -47,11 +47,14 @@ void regarder_murs(unsigned murs) {
     }
     const bool obstacle_trouve =
         static_cast<std::uint16_t>(dir_des) <= 4 && (murs >> dir_des & 1) != 0;
-    if (obstacle_trouve && obstacle[num] == 0) {
-        obstacle[num] = 2;
+    // Read once: every 16-bit store could be to num or the entry, for the compiler.
+    const std::int16_t n = num;
+    const std::int16_t reste = obstacle[n];
+    if (obstacle_trouve && reste == 0) {
+        obstacle[n] = 2;
         contourner_obstacle();
-    } else if (obstacle[num] > 0) {
-        --obstacle[num];
+    } else if (reste > 0) {
+        obstacle[n] = static_cast<std::int16_t>(reste - 1);
         contourner_obstacle();
     }
 }
@@ -79,12 +82,15 @@ void contourner_obstacle() {
 void retour_arriere() { vot[oppose[dir_fourmi[num]]] = 1; }
 
 void deplac_perdu() {
-    if (perdu[num] == 0) {
+    const std::int16_t n = num;
+    const std::int16_t reste = perdu[n];
+    if (reste == 0) {
         vot[1] = vot[2] = vot[3] = vot[4] = 1;
-        perdu[num] = 1000;
+        perdu[n] = 1000;
     } else {
-        --perdu[num];
-        if (perdu[num] > 199) vot[1] = vot[2] = vot[3] = vot[4] = 1;
+        const std::int16_t apres = static_cast<std::int16_t>(reste - 1);
+        perdu[n] = apres;
+        if (apres > 199) vot[1] = vot[2] = vot[3] = vot[4] = 1;
     }
 }
 
