@@ -6,6 +6,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "colony/etat.hpp"
 #include "platform/plateforme.hpp"
@@ -68,6 +71,30 @@ inline unsigned directions_de_couleur(std::uint64_t w, std::uint8_t couleur) {
     return EN_DIRECTIONS[octet];
 }
 
+#if defined(__SSE2__)
+// The same as directions_de_couleur(mot_voisins(x, y), c1) and (..., c2),
+// from three 4-byte reads compared a byte at a time: the row above and the
+// row below in one register, the ant's row in another. Same preconditions as
+// mot_voisins.
+inline void directions_de_couleurs_sse2(std::int16_t x, std::int16_t y, std::uint8_t c1,
+                                        unsigned& m1, std::uint8_t c2, unsigned& m2) {
+    const std::uint8_t* const p = &raster[y][x];
+    const __m128i lignes = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(mot(p - LARGEUR - 1))),
+                                              _mm_cvtsi32_si128(static_cast<int>(mot(p + LARGEUR - 1))));
+    const __m128i milieu = _mm_cvtsi32_si128(static_cast<int>(mot(p - 1)));
+    // Byte k of the word of mot_voisins: above 0 ... 2, left 3, below
+    // 4 ... 6, right 7; bytes 3 and 7 of `lignes` lie past the neighbours.
+    const auto octet = [&](std::uint8_t c) {
+        const __m128i cc = _mm_set1_epi8(static_cast<char>(c));
+        const auto l = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lignes, cc)));
+        const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(milieu, cc)));
+        return (l & 0x77) | (m & 1) << 3 | (m & 4) << 5;
+    };
+    m1 = EN_DIRECTIONS[octet(c1)];
+    m2 = EN_DIRECTIONS[octet(c2)];
+}
+#endif
+
 inline bool mots_lisibles(std::int16_t x, std::int16_t y) {
     return std::endian::native == std::endian::little && x >= 1 && x < LARGEUR - 3 && y >= 1 &&
            y < HAUTEUR - 1;
@@ -99,9 +126,13 @@ inline void voisins_de_couleurs(std::int16_t x, std::int16_t y, std::uint8_t c1,
         m2 = detail::voisins_un_a_un(x, y, c2);
         return;
     }
+#if defined(__SSE2__)
+    detail::directions_de_couleurs_sse2(x, y, c1, m1, c2, m2);
+#else
     const std::uint64_t w = detail::mot_voisins(x, y);
     m1 = detail::directions_de_couleur(w, c1);
     m2 = detail::directions_de_couleur(w, c2);
+#endif
 }
 
 }  // namespace fm

@@ -17,6 +17,7 @@ namespace {
 struct alignas(16) Trajet {
     std::int16_t poids[4];
     std::int16_t prefere;
+    std::uint8_t motif = 0;  // which of the distinct weight sets it has (MOTIFS)
 };
 
 // By [sign of difx + 1][sign of dify + 1][|difx| > |dify|]. On the target's
@@ -37,6 +38,32 @@ constexpr Trajet TRAJETS[3][3][2] = {
      {{{1, 4, 2, 3}, 2}, {{2, 3, 1, 4}, 4}}},
 };
 
+// The distinct weight sets of TRAJETS, the target's (none) first.
+constexpr int NOMBRE_MOTIFS = 13;
+constexpr auto MOTIFS = [] {
+    std::array<std::array<std::int16_t, 4>, NOMBRE_MOTIFS> m{};
+    int n = 1;
+    for (const auto& parx : TRAJETS)
+        for (const auto& pary : parx)
+            for (const Trajet& t : pary) {
+                const std::array<std::int16_t, 4> p = {t.poids[0], t.poids[1], t.poids[2], t.poids[3]};
+                bool vu = false;
+                for (int i = 0; i < n; ++i) vu |= m[static_cast<std::size_t>(i)] == p;
+                if (!vu) m[static_cast<std::size_t>(n++)] = p;
+            }
+    if (n != NOMBRE_MOTIFS) throw "NOMBRE_MOTIFS is not the number of weight sets";
+    return m;
+}();
+
+constexpr std::uint8_t motif_de(const Trajet& t) {
+    for (int i = 0; i < NOMBRE_MOTIFS; ++i) {
+        const auto& m = MOTIFS[static_cast<std::size_t>(i)];
+        if (m[0] == t.poids[0] && m[1] == t.poids[1] && m[2] == t.poids[2] && m[3] == t.poids[3])
+            return static_cast<std::uint8_t>(i);
+    }
+    throw "a weight set missing from MOTIFS";
+}
+
 // TRAJETS by the bits of the signs instead: [difx > 0 | (difx < 0) << 1]
 // [the same for dify][|difx| > |dify|], in one row, so that the index is a
 // few bit operations. The codes 3 never occur.
@@ -47,6 +74,7 @@ constexpr auto TRAJETS_PAR_SIGNES = [] {
         for (int cy = 0; cy < 3; ++cy)
             for (int c = 0; c < 2; ++c)
                 t[cx << 3 | cy << 1 | c] = TRAJETS[SIGNE_DE_CODE[cx] + 1][SIGNE_DE_CODE[cy] + 1][c];
+    for (Trajet& c : t) c.motif = motif_de(c);
     return t;
 }();
 
@@ -157,7 +185,50 @@ struct Parts {
 };
 
 const Parts parts;
-constexpr std::uint8_t ZEROS[1] = {};
+
+// What both pulls add to the four votes for a step counter of 32 or more,
+// by weight set: the shares of Parts put in the moves' order once, so that a
+// step adds two rows of four instead of reading eight shares by their
+// weights. The shares of a pull change only every so many step counters:
+// each counter names its line of shares, for each pull, and only the
+// distinct lines are kept, which keeps the rows in the processor's cache.
+struct Increments {
+    // Distinct lines from 32 to 32767: worked out once, checked at start-up.
+    static constexpr int LIGNES_DESTINATION = 229;
+    static constexpr int LIGNES_RETOUR = 149;
+    struct Lignes {
+        std::uint8_t destination, retour;
+    };
+    using Rangee = std::array<std::int32_t, 4>;  // added to vot[1 ... 4]
+    using Ligne = std::array<Rangee, 16>;        // by weight set; a power of two
+    Lignes ligne[32768]{};
+    Ligne destination[LIGNES_DESTINATION]{};
+    Ligne retour[LIGNES_RETOUR]{};
+
+    Increments() {
+        int d = 0, r = 0;
+        for (int pas = Parts::PAS_EN_MOTS; pas <= 32767; ++pas) {
+            ligne[pas].destination = numero(destination, d, LIGNES_DESTINATION, pas, Parts::DESTINATION);
+            ligne[pas].retour = numero(retour, r, LIGNES_RETOUR, pas, Parts::RETOUR);
+        }
+        if (d != LIGNES_DESTINATION || r != LIGNES_RETOUR) std::abort();
+    }
+
+    // The line of the pull whose shares start at `colonne`, for this step
+    // counter: the last one kept when the shares are the same, since the
+    // shares only ever grow or shrink with the counter.
+    static std::uint8_t numero(Ligne* lignes, int& n, int taille, int pas, int colonne) {
+        Ligne l{};
+        for (std::size_t m = 1; m < NOMBRE_MOTIFS; ++m)
+            for (std::size_t k = 0; k < 4; ++k) l[m][k] = parts.octets[pas][colonne + MOTIFS[m][k] - 1];
+        if (n == 0 || lignes[n - 1] != l) {
+            if (n == taille) std::abort();
+            lignes[n++] = l;
+        }
+        return static_cast<std::uint8_t>(n - 1);
+    }
+};
+const Increments increments;
 
 // The pull toward (x_but, y_but): meilleur_trajet, then the shares of its weights.
 template <int COLONNE, float (*RATIO)(std::int16_t)>
@@ -185,12 +256,11 @@ void attirances() {
     const std::int16_t x = x_fourmi[num], y = y_fourmi[num];
     const Trajet& d = trajet(xdes_fourmi[num], ydes_fourmi[num], x, y);
     const Trajet& r = trajet_nid(x, y);
-    // On its target a pull has no weights: its column is then read at a
-    // line of zeros.
-    const std::uint8_t* const ligne = parts.octets[pas];
-    const std::uint8_t* const ld = d.poids[0] != 0 ? ligne + Parts::DESTINATION : ZEROS + 1;
-    const std::uint8_t* const lr = r.poids[0] != 0 ? ligne + Parts::RETOUR : ZEROS + 1;
-    for (int k = 1; k <= 4; ++k) vot[k] += ld[d.poids[k - 1] - 1] + lr[r.poids[k - 1] - 1];
+    // On its target a pull's weight set is the first, of no shares.
+    const Increments::Lignes l = increments.ligne[pas];
+    const Increments::Rangee& vd = increments.destination[l.destination][d.motif];
+    const Increments::Rangee& vr = increments.retour[l.retour][r.motif];
+    for (int k = 1; k <= 4; ++k) vot[k] += vd[static_cast<std::size_t>(k - 1)] + vr[static_cast<std::size_t>(k - 1)];
     poser_poids(r);  // the weights meilleur_trajet leaves, the nest's last
     dir_des = d.prefere;
     dir_retour = r.prefere;

@@ -58,9 +58,10 @@ std::int32_t part_roue(std::int32_t vote, std::int32_t vot_tot) {
 std::int16_t choix_direction(std::int32_t vot_tot) {
     std::int32_t roue[5] = {0, 0, 0, 0, 0};
     const auto t = static_cast<std::uint32_t>(vot_tot);
-    if (t - 1 < Tempos::TOTAUX - 1 &&
-        (static_cast<std::uint32_t>(vot[1]) <= t) & (static_cast<std::uint32_t>(vot[2]) <= t) &
-            (static_cast<std::uint32_t>(vot[3]) <= t) & (static_cast<std::uint32_t>(vot[4]) <= t)) {
+    // Every vote within 0 ... total when their bits together are: that
+    // holds whenever no vote is negative, since then a | b <= a + b.
+    const auto bits = static_cast<std::uint32_t>(vot[1] | vot[2] | vot[3] | vot[4]);
+    if (t - 1 < Tempos::TOTAUX - 1 && bits <= t) {
         // part_roue for four votes in its integer range, the total checked once.
         const std::int64_t f = tempos.fixe[vot_tot];
         for (int i = 1; i <= 4; ++i)

@@ -62,6 +62,35 @@ TEST_F(Attirances, TheSameAsDestinationThenNest) {
                     }
 }
 
+// Every step counter, so that every line of shares is read, with each pull
+// in each of its weight sets: the target around the ant, then the ant
+// around the nest.
+TEST_F(Attirances, EveryStepCounterInEveryWeightSet) {
+    monde_vide(1);
+    num = 1;
+    struct Ecart {
+        int dx, dy;
+    };
+    const Ecart ecarts[] = {{0, 0},  {2, 1},   {1, 2},   {-2, 1}, {-1, 2}, {2, -1}, {1, -2},
+                            {-2, -1}, {-1, -2}, {1, 0},  {-1, 0}, {0, 1},  {0, -1}};
+    for (int p = 1; p <= 32767; ++p)
+        for (const bool autour_du_nid : {false, true})
+            for (const Ecart e : ecarts) {
+                x_fourmi[1] = static_cast<std::int16_t>(autour_du_nid ? xf + e.dx : 100);
+                y_fourmi[1] = static_cast<std::int16_t>(autour_du_nid ? yf + e.dy : 400);
+                xdes_fourmi[1] = static_cast<std::int16_t>(autour_du_nid ? 100 : 100 + e.dx);
+                ydes_fourmi[1] = static_cast<std::int16_t>(autour_du_nid ? 400 : 400 + e.dy);
+                pas_fourmi[1] = static_cast<std::int16_t>(p);
+                for (int k = 1; k <= 4; ++k) vot[k] = 1;
+                destination();
+                retour_fourmiliere();
+                const Etat attendu = etat();
+                for (int k = 1; k <= 4; ++k) vot[k] = 1;
+                attirances();
+                ASSERT_TRUE(etat() == attendu) << "step counter " << p << ", offset (" << e.dx
+                                               << ", " << e.dy << ")" << (autour_du_nid ? " from the nest" : "");
+            }
+}
 
 // The nest's case read from the table of every pixel, against the two pulls
 // worked out: each pixel of the screen, and past its edges.

@@ -20,7 +20,7 @@ TEST_F(Voisins, FindEveryPatternOfTheColour) {
         int x, y;
     };
     // Codes one bit away from the ant's, and one with the same low seven bits.
-    for (const int autre : {0, 14, 31, 143})
+    for (const int autre : {0, 14, 31, 143, static_cast<int>(MUR)})
     for (const Lieu l : {Lieu{1, 1}, Lieu{320, 225}, Lieu{LARGEUR - 3, HAUTEUR - 2}}) {
         for (unsigned motif = 0; motif < 256; ++motif) {
             for (int v = -1; v <= 1; ++v)
@@ -35,6 +35,12 @@ TEST_F(Voisins, FindEveryPatternOfTheColour) {
             }
             ASSERT_EQ(voisins_de_couleur(l.x, l.y, FOURMI), attendu)
                 << "at (" << l.x << ", " << l.y << "), pattern " << motif << ", around " << autre;
+            // Two colours from one read, as the smell takes them: the ants, and
+            // the walls in every other neighbour when walls are around.
+            unsigned fourmis = 0, murs = 0;
+            voisins_de_couleurs(l.x, l.y, FOURMI, fourmis, MUR, murs);
+            ASSERT_EQ(fourmis, attendu) << "pattern " << motif << ", around " << autre;
+            ASSERT_EQ(murs, autre == MUR ? ~attendu & 0x1FEu : 0u) << "pattern " << motif << ", around " << autre;
         }
     }
 }
