@@ -77,7 +77,8 @@ void affiche_fourmi(std::int16_t j) {
     affiche_fourmi_bornee(j);
 }
 
-void affiche_fourmi_bornee(std::int16_t j) {
+// Rare in a step: kept out of line, which leaves the common path its registers.
+[[gnu::cold, gnu::noinline]] void affiche_fourmi_bornee(std::int16_t j) {
     std::int16_t xi = x_fourmi[num];
     std::int16_t yi = y_fourmi[num];
     const std::int16_t dessous = _getpixel(xi, yi);

@@ -272,7 +272,8 @@ void destination() {
 
 void retour_fourmiliere() { dir_retour = tirer<Parts::RETOUR, ratio_retour>(xf, yf); }
 
-void choix_dest(std::int16_t i) {
+// Rare in a step: kept out of line, which leaves the common path its registers.
+[[gnu::cold, gnu::noinline]] void choix_dest(std::int16_t i) {
     const double dist = rand() / 32767.0 * 230 + 20;
     const double angle = rand() / 32767.0 * 6.283185307179586;
     mem_fourmi[i] = 1;

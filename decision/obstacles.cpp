@@ -59,7 +59,8 @@ void regarder_murs(unsigned murs) {
     }
 }
 
-void contourner_obstacle() {
+// Rare in a step: kept out of line, which leaves the common path its registers.
+[[gnu::cold, gnu::noinline]] void contourner_obstacle() {
     const std::int16_t pas = pas_fourmi[num];
     // Right for even bands of 200 steps, left for odd ones, and always right
     // from 9800 on.
@@ -81,7 +82,8 @@ void contourner_obstacle() {
 
 void retour_arriere() { vot[oppose[dir_fourmi[num]]] = 1; }
 
-void deplac_perdu() {
+// Rare in a step: kept out of line, which leaves the common path its registers.
+[[gnu::cold, gnu::noinline]] void deplac_perdu() {
     const std::int16_t n = num;
     const std::int16_t reste = perdu[n];
     if (reste == 0) {

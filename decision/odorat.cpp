@@ -11,7 +11,8 @@ namespace {
 // The eight rays from (x, y): food next to the ant weighs 4, food two to six
 // pixels out along the ray 1; only the nearest pixel can show another ant.
 // The walls next to the ant are noted on the way, for the wall look.
-void sentir_rayons(std::int16_t x, std::int16_t y) {
+// Rare in a step: kept out of line, which leaves the common path its registers.
+[[gnu::cold, gnu::noinline]] void sentir_rayons(std::int16_t x, std::int16_t y) {
     for (int k = 1; k <= 8; ++k) {
         std::int16_t px = static_cast<std::int16_t>(x + xd[k]);
         std::int16_t py = static_cast<std::int16_t>(y + yd[k]);
