@@ -215,15 +215,15 @@ struct Increments {
     }
 
     // The line of the pull whose shares start at `colonne`, for this step
-    // counter: the last one kept when the shares are the same, since the
-    // shares only ever grow or shrink with the counter.
+    // counter: the last one kept when the shares are those of the counter
+    // before, since the shares only ever grow or shrink with the counter.
     static std::uint8_t numero(Ligne* lignes, int& n, int taille, int pas, int colonne) {
-        Ligne l{};
-        for (std::size_t m = 1; m < NOMBRE_MOTIFS; ++m)
-            for (std::size_t k = 0; k < 4; ++k) l[m][k] = parts.octets[pas][colonne + MOTIFS[m][k] - 1];
-        if (n == 0 || lignes[n - 1] != l) {
+        const std::uint8_t* const parts_pas = parts.octets[pas] + colonne;
+        if (n == 0 || std::memcmp(parts_pas, parts.octets[pas - 1] + colonne, 4) != 0) {
             if (n == taille) std::abort();
-            lignes[n++] = l;
+            Ligne& l = lignes[n++];
+            for (std::size_t m = 1; m < NOMBRE_MOTIFS; ++m)
+                for (std::size_t k = 0; k < 4; ++k) l[m][k] = parts_pas[MOTIFS[m][k] - 1];
         }
         return static_cast<std::uint8_t>(n - 1);
     }
