@@ -432,12 +432,13 @@ int executer(const Options& o, ResultatCourse* resultat) {
         film.abandonner();
         garder_touches = false;
         if (suite) {
+            const bool meme_graine = suite->meme_graine;
             const unsigned short derniere = static_cast<unsigned short>(derniere_graine);
             reinitialiser_colonie();
             reinitialiser_cycle();
             reinitialiser_statistiques();
             reinitialiser_plateforme();
-            graine = suite->meme_graine ? std::optional<unsigned short>(derniere) : std::nullopt;
+            graine = meme_graine ? std::optional<unsigned short>(derniere) : std::nullopt;
             encore = true;
         }
     }
