@@ -1,5 +1,7 @@
 #include "simulation/cycle.hpp"
 
+#include <algorithm>
+
 #include "colony/etat.hpp"
 #include "communication/compteurs.hpp"
 #include "decision/decision.hpp"
@@ -107,32 +109,29 @@ void demarrage() {
 void cycle() {
     cur_info = 1;
     contacts_cycle = echanges_cycle = 0;
-    // Polls known to find no key: none waiting, outside step mode, before
-    // the display's next deadline (a key only arrives through the display,
-    // which an ant step never calls). They are only counted, all at once
-    // when they are known, the ones the cycle did not reach taken back at
-    // its end; no step reads the count.
-    std::uint64_t libres = 0;
     const std::int16_t n = nb_fourmi;  // no step changes it
+    int sondage = 1;  // the next slot that polls the keyboard
     for (std::int16_t i = 1; i <= n; ++i) {
         avancer_pas(i);
-        if (libres != 0) {
-            --libres;
-        } else {
+        if (i >= sondage) {
             if (_kbhit()) nb = static_cast<char>(_getch());
             // Step mode: the key that ends this wait is discarded.
             if (nb == 'a') _getch();
-            if (!touche_en_attente() && nb != 'a' && echeance_poll > nombre_polls) {
-                libres = echeance_poll - nombre_polls;
-                nombre_polls = echeance_poll;
-            }
+            // The polls of the next slots before the display's next
+            // deadline, with no key waiting and outside step mode, cannot
+            // find a key (a key only arrives through the display, which an
+            // ant step never calls): they are counted at once and skipped.
+            std::uint64_t libres = 0;
+            if (!touche_en_attente() && nb != 'a' && echeance_poll > nombre_polls)
+                libres = std::min(echeance_poll - nombre_polls, static_cast<std::uint64_t>(n - i));
+            nombre_polls += libres;
+            sondage = i + 1 + static_cast<int>(libres);
         }
         if (pas_fourmi[i] > 0) {
             num = i;
             simul_fourmi();
         }
     }
-    nombre_polls -= libres;
     gestion_retour();
 }
 
