@@ -56,7 +56,11 @@ std::int32_t part_roue(std::int32_t vote, std::int32_t vot_tot) {
 }
 
 std::int16_t choix_direction(std::int32_t vot_tot) {
-    std::int32_t roue[5] = {0, 0, 0, 0, 0};
+    // The draw, 0 ... 32767, is exact in single precision, and rounding a
+    // wheel position to single precision keeps it on the same side of such
+    // a whole number: comparing them as floats is comparing them as integers.
+    // The first j whose wheel position is not below the draw, 4 at most, is
+    // worked out without a branch: the draw is random, so branches mispredict.
     const auto t = static_cast<std::uint32_t>(vot_tot);
     // Every vote within 0 ... total when their bits together are: that
     // holds whenever no vote is negative, since then a | b <= a + b.
@@ -64,17 +68,18 @@ std::int16_t choix_direction(std::int32_t vot_tot) {
     if (t - 1 < Tempos::TOTAUX - 1 && bits <= t) {
         // part_roue for four votes in its integer range, the total checked once.
         const std::int64_t f = tempos.fixe[vot_tot];
-        for (int i = 1; i <= 4; ++i)
-            roue[i] = roue[i - 1] + static_cast<std::int32_t>((vot[i] * f + (1 << 23)) >> 24);
-    } else {
-        for (int i = 1; i <= 4; ++i) roue[i] = roue[i - 1] + part_roue(vot[i], vot_tot);
+        const auto part = [f](std::int32_t v) { return static_cast<std::int32_t>((v * f + (1 << 23)) >> 24); };
+        const std::int32_t r1 = part(vot[1]);
+        const std::int32_t r2 = r1 + part(vot[2]);
+        const std::int32_t r3 = r2 + part(vot[3]);
+        const std::int32_t alea = rand();
+        // No share is negative here, so the wheel only rises: each position
+        // below the draw counts on its own.
+        return static_cast<std::int16_t>(1 + (r1 < alea) + (r2 < alea) + (r3 < alea));
     }
-    // The draw, 0 ... 32767, is exact in single precision, and rounding a
-    // wheel position to single precision keeps it on the same side of such
-    // a whole number: comparing them as floats is comparing them as integers.
+    std::int32_t roue[5] = {0, 0, 0, 0, 0};
+    for (int i = 1; i <= 4; ++i) roue[i] = roue[i - 1] + part_roue(vot[i], vot_tot);
     const std::int32_t alea = rand();
-    // The first j whose wheel position is not below the draw, 4 at most,
-    // worked out without a branch: the draw is random, so branches mispredict.
     const bool d1 = roue[1] < alea;
     const bool d2 = d1 & (roue[2] < alea);
     const bool d3 = d2 & (roue[3] < alea);

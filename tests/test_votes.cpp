@@ -65,6 +65,11 @@ const CasRoue roues[] = {
     {{1, 18, 1, 1}, 31207, 4},
     {{1, 18, 1, 1}, 32766, 4},
     {{1, 18, 1, 1}, 32767, 4},
+    // A negative vote, which no step casts: the wheel falls back below the
+    // draw after its first move (20479, 10239, 30718), and the first
+    // position not below the draw is still the one taken.
+    {{10, -5, 10, 1}, 15000, 1},
+    {{10, -5, 10, 1}, 25000, 3},
 };
 
 TEST_F(Votes, TheWheelGivesEachMoveItsShareOfTheDraws) {
