@@ -30,7 +30,27 @@ Etat etat() {
     return e;
 }
 
-class Attirances : public Colonie {};
+class Attirances : public Colonie {
+protected:
+    // Ant 1 at (x, y) with its target and step counter: attirances against
+    // destination then retour_fourmiliere, from votes of 1.
+    ::testing::AssertionResult comme_les_deux(int x, int y, int x_but, int y_but, int pas) {
+        x_fourmi[1] = static_cast<std::int16_t>(x);
+        y_fourmi[1] = static_cast<std::int16_t>(y);
+        xdes_fourmi[1] = static_cast<std::int16_t>(x_but);
+        ydes_fourmi[1] = static_cast<std::int16_t>(y_but);
+        pas_fourmi[1] = static_cast<std::int16_t>(pas);
+        for (int k = 1; k <= 4; ++k) vot[k] = 1;
+        destination();
+        retour_fourmiliere();
+        const Etat attendu = etat();
+        for (int k = 1; k <= 4; ++k) vot[k] = 1;
+        attirances();
+        if (etat() == attendu) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "ant (" << x << ", " << y << "), target (" << x_but
+                                             << ", " << y_but << "), step counter " << pas;
+    }
+};
 
 TEST_F(Attirances, TheSameAsDestinationThenNest) {
     monde_vide(1);
@@ -76,19 +96,8 @@ TEST_F(Attirances, EveryStepCounterInEveryWeightSet) {
     for (int p = 1; p <= 32767; ++p)
         for (const bool autour_du_nid : {false, true})
             for (const Ecart e : ecarts) {
-                x_fourmi[1] = static_cast<std::int16_t>(autour_du_nid ? xf + e.dx : 100);
-                y_fourmi[1] = static_cast<std::int16_t>(autour_du_nid ? yf + e.dy : 400);
-                xdes_fourmi[1] = static_cast<std::int16_t>(autour_du_nid ? 100 : 100 + e.dx);
-                ydes_fourmi[1] = static_cast<std::int16_t>(autour_du_nid ? 400 : 400 + e.dy);
-                pas_fourmi[1] = static_cast<std::int16_t>(p);
-                for (int k = 1; k <= 4; ++k) vot[k] = 1;
-                destination();
-                retour_fourmiliere();
-                const Etat attendu = etat();
-                for (int k = 1; k <= 4; ++k) vot[k] = 1;
-                attirances();
-                ASSERT_TRUE(etat() == attendu) << "step counter " << p << ", offset (" << e.dx
-                                               << ", " << e.dy << ")" << (autour_du_nid ? " from the nest" : "");
+                if (autour_du_nid) ASSERT_TRUE(comme_les_deux(xf + e.dx, yf + e.dy, 100, 400, p));
+                else ASSERT_TRUE(comme_les_deux(100, 400, 100 + e.dx, 400 + e.dy, p));
             }
 }
 
@@ -98,20 +107,7 @@ TEST_F(Attirances, TheNestPullFromEveryPixel) {
     monde_vide(1);
     num = 1;
     for (int y = -2; y < HAUTEUR + 2; ++y)
-        for (int x = -2; x < LARGEUR + 2; ++x) {
-            x_fourmi[1] = static_cast<std::int16_t>(x);
-            y_fourmi[1] = static_cast<std::int16_t>(y);
-            xdes_fourmi[1] = 100;
-            ydes_fourmi[1] = 400;
-            pas_fourmi[1] = 1500;
-            for (int k = 1; k <= 4; ++k) vot[k] = 1;
-            destination();
-            retour_fourmiliere();
-            const Etat attendu = etat();
-            for (int k = 1; k <= 4; ++k) vot[k] = 1;
-            attirances();
-            ASSERT_TRUE(etat() == attendu) << "ant (" << x << ", " << y << ")";
-        }
+        for (int x = -2; x < LARGEUR + 2; ++x) ASSERT_TRUE(comme_les_deux(x, y, 100, 400, 1500));
 }
 
 }  // namespace
