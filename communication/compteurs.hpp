@@ -12,7 +12,7 @@ inline std::uint32_t contacts_cycle = 0;
 // Lookups that found an entry, and so compared two memories.
 inline std::uint32_t echanges_cycle = 0;
 
-// The number of neighbours in a set of eight, bit i for direction i: one read,
+// The number of neighbours in a set of eight, bit i - 1 for direction i: one read,
 // where counting the bits would be a call on machines without the instruction.
 inline constexpr std::array<std::uint8_t, 256> VOISINS_DANS = [] {
     std::array<std::uint8_t, 256> t{};

@@ -130,7 +130,7 @@ void mem_collective(std::int16_t x, std::int16_t y) {
 [[gnu::noinline]] void rencontres(unsigned voisines) {
     deja_verse = 0;
     if (voisines == 0) return;
-    contacts_cycle += VOISINS_DANS[voisines & 0xFF];
+    contacts_cycle += VOISINS_DANS[voisines >> 1 & 0xFF];  // directions 1 ... 8 are bits 1 ... 8
     const std::int16_t x = x_fourmi[num];
     const std::int16_t y = y_fourmi[num];
     if (x >= 1 && x < LARGEUR - 1 && y >= 1 && y < HAUTEUR - 1 && index_a_jour()) {

@@ -162,6 +162,23 @@ TEST_F(Statistiques, TheAntUnderTheMouseIsTheNearestWithinTwoPixels) {
     EXPECT_EQ(ligne_fourmi(0).num, 0);
 }
 
+// One neighbour in each of the eight directions in turn, inside the screen
+// and on its edge: each is one contact.
+TEST_F(Statistiques, AContactInEveryDirectionCountsOnce) {
+    for (const int x : {100, 1})
+        for (int i = 1; i <= 8; ++i) {
+            reinitialiser_tout();
+            monde_vide(2);
+            poser_fourmi(1, x, 100, 10);
+            poser_fourmi(2, x + xd[i], 100 + yd[i], 10);
+            cur_info = 1;
+            ++tour_info;
+            num = 1;
+            communication();
+            EXPECT_EQ(figures_actuelles().contacts, 1) << "direction " << i << ", x " << x;
+        }
+}
+
 // A whole run: a row every 10 cycles and one at the end, each what the world
 // held at that cycle, counted here pixel by pixel and ant by ant.
 TEST_F(Statistiques, AWholeRunKeepsARowEveryPeriodThatMatchesTheWorld) {
