@@ -116,15 +116,9 @@ void Fenetre::fin_course() {
     titre(true);
     while (!fermee_) {
         attendre_sans_fin();
-        while (!recues_.empty()) {
-            const Touche t = recues_.front();
-            recues_.pop_front();
-            if (t.code < 0) {
-                if (!t.repetition) commande(t.code);
-                continue;
-            }
-            if (t.code == 'n' || t.code == 'N') throw NouvelleCourse{false};
-            if (t.code == 's' || t.code == 'S') throw NouvelleCourse{true};
+        if (const std::optional<Touche> t = touche_suivante()) {
+            if (t->code == 'n' || t->code == 'N') throw NouvelleCourse{false};
+            if (t->code == 's' || t->code == 'S') throw NouvelleCourse{true};
             return;
         }
         presenter();

@@ -229,14 +229,19 @@ void Fenetre::attendre_sans_fin() {
 // The keys received go to the program, as the PC's keyboard buffer would
 // have them; `+` and `-` also change the pace on the way. The window's own
 // keys act here, in the order they were typed among the others.
-void Fenetre::livrer(bool repetitions) {
+std::optional<Touche> Fenetre::touche_suivante() {
     while (!recues_.empty()) {
         const Touche t = recues_.front();
         recues_.pop_front();
-        if (t.code < 0) {
-            if (!t.repetition) commande(t.code);
-            continue;
-        }
+        if (t.code >= 0) return t;
+        if (!t.repetition) commande(t.code);
+    }
+    return std::nullopt;
+}
+
+void Fenetre::livrer(bool repetitions) {
+    while (const std::optional<Touche> suivante = touche_suivante()) {
+        const Touche t = *suivante;
         if (confirmation_) {
             if (!t.repetition) repondre(t.code);
             continue;

@@ -78,6 +78,9 @@ private:
     void pomper();
     void attendre(Instant limite);
     void attendre_sans_fin();
+    // The next key received that has a character; the window's own keys
+    // met on the way act.
+    std::optional<Touche> touche_suivante();
     void livrer(bool repetitions);
     void verifier_fermeture() const;
     void commande(int code);

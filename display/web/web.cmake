@@ -40,19 +40,7 @@ add_library(fourmiliere_fenetre STATIC ${CMAKE_SOURCE_DIR}/display/fenetre_absen
 target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display)
 
 fourmiliere_couche(fourmiliere_program program
-  program/options.cpp
-  program/script.cpp
-  program/execution.cpp
-  program/instantane.cpp
-  program/ecriture.cpp
-  program/releves.cpp
-  program/gnuplot.cpp
-  program/rejeu.cpp
-  program/experience_plan.cpp
-  program/experience_ligne.cpp
-  program/experience_suivi.cpp
-  program/experience_trace.cpp
-  program/signaux.cpp
+  ${FOURMILIERE_SOURCES_PROGRAMME}
   program/web/png_web.cpp
   program/web/film_web.cpp
   program/web/experience_web.cpp)

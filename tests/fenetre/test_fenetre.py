@@ -213,6 +213,27 @@ class Fenetre(unittest.TestCase):
         self.x.taper(self.w, texte)
         self.x.touches("Return")
 
+    def demarrer_gestionnaire(self):
+        """A window manager on the display (fullscreen is its), until the test ends."""
+        if shutil.which("openbox") is None:
+            raise Echec("openbox is not installed: the fullscreen test needs a window manager (Debian: openbox)")
+        gestionnaire = subprocess.Popen(["openbox", "--sm-disable"], env=self.x.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (gestionnaire.kill(), gestionnaire.wait()))
+        # Ready once it tells the desktops apart.
+        attendre(lambda: self.x.outil("get_desktop"), "the window manager")
+
+    def mener_jusqua(self, quand, png):
+        """A run of seed 7 writing its snapshot to `png`, brought to `quand`:
+        "running", or "step" (step mode, waiting at a slot)."""
+        self.lancer("--seed", "7", "--scale", "1", "--snapshot", png)
+        self.entrer_nombre()
+        self.attendre_monde()
+        self.attendre_titre(r" - running$")
+        if quand == "step":
+            self.x.taper(self.w, "a")
+            self.attendre_titre(r"step by step, ant \d+$")
+
     def attendre_monde(self):
         self.attendre_titre(r" - cycle \d+ - ")
         self.assertEqual(self.x.taille(self.w), (640 * self.echelle, 480 * self.echelle))
@@ -590,14 +611,7 @@ class Taille(Fenetre):
         self.assertRegex(self.titre(), r" - paused$")
 
     def test_fullscreen_and_back(self):
-        # Fullscreen is the window manager's: one is run on the display.
-        if shutil.which("openbox") is None:
-            raise Echec("openbox is not installed: the fullscreen test needs a window manager (Debian: openbox)")
-        gestionnaire = subprocess.Popen(["openbox", "--sm-disable"], env=self.x.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(lambda: (gestionnaire.kill(), gestionnaire.wait()))
-        # Ready once it tells the desktops apart.
-        attendre(lambda: self.x.outil("get_desktop"), "the window manager")
+        self.demarrer_gestionnaire()
         self.lancer("--seed", "7", "--scale", "1")
         self.entrer_nombre()
         self.attendre_monde()
@@ -759,14 +773,10 @@ class Fermeture(Fenetre):
         for quand, statut, sorties in cas:
             with self.subTest(quand=quand):
                 png = self.chemin(quand + ".png")
-                self.lancer("--seed", "7", "--scale", "1", "--snapshot", png)
-                if quand != "entry":
-                    self.entrer_nombre()
-                    self.attendre_monde()
-                    self.attendre_titre(r" - running$")
-                if quand == "step":
-                    self.x.taper(self.w, "a")
-                    self.attendre_titre(r"step by step, ant \d+$")
+                if quand == "entry":
+                    self.lancer("--seed", "7", "--scale", "1", "--snapshot", png)
+                else:
+                    self.mener_jusqua("step" if quand == "step" else "running", png)
                 if quand == "ended":
                     self.x.taper(self.w, "f")
                     self.attendre_titre(r" - ended: ")
@@ -792,13 +802,7 @@ class Perte(Fenetre):
                     self.x = EcranX()
                     self.addCleanup(self.x.fermer)
                 png = self.chemin(comment[0] + quand + ".png")
-                self.lancer("--seed", "7", "--scale", "1", "--snapshot", png)
-                self.entrer_nombre()
-                self.attendre_monde()
-                self.attendre_titre(r" - running$")
-                if quand == "step":
-                    self.x.taper(self.w, "a")
-                    self.attendre_titre(r"step by step, ant \d+$")
+                self.mener_jusqua(quand, png)
                 if comment == "signal":
                     self.programme.send_signal(statut - 128)
                 else:

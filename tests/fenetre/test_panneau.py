@@ -10,7 +10,6 @@ import csv
 import io
 import os
 import re
-import shutil
 import subprocess
 import sys
 import unittest
@@ -288,12 +287,7 @@ class Disposition(Fenetre):
         self.verifier_statut(0)
 
     def test_fullscreen_lays_out_world_and_panel_and_comes_back_at_their_size(self):
-        if shutil.which("openbox") is None:
-            raise Echec("openbox is not installed: the fullscreen test needs a window manager (Debian: openbox)")
-        gestionnaire = subprocess.Popen(["openbox", "--sm-disable"], env=self.x.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(lambda: (gestionnaire.kill(), gestionnaire.wait()))
-        attendre(lambda: self.x.outil("get_desktop"), "the window manager")
+        self.demarrer_gestionnaire()
         self.lancer("--seed", "7", "--scale", "1", "--panel")
         self.entrer_nombre()
         self.attendre_titre(r" - cycle \d+ - ")

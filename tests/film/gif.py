@@ -44,6 +44,15 @@ def _lzw(donnees, taille_min, n_pixels):
     return bytes(sortie[:n_pixels])
 
 
+def _sous_blocs(donnees, pos):
+    """The data of the sub-blocks from pos to their empty one, and the position after it."""
+    blocs = b""
+    while donnees[pos]:
+        blocs += donnees[pos + 1:pos + 1 + donnees[pos]]
+        pos += 1 + donnees[pos]
+    return blocs, pos + 1
+
+
 def images(donnees):
     """Yields (canvas of palette indices, palette, delay in 1/100 s, the
     image's rectangle (x, y, width, height)) for each frame, the canvas a
@@ -68,11 +77,7 @@ def images(donnees):
         if marque == 0x21:
             genre = donnees[pos]
             pos += 1
-            blocs = b""
-            while donnees[pos]:
-                blocs += donnees[pos + 1:pos + 1 + donnees[pos]]
-                pos += 1 + donnees[pos]
-            pos += 1
+            blocs, pos = _sous_blocs(donnees, pos)
             if genre == 0xF9:
                 assert (blocs[0] >> 2) & 7 in (0, 1), "frames must stay in place"
                 delai = int.from_bytes(blocs[1:3], "little")
@@ -85,11 +90,7 @@ def images(donnees):
         assert not local & 0x80 and not local & 0x40, "no local palette, no interlacing"
         taille_min = donnees[pos]
         pos += 1
-        lzw = b""
-        while donnees[pos]:
-            lzw += donnees[pos + 1:pos + 1 + donnees[pos]]
-            pos += 1 + donnees[pos]
-        pos += 1
+        lzw, pos = _sous_blocs(donnees, pos)
         pixels = _lzw(lzw, taille_min, l * h)
         assert len(pixels) == l * h, "an image is short of pixels"
         assert x + l <= largeur and y + h <= hauteur, "an image outside the screen"
