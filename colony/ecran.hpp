@@ -2,7 +2,7 @@
 // The world on the graphics screen: the scene, and the ants moving over it.
 #include <cstdint>
 
-#include "colony/couleurs.hpp"
+#include "platform/couleurs.hpp"
 
 namespace fm {
 

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "colony/couleurs.hpp"
+#include "platform/couleurs.hpp"
 #include "colony/etat.hpp"
 #include "colony/voisins.hpp"
 #include "communication/compteurs.hpp"

@@ -1,4 +1,4 @@
-#include "colony/couleurs.hpp"
+#include "platform/couleurs.hpp"
 #include "colony/etat.hpp"
 #include "decision/decision.hpp"
 #include "platform/plateforme.hpp"

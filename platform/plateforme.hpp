@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/couleurs.hpp"
+
 namespace fm {
 
 class Affichage;
@@ -63,7 +65,7 @@ void _ellipse(std::int16_t controle, std::int16_t x1, std::int16_t y1, std::int1
 // by every drawing function, so that a scan can skip a neighbourhood where
 // that colour is absent. Anything that writes the raster other than through
 // these functions must call recompter_tuiles().
-constexpr std::uint8_t COULEUR_SUIVIE = 6;
+constexpr std::uint8_t COULEUR_SUIVIE = NOURRITURE;
 constexpr int TUILE = 8;
 constexpr int TUILES_X = LARGEUR / TUILE;
 constexpr int TUILES_Y = HAUTEUR / TUILE;

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "colony/couleurs.hpp"
+#include "platform/couleurs.hpp"
 #include "colony/etat.hpp"
 #include "platform/plateforme.hpp"
 #include "simulation/statistiques.hpp"
@@ -37,7 +37,6 @@ void SuiviExperience::fin_cycle(std::int64_t cycle) {
     SansAffichage::fin_cycle(cycle);
     pas_ += a_venir_;
     a_venir_ = ants_qui_avancent();
-    static_assert(COULEUR_SUIVIE == NOURRITURE, "the platform counts the food");
     const std::int64_t partie = nourriture_depart_ - total_suivie;
     if (nourriture_depart_ > 0) {
         if (!moitie_ && 2 * partie >= nourriture_depart_) moitie_ = cycle;

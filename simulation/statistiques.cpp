@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "colony/couleurs.hpp"
+#include "platform/couleurs.hpp"
 #include "colony/etat.hpp"
 #include "communication/compteurs.hpp"
 #include "platform/plateforme.hpp"
@@ -40,7 +40,6 @@ std::uint32_t poids(int x, int y) {
 }
 
 std::uint32_t total_tuiles() {
-    static_assert(COULEUR_SUIVIE == NOURRITURE, "the tile counts follow the food");
     std::uint32_t t = 0;
     for (int ty = 0; ty < TUILES_Y; ++ty)
         for (int tx = 0; tx < TUILES_X; ++tx) t += suivie_autour[ty][tx];

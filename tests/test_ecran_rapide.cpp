@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "colony/couleurs.hpp"
+#include "platform/couleurs.hpp"
 #include "colony/ecran.hpp"
 #include "colony/etat.hpp"
 #include "platform/plateforme.hpp"

@@ -2,7 +2,7 @@
 // rule that reads the four neighbours itself (regard_obstacle).
 #include <cstdint>
 
-#include "colony/couleurs.hpp"
+#include "platform/couleurs.hpp"
 #include "colony/etat.hpp"
 #include "decision/decision.hpp"
 #include "platform/plateforme.hpp"

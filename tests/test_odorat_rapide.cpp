@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-#include "colony/couleurs.hpp"
+#include "platform/couleurs.hpp"
 #include "colony/etat.hpp"
 #include "decision/decision.hpp"
 #include "platform/plateforme.hpp"

@@ -2,7 +2,7 @@
 // path of the smell and the contacts), against the eight pixels one by one.
 #include "colony/voisins.hpp"
 
-#include "colony/couleurs.hpp"
+#include "platform/couleurs.hpp"
 
 #include "tests/outils.hpp"
 
