@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "simulation/cycle.hpp"
+#include "simulation/simulation.hpp"
 #include "simulation/statistiques.hpp"
 #include "colony/etat.hpp"
 #include "platform/plateforme.hpp"
@@ -40,9 +41,7 @@ long pas_du_cycle() {
 
 // A fresh run of `fourmis` ants, seed fixed, ready for its first cycle.
 void demarrer(int fourmis, fm::SansAffichage& ecran, std::istringstream& entree) {
-    fm::reinitialiser_colonie();
-    fm::reinitialiser_cycle();
-    fm::reinitialiser_plateforme();
+    fm::reinitialiser_simulation();
     entree.str(std::to_string(fourmis) + "\n");
     ecran = fm::SansAffichage(&entree, {});
     fm::installer_affichage(&ecran);
@@ -50,11 +49,7 @@ void demarrer(int fourmis, fm::SansAffichage& ecran, std::istringstream& entree)
     fm::demarrage();
 }
 
-void terminer() {
-    fm::reinitialiser_statistiques();
-    fm::arret();
-    fm::reinitialiser_plateforme();
-}
+void terminer() { fm::reinitialiser_simulation(); }
 
 // The ant steps of the first `cycles` cycles of the run, counted on a run of
 // its own so that the timed runs do nothing but cycles.
@@ -156,6 +151,7 @@ constexpr Taille TAILLES[] = {{25, 500000}, {100, 120000}, {250, 40000}, {999, 1
 }  // namespace
 
 int main(int argc, char** argv) {
+    fm::brancher_simulation();
     if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--pas") {
         if (argc == 5) graine = static_cast<unsigned short>(std::atoi(argv[4]));
         std::printf("%ld\n", compter_pas(std::atoi(argv[2]), std::atol(argv[3])));

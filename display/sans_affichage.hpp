@@ -7,18 +7,9 @@
 #include <vector>
 
 #include "platform/affichage.hpp"
+#include "platform/script_touches.hpp"
 
 namespace fm {
-
-// Key `touche` starts waiting just before the keyboard poll of ant slot
-// `case_fourmi` in cycle `cycle` (both from 1).
-struct ToucheScript {
-    std::int64_t cycle;
-    std::int64_t case_fourmi;
-    char touche;
-
-    bool operator==(const ToucheScript&) const = default;
-};
 
 class SansAffichage : public Affichage {
 public:

@@ -247,7 +247,7 @@ bool resoudre(const std::string& chemin, Cible& cible, Echec& echec) {
 }
 
 // Everything `ecrire` produces, made before any file is touched.
-bool produire(bool (*ecrire)(std::FILE*), std::string& contenu, Echec& echec) {
+bool produire(const Ecrivain& ecrire, std::string& contenu, Echec& echec) {
     char* tampon = nullptr;
     std::size_t taille = 0;
     std::FILE* f = ::open_memstream(&tampon, &taille);
@@ -558,7 +558,7 @@ void effacer_provisoire() {
     }
 }
 
-bool ecrire_sur(const std::string& chemin, bool (*ecrire)(std::FILE*), std::string& erreur) {
+bool ecrire_sur(const std::string& chemin, const Ecrivain& ecrire, std::string& erreur) {
     // Made in memory first: a failure of its own never touches the target.
     std::string contenu;
     Echec echec;

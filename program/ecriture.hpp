@@ -1,11 +1,15 @@
 #pragma once
 // The one way the program writes a file.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace fm {
+
+// What writes an output's bytes to the stream it is given; false when it failed.
+using Ecrivain = std::function<bool(std::FILE*)>;
 
 // Writes what `ecrire` produces to `chemin` as a shell's `>` would, without
 // ever leaving half a file where that can be helped: "-" is the standard
@@ -18,7 +22,7 @@ namespace fm {
 // would change it in a way `>` does not: when it has other hard links, when
 // its owner cannot be kept, or when its folder takes no new file.
 // On failure `erreur` says why.
-bool ecrire_sur(const std::string& chemin, bool (*ecrire)(std::FILE*), std::string& erreur);
+bool ecrire_sur(const std::string& chemin, const Ecrivain& ecrire, std::string& erreur);
 
 // The same path for a file written as the run goes (the movie): ouvrir()
 // opens it as ecrire_sur would (beside its target, or in place where `>`

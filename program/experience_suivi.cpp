@@ -25,16 +25,12 @@ std::int64_t ants_qui_avancent() {
 
 }  // namespace
 
-SuiviExperience::SuiviExperience(std::istream* entree, std::vector<ToucheScript> script)
-    : SansAffichage(entree, std::move(script)) {}
-
 void SuiviExperience::commencer() {
     nourriture_depart_ = total_suivie;
     a_venir_ = ants_qui_avancent();
 }
 
 void SuiviExperience::fin_cycle(std::int64_t cycle) {
-    SansAffichage::fin_cycle(cycle);
     pas_ += a_venir_;
     a_venir_ = ants_qui_avancent();
     const std::int64_t partie = nourriture_depart_ - total_suivie;

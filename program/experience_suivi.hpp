@@ -8,18 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "display/sans_affichage.hpp"
 #include "program/experience_ligne.hpp"
+#include "simulation/observateurs.hpp"
 
 namespace fm {
 
-// The headless display, which also follows the run at the end of each cycle.
-// It only reads the tables and a count the platform keeps: the run is the same
-// with it as without.
-class SuiviExperience : public SansAffichage {
+// Follows the run at the end of each cycle, among its observers. It only
+// reads the tables and a count the platform keeps: the run is the same with
+// it as without.
+class SuiviExperience final : public ObservateurCycle {
 public:
-    SuiviExperience(std::istream* entree, std::vector<ToucheScript> script);
-
     // Start-up is done: the food as the scene left it, the ants about to step.
     void commencer();
     void fin_cycle(std::int64_t cycle) override;

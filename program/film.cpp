@@ -69,8 +69,8 @@ void Film::prendre(std::uint64_t point) {
     point_ = point;
 }
 
-void Film::fin_cycle(std::int64_t cycle, std::uint64_t point) {
-    if (cycle % tous_ == 0) prendre(point);
+void Film::fin_cycle(std::int64_t cycle) {
+    if (cycle % tous_ == 0) prendre(nombre_polls);
 }
 
 void Film::encoder(int delai) {

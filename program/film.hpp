@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "program/ecriture.hpp"
+#include "simulation/observateurs.hpp"
 
 struct GifFileType;
 
 namespace fm {
 
-class Film {
+// It hears the end of each cycle among the observers of the run.
+class Film final : public ObservateurCycle {
 public:
     Film() = default;
     Film(const Film&) = delete;
@@ -25,7 +27,7 @@ public:
     // of the same moment.
     void prendre(std::uint64_t point);
     // End of cycle `cycle`: a frame when it is a multiple of the period.
-    void fin_cycle(std::int64_t cycle, std::uint64_t point);
+    void fin_cycle(std::int64_t cycle) override;
     // The last picture, then the file put in place.
     bool finir(std::uint64_t point, std::string& erreur);
     // Nothing is left of it.

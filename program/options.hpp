@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/sans_affichage.hpp"
+#include "platform/script_touches.hpp"
 #include "program/experience_plan.hpp"
 
 namespace fm {

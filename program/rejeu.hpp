@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/sans_affichage.hpp"
+#include "platform/script_touches.hpp"
 
 namespace fm {
 

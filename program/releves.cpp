@@ -14,19 +14,6 @@ bool ecrire_texte(std::FILE* f, const std::string& t) {
     return std::fwrite(t.data(), 1, t.size(), f) == t.size();
 }
 
-// What the stream to the standard output has written: the header, then the rows before this.
-std::size_t diffuses = 0;
-bool entete_diffusee = false;
-bool diffusion_ok = true;
-
-bool ecrire_nouvelles(std::FILE* f) {
-    bool ok = true;
-    if (!entete_diffusee) ok = std::fputs(ENTETE_CSV, f) >= 0;
-    entete_diffusee = true;
-    for (; ok && diffuses < releves.size(); ++diffuses) ok = ecrire_texte(f, ligne_csv(releves[diffuses]));
-    return ok;
-}
-
 // The plot's script. It names only the files of the private folder it runs
 // in: nothing the user typed goes into it.
 std::string script_de(int fourmis, unsigned int graine) {
@@ -63,13 +50,24 @@ bool ecrire_releves(std::FILE* f) {
     return true;
 }
 
-void diffuser_releve(const Figures&) {
-    if (!diffusion_ok) return;
-    std::string erreur;
-    diffusion_ok = ecrire_sur("-", ecrire_nouvelles, erreur);
+void DiffusionReleves::fin_cycle(std::int64_t) {
+    // Most cycles keep no row.
+    if (diffuses_ == releves.size()) return;
+    finir();
 }
 
-bool diffusion_reussie() { return diffusion_ok; }
+bool DiffusionReleves::finir() {
+    if (!ok_) return false;
+    std::string erreur;
+    ok_ = ecrire_sur("-", [this](std::FILE* f) {
+        bool ok = true;
+        if (!entete_) ok = std::fputs(ENTETE_CSV, f) >= 0;
+        entete_ = true;
+        for (; ok && diffuses_ < releves.size(); ++diffuses_) ok = ecrire_texte(f, ligne_csv(releves[diffuses_]));
+        return ok;
+    }, erreur);
+    return ok_;
+}
 
 bool tracer_releves(const std::string& chemin, int fourmis, unsigned int graine,
                     std::string& erreur) {

@@ -5,17 +5,27 @@
 #include <string>
 
 #include "platform/figures.hpp"
+#include "simulation/observateurs.hpp"
 
 namespace fm {
 
 // The statistics file: the header, then every row kept so far.
 bool ecrire_releves(std::FILE* f);
 
-// Given to the simulation for a statistics file on the standard output: each
-// row goes out as it is kept, the header before the first. False, from then
-// on, once a write has failed.
-void diffuser_releve(const Figures& f);
-bool diffusion_reussie();
+// A statistics file on the standard output, for one run: the header, then
+// each row as it is kept, at the end of its cycle. Heard after the figures.
+class DiffusionReleves final : public ObservateurCycle {
+public:
+    void fin_cycle(std::int64_t cycle) override;
+    // The rows kept since the last cycle (the run's last one); false once a
+    // write has failed.
+    bool finir();
+
+private:
+    std::size_t diffuses_ = 0;
+    bool entete_ = false;
+    bool ok_ = true;
+};
 
 // The rows kept so far drawn by gnuplot as a PNG written to `chemin`: food
 // left per source, ants by state. On failure `erreur` says why.

@@ -8,7 +8,7 @@
 #include "platform/affichage.hpp"
 #include "colony/ecran.hpp"
 #include "platform/plateforme.hpp"
-#include "simulation/statistiques.hpp"
+#include "simulation/observateurs.hpp"
 
 namespace fm {
 
@@ -25,6 +25,8 @@ void avancer_pas(std::int16_t i) {
     pas_fourmi[i] = static_cast<std::int16_t>(pas_fourmi[i] + (pas_fourmi[i] < 32767));
 }
 
+}  // namespace
+
 FaitsCourse faits_simulation() {
     FaitsCourse f;
     f.nombre_fourmis = nb_fourmi;
@@ -40,11 +42,6 @@ FaitsCourse faits_simulation() {
     }
     return f;
 }
-
-// Constant initialisation has set the platform's empty provider before this runs.
-const bool faits_fournis = (faits_course = faits_simulation, true);
-
-}  // namespace
 
 void init_alea() {
     timeb temps{};
@@ -139,7 +136,7 @@ void boucle() {
     for (;;) {
         cycle();
         ++cycle_courant;
-        relever_cycle();
+        annoncer_fin_cycle(cycle_courant);
         affichage->fin_cycle(cycle_courant);
         if (nb == 'F' || nb == 'f') break;
         if (cycles_max > 0 && cycle_courant >= cycles_max) break;

@@ -28,6 +28,10 @@ void cycle();
 // Shut-down: the tables are released; the picture stays.
 void arret();
 
+// The facts of the run as a display may see them (see brancher_simulation).
+struct FaitsCourse;
+FaitsCourse faits_simulation();
+
 // Run-control state back to program start (see also reinitialiser_colonie).
 void reinitialiser_cycle();
 

@@ -7,12 +7,12 @@
 #include "communication/compteurs.hpp"
 #include "platform/plateforme.hpp"
 #include "simulation/cycle.hpp"
+#include "simulation/observateurs.hpp"
 
 namespace fm {
 
 std::int64_t periode_releve = 0;
 std::vector<Figures> releves;
-void (*nouveau_releve)(const Figures&) = nullptr;
 
 namespace {
 
@@ -78,18 +78,17 @@ int miettes_restantes(int dans_les_blocs) {
     return static_cast<int>(miettes_connues.size());
 }
 
-SerieFigures serie_des_releves() { return {releves.data(), releves.size()}; }
+void garder(const Figures& f) { releves.push_back(f); }
 
-void garder(const Figures& f) {
-    releves.push_back(f);
-    if (nouveau_releve != nullptr) nouveau_releve(f);
-}
-
-// Constant initialisation has set the platform's empty providers before this runs.
-const bool figures_fournies = (figures_course = figures_actuelles, serie_course = serie_des_releves,
-                               ligne_fourmi = ligne_de, fourmi_en = fourmi_proche, true);
+// The figures among the observers of the cycle.
+class Releveur final : public ObservateurCycle {
+public:
+    void fin_cycle(std::int64_t) override { relever_cycle(); }
+} releveur;
 
 }  // namespace
+
+SerieFigures serie_des_releves() { return {releves.data(), releves.size()}; }
 
 EtatFourmi etat_fourmi(std::int16_t i) {
     if (pas_fourmi[i] <= 0) return EtatFourmi::au_nid;
@@ -152,6 +151,12 @@ void relever_cycle() {
     if (periode_releve > 0 && cycle_courant % periode_releve == 0) garder(figures_actuelles());
 }
 
+void relever_tous(std::int64_t periode) {
+    periode_releve = periode;
+    if (periode > 0) ajouter_observateur(releveur);
+    else retirer_observateur(releveur);
+}
+
 void relever_fin() {
     if (periode_releve > 0 && (releves.empty() || releves.back().cycle != cycle_courant))
         garder(figures_actuelles());
@@ -173,10 +178,9 @@ std::string ligne_csv(const Figures& f) {
 }
 
 void reinitialiser_statistiques() {
-    periode_releve = 0;
+    relever_tous(0);
     releves.clear();
     releves.shrink_to_fit();
-    nouveau_releve = nullptr;
     contacts_cycle = echanges_cycle = 0;
     miettes_connues.clear();
     miettes_connues.shrink_to_fit();

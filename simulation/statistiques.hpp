@@ -35,8 +35,11 @@ int fourmi_proche(int x, int y);
 // the end of the cycle, and once more when the run ends.
 extern std::int64_t periode_releve;
 extern std::vector<Figures> releves;
-// Told of each row as it is kept, when set: a statistics stream.
-extern void (*nouveau_releve)(const Figures&);
+// The rows kept so far, as a display reads them.
+SerieFigures serie_des_releves();
+// From now on a row every `periode` cycles (0: none): the figures then hear
+// the end of each cycle among its observers, before those added later.
+void relever_tous(std::int64_t periode);
 // End of a cycle (cycle_courant already counts it).
 void relever_cycle();
 // End of the run: the last row, unless one was kept for this cycle already.

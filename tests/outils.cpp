@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "simulation/cycle.hpp"
+#include "simulation/simulation.hpp"
 #include "simulation/statistiques.hpp"
 #include "colony/etat.hpp"
 #include "platform/affichage.hpp"
@@ -13,12 +14,7 @@
 
 namespace fm::test {
 
-void reinitialiser_tout() {
-    reinitialiser_colonie();
-    reinitialiser_cycle();
-    reinitialiser_statistiques();
-    reinitialiser_plateforme();
-}
+void reinitialiser_tout() { reinitialiser_simulation(); }
 
 namespace {
 

@@ -280,6 +280,25 @@ TEST_F(Programme, RefusedLinesAreAskedAgain) {
     EXPECT_EQ(lignes(r.sortie).size(), 13u);
 }
 
+// The outputs hear the run; they never stand between the colony and its
+// display, so the entry says and asks the same whatever is written.
+TEST_F(Programme, TheOutputsChangeNothingTheEntrySays) {
+    const std::vector<std::string> base = {"--headless", "--seed", "7", "--cycles", "5"};
+    const Resultat seule = lancer(base, "x\n25\n");
+    ASSERT_EQ(seule.statut, 0) << seule.erreurs;
+    ASSERT_NE(seule.erreurs.find("Nombre refus"), std::string::npos) << seule.erreurs;
+    for (const std::vector<std::string>& sorties :
+         {std::vector<std::string>{"--movie", chemin("m.gif")}, {"--stats", "-"}, {"--record", chemin("r.rep")},
+          {"--result", chemin("r.csv")}}) {
+        SCOPED_TRACE(sorties[0]);
+        std::vector<std::string> args = base;
+        args.insert(args.end(), sorties.begin(), sorties.end());
+        const Resultat r = lancer(args, "x\n25\n");
+        EXPECT_EQ(r.statut, 0) << r.erreurs;
+        EXPECT_EQ(r.erreurs, seule.erreurs);
+    }
+}
+
 TEST_F(Programme, InputThatEndsBeforeANumberIsStatus1) {
     for (const char* entree : {"", "abc\n", "0\n2000"}) {
         SCOPED_TRACE(entree);

@@ -38,7 +38,7 @@ protected:
         installer_affichage(&ecran);
         millitm_impose = 3;
         cycles_max = 52;
-        periode_releve = 5;
+        relever_tous(5);
         demarrage();
         boucle();
         relever_fin();

@@ -12,7 +12,7 @@ bool Film::ouvrir(const std::string& chemin, int, std::string& erreur) {
 }
 
 void Film::prendre(std::uint64_t) {}
-void Film::fin_cycle(std::int64_t, std::uint64_t) {}
+void Film::fin_cycle(std::int64_t) {}
 void Film::encoder(int) {}
 bool Film::finir(std::uint64_t, std::string&) { return true; }
 void Film::abandonner() {}

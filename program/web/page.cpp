@@ -11,6 +11,7 @@
 #include "program/options.hpp"
 #include "program/rejeu.hpp"
 #include "simulation/cycle.hpp"
+#include "simulation/simulation.hpp"
 
 namespace {
 
@@ -76,6 +77,7 @@ bool lire_adresse(int argc, char** argv, fm::ReglagesPage& r, std::string& erreu
 }  // namespace
 
 int main(int argc, char** argv) {
+    fm::brancher_simulation();
     fm::ReglagesPage r;
     std::string erreur;
     if (!lire_adresse(argc, argv, r, erreur)) {

@@ -730,6 +730,26 @@ class Nouvelle(Fenetre):
         self.x.fermer_fenetre(self.w)
         self.verifier_statut(0)
 
+    def test_each_run_streams_its_whole_statistics(self):
+        # The stream to the standard output starts again with each run: its
+        # header, then every row, as a headless run of the same prints.
+        def headless(n):
+            r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "30", "--stats", "-"],
+                               input=b"%d\n" % n, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               timeout=DELAI)
+            self.assertEqual(r.returncode, 0)
+            return r.stdout
+        self.lancer("--seed", "7", "--scale", "1", "--cycles", "30", "--speed", "0", "--stats", "-")
+        self.entrer_nombre("25")
+        self.attendre_titre(r"^fourmiliere - 25 ants - seed 7 - cycle 30 - .* - ended: ")
+        self.x.taper(self.w, "s")
+        self.attendre_titre(r"^fourmiliere - number of ants\?$")
+        self.entrer_nombre("10")
+        self.attendre_titre(r"^fourmiliere - 10 ants - seed 7 - cycle 30 - .* - ended: ")
+        self.x.touches("space")
+        self.verifier_statut(0)
+        self.assertEqual(self.lu("stdout"), headless(25) + headless(10))
+
 
 class Fin(Fenetre):
     """The end of the run: the last picture stays until a key."""

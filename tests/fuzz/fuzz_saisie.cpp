@@ -14,6 +14,7 @@
 #include "platform/plateforme.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/saisie.hpp"
+#include "simulation/simulation.hpp"
 
 namespace {
 
@@ -59,9 +60,7 @@ int attendu(const std::string& entree) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     const std::string entree(reinterpret_cast<const char*>(donnees), taille);
-    fm::reinitialiser_colonie();
-    fm::reinitialiser_cycle();
-    fm::reinitialiser_plateforme();
+    fm::reinitialiser_simulation();
     std::istringstream flux(entree);
     Muette ecran(&flux, {});
     fm::installer_affichage(&ecran);

@@ -1,0 +1,297 @@
+#include "program/course.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "colony/etat.hpp"
+#include "display/sans_affichage.hpp"
+#include "platform/plateforme.hpp"
+#include "program/ecriture.hpp"
+#include "program/experience_suivi.hpp"
+#include "program/film.hpp"
+#include "program/releves.hpp"
+#include "program/signaux.hpp"
+#include "program/sorties.hpp"
+#include "simulation/cycle.hpp"
+#include "simulation/observateurs.hpp"
+#include "simulation/statistiques.hpp"
+
+namespace fm {
+
+namespace {
+
+enum class Arret { aucun, fermee, nouvelle, interrompue, fatale };
+
+struct Issue {
+    Arret arret = Arret::aucun;
+    int statut = 0;
+    bool meme_graine = false;
+};
+
+// The one place where the exceptions that end a run are caught. A display's
+// hook throws them from deep in the colony's loop, where nothing else can end
+// it: the user closed the window (FenetreFermee) or asked for another run
+// (NouvelleCourse), a signal came or a key script ran out (CourseInterrompue),
+// the colony met a fatal error (FinProgramme). Each becomes what it asks of
+// the run, for the caller to carry out.
+template <class Etape>
+Issue attraper(Etape&& etape) {
+    try {
+        etape();
+        return {};
+    } catch (const FenetreFermee&) {
+        return {Arret::fermee};
+    } catch (const NouvelleCourse& n) {
+        return {Arret::nouvelle, 0, n.meme_graine};
+    } catch (const CourseInterrompue& c) {
+        return {Arret::interrompue, c.statut};
+    } catch (const FinProgramme& f) {
+        return {Arret::fatale, f.statut};
+    }
+}
+
+// A message as one line: blanks for line ends, none at the ends.
+std::string une_ligne(std::string t) {
+    for (char& c : t)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    const auto debut = t.find_first_not_of(' ');
+    if (debut == std::string::npos) return {};
+    return t.substr(debut, t.find_last_not_of(' ') - debut + 1);
+}
+
+class Deroulement {
+public:
+    Deroulement(const CadreCourse& c, std::optional<unsigned short> graine) : c_(c), o_(*c.options), graine_(graine) {}
+    Deroulement(const Deroulement&) = delete;
+    Deroulement& operator=(const Deroulement&) = delete;
+    ~Deroulement();
+
+    FinCourse courir();
+    // The outputs as the run stands, if not written yet, then the end of the
+    // program: for a display that cannot unwind.
+    [[noreturn]] void finir_en_gardant(int statut);
+
+private:
+    void choisir_ecran();
+    bool preparer();
+    void demarrer();
+    void conclure(const Issue& issue);
+    void suivre_fin(bool interrompue);
+    void verifier_fin_rejeu(bool fermee);
+    void apres_la_fin();
+    void finir_capture();
+    void statut(int s) {
+        if (fin_.statut == 0) fin_.statut = s;
+    }
+
+    const CadreCourse& c_;
+    const Options& o_;
+    std::optional<unsigned short> graine_;
+    std::istringstream nombre_rejoue_;
+    std::unique_ptr<SansAffichage> sans_;
+    Affichage* ecran_ = nullptr;
+    Film film_;
+    std::optional<SuiviExperience> suivi_;
+    std::optional<DiffusionReleves> diffusion_;
+    // What a followed run prints makes its row's message: kept aside, then
+    // shown on standard error.
+    std::optional<Capture> capture_;
+    bool sorties_ecrites_ = false;
+    FinCourse fin_;
+};
+
+// The run going on, for a display that must end the program from where it
+// cannot unwind.
+Deroulement* course_en_cours = nullptr;
+
+void finir_course_en_gardant(int statut) { course_en_cours->finir_en_gardant(statut); }
+
+Deroulement::~Deroulement() {
+    if (course_en_cours == this) course_en_cours = nullptr;
+    fm::finir_en_gardant = nullptr;
+    for (ObservateurCycle* o : {static_cast<ObservateurCycle*>(&film_),
+                                suivi_ ? static_cast<ObservateurCycle*>(&*suivi_) : nullptr,
+                                diffusion_ ? static_cast<ObservateurCycle*>(&*diffusion_) : nullptr})
+        if (o != nullptr) retirer_observateur(*o);
+    desarmer_signaux();
+    film_.abandonner();
+    garder_touches = false;
+}
+
+// A replay plays its file's number and keys, in the window if there is one;
+// a row and a headless run read theirs; otherwise the window is the display.
+void Deroulement::choisir_ecran() {
+    const Rejeu* r = c_.rejeu;
+    if (r != nullptr) {
+        nombre_rejoue_.str(std::to_string(r->fourmis) + "\n");
+        sans_ = std::make_unique<SansAffichage>(&nombre_rejoue_, r->touches);
+        if (r->fin == FinRejeu::fermeture) sans_->fermer_a(r->cycle, r->case_fourmi);
+        if (c_.fenetre != nullptr) sans_->montrer_par(c_.fenetre);
+    } else if (c_.resultat != nullptr) {
+        sans_ = std::make_unique<SansAffichage>(c_.nombre != nullptr ? c_.nombre : &std::cin, o_.touches);
+    } else if (o_.headless) {
+        if (c_.nombre != nullptr)
+            sans_ = std::make_unique<SansAffichage>(c_.nombre, o_.touches);
+        else
+            sans_ = std::make_unique<SansAffichage>(STDIN_FILENO, isatty(STDIN_FILENO) == 1, o_.touches);
+    }
+    ecran_ = sans_ ? sans_.get() : c_.fenetre;
+    // No progress line for a row: standard error is kept for the run's message.
+    if (c_.fenetre == nullptr && c_.resultat == nullptr && isatty(STDERR_FILENO))
+        sans_->montrer_progression(r != nullptr ? r->cycle : o_.cycles);
+}
+
+// The display installed, the movie opened, what the run keeps and hears set;
+// false when the movie cannot be written (said).
+bool Deroulement::preparer() {
+    choisir_ecran();
+    if (o_.film) {
+        std::string erreur;
+        if (!film_.ouvrir(*o_.film, o_.images_tous.value_or(10), erreur)) {
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            return false;
+        }
+    }
+    installer_affichage(ecran_);
+    millitm_impose = c_.rejeu != nullptr ? std::optional<unsigned short>(c_.rejeu->graine) : graine_;
+    cycles_max = c_.rejeu != nullptr ? c_.rejeu->cycle : o_.cycles;
+    // The window's panel may be shown at any moment and plots the rows so far.
+    relever_tous(o_.statistiques || o_.trace || c_.fenetre != nullptr ? o_.periode_statistiques : 0);
+    if (o_.statistiques && *o_.statistiques == "-") ajouter_observateur(diffusion_.emplace());
+    if (film_.ouvert()) ajouter_observateur(film_);
+    if (c_.resultat != nullptr) ajouter_observateur(suivi_.emplace());
+    garder_touches = o_.enregistrement.has_value();
+    touches_recues.clear();
+    if (c_.resultat != nullptr) capture_.emplace();
+    return true;
+}
+
+void Deroulement::demarrer() {
+    demarrage();
+    if (suivi_) suivi_->commencer();
+    armer_signaux();
+    course_en_cours = this;
+    fm::finir_en_gardant = finir_course_en_gardant;
+    if (o_.headless && !o_.graine && c_.rejeu == nullptr) std::fprintf(stderr, "seed %u\n", derniere_graine);
+    film_.prendre(nombre_polls);
+}
+
+void Deroulement::finir_capture() {
+    if (!capture_) return;
+    const std::string imprime = capture_->finir();
+    capture_.reset();
+    std::fputs(imprime.c_str(), stderr);
+    if (fin_.echec.empty()) fin_.echec = une_ligne(imprime);
+}
+
+// A followed run's figures, once its loop has ended.
+void Deroulement::suivre_fin(bool interrompue) {
+    finir_capture();
+    // A run ended early (a key script that ran out) is a failed row.
+    if (!interrompue) fin_.echec.clear();
+    ResultatCourse& r = *c_.resultat;
+    r.fin = interrompue ? Fin::erreur : nb == 'F' || nb == 'f' ? Fin::touche : Fin::cycles;
+    r.complet = !interrompue;
+    r.figures = figures_fin();
+    r.moitie = suivi_->moitie();
+    r.neuf_dixiemes = suivi_->neuf_dixiemes();
+    r.pas = suivi_->pas();
+}
+
+// A replay ends as the session did; otherwise this program does not run it
+// the same way. A replay's window closed or left by the user is no such sign.
+void Deroulement::verifier_fin_rejeu(bool fermee) {
+    const Rejeu& r = *c_.rejeu;
+    if (fermee && !sans_->fermeture_rejouee()) return;
+    const bool arret_garde = nb == 'F' || nb == 'f';
+    const bool comme_garde = fermee ? r.fin == FinRejeu::fermeture
+                                    : r.fin != FinRejeu::fermeture && cycle_courant == r.cycle &&
+                                          arret_garde == (r.fin == FinRejeu::arret);
+    if (comme_garde) return;
+    std::fprintf(stderr,
+                 "fourmiliere: the replay did not end as the session it replays (at "
+                 "cycle %lld): this program does not run that session the same way\n",
+                 static_cast<long long>(cycle_courant));
+    fin_.statut = 1;
+}
+
+// The loop has ended (`issue` says how): the outputs, then what the end asks.
+void Deroulement::conclure(const Issue& issue) {
+    const bool fermee = issue.arret == Arret::fermee;
+    bool interrompue = issue.arret == Arret::interrompue;
+    if (interrompue) fin_.statut = issue.statut;
+    if (issue.arret == Arret::nouvelle) fin_.suite = NouvelleCourse{issue.meme_graine};
+    // The messages of the outputs start a line of their own.
+    if (c_.fenetre == nullptr) sans_->effacer_progression();
+    if (c_.resultat != nullptr) suivre_fin(interrompue);
+    sorties_ecrites_ = true;
+    if (!ecrire_sorties(o_, fermee, film_, diffusion_ ? &*diffusion_ : nullptr, fin_.echec)) statut(1);
+    travail_sauve();
+    if (signal_recu != 0) {
+        statut(128 + signal_recu);
+        interrompue = true;
+        fin_.suite.reset();
+    }
+    if (c_.rejeu != nullptr && !fin_.suite && !interrompue) verifier_fin_rejeu(fermee);
+    if (!fermee && !fin_.suite && !interrompue) apres_la_fin();
+    arret();
+}
+
+// The display's end of the run: the window waits there for the keys of a
+// new run.
+void Deroulement::apres_la_fin() {
+    const Issue apres = attraper([] { affichage->fin_course(); });
+    if (apres.arret == Arret::nouvelle) fin_.suite = NouvelleCourse{apres.meme_graine};
+    if (apres.arret == Arret::interrompue) statut(apres.statut);
+    if (apres.arret == Arret::fatale) {
+        statut(apres.statut);
+        if (c_.resultat != nullptr) c_.resultat->fin = Fin::erreur, c_.resultat->complet = false;
+    }
+}
+
+FinCourse Deroulement::courir() {
+    if (!preparer()) {
+        fin_.statut = 1;
+        return std::move(fin_);
+    }
+    const Issue debut = attraper([this] { demarrer(); });
+    const Issue issue = debut.arret == Arret::aucun ? attraper([] { boucle(); }) : debut;
+    if (issue.arret == Arret::fatale || debut.arret == Arret::interrompue) {
+        // A fatal error, or an interruption before the cycles: nothing to write.
+        statut(issue.statut);
+        finir_capture();
+        if (c_.resultat != nullptr) c_.resultat->fin = Fin::erreur, c_.resultat->complet = false;
+    } else if (debut.arret == Arret::nouvelle) {
+        // Asked for before the run began: nothing to write.
+        fin_.suite = NouvelleCourse{debut.meme_graine};
+    } else if (debut.arret == Arret::aucun) {
+        conclure(issue);
+    }
+    // A window closed before the run began leaves nothing to write either.
+    finir_capture();
+    return std::move(fin_);
+}
+
+void Deroulement::finir_en_gardant(int s) {
+    if (!sorties_ecrites_) {
+        sorties_ecrites_ = true;
+        std::string echec;
+        ecrire_sorties(o_, false, film_, diffusion_ ? &*diffusion_ : nullptr, echec);
+    }
+    std::fflush(stdout);
+    effacer_provisoire();
+    _exit(s);
+}
+
+}  // namespace
+
+FinCourse courir(const CadreCourse& cadre, std::optional<unsigned short> graine) {
+    Deroulement c(cadre, graine);
+    return c.courir();
+}
+
+}  // namespace fm

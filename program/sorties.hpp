@@ -1,0 +1,33 @@
+#pragma once
+// The outputs of a run: every one checked before the run starts, all written
+// once it has ended, each through the one safe way of writing a file.
+#include <string>
+
+#include "program/experience_ligne.hpp"
+#include "program/film.hpp"
+#include "program/options.hpp"
+#include "program/releves.hpp"
+#include "program/rejeu.hpp"
+
+namespace fm {
+
+// Before anything runs: 0, or the status with its message said. An output
+// added to the options is listed here too.
+int verifier_sorties_course(const Options& o);
+
+// The run that has just ended, as a replay. `fermee`: by the window's close
+// button, between two cycles or while a slot waited in step mode.
+Rejeu course_terminee(bool fermee);
+
+// The outputs asked for, once the run has ended (the movie finished, the
+// replay, the snapshot, the dump, the statistics with their last row, the
+// plot); false when one failed, each failure said on standard error and the
+// first kept in `echec`. `diffusion`: the statistics streamed to the
+// standard output, if they are.
+bool ecrire_sorties(const Options& o, bool fermee, Film& film, DiffusionReleves* diffusion,
+                    std::string& echec);
+
+// The row of --result, header first; false when it could not be written (said).
+bool ecrire_resultat(const std::string& chemin, const ResultatCourse& r);
+
+}  // namespace fm
