@@ -7,29 +7,33 @@
 #include <cstring>
 #include <fstream>
 
+#include "program/ecriture.hpp"
+
 namespace fm {
 
 std::optional<Rejeu> lire_fichier_rejeu(const std::string& chemin, std::string& erreur) {
-    // Far more than any session's keys: a larger file is no replay.
-    constexpr std::streamsize TAILLE_MAX = 64 << 20;
+    // Far more than any session's keys: a larger file is no replay. What is
+    // read grows with the file, never to the bound at once.
+    constexpr std::size_t TAILLE_MAX = 64 << 20;
     std::ifstream f(chemin, std::ios::binary);
     if (!f) {
-        erreur = "cannot read " + chemin + ": " + std::strerror(errno ? errno : EIO);
+        erreur = "cannot read " + texte_affichable(chemin) + ": " + std::strerror(errno ? errno : EIO);
         return std::nullopt;
     }
-    std::string texte(static_cast<std::size_t>(TAILLE_MAX) + 1, '\0');
-    f.read(texte.data(), TAILLE_MAX + 1);
+    std::string texte;
+    char morceau[1 << 16];
+    while (texte.size() <= TAILLE_MAX && f.read(morceau, sizeof morceau).gcount() > 0)
+        texte.append(morceau, static_cast<std::size_t>(f.gcount()));
     if (f.bad()) {
-        erreur = "cannot read " + chemin;
+        erreur = "cannot read " + texte_affichable(chemin);
         return std::nullopt;
     }
-    texte.resize(static_cast<std::size_t>(f.gcount()));
-    if (static_cast<std::streamsize>(texte.size()) > TAILLE_MAX) {
-        erreur = chemin + ": far too large to be a replay file";
+    if (texte.size() > TAILLE_MAX) {
+        erreur = texte_affichable(chemin) + ": far too large to be a replay file";
         return std::nullopt;
     }
     std::optional<Rejeu> r = lire_rejeu(texte, erreur);
-    if (!r) erreur = chemin + ": " + erreur;
+    if (!r) erreur = texte_affichable(chemin) + ": " + texte_affichable(erreur);
     return r;
 }
 

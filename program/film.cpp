@@ -9,6 +9,7 @@
 
 #include "platform/palette.hpp"
 #include "platform/plateforme.hpp"
+#include "program/signaux.hpp"
 
 namespace fm {
 
@@ -128,6 +129,7 @@ void Film::encoder(int delai) {
         ok = EGifPutLine(gif_, ligne_.data(), l) == GIF_OK;
     }
     if (!ok) echec_ = errno ? errno : EIO;
+    if (echec_ == EPIPE) lecteur_parti();
 }
 
 bool Film::finir(std::uint64_t point, std::string& erreur) {

@@ -1,9 +1,11 @@
 #include "program/releves.hpp"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "program/ecriture.hpp"
 #include "program/gnuplot.hpp"
+#include "program/signaux.hpp"
 #include "simulation/statistiques.hpp"
 
 namespace fm {
@@ -66,6 +68,7 @@ bool DiffusionReleves::finir() {
         for (; ok && diffuses_ < releves.size(); ++diffuses_) ok = ecrire_texte(f, ligne_csv(releves[diffuses_]));
         return ok;
     }, erreur);
+    if (!ok_ && errno == EPIPE) lecteur_parti();
     return ok_;
 }
 

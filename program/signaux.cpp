@@ -10,9 +10,13 @@ namespace fm {
 
 namespace {
 
-constexpr int SIGNAUX[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction avant[3];
-bool armes[3] = {};
+// A reader that went away (SIGPIPE) ends the run as the others do, but
+// never the program at once: the outputs still to write meet it again, each
+// write then failing on its own.
+constexpr int SIGNAUX[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr int NOMBRE = sizeof SIGNAUX / sizeof SIGNAUX[0];
+struct sigaction avant[NOMBRE];
+bool armes[NOMBRE] = {};
 volatile std::sig_atomic_t sauve = 0;
 
 extern "C" void sur_signal(int s) {
@@ -24,6 +28,7 @@ extern "C" void sur_signal(int s) {
         echeance_poll = 0;
         return;
     }
+    if (s == SIGPIPE) return;
     effacer_provisoire();
     _exit(128 + s);
 }
@@ -32,7 +37,7 @@ extern "C" void sur_signal(int s) {
 
 void armer_signaux() {
     sauve = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < NOMBRE; ++i) {
         struct sigaction a {};
         a.sa_handler = sur_signal;
         sigemptyset(&a.sa_mask);
@@ -45,8 +50,14 @@ void armer_signaux() {
 
 void travail_sauve() { sauve = 1; }
 
+void lecteur_parti() {
+    if (signal_recu != 0 || sauve != 0) return;
+    signal_recu = SIGPIPE;
+    echeance_poll = 0;
+}
+
 void desarmer_signaux() {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < NOMBRE; ++i)
         if (armes[i]) sigaction(SIGNAUX[i], &avant[i], nullptr);
     for (bool& a : armes) a = false;
 }

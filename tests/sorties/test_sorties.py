@@ -331,6 +331,26 @@ class Signaux(Dossier):
                 for n in ("d.tsv", "w.png", "m.gif", "r.txt"):
                     os.remove(self.p(n))
 
+    def test_un_lecteur_parti_finit_la_course_comme_un_signal(self):
+        # The statistics stream's reader goes away: the run ends at its next
+        # poll with the status of SIGPIPE, every other output written whole;
+        # the same when SIGPIPE is ignored and the write says EPIPE.
+        for avant in ("", "trap '' PIPE; "):
+            with self.subTest(avant or "SIGPIPE"):
+                with open(self.p("d.tsv"), "wb") as f:
+                    f.write(b"old\n")
+                r = subprocess.run(
+                    ["bash", "-c", avant + '"$0" --headless --seed 3 --cycles 100000000 --stats - --dump "$1" '
+                     '--movie "$2" --record "$3" | head -c 10 >/dev/null; exit "${PIPESTATUS[0]}"',
+                     EXE, self.p("d.tsv"), self.p("m.gif"), self.p("r.txt")],
+                    input=b"300\n", capture_output=True, timeout=60)
+                self.assertEqual(r.returncode, 128 + signal.SIGPIPE, r.stderr)
+                self.assertEqual(self.lire("d.tsv").count(b"\n"), 301)
+                film = self.lire("m.gif")
+                self.assertTrue(film.startswith(b"GIF89a") and film.endswith(b";"))
+                self.assertTrue(self.lire("r.txt").startswith(b"fourmiliere-replay"))
+                self.assertEqual(self.restes(), [])
+
     def test_un_signal_pendant_l_ecriture_la_laisse_finir(self):
         # The dump goes to a named pipe that nobody reads yet: the writing
         # waits there. A signal then changes only the status.
