@@ -636,6 +636,20 @@ TEST_F(Programme, AReplayEndsWhereAndHowTheRecordSays) {
     EXPECT_EQ(colonne(attente.sortie, 4, "pas"), colonne(onze_texte, 4, "pas"));
 }
 
+TEST_F(Programme, AnOutputThatIsTheReplayFileIsRefusedBeforeTheRun) {
+    const std::string bon = fm::texte_rejeu(fm::Rejeu{});
+    std::ofstream(chemin("in.rep"), std::ios::binary) << bon;
+    fs::create_symlink(chemin("in.rep"), chemin("lien.rep"));
+    for (const char* option : {"--movie", "--dump", "--snapshot", "--record", "--stats"})
+        for (const char* nom : {"in.rep", "lien.rep"}) {
+            SCOPED_TRACE(std::string(option) + " " + nom);
+            const Resultat r = lancer({"--headless", "--replay", chemin("in.rep"), option, chemin(nom)});
+            EXPECT_EQ(r.statut, 2);
+            EXPECT_NE(r.erreurs.find("is the file of --replay"), std::string::npos) << r.erreurs;
+            EXPECT_EQ(lire(chemin("in.rep")), bon);
+        }
+}
+
 TEST_F(Programme, AReplayThatCannotBeReplayedIsStatus2AndNothingRuns) {
     const std::string bon = fm::texte_rejeu(fm::Rejeu{});
     std::ofstream(chemin("bon.rep"), std::ios::binary) << bon;
