@@ -24,6 +24,10 @@ namespace fm {
 
 namespace {
 
+// The rows the window's panel keeps at most, when no file needs them all:
+// a plot's width many times over, 4096 x 64 bytes.
+constexpr std::size_t RELEVES_FENETRE = 4096;
+
 enum class Arret { aucun, fermee, nouvelle, interrompue, fatale };
 
 struct Issue {
@@ -159,8 +163,10 @@ bool Deroulement::preparer() {
     installer_affichage(ecran_);
     millitm_impose = c_.rejeu != nullptr ? std::optional<unsigned short>(c_.rejeu->graine) : graine_;
     cycles_max = c_.rejeu != nullptr ? c_.rejeu->cycle : o_.cycles;
-    // The window's panel may be shown at any moment and plots the rows so far.
-    relever_tous(o_.statistiques || o_.trace || c_.fenetre != nullptr ? o_.periode_statistiques : 0);
+    // The window's panel may be shown at any moment and plots the rows so
+    // far: without a file that needs every row, a series of bounded size.
+    const bool fichier = o_.statistiques || o_.trace;
+    relever_tous(fichier || c_.fenetre != nullptr ? o_.periode_statistiques : 0, fichier ? 0 : RELEVES_FENETRE);
     if (o_.statistiques && *o_.statistiques == "-") ajouter_observateur(diffusion_.emplace());
     if (film_.ouvert()) ajouter_observateur(film_);
     if (c_.resultat != nullptr) ajouter_observateur(suivi_.emplace());

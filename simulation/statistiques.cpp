@@ -1,5 +1,6 @@
 #include "simulation/statistiques.hpp"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/couleurs.hpp"
@@ -78,7 +79,20 @@ int miettes_restantes(int dans_les_blocs) {
     return static_cast<int>(miettes_connues.size());
 }
 
-void garder(const Figures& f) { releves.push_back(f); }
+// The most rows kept at once; 0: every row.
+std::size_t borne_releves = 0;
+
+// A full series keeps one row in two, those of the doubled period, so that
+// it spans the whole run at an even step within its bound.
+void garder(const Figures& f) {
+    releves.push_back(f);
+    if (borne_releves == 0 || releves.size() < borne_releves || periode_releve > INT64_MAX / 2) return;
+    periode_releve *= 2;
+    std::size_t gardees = 0;
+    for (std::size_t i = 0; i < releves.size(); ++i)
+        if (releves[i].cycle % periode_releve == 0 || i + 1 == releves.size()) releves[gardees++] = releves[i];
+    releves.resize(gardees);
+}
 
 // The figures among the observers of the cycle.
 class Releveur final : public ObservateurCycle {
@@ -151,8 +165,9 @@ void relever_cycle() {
     if (periode_releve > 0 && cycle_courant % periode_releve == 0) garder(figures_actuelles());
 }
 
-void relever_tous(std::int64_t periode) {
+void relever_tous(std::int64_t periode, std::size_t borne) {
     periode_releve = periode;
+    borne_releves = borne;
     if (periode > 0) ajouter_observateur(releveur);
     else retirer_observateur(releveur);
 }

@@ -38,8 +38,11 @@ extern std::vector<Figures> releves;
 // The rows kept so far, as a display reads them.
 SerieFigures serie_des_releves();
 // From now on a row every `periode` cycles (0: none): the figures then hear
-// the end of each cycle among its observers, before those added later.
-void relever_tous(std::int64_t periode);
+// the end of each cycle among its observers, before those added later. With
+// a `borne`, never that many rows at once: when the series fills, the period
+// doubles and the rows off it go, for a display that plots the whole run in
+// a memory of its own size, however long the run.
+void relever_tous(std::int64_t periode, std::size_t borne = 0);
 // End of a cycle (cycle_courant already counts it).
 void relever_cycle();
 // End of the run: the last row, unless one was kept for this cycle already.

@@ -260,5 +260,30 @@ TEST_F(Statistiques, ARowOfTheFileHoldsEveryFigureInTheOrderOfItsHeader) {
     EXPECT_EQ(ligne_csv(f), "1234567890123,1900,384,97,1,2,3,4,5,14,60,7,8\n");
 }
 
+// A bounded series spans the whole run at an even step, however long it is.
+TEST_F(Statistiques, ABoundedSeriesKeepsAnEvenStepOverTheWholeRun) {
+    monde_vide(3);
+    relever_tous(10, 8);
+    for (cycle_courant = 1; cycle_courant <= 10'000; ++cycle_courant) {
+        relever_cycle();
+        ASSERT_LT(releves.size(), 8u) << "at cycle " << cycle_courant;
+    }
+    --cycle_courant;
+    relever_fin();
+    ASSERT_GE(releves.size(), 4u);
+    const std::int64_t pas = releves[0].cycle;
+    EXPECT_EQ(pas, periode_releve);
+    // Every row on the step, then the run's last.
+    for (std::size_t i = 0; i + 1 < releves.size(); ++i)
+        EXPECT_EQ(releves[i].cycle, pas * static_cast<std::int64_t>(i + 1));
+    EXPECT_GT(releves[releves.size() - 2].cycle * 2, 10'000);
+    EXPECT_EQ(releves.back().cycle, 10'000);
+    // Without a bound every row stays.
+    releves.clear();
+    relever_tous(10);
+    for (cycle_courant = 1; cycle_courant <= 10'000; ++cycle_courant) relever_cycle();
+    EXPECT_EQ(releves.size(), 1000u);
+}
+
 }  // namespace
 }  // namespace fm::test
