@@ -5,6 +5,19 @@
 
 namespace fm {
 
+namespace {
+
+void dessiner_bloc(const BlocNourriture& b) {
+    char ligne[COLONNES_TEXTE + 1] = {};
+    for (int c = 0; c < b.colonnes; ++c) ligne[c] = '\xDB';  // the full block of code page 437
+    for (int l = b.ligne; l < b.ligne + b.lignes; ++l) {
+        _settextposition(static_cast<std::int16_t>(l), static_cast<std::int16_t>(b.colonne));
+        _outtext(ligne);
+    }
+}
+
+}  // namespace
+
 void init_ecran() {
     _setvideomode(MODE_GRAPHIQUE);
     _clearscreen(0);
@@ -20,12 +33,8 @@ void init_ecran() {
         _setpixel(static_cast<std::int16_t>(xn), static_cast<std::int16_t>(yn));
     }
     _settextcolor(NOURRITURE);
-    _settextposition(10, 27);
-    _outtext("\xDB\xDB\xDB");
-    for (std::int16_t ligne = 7; ligne <= 9; ++ligne) {
-        _settextposition(ligne, 65);
-        _outtext("\xDB\xDB\xDB\xDB\xDB");
-    }
+    dessiner_bloc(PETIT_BLOC_SCENE);
+    dessiner_bloc(GRAND_BLOC_SCENE);
     _setcolor(NID);
     _setpixel(xf, yf);
     // The ring of radius 6 around the nest centre, as the colony has always drawn it.
@@ -55,7 +64,8 @@ inline void deplacer_dedans(std::int16_t j, std::int16_t xi, std::int16_t yi) {
     }
     if (couleur == NOURRITURE) {
         const std::int16_t pas = pas_fourmi[n];
-        pas_fourmi[n] = static_cast<std::int16_t>(pas > 32767 - 200 ? 32767 : pas + 200);
+        pas_fourmi[n] =
+            static_cast<std::int16_t>(pas > 32767 - BONUS_NOURRITURE ? 32767 : pas + BONUS_NOURRITURE);
     }
     x_fourmi[n] = static_cast<std::int16_t>(xn);
     y_fourmi[n] = static_cast<std::int16_t>(yn);
@@ -94,8 +104,8 @@ void affiche_fourmi(std::int16_t j) {
         return;
     }
     if (couleur == NOURRITURE)
-        pas_fourmi[num] = static_cast<std::int16_t>(pas_fourmi[num] > 32767 - 200 ? 32767
-                                                                                 : pas_fourmi[num] + 200);
+        pas_fourmi[num] = static_cast<std::int16_t>(
+            pas_fourmi[num] > 32767 - BONUS_NOURRITURE ? 32767 : pas_fourmi[num] + BONUS_NOURRITURE);
     x_fourmi[num] = xi;
     y_fourmi[num] = yi;
     if (couleur != NID) {

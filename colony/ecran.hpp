@@ -3,8 +3,32 @@
 #include <cstdint>
 
 #include "platform/couleurs.hpp"
+#include "platform/plateforme.hpp"
 
 namespace fm {
+
+// A rectangle of the screen, bounds included.
+struct Zone {
+    int x1, y1, x2, y2;
+    constexpr bool contient(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+
+// A food block of the scene: text cells of the graphics screen filled with
+// full blocks in the food colour.
+struct BlocNourriture {
+    int ligne, colonne;    // its top-left cell, counted from 1
+    int lignes, colonnes;  // its size in cells
+    constexpr Zone pixels() const {
+        return {(colonne - 1) * LARGEUR_CELLULE, (ligne - 1) * HAUTEUR_CELLULE,
+                (colonne - 1 + colonnes) * LARGEUR_CELLULE - 1, (ligne - 1 + lignes) * HAUTEUR_CELLULE - 1};
+    }
+};
+// The scene's two blocks, the small one drawn first.
+inline constexpr BlocNourriture PETIT_BLOC_SCENE{10, 27, 1, 3};
+inline constexpr BlocNourriture GRAND_BLOC_SCENE{7, 65, 3, 5};
+
+// Steps added to an ant's counter by a move onto food.
+inline constexpr std::int16_t BONUS_NOURRITURE = 200;
 
 void init_ecran();
 void affiche_fourmi(std::int16_t j);

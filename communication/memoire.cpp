@@ -93,16 +93,16 @@ std::int16_t choisir(bool c, std::int16_t a, std::int16_t b) {
 }
 
 // echange_info(i), the current ant's memory and destination held in m, xm,
-// ym. The stronger memory goes to the other ant, less 4; equal ones stay.
+// ym. The stronger memory goes to the other ant, less PERTE_MEMOIRE; equal ones stay.
 // Worked out without a branch, since which ant gives is as good as random.
 void echanger(std::int16_t& m, std::int16_t& xm, std::int16_t& ym, std::int16_t i) {
     const std::int16_t mi = mem_fourmi[i], xi = xdes_fourmi[i], yi = ydes_fourmi[i];
     const bool donne = m > mi;
     const bool recoit = mi > m;
-    mem_fourmi[i] = choisir(donne, static_cast<std::int16_t>(m - 4), mi);
+    mem_fourmi[i] = choisir(donne, static_cast<std::int16_t>(m - PERTE_MEMOIRE), mi);
     xdes_fourmi[i] = choisir(donne, xm, xi);
     ydes_fourmi[i] = choisir(donne, ym, yi);
-    m = choisir(recoit, static_cast<std::int16_t>(mi - 4), m);
+    m = choisir(recoit, static_cast<std::int16_t>(mi - PERTE_MEMOIRE), m);
     xm = choisir(recoit, xi, xm);
     ym = choisir(recoit, yi, ym);
 }

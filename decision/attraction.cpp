@@ -144,8 +144,11 @@ void ajouter_poids(float ratio) {
         vot[k] += arrondi(static_cast<double>(dir[k]) * static_cast<double>(ratio));
 }
 
-float ratio_destination(std::int16_t pas) { return static_cast<float>(2000.0 / pas); }
-float ratio_retour(std::int16_t pas) { return static_cast<float>(pas / 2000.0); }
+// In double precision, then held in single precision.
+float ratio_destination(std::int16_t pas) {
+    return static_cast<float>(static_cast<double>(PAS_EQUILIBRE) / pas);
+}
+float ratio_retour(std::int16_t pas) { return static_cast<float>(pas / static_cast<double>(PAS_EQUILIBRE)); }
 
 // The shares arrondi(w x ratio) of both pulls for the weights w = 1 ... 4, by
 // step counter 1 ... 32767, worked out once: the same values without a

@@ -71,7 +71,7 @@ void sentir() {
         sentir_rayons(x, y);
     }
     presence_fourmi = fourmis_voisines != 0;
-    if (pas_fourmi[num] <= 2000 && nour_detect != 0) detect_nourriture();
+    if (pas_fourmi[num] <= PAS_EQUILIBRE && nour_detect != 0) detect_nourriture();
     if (nour_detect > mem_fourmi[num]) {
         mem_fourmi[num] = nour_detect;
         xdes_fourmi[num] = x;

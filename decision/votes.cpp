@@ -16,7 +16,7 @@ std::int32_t calcul_vot() {
     if (presence_fourmi == 1) rencontres(fourmis_voisines);
     regarder_murs(murs_voisins);
     if (pas_fourmi[num] > 1 && obstacle[num] == 0) retour_arriere();
-    if (pas_fourmi[num] > 6000) deplac_perdu();
+    if (pas_fourmi[num] > PAS_PERDU) deplac_perdu();
     return vot[1] + vot[2] + vot[3] + vot[4];
 }
 

@@ -46,7 +46,7 @@ FaitsCourse aucun_fait() { return {}; }
 
 // Rows of the current mode's text grid: 25 on the text screen, 30 cells of
 // 8 x 16 pixels on the graphics screen.
-int lignes_du_mode() { return mode_video == MODE_GRAPHIQUE ? HAUTEUR / 16 : LIGNES_TEXTE; }
+int lignes_du_mode() { return mode_video == MODE_GRAPHIQUE ? HAUTEUR / HAUTEUR_CELLULE : LIGNES_TEXTE; }
 
 void effacer_raster() {
     std::memset(raster, 0, sizeof raster);
@@ -80,10 +80,10 @@ void ligne_suivante() {
 // written there: it fills the cell, which is how the food blocks are drawn.
 void caractere_graphique(unsigned char c) {
     if (c != 0xDB) return;
-    const int x0 = 8 * (colonne_texte - 1);
-    const int y0 = 16 * (ligne_texte - 1);
-    for (int y = y0; y < y0 + 16 && y < HAUTEUR; ++y)
-        for (int x = x0; x < x0 + 8 && x < LARGEUR; ++x)
+    const int x0 = LARGEUR_CELLULE * (colonne_texte - 1);
+    const int y0 = HAUTEUR_CELLULE * (ligne_texte - 1);
+    for (int y = y0; y < y0 + HAUTEUR_CELLULE && y < HAUTEUR; ++y)
+        for (int x = x0; x < x0 + LARGEUR_CELLULE && x < LARGEUR; ++x)
             poser_pixel(x, y, static_cast<std::uint8_t>(couleur_texte & 15));
 }
 

@@ -25,6 +25,9 @@ constexpr int LARGEUR = 640;
 constexpr int HAUTEUR = 480;
 constexpr int COLONNES_TEXTE = 80;
 constexpr int LIGNES_TEXTE = 25;
+// A text cell on the graphics screen, in pixels.
+constexpr int LARGEUR_CELLULE = 8;
+constexpr int HAUTEUR_CELLULE = 16;
 
 struct Cellule {
     unsigned char car;

@@ -89,7 +89,7 @@ void gestion_retour() {
     for (std::int16_t i = 1; i <= nb_fourmi; ++i) {
         if (pas_fourmi[i] > 50 && x_fourmi[i] == xf && y_fourmi[i] == yf) {
             pas_fourmi[i] = -30;
-            if (mem_fourmi[i] > 0) mem_fourmi[i] = static_cast<std::int16_t>(mem_fourmi[i] - 4);
+            if (mem_fourmi[i] > 0) mem_fourmi[i] = static_cast<std::int16_t>(mem_fourmi[i] - PERTE_MEMOIRE);
             else choix_dest(i);
         }
     }

@@ -7,20 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "colony/ecran.hpp"
 #include "platform/figures.hpp"
 
 namespace fm {
 
-// A rectangle of the screen, bounds included.
-struct Zone {
-    int x1, y1, x2, y2;
-    bool contient(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
-// The scene's food blocks, the text cells of their full blocks in graphics
-// mode (8 x 16 pixels a cell): row 10, columns 27 ... 29, and rows 7 ... 9,
-// columns 65 ... 69.
-inline constexpr Zone PETIT_BLOC{(27 - 1) * 8, (10 - 1) * 16, 29 * 8 - 1, 10 * 16 - 1};
-inline constexpr Zone GRAND_BLOC{(65 - 1) * 8, (7 - 1) * 16, 69 * 8 - 1, 9 * 16 - 1};
+// The pixels of the scene's food blocks.
+inline constexpr Zone PETIT_BLOC = PETIT_BLOC_SCENE.pixels();
+inline constexpr Zone GRAND_BLOC = GRAND_BLOC_SCENE.pixels();
 
 EtatFourmi etat_fourmi(std::int16_t i);
 // The figures of the world as it stands, in one call.
