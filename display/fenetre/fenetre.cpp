@@ -15,8 +15,8 @@
 #include <string>
 
 #include "display/fenetre.hpp"
-#include "display/fenetre/clavier.hpp"
-#include "display/fenetre/disposition.hpp"
+#include "display/commun/clavier.hpp"
+#include "display/commun/disposition.hpp"
 #include "display/fenetre/fenetre_sdl.hpp"
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
