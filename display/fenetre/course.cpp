@@ -7,21 +7,11 @@
 #include <optional>
 #include <utility>
 
+#include "display/commun/rythme.hpp"
 #include "display/fenetre/fenetre_sdl.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
-
-namespace {
-
-using namespace std::chrono_literals;
-
-// In step mode, keys pressed within this time of the one that ends a wait
-// count as pressed together: the next poll finds them waiting, which is how
-// step mode is left.
-constexpr auto ACCORD = 50ms;
-
-}  // namespace
 
 // One picture while the loop runs: the events first, so that keys and the
 // close button are seen at the same rate.

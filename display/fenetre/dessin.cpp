@@ -5,16 +5,13 @@
 #include <cstddef>
 #include <cstring>
 
-#include "display/fenetre/police.hpp"
+#include "display/commun/calque.hpp"
+#include "display/commun/police.hpp"
 #include "platform/palette.hpp"
 
 namespace fm {
 
 namespace {
-
-// The PC's text cursor is drawn in scan lines 13 and 14 of its cell.
-constexpr int CURSEUR_HAUT = 13;
-constexpr int CURSEUR_BAS = 14;
 
 // Row `y` of surface `s`, as 32-bit pixels.
 Uint32* ligne_de(SDL_Surface* s, int y) {
@@ -206,13 +203,10 @@ void Dessin::dessiner_texte(SDL_Surface* cible, bool tout, bool avec_curseur) {
 // The cell whose top left corner is at (x, y) in window pixels.
 void Dessin::dessiner_cellule(SDL_Surface* cible, int x, int y0, const Cellule& cellule, bool curseur) {
     const int e = echelle_;
-    const unsigned char* glyphe = police_cp437[cellule.car];
     const Uint32 encre = couleurs_[cellule.couleur & 15];
     const Uint32 fond = couleurs_[cellule.fond & 15];
     for (int r = 0; r < 16; ++r) {
-        unsigned bits = glyphe[r];
-        // The cursor takes the colour of the character under it.
-        if (curseur && r >= CURSEUR_HAUT && r <= CURSEUR_BAS) bits = 0xFF;
+        const unsigned bits = rangee_cellule(cellule.car, r, curseur);
         const int y = y0 + r * e;
         Uint32* p = ligne_de(cible, y) + x;
         for (int b = 0; b < 8; ++b) {
@@ -224,15 +218,6 @@ void Dessin::dessiner_cellule(SDL_Surface* cible, int x, int y0, const Cellule& 
 }
 
 // ------------------------------------------------------- over the picture
-
-namespace {
-
-// The mark: a square ring two screen pixels around the ant, in yellow, a
-// colour the world never has.
-constexpr int RAYON_MARQUE = 2;
-constexpr int COULEUR_MARQUE = 14;
-
-}  // namespace
 
 SDL_Rect Dessin::rect_marque() const {
     const int x0 = std::max(0, marque_->first - RAYON_MARQUE);

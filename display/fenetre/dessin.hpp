@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "display/fenetre/aide.hpp"
-#include "display/fenetre/disposition.hpp"
+#include "display/commun/aide.hpp"
+#include "display/commun/disposition.hpp"
 
 #include "platform/plateforme.hpp"
 

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "display/fenetre.hpp"
-#include "display/fenetre/clavier.hpp"
-#include "display/fenetre/disposition.hpp"
+#include "display/commun/clavier.hpp"
+#include "display/commun/disposition.hpp"
 #include "display/fenetre/fenetre_sdl.hpp"
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
@@ -59,35 +59,40 @@ extern "C" int connexion_perdue(struct _XDisplay*) {
     _exit(1);
 }
 
+// Only a real display: left to itself, SDL would fall back on a screen in
+// memory that nobody sees, and the run would wait for keys forever.
+// SDL_VIDEODRIVER, when set, still chooses. False, with `erreur`, when there
+// is none; `ecrans` names the displays tried, for a failure to open them.
+bool choisir_pilote(std::string& ecrans, std::string& erreur) {
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr) return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string pilotes;
+    if (x11 != nullptr && *x11 != '\0') {
+        pilotes = "x11";
+        ecrans = std::string("DISPLAY=") + x11;
+    }
+    if (wayland != nullptr && *wayland != '\0') {
+        pilotes += pilotes.empty() ? "wayland" : ",wayland";
+        ecrans += (ecrans.empty() ? "WAYLAND_DISPLAY=" : ", WAYLAND_DISPLAY=") + std::string(wayland);
+    }
+    if (pilotes.empty()) {
+        erreur = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, pilotes.c_str());
+    ecrans += ": ";
+    return true;
+}
+
 }  // namespace
 
 bool Fenetre::ouvrir(std::string& erreur, bool& reglage_refuse) {
     // Ctrl-C and kill keep their usual meaning: only the window's close
     // button ends the run with status 0.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Only a real display: left to itself, SDL would fall back on a screen
-    // in memory that nobody sees, and the run would wait for keys forever.
-    // SDL_VIDEODRIVER, when set, still chooses.
     std::string ecrans;
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        const char* x11 = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        std::string pilotes;
-        if (x11 != nullptr && *x11 != '\0') {
-            pilotes = "x11";
-            ecrans = std::string("DISPLAY=") + x11;
-        }
-        if (wayland != nullptr && *wayland != '\0') {
-            pilotes += pilotes.empty() ? "wayland" : ",wayland";
-            ecrans += (ecrans.empty() ? "WAYLAND_DISPLAY=" : ", WAYLAND_DISPLAY=") + std::string(wayland);
-        }
-        if (pilotes.empty()) {
-            erreur = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-            return false;
-        }
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, pilotes.c_str());
-        ecrans += ": ";
-    }
+    if (!choisir_pilote(ecrans, erreur)) return false;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         erreur = "no display could be opened (" + ecrans + SDL_GetError() + ")";
         return false;

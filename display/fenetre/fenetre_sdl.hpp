@@ -24,12 +24,12 @@
 #include <string>
 
 #include "display/fenetre.hpp"
-#include "display/fenetre/aide.hpp"
-#include "display/fenetre/cadence.hpp"
+#include "display/commun/aide.hpp"
+#include "display/commun/cadence.hpp"
 #include "display/fenetre/dessin.hpp"
-#include "display/fenetre/horloge.hpp"
-#include "display/fenetre/titre.hpp"
-#include "display/fenetre/vue.hpp"
+#include "display/commun/horloge.hpp"
+#include "display/commun/titre.hpp"
+#include "display/commun/vue.hpp"
 #include "platform/affichage.hpp"
 
 namespace fm {

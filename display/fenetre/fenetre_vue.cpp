@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "display/fenetre/fenetre_sdl.hpp"
-#include "display/fenetre/panneau.hpp"
+#include "display/commun/panneau.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {

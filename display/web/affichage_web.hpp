@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/fenetre/clavier.hpp"
+#include "display/commun/clavier.hpp"
 #include "display/sans_affichage.hpp"
 #include "platform/affichage.hpp"
 

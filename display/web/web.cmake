@@ -9,32 +9,6 @@ set(FOURMILIERE_SORTIE_WEB ${CMAKE_BINARY_DIR} CACHE PATH
     "Where the page and the Node program go (build-web/ from ./web.sh)")
 file(MAKE_DIRECTORY ${FOURMILIERE_SORTIE_WEB})
 
-# The glyph table, by the window's generator, compiled for this machine:
-# Emscripten only makes programs for the browser and Node.
-set(FOURMILIERE_UNIFONT "/usr/share/unifont/unifont.hex" CACHE FILEPATH
-    "GNU Unifont in .hex form, for the text screen's glyphs")
-if(NOT EXISTS "${FOURMILIERE_UNIFONT}")
-  message(FATAL_ERROR "${FOURMILIERE_UNIFONT} not found: install the Debian package unifont")
-endif()
-find_program(FOURMILIERE_CXX_HOTE NAMES c++ g++ clang++ REQUIRED)
-set(_genere ${CMAKE_BINARY_DIR}/genere)
-set(_generateur ${_genere}/generer_police)
-set(_police ${_genere}/police_cp437.cpp)
-set(_sources_police ${CMAKE_SOURCE_DIR}/display/fenetre/generer_police.cpp ${CMAKE_SOURCE_DIR}/platform/cp437.cpp)
-add_custom_command(
-  OUTPUT ${_generateur}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${_genere}
-  COMMAND ${FOURMILIERE_CXX_HOTE} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${_sources_police} -o ${_generateur}
-  DEPENDS ${_sources_police}
-  COMMENT "The glyph generator, for this machine"
-  VERBATIM)
-add_custom_command(
-  OUTPUT ${_police}
-  COMMAND ${_generateur} ${FOURMILIERE_UNIFONT} ${_police}
-  DEPENDS ${_generateur} ${FOURMILIERE_UNIFONT}
-  COMMENT "Code page 437 glyphs from ${FOURMILIERE_UNIFONT}"
-  VERBATIM)
-
 # Headless under Node: the window stands absent, as on a desktop without SDL2.
 add_library(fourmiliere_fenetre STATIC ${CMAKE_SOURCE_DIR}/display/fenetre_absente.cpp)
 target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display)
@@ -86,9 +60,8 @@ add_custom_command(TARGET fourmiliere POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${FOURMILIERE_PAKO} ${FOURMILIERE_SORTIE_WEB}/pako_deflate.min.js
   VERBATIM)
 
-# The window's rules for keys and pace are the page's too.
-add_library(fourmiliere_web STATIC ${_web}/affichage_web.cpp ${CMAKE_SOURCE_DIR}/display/fenetre/clavier.cpp
-  ${_police})
+# The page's display; what it shares with the window is in the display layer.
+add_library(fourmiliere_web STATIC ${_web}/affichage_web.cpp ${_web}/lien_web.cpp)
 target_link_libraries(fourmiliere_web PUBLIC fourmiliere_display)
 
 add_executable(page program/web/page.cpp)

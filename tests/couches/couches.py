@@ -3,7 +3,10 @@
 
 A file of a layer includes headers of its own layer and of the layers below it
 only; the displays see the platform alone (and each other). No include climbs
-out of its folder with "..". Prints each fault and exits 1 when there is one.
+out of its folder with "..". SDL's headers are the window's alone, and
+Emscripten's the web folders' (so that what the window and the page share,
+display/commun/, builds for both). Prints each fault and exits 1 when there
+is one.
 """
 import pathlib
 import re
@@ -17,6 +20,9 @@ PERMIS = {"display": {"platform", "display"}}
 AU_DESSUS = {"tests", "bench", "web"}
 
 INCLUSION = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SYSTEME = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
+# The folders that alone may include a system library's headers.
+BIBLIOTHEQUES = {"SDL": ("display/fenetre/",), "emscripten": ("display/web/", "program/web/")}
 
 
 def permis(couche):
@@ -37,6 +43,12 @@ def fautes(racine):
             yield f"{rel}: outside every layer ({', '.join(ORDRE)})"
             continue
         for n, ligne in enumerate(fichier.read_text(errors="replace").splitlines(), 1):
+            s = SYSTEME.match(ligne)
+            if s:
+                for prefixe, dossiers in BIBLIOTHEQUES.items():
+                    if s.group(1).startswith(prefixe) and not rel.as_posix().startswith(dossiers):
+                        yield f"{rel}:{n}: includes <{s.group(1)}>, which only {' and '.join(dossiers)} may"
+                continue
             m = INCLUSION.match(ligne)
             if not m:
                 continue

@@ -82,6 +82,37 @@ def ecran_de_saisie():
     return TexteAttendu().ecrire(1, 10, TITRE).ecrire(3, 1, QUESTION)
 
 
+# The row of the answer, from column 42: the last column stays free.
+LARGEUR_REPONSE = 38
+
+# Lines the entry refuses, as typed. The last is longer than the row: the x
+# past it is not seen, but it is typed, and the line is refused. The window
+# and the page are typed the same lines (refuser_lignes).
+LIGNES_REFUSEES = ("abc", "0", "1000", "-5", "2 5", "5" + " " * 37 + "x")
+
+
+def refuser_lignes(test, taper, entree, apres=lambda: None):
+    """Types each of LIGNES_REFUSEES on the entry screen with `taper(texte)`
+    then `entree()` (Enter), and waits with `test.attendre_texte(attendu,
+    curseur, quoi)` for its echo, then for its refusal (`apres()` checks more
+    there); gives the screen of the refusal."""
+    ecran = ecran_de_saisie()
+    refuse = ecran_de_saisie().ecrire(5, 1, REFUS).ecrire(3, 42, b" " * LARGEUR_REPONSE, ROUGE, BLEU)
+    for i, texte in enumerate(LIGNES_REFUSEES):
+        with test.subTest(texte=texte):
+            taper(texte)
+            tape = TexteAttendu()
+            tape.cellules = [list(r) for r in (refuse if i > 0 else ecran).cellules]
+            vu = texte[:LARGEUR_REPONSE]
+            tape.ecrire(3, 42, vu.encode())
+            test.attendre_texte(tape, (3, 42 + len(vu)), "the echo of %r" % vu)
+            entree()
+            # Refused: the message, the answer cleared, the cursor back.
+            test.attendre_texte(refuse, (3, 42), "%r refused and asked again" % texte)
+            apres()
+    return refuse
+
+
 # --------------------------------------------------------------- PNG reading
 
 def lire_png(chemin):
@@ -284,23 +315,9 @@ class Saisie(Fenetre):
 
     def test_a_refused_number_is_asked_again(self):
         self.lancer("--seed", "7", "--scale", "1")
-        ecran = ecran_de_saisie()
-        self.attendre_texte(ecran, (3, 42), "the entry screen")
-        refuse = ecran_de_saisie().ecrire(5, 1, REFUS).ecrire(3, 42, b" " * 38, ROUGE, BLEU)
-        # The last one is longer than the row: the x past it is not seen, but
-        # it is typed, and the line is refused.
-        for texte in ("abc", "0", "1000", "-5", "2 5", "5" + " " * 37 + "x"):
-            with self.subTest(texte=texte):
-                self.x.taper(self.w, texte)
-                tape = TexteAttendu()
-                tape.cellules = [list(r) for r in (refuse if texte != "abc" else ecran).cellules]
-                vu = texte[:38]
-                tape.ecrire(3, 42, vu.encode())
-                self.attendre_texte(tape, (3, 42 + len(vu)), "the echo of %r" % vu)
-                self.x.touches("Return")
-                # Refused: the message, the answer cleared, the cursor back.
-                self.attendre_texte(refuse, (3, 42), "%r refused and asked again" % texte)
-                self.assertEqual(self.x.taille(self.w), (640, 480))
+        self.attendre_texte(ecran_de_saisie(), (3, 42), "the entry screen")
+        refuse = refuser_lignes(self, lambda texte: self.x.taper(self.w, texte), lambda: self.x.touches("Return"),
+                                lambda: self.assertEqual(self.x.taille(self.w), (640, 480)))
         self.entrer_nombre("3")
         self.attendre_texte(refuse.ecrire(3, 42, b"3").ecrire(3, 50, b" 3 "), None, "3 taken")
         self.attendre_titre(r"\b3 ants\b")

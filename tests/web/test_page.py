@@ -29,7 +29,7 @@ from selenium.webdriver.common.keys import Keys
 # The window's tests hold what the text screen and the pictures must be.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fenetre"))
 from ecran_x import DELAI, INDICE, HORS_PALETTE, Echec, Image, attendre  # noqa: E402
-from test_fenetre import BLEU, REFUS, ROUGE, TexteAttendu, ecran_de_saisie, lire_png  # noqa: E402
+from test_fenetre import BLEU, REFUS, ROUGE, TexteAttendu, ecran_de_saisie, lire_png, refuser_lignes  # noqa: E402
 
 EXE = os.environ.get("FOURMILIERE_EXE", "fourmiliere")
 WEB = os.environ.get("FOURMILIERE_WEB", "build-web")
@@ -203,6 +203,17 @@ class Saisie(Page):
         self.assertEqual(self.attendre_fin(), 0)
         self.assertMemeImage(self.image(), self.natif(25, "--seed", "11", "--cycles", "40"))
         self.assertEqual(self.lien(), {"seed": ["11"], "ants": ["25"], "cycles": ["40"], "speed": ["0"]})
+
+    def test_the_lines_the_window_refuses_are_refused(self):
+        # The window's lines and screens: a key typed past the row is kept
+        # unseen, and judged with the line.
+        self.ouvrir("seed=13&cycles=5&speed=0")
+        self.attendre_texte(ecran_de_saisie(), (3, 42), "the entry screen")
+        refuse = refuser_lignes(self, self.taper, lambda: self.taper(Keys.ENTER))
+        self.taper("3" + Keys.ENTER)
+        self.attendre_texte(refuse.ecrire(3, 42, b"3").ecrire(3, 50, b" 3 "), None, "3 taken")
+        self.assertEqual(self.attendre_fin(), 0)
+        self.assertMemeImage(self.image(), self.natif(3, "--seed", "13", "--cycles", "5"))
 
     def test_a_refused_number_in_the_address_shows_the_refusal(self):
         self.ouvrir("seed=2&ants=1000&cycles=3&speed=0")

@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "display/fenetre/disposition.hpp"
+#include "display/commun/disposition.hpp"
+#include "platform/couleurs.hpp"
 #include "platform/figures.hpp"
 #include "platform/plateforme.hpp"
 
@@ -76,9 +77,10 @@ struct Cadre {
 constexpr Cadre CADRE_NOURRITURE{8, 10 * 16, LARGEUR_PANNEAU - 16, 6 * 16};
 constexpr Cadre CADRE_DEHORS{8, 17 * 16, LARGEUR_PANNEAU - 16, 5 * 16};
 
-// The colour of each plot's curves.
-constexpr std::uint8_t COULEUR_GRAND_BLOC = 6, COULEUR_PETIT_BLOC = 14, COULEUR_MIETTES = 12,
-                       COULEUR_DEHORS = 15;
+// The colour of each plot's curves: the big block in the food's, the ants
+// out in the ants'.
+constexpr std::uint8_t COULEUR_GRAND_BLOC = NOURRITURE, COULEUR_PETIT_BLOC = 14, COULEUR_MIETTES = 12,
+                       COULEUR_DEHORS = FOURMI;
 
 // Draws the panel into `image`, whose rows are `pas` codes apart, from column
 // `x0`, over its 480 rows. `vmax_nourriture` scales the food plot.

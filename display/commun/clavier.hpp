@@ -1,6 +1,7 @@
 #pragma once
-// What the window's keys mean, apart from SDL: the codes of the keys that
-// type no text, the characters a key typed, and the pace after `+` or `-`.
+// What the keys of the window and of the page mean, apart from SDL and the
+// browser: the codes of the keys that type no text, the characters a key
+// typed, and the pace after `+` or `-`.
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ constexpr int VITESSE_DEFAUT = 200;
 // reads: printable ASCII as it is, the other characters that code page 437
 // has (é, ç, ½ ...) as their bytes; anything else is dropped.
 std::string octets_cp437(std::string_view utf8);
+
+// The code page 437 byte of one character, by the same rule; -1 when it is
+// dropped.
+int octet_cp437(char32_t point);
 
 // The pace after the key `touche`: `+` goes one step up the ladder
 // ECHELONS_VITESSE (from the last, to unpaced), `-` one step down (1 stays

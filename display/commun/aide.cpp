@@ -1,10 +1,11 @@
-#include "display/fenetre/aide.hpp"
+#include "display/commun/aide.hpp"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "display/touches.hpp"
+#include "platform/couleurs.hpp"
 
 namespace fm {
 
@@ -69,8 +70,8 @@ Cellules cellules_aide() {
         unsigned char code;
         const char* nom;
     };
-    // The colour codes the ants read (0 ground, 4 wall, 6 food, 8 nest, 15 ant).
-    const Couleur couleurs[] = {{4, "wall"}, {6, "food"}, {8, "nest"}, {15, "ant"}, {0, "ground"}};
+    // The colour codes the ants read.
+    const Couleur couleurs[] = {{MUR, "wall"}, {NOURRITURE, "food"}, {NID, "nest"}, {FOURMI, "ant"}, {SOL, "ground"}};
     Ligne& l = lignes.emplace_back();
     l.ecrire(" ");
     for (const Couleur& c : couleurs) {

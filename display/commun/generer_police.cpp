@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
 
     std::ostringstream sortie;
     sortie << "// Generated at build time from " << argv[1] << " by generer_police.\n"
-           << "#include \"display/fenetre/police.hpp\"\n\n"
+           << "#include \"display/commun/police.hpp\"\n\n"
            << "namespace fm {\n\n"
            << "const unsigned char police_cp437[256][16] = {\n";
     for (int b = 0; b < 256; ++b) {

@@ -1,16 +1,17 @@
 #pragma once
-// The window's title: what it says, from the facts it shows, and how often it
-// may change. No SDL here: the window writes what this decides.
+// The title of the window, which is the page's status line too: what it
+// says, from the facts it shows, and how often it may change. No SDL and no
+// browser here: each display writes what this decides.
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "display/fenetre/horloge.hpp"
+#include "display/commun/horloge.hpp"
 
 namespace fm {
 
-// What the window is doing: the number of ants being typed, the run, or the
-// run over and the last picture held until a key.
+// What the display is doing: the number of ants being typed, the run, or the
+// run over and the last picture held.
 enum class Phase { saisie, course, fin };
 
 // The facts the title shows.
@@ -25,6 +26,7 @@ struct FaitsTitre {
     std::optional<double> atteinte;  // the pace reached over the last second, when it runs
     bool pause = false;              // the window holds the cycles
     bool confirmation = false;       // the window asks whether to start a new run
+    bool relance = true;             // the end offers a new run (n, s): the window's does, the page's not
 };
 
 // The pace reached is shown beside the pace asked when it is farther from it
@@ -39,16 +41,17 @@ struct Titre {
 // For example `fourmiliere - 25 ants - seed 7 - cycle 1234 - 200 cycles/s -
 // running`, or `... - 506000 of 819200 cycles/s - running` when the pace
 // reached falls short; while the number is typed, `fourmiliere - number of
-// ants?`. The pace reached, like the cycle, is left out of `sans_cycle`. A
+// ants?`; at the end, `... - ended`, with the keys of a new run if `relance`. The pace reached, like the cycle, is left out of `sans_cycle`. A
 // step-mode wait holds up a slot of the cycle after the last one completed,
 // which is the cycle shown.
 Titre titre_fenetre(const FaitsTitre& f);
 
 // The cycle number would change the title at every picture, which would only
-// keep the window manager busy: it is shown at most this often.
+// keep the window manager (or the page's layout) busy: it is shown at most
+// this often.
 constexpr auto PERIODE_TITRE = std::chrono::milliseconds(250);
 
-// The title the window shows, and when it last changed.
+// The title a display shows, and when it last changed.
 class SuiviTitre {
 public:
     // True when `t` is to be written now, at `maintenant`; it is then taken as

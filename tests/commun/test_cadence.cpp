@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "display/fenetre/cadence.hpp"
+#include "display/commun/cadence.hpp"
 
 namespace {
 

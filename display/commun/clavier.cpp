@@ -1,4 +1,4 @@
-#include "display/fenetre/clavier.hpp"
+#include "display/commun/clavier.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -31,22 +31,20 @@ char32_t point_suivant(std::string_view s, std::size_t& i) {
 
 }  // namespace
 
+int octet_cp437(char32_t point) {
+    if (point >= 0x20 && point < 0x7F) return static_cast<int>(point);
+    // Only the upper half: below 0x80 the bytes are ASCII, and the pictures
+    // the PC shows for control codes are no keys.
+    for (int b = 0x80; b < 0x100; ++b)
+        if (cp437_unicode[b] == point) return b;
+    return -1;
+}
+
 std::string octets_cp437(std::string_view utf8) {
     std::string octets;
     for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t point = point_suivant(utf8, i);
-        if (point >= 0x20 && point < 0x7F) {
-            octets += static_cast<char>(point);
-            continue;
-        }
-        // Only the upper half: below 0x80 the bytes are ASCII, and the
-        // pictures the PC shows for control codes are no keys.
-        for (int b = 0x80; b < 0x100; ++b) {
-            if (cp437_unicode[b] == point) {
-                octets += static_cast<char>(b);
-                break;
-            }
-        }
+        const int b = octet_cp437(point_suivant(utf8, i));
+        if (b >= 0) octets += static_cast<char>(b);
     }
     return octets;
 }

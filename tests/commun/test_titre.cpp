@@ -1,11 +1,12 @@
-// The window's title, worded from the facts it shows, without a display.
+// The title of the window and of the page's status line, worded from the
+// facts it shows, without a display.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <optional>
 #include <string>
 
-#include "display/fenetre/titre.hpp"
+#include "display/commun/titre.hpp"
 
 namespace {
 
@@ -80,6 +81,10 @@ TEST(Titre, TheEndAndTheWindowsOwnHoldsSaySo) {
     EXPECT_EQ(fm::titre_fenetre(f).complet,
               "fourmiliere - 25 ants - seed 7 - cycle 300 - 200 cycles/s - ended: n new run, s same seed, "
               "other keys quit");
+    // The page offers no new run at the end.
+    f.relance = false;
+    EXPECT_EQ(fm::titre_fenetre(f).complet, "fourmiliere - 25 ants - seed 7 - cycle 300 - 200 cycles/s - ended");
+    EXPECT_EQ(fm::titre_fenetre(f).sans_cycle, "fourmiliere - 25 ants - seed 7 - 200 cycles/s - ended");
 }
 
 TEST(Titre, ThePaceReachedIsShownWhenItFallsShort) {

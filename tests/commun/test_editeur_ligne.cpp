@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "display/fenetre/editeur_ligne.hpp"
+#include "display/commun/editeur_ligne.hpp"
 #include "platform/affichage.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "display/fenetre/editeur_ligne.hpp"
+#include "display/commun/editeur_ligne.hpp"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "display/fenetre/panneau.hpp"
+#include "display/commun/panneau.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "display/fenetre/calque.hpp"
-#include "display/fenetre/police.hpp"
+#include "display/commun/calque.hpp"
+#include "display/commun/police.hpp"
 
 namespace fm {
 

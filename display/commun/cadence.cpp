@@ -1,8 +1,8 @@
-#include "display/fenetre/cadence.hpp"
+#include "display/commun/cadence.hpp"
 
 #include <algorithm>
 
-#include "display/fenetre/clavier.hpp"
+#include "display/commun/clavier.hpp"
 
 namespace fm {
 

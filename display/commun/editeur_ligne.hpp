@@ -1,9 +1,10 @@
 #pragma once
 // The line where the number of ants is typed, edited as the PC's console
-// edits it. No screen here: the window shows what each key asks for.
+// edits it. No screen here: LigneEcran (ligne_ecran.hpp) shows what each
+// key asks for.
 #include <string>
 
-#include "display/fenetre/clavier.hpp"
+#include "display/commun/clavier.hpp"
 
 namespace fm {
 

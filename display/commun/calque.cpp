@@ -1,15 +1,13 @@
-#include "display/fenetre/calque.hpp"
+#include "display/commun/calque.hpp"
 
 #include <cstddef>
 
+#include "platform/couleurs.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
 
 namespace {
-
-// The colour the ants are drawn in, in the raster.
-constexpr std::uint8_t COULEUR_FOURMI = 15;
 
 std::vector<std::pair<int, int>> anneau() {
     // The pixels whose distance from the centre rounds to 4.
@@ -47,9 +45,9 @@ std::uint8_t couleur_etat(EtatFourmi e) {
     case EtatFourmi::perdue: return 13;   // light magenta
     case EtatFourmi::mur: return 11;      // light cyan
     case EtatFourmi::memoire: return 10;  // light green
-    case EtatFourmi::cherche: return 15;  // white, as every ant in the raster
+    case EtatFourmi::cherche: return FOURMI;  // as every ant in the raster
     }
-    return 15;
+    return FOURMI;
 }
 
 const char* nom_etat(EtatFourmi e) {
@@ -81,7 +79,7 @@ void dessiner_calque(std::uint8_t* monde, int pas, int nombre, bool couleurs_eta
             std::uint8_t& p = monde[static_cast<std::ptrdiff_t>(l.y) * pas + l.x];
             // Only where the raster shows an ant: one in the nest's ring, or
             // hidden under another, stays as it is drawn.
-            if (p == COULEUR_FOURMI) p = couleur_etat(l.etat);
+            if (p == FOURMI) p = couleur_etat(l.etat);
         }
     }
     if (selection.num == 0) return;

@@ -1,9 +1,9 @@
-#include "display/fenetre/vue.hpp"
+#include "display/commun/vue.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-#include "display/fenetre/calque.hpp"
+#include "display/commun/calque.hpp"
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "display/fenetre/calque.hpp"
-#include "display/fenetre/panneau.hpp"
-#include "display/fenetre/vue.hpp"
+#include "display/commun/calque.hpp"
+#include "display/commun/panneau.hpp"
+#include "display/commun/vue.hpp"
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "display/fenetre/clavier.hpp"
-#include "display/fenetre/police.hpp"
+#include "display/commun/clavier.hpp"
+#include "display/commun/police.hpp"
 
 namespace {
 
@@ -101,6 +101,38 @@ TEST(Clavier, TypedTextBecomesCodePage437Bytes) {
         {"x\xC3\xA9y", "x\x82y"},
     };
     for (const Cas& k : cas) EXPECT_EQ(fm::octets_cp437(k.utf8), k.octets) << k.utf8;
+}
+
+// The UTF-8 of code point `p`, below U+10000.
+std::string utf8(char32_t p) {
+    std::string s;
+    if (p < 0x80) {
+        s += static_cast<char>(p);
+    } else if (p < 0x800) {
+        s += static_cast<char>(0xC0 | (p >> 6));
+        s += static_cast<char>(0x80 | (p & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (p >> 12));
+        s += static_cast<char>(0x80 | ((p >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (p & 0x3F));
+    }
+    return s;
+}
+
+// The window reads a key's text as UTF-8, the page as a code point: each
+// character gives the same byte both ways.
+TEST(Clavier, ACodePointGivesTheByteOfItsText) {
+    EXPECT_EQ(fm::octet_cp437(U'a'), 'a');
+    EXPECT_EQ(fm::octet_cp437(U'\u00E9'), 0x82);  // é
+    EXPECT_EQ(fm::octet_cp437(U'\u00A0'), 0xFF);  // no-break space
+    for (char32_t p : {U'\x7F', U'\x1F', U'\x01', U'\u263A', U'\u20AC', U'\uFFFD'})
+        EXPECT_EQ(fm::octet_cp437(p), -1) << static_cast<unsigned>(p);
+    for (char32_t p = 1; p < 0x10000; ++p) {
+        if (p >= 0xD800 && p < 0xE000) continue;  // no characters
+        const std::string octets = fm::octets_cp437(utf8(p));
+        const int attendu = octets.empty() ? -1 : static_cast<unsigned char>(octets[0]);
+        ASSERT_EQ(fm::octet_cp437(p), attendu) << "U+" << std::hex << static_cast<unsigned>(p);
+    }
 }
 
 TEST(Clavier, PlusAndMinusMoveAlongTheLadder) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/fenetre/panneau.hpp"
+#include "display/commun/panneau.hpp"
 
 namespace fm {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The clock the window paces itself by: steady, so that changing the time of
+// The clock the displays pace themselves by: steady, so that changing the time of
 // day never makes a run jump or stall.
 #include <chrono>
 

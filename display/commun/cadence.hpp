@@ -1,14 +1,15 @@
 #pragma once
-// The pace of the cycle loop, reckoned from the instants the window reads on
+// The pace of the cycle loop, reckoned from the instants a display reads on
 // its clock: when each cycle is due, and how often the clock is read when
-// the loop runs unpaced. No SDL and no clock here: the window reads the
-// time, and sleeps on its events until the instant this gives.
+// the loop runs unpaced. No SDL, no browser and no clock here: the window
+// and the page read the time, and wait on their events until the instant
+// this gives.
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <utility>
 
-#include "display/fenetre/horloge.hpp"
+#include "display/commun/horloge.hpp"
 
 namespace fm {
 

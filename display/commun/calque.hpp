@@ -1,7 +1,8 @@
 #pragma once
 // What is drawn over the world for people, never into the raster: the ants
 // in the colour of their state, a ring round the selected ant and a marker on
-// its destination. No SDL here.
+// its destination, the mark of the ant a step-mode wait holds up. No SDL
+// here.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -21,9 +22,14 @@ const std::vector<std::pair<int, int>>& points_anneau();
 const std::vector<std::pair<int, int>>& points_marque();
 constexpr std::uint8_t COULEUR_SELECTION = 14;
 
+// The mark of the ant a step-mode wait holds up: a square ring RAYON_MARQUE
+// screen pixels around it, in yellow, a colour the world never has.
+constexpr int RAYON_MARQUE = 2;
+constexpr std::uint8_t COULEUR_MARQUE = 14;
+
 // Over `monde`, a copy of the raster whose rows are `pas` codes apart: with
 // `couleurs_etat`, each of the `nombre` ants whose pixel is an ant's (colour
-// 15) in that colour; then, for the selected ant (`selection`: its row, num 0
+// FOURMI) in that colour; then, for the selected ant (`selection`: its row, num 0
 // for none), the ring and the marker, cut at the world's edges.
 void dessiner_calque(std::uint8_t* monde, int pas, int nombre, bool couleurs_etat, const LigneFourmi& selection);
 

@@ -1,0 +1,18 @@
+#pragma once
+// The times of the window and of the page, which behave alike.
+#include <chrono>
+
+namespace fm {
+
+// The PC's text cursor: 16 frames on, 16 off at 60 Hz.
+constexpr auto CLIGNOTEMENT = std::chrono::milliseconds(267);
+
+// How long the number taken stays on the text screen before the world.
+constexpr auto TENUE_ECHO = std::chrono::milliseconds(1000);
+
+// In step mode, keys pressed within this time of the one that ends a wait
+// count as pressed together: the next poll finds them waiting, which is how
+// step mode is left.
+constexpr auto ACCORD = std::chrono::milliseconds(50);
+
+}  // namespace fm
