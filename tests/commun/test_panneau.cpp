@@ -15,6 +15,7 @@
 #include "display/commun/vue.hpp"
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
+#include "simulation/simulation.hpp"
 
 namespace {
 
@@ -227,7 +228,7 @@ fm::FaitsCourse faits_test() {
 class Calque : public ::testing::Test {
 protected:
     void SetUp() override {
-        fm::reinitialiser_plateforme();
+        fm::reinitialiser_simulation();
         avant_ligne_ = fm::ligne_fourmi;
         avant_en_ = fm::fourmi_en;
         avant_faits_ = fm::faits_course;
@@ -245,7 +246,7 @@ protected:
         fm::ligne_fourmi = avant_ligne_;
         fm::fourmi_en = avant_en_;
         fm::faits_course = avant_faits_;
-        fm::reinitialiser_plateforme();
+        fm::reinitialiser_simulation();
     }
     LigneFourmi (*avant_ligne_)(int) = nullptr;
     int (*avant_en_)(int, int) = nullptr;
