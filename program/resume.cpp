@@ -1,0 +1,230 @@
+#include "program/resume.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <utility>
+
+#include "program/experience_ligne.hpp"
+
+namespace fm {
+
+namespace {
+
+// Whole values as integers, others to the hundredth: quartiles fall on
+// quarters, and the same table always gives the same bytes.
+std::string nombre(double v) {
+    char t[48];
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        std::snprintf(t, sizeof t, "%.0f", v);
+    else
+        std::snprintf(t, sizeof t, "%.2f", v);
+    return t;
+}
+
+std::string fixe(double v) {
+    char t[48];
+    std::snprintf(t, sizeof t, "%.2f", v);
+    return t;
+}
+
+struct Valeur {
+    double v;
+    bool censuree;  // more than v
+    bool operator<(const Valeur& o) const { return v != o.v ? v < o.v : !censuree && o.censuree; }
+};
+
+std::string montrer(const Valeur& x) { return (x.censuree ? ">" : "") + nombre(x.v); }
+
+// The quantile p of the sorted values, interpolated; a lower bound when it
+// leans on a censored value.
+std::string quantile(const std::vector<Valeur>& x, double p) {
+    const double h = static_cast<double>(x.size() - 1) * p;
+    const std::size_t bas = static_cast<std::size_t>(std::floor(h));
+    const double part = h - static_cast<double>(bas);
+    if (part == 0) return montrer(x[bas]);
+    const Valeur& a = x[bas];
+    const Valeur& b = x[bas + 1];
+    return montrer({a.v + part * (b.v - a.v), a.censuree || b.censuree});
+}
+
+// The rank l (from 1) of the median's interval, 0 when none reaches 95 %.
+std::size_t rang_intervalle(std::size_t n) {
+    // P(B <= k) for B binomial of n and 1/2, term by term in logarithms.
+    double terme = -static_cast<double>(n) * std::log(2.0), cumul = 0;
+    std::size_t l = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        cumul += std::exp(terme);
+        if (cumul > 0.025) break;
+        l = k + 1;
+        terme += std::log(static_cast<double>(n - k) / static_cast<double>(k + 1));
+    }
+    return l;
+}
+
+// A field as CSV wants it.
+std::string champ(const std::string& s) {
+    if (s.find_first_of(",\"") == std::string::npos) return s;
+    std::string t = "\"";
+    for (char c : s) t += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return t + '"';
+}
+
+const char* const STATISTIQUES[] = {"mean", "sd", "min", "q1", "median", "q3", "max", "median_ci_low",
+                                    "median_ci_high"};
+
+struct Table {
+    std::vector<std::string> colonnes;
+    std::vector<std::vector<std::string>> lignes;
+};
+
+std::optional<Table> lire_table(const std::string& texte, std::string& erreur) {
+    Table t;
+    std::size_t debut = 0, numero = 0;
+    while (debut < texte.size()) {
+        std::size_t fin = texte.find('\n', debut);
+        if (fin == std::string::npos) fin = texte.size();
+        std::string ligne = texte.substr(debut, fin - debut);
+        debut = fin + 1;
+        ++numero;
+        if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+        if (ligne.empty()) continue;
+        auto champs = champs_csv(ligne);
+        if (!champs) {
+            erreur = "line " + std::to_string(numero) + ": broken quotes";
+            return std::nullopt;
+        }
+        if (t.colonnes.empty()) {
+            t.colonnes = std::move(*champs);
+            continue;
+        }
+        // The parts of a sweep put one after another repeat the header.
+        if (*champs == t.colonnes) continue;
+        if (champs->size() != t.colonnes.size()) {
+            erreur = "line " + std::to_string(numero) + ": " + std::to_string(champs->size()) + " fields where the header has " +
+                     std::to_string(t.colonnes.size());
+            return std::nullopt;
+        }
+        t.lignes.push_back(std::move(*champs));
+    }
+    if (t.colonnes.empty()) {
+        erreur = "no header line: not a table of fourmiliere experiment";
+        return std::nullopt;
+    }
+    return t;
+}
+
+std::optional<double> valeur(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    char* fin = nullptr;
+    const double v = std::strtod(s.c_str(), &fin);
+    if (fin != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+Statistique resumer_valeurs(const std::vector<double>& valeurs, const std::vector<bool>& censurees) {
+    Statistique s;
+    std::vector<Valeur> x;
+    for (std::size_t i = 0; i < valeurs.size(); ++i) x.push_back({valeurs[i], i < censurees.size() && censurees[i]});
+    std::sort(x.begin(), x.end());
+    s.n = static_cast<long long>(x.size());
+    s.jamais = std::count_if(x.begin(), x.end(), [](const Valeur& v) { return v.censuree; });
+    if (x.empty()) return s;
+    if (s.jamais == 0) {
+        double somme = 0;
+        for (const Valeur& v : x) somme += v.v;
+        const double moyenne = somme / static_cast<double>(x.size());
+        s.moyenne = fixe(moyenne);
+        if (x.size() > 1) {
+            double carres = 0;
+            for (const Valeur& v : x) carres += (v.v - moyenne) * (v.v - moyenne);
+            s.ecart_type = fixe(std::sqrt(carres / static_cast<double>(x.size() - 1)));
+        }
+    }
+    s.minimum = montrer(x.front());
+    s.maximum = montrer(x.back());
+    s.q1 = quantile(x, 0.25);
+    s.mediane = quantile(x, 0.5);
+    s.q3 = quantile(x, 0.75);
+    if (const std::size_t l = rang_intervalle(x.size()); l > 0) {
+        s.ic_bas = montrer(x[l - 1]);
+        s.ic_haut = montrer(x[x.size() - l]);
+    }
+    return s;
+}
+
+std::optional<std::string> resumer_table(const std::string& texte, std::string& erreur) {
+    const std::optional<Table> t = lire_table(texte, erreur);
+    if (!t) return std::nullopt;
+    const auto colonne = [&](const std::string& nom) {
+        return static_cast<std::size_t>(std::find(t->colonnes.begin(), t->colonnes.end(), nom) - t->colonnes.begin());
+    };
+    const std::size_t fin = colonne("end"), cycle = colonne("cycle");
+    if (fin == t->colonnes.size() || cycle == t->colonnes.size()) {
+        erreur = "no end and cycle columns: not a table of fourmiliere experiment";
+        return std::nullopt;
+    }
+    // The setting: the run's parameters before `end`, but the seed.
+    std::vector<std::size_t> reglage, figures;
+    for (std::size_t c = 0; c < fin; ++c)
+        if (t->colonnes[c] != "seed") reglage.push_back(c);
+    for (std::size_t c = cycle + 1; c < t->colonnes.size(); ++c)
+        if (t->colonnes[c] != "message" && t->colonnes[c] != "seconds") figures.push_back(c);
+    const auto temps = [&](std::size_t c) {
+        const std::string& n = t->colonnes[c];
+        return n.size() > 6 && n.compare(n.size() - 6, 6, "_cycle") == 0;
+    };
+    // The settings in the order they first come.
+    std::vector<std::vector<std::string>> ordre;
+    std::map<std::vector<std::string>, std::vector<const std::vector<std::string>*>> lignes;
+    for (const auto& l : t->lignes) {
+        std::vector<std::string> cle;
+        for (std::size_t c : reglage) cle.push_back(l[c]);
+        auto& groupe = lignes[cle];
+        if (groupe.empty()) ordre.push_back(cle);
+        groupe.push_back(&l);
+    }
+    std::string sortie;
+    for (std::size_t c : reglage) sortie += champ(t->colonnes[c]) + ',';
+    sortie += "runs,failed";
+    for (std::size_t c : figures) {
+        sortie += ',' + t->colonnes[c] + "_n";
+        if (temps(c)) sortie += ',' + t->colonnes[c] + "_never";
+        for (const char* s : STATISTIQUES) sortie += ',' + t->colonnes[c] + '_' + s;
+    }
+    sortie += '\n';
+    for (const auto& cle : ordre) {
+        const auto& groupe = lignes[cle];
+        long long echouees = 0;
+        for (const auto* l : groupe) echouees += (*l)[fin] == "error" || (*l)[fin] == "crash";
+        for (const std::string& v : cle) sortie += champ(v) + ',';
+        sortie += std::to_string(groupe.size()) + ',' + std::to_string(echouees);
+        for (std::size_t c : figures) {
+            std::vector<double> v;
+            std::vector<bool> cens;
+            for (const auto* l : groupe) {
+                if ((*l)[fin] == "error" || (*l)[fin] == "crash") continue;
+                if (const auto x = valeur((*l)[c])) {
+                    v.push_back(*x);
+                    cens.push_back(false);
+                } else if (const auto dernier = valeur((*l)[cycle]); temps(c) && dernier) {
+                    v.push_back(*dernier);
+                    cens.push_back(true);
+                }
+            }
+            const Statistique s = resumer_valeurs(v, cens);
+            sortie += ',' + std::to_string(s.n);
+            if (temps(c)) sortie += ',' + std::to_string(s.jamais);
+            for (const std::string* x : {&s.moyenne, &s.ecart_type, &s.minimum, &s.q1, &s.mediane, &s.q3,
+                                         &s.maximum, &s.ic_bas, &s.ic_haut})
+                sortie += ',' + *x;
+        }
+        sortie += '\n';
+    }
+    return sortie;
+}
+
+}  // namespace fm

@@ -1,0 +1,101 @@
+// The summary of an experiment's table, against tables counted by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "program/resume.hpp"
+
+namespace fm {
+namespace {
+
+TEST(Resume, AValueSeriesGivesItsStatisticsByHand) {
+    struct Cas {
+        const char* nom;
+        std::vector<double> valeurs;
+        std::vector<bool> censurees;
+        long long jamais;
+        const char *moyenne, *ecart, *min, *q1, *mediane, *q3, *max, *bas, *haut;
+    };
+    const Cas cas[] = {
+        // Six whole values: interpolated quartiles, the interval on ranks 1 and 6.
+        {"six", {4, 1, 6, 3, 5, 2}, {}, 0, "3.50", "1.87", "1", "2.25", "3.50", "4.75", "6", "1", "6"},
+        // One run never there: no mean, the top is a bound; below 6 runs no interval.
+        {"one censored", {10, 20, 30, 40, 100}, {false, false, false, false, true}, 1, "", "", "10", "20", "30", "40",
+         ">100", "", ""},
+        // Most runs never there: the median is a bound, never the finished runs' median.
+        {"most censored", {5, 9, 9}, {false, true, true}, 2, "", "", "5", ">7", ">9", ">9", ">9", "", ""},
+        {"one value", {3}, {}, 0, "3.00", "", "3", "3", "3", "3", "3", "", ""},
+        {"none", {}, {}, 0, "", "", "", "", "", "", "", "", ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const Statistique s = resumer_valeurs(c.valeurs, c.censurees);
+        EXPECT_EQ(s.n, static_cast<long long>(c.valeurs.size()));
+        EXPECT_EQ(s.jamais, c.jamais);
+        EXPECT_EQ(s.moyenne, c.moyenne);
+        EXPECT_EQ(s.ecart_type, c.ecart);
+        EXPECT_EQ(s.minimum, c.min);
+        EXPECT_EQ(s.q1, c.q1);
+        EXPECT_EQ(s.mediane, c.mediane);
+        EXPECT_EQ(s.q3, c.q3);
+        EXPECT_EQ(s.maximum, c.max);
+        EXPECT_EQ(s.ic_bas, c.bas);
+        EXPECT_EQ(s.ic_haut, c.haut);
+    }
+}
+
+// The interval of the median: ranks l and n + 1 - l of at least 95 %.
+TEST(Resume, TheMediansIntervalTakesTheRanksOfTheBinomial) {
+    struct Cas {
+        int n;
+        const char *bas, *haut;
+    };
+    // Ranks from the binomial of n and 1/2: 6 -> 1, 9 -> 2, 20 -> 6, 100 -> 40.
+    for (const Cas& c : {Cas{5, "", ""}, Cas{6, "1", "6"}, Cas{9, "2", "8"}, Cas{20, "6", "15"}, Cas{100, "40", "61"}}) {
+        SCOPED_TRACE(c.n);
+        std::vector<double> v;
+        for (int i = 1; i <= c.n; ++i) v.push_back(i);
+        const Statistique s = resumer_valeurs(v, {});
+        EXPECT_EQ(s.ic_bas, c.bas);
+        EXPECT_EQ(s.ic_haut, c.haut);
+    }
+}
+
+TEST(Resume, ATableGivesOneRowPerSettingAndCountsEveryRun) {
+    const std::string table =
+        "\n"
+        "ants,seed,cycles,keys,end,status,cycle,crumbs,half_food_cycle,message\n"
+        "10,1,100,,cycles,0,100,5,10,\n"
+        "10,2,100,,cycles,0,100,7,,\n"
+        "10,3,100,,error,1,50,,,\"key script ran out, at 50\"\n"
+        "ants,seed,cycles,keys,end,status,cycle,crumbs,half_food_cycle,message\n"
+        "20,1,100,\"1:1:a,2:1:f\",key,0,60,3,,\n";
+    std::string erreur;
+    const auto r = resumer_table(table, erreur);
+    ASSERT_TRUE(r) << erreur;
+    const std::string entete =
+        "ants,cycles,keys,runs,failed,"
+        "crumbs_n,crumbs_mean,crumbs_sd,crumbs_min,crumbs_q1,crumbs_median,crumbs_q3,crumbs_max,"
+        "crumbs_median_ci_low,crumbs_median_ci_high,"
+        "half_food_cycle_n,half_food_cycle_never,half_food_cycle_mean,half_food_cycle_sd,half_food_cycle_min,"
+        "half_food_cycle_q1,half_food_cycle_median,half_food_cycle_q3,half_food_cycle_max,"
+        "half_food_cycle_median_ci_low,half_food_cycle_median_ci_high";
+    EXPECT_EQ(*r, entete + "\n" +
+                      "10,100,,3,1,2,6.00,1.41,5,5.50,6,6.50,7,,,2,1,,,10,>32.50,>55,>77.50,>100,,\n"
+                      "20,100,\"1:1:a,2:1:f\",1,0,1,3.00,,3,3,3,3,3,,,1,1,,,>60,>60,>60,>60,>60,,\n");
+}
+
+TEST(Resume, WhatIsNoTableIsRefusedWithItsLine) {
+    std::string erreur;
+    EXPECT_FALSE(resumer_table("", erreur));
+    EXPECT_NE(erreur.find("no header"), std::string::npos);
+    EXPECT_FALSE(resumer_table("a,b\n1,2\n", erreur));
+    EXPECT_NE(erreur.find("not a table"), std::string::npos);
+    EXPECT_FALSE(resumer_table("\nants,end,cycle\n1,cycles\n", erreur));
+    EXPECT_EQ(erreur, "line 3: 2 fields where the header has 3");
+    EXPECT_FALSE(resumer_table("ants,end,cycle\n1,\"cycles,3\n", erreur));
+    EXPECT_EQ(erreur, "line 2: broken quotes");
+}
+
+}  // namespace
+}  // namespace fm
