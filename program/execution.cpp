@@ -9,6 +9,7 @@
 #include "colony/etat.hpp"
 #include "display/fenetre.hpp"
 #include "platform/plateforme.hpp"
+#include "program/commandes.hpp"
 #include "program/course.hpp"
 #include "program/ecriture.hpp"
 #include "program/entrees.hpp"
@@ -113,6 +114,7 @@ int principal(int argc, const char* const* argv) {
         const auto absolu = std::filesystem::absolute(argv[0], ec);
         if (!ec) nom_programme = absolu.lexically_normal().string();
     }
+    if (argc >= 2 && std::string(argv[1]) == "summary") return executer_resume(argc - 1, argv + 1);
     std::string erreur;
     const std::optional<Options> o = lire_options(argc, argv, erreur);
     if (!o) {

@@ -1,7 +1,14 @@
 // The summary of an experiment's table, against tables counted by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "program/resume.hpp"
 
@@ -95,6 +102,36 @@ TEST(Resume, WhatIsNoTableIsRefusedWithItsLine) {
     EXPECT_EQ(erreur, "line 3: 2 fields where the header has 3");
     EXPECT_FALSE(resumer_table("ants,end,cycle\n1,\"cycles,3\n", erreur));
     EXPECT_EQ(erreur, "line 2: broken quotes");
+}
+
+// Through the program: the parts of a sweep summed up are the whole sweep's.
+TEST(Resume, ThePartsOfASweepSumUpAsTheWholeSweep) {
+    namespace fs = std::filesystem;
+    const fs::path d = fs::temp_directory_path() / ("fourmiliere-resume-" + std::to_string(::getpid()));
+    fs::create_directories(d);
+    const std::string exe = FOURMILIERE_EXE, balayage = " experiment --ants 5,9 --seeds 1-4 --cycles 40 --jobs 2";
+    const auto lancer = [&](const std::string& args) {
+        return std::system(("cd '" + d.string() + "' && '" + exe + "' " + args + " 2>/dev/null").c_str());
+    };
+    const auto lire = [&](const char* nom) {
+        std::ifstream f(d / nom);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    };
+    ASSERT_EQ(lancer(balayage + " --out t.csv"), 0);
+    ASSERT_EQ(lancer(balayage + " --shard 1/2 --out p1.csv"), 0);
+    ASSERT_EQ(lancer(balayage + " --shard 2/2 --out p2.csv"), 0);
+    ASSERT_EQ(lancer("summary t.csv --out tout.csv"), 0);
+    ASSERT_EQ(lancer("summary p1.csv p2.csv --out parts.csv"), 0);
+    EXPECT_EQ(lire("parts.csv"), lire("tout.csv"));
+    std::string erreur;
+    const std::string tout = lire("tout.csv");
+    EXPECT_EQ(tout, resumer_table(lire("t.csv"), erreur).value_or("?"));
+    EXPECT_EQ(std::count(tout.begin(), tout.end(), '\n'), 3);
+    EXPECT_EQ(lancer("summary absent.csv"), 1 << 8);
+    EXPECT_EQ(lancer("summary --bad t.csv"), 2 << 8);
+    fs::remove_all(d);
 }
 
 }  // namespace

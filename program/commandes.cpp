@@ -1,0 +1,112 @@
+#include "program/commandes.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "program/ecriture.hpp"
+#include "program/resume.hpp"
+
+namespace fm {
+
+namespace {
+
+const char* const USAGE_RESUME =
+    "usage: fourmiliere summary [--out FILE] TABLE.csv ...\n"
+    "  One row per setting of the experiments' tables (parts of a sweep, merged\n"
+    "  or not; - for the standard input): the number of runs and, for each\n"
+    "  figure, count, mean, standard deviation, min, quartiles, median, max and\n"
+    "  a 95 % interval of the median (order statistics). A run that never\n"
+    "  reached a threshold counts in *_never and as more than its last cycle.\n"
+    "\n"
+    "  --out FILE   the summary, written beside and renamed (- for stdout, the default)\n"
+    "  --help       show this help\n";
+
+bool lire_texte(const std::string& nom, std::string& texte, std::string& erreur) {
+    if (nom == "-") {
+        texte.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return !std::cin.bad();
+    }
+    std::ifstream f(nom, std::ios::binary);
+    if (!f) {
+        erreur = "cannot read " + texte_affichable(nom) + ": " + std::strerror(errno ? errno : EIO);
+        return false;
+    }
+    texte.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    if (f.bad()) {
+        erreur = "cannot read " + texte_affichable(nom);
+        return false;
+    }
+    return true;
+}
+
+// The first line that is not blank.
+std::string entete(const std::string& texte) {
+    std::size_t debut = texte.find_first_not_of("\r\n");
+    if (debut == std::string::npos) return {};
+    return texte.substr(debut, texte.find_first_of("\r\n", debut) - debut);
+}
+
+int refuser(const std::string& message) {
+    std::fprintf(stderr, "fourmiliere summary: %s\nsee fourmiliere summary --help\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int executer_resume(int argc, const char* const* argv) {
+    std::vector<std::string> fichiers;
+    std::string sortie = "-";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help") {
+            std::fputs(USAGE_RESUME, stdout);
+            return 0;
+        }
+        if (a == "--out") {
+            if (i + 1 >= argc) return refuser("--out needs a file");
+            sortie = argv[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            return refuser("unknown option " + texte_affichable(a));
+        } else {
+            fichiers.push_back(a);
+        }
+    }
+    if (fichiers.empty()) return refuser("no table given");
+    std::string tout, erreur;
+    for (const std::string& f : fichiers) {
+        std::string texte;
+        if (!lire_texte(f, texte, erreur)) {
+            std::fprintf(stderr, "fourmiliere summary: %s\n", erreur.c_str());
+            return 1;
+        }
+        if (!tout.empty() && entete(texte) != entete(tout)) {
+            std::fprintf(stderr, "fourmiliere summary: %s: its columns are not those of %s\n",
+                         texte_affichable(f).c_str(), texte_affichable(fichiers[0]).c_str());
+            return 1;
+        }
+        const std::optional<std::string> seul = resumer_table(texte, erreur);
+        if (!seul) {
+            std::fprintf(stderr, "fourmiliere summary: %s: %s\n", texte_affichable(f).c_str(), erreur.c_str());
+            return 1;
+        }
+        if (!tout.empty() && tout.back() != '\n') tout += '\n';
+        tout += texte;
+    }
+    const std::optional<std::string> resume = resumer_table(tout, erreur);
+    if (!resume || !ecrire_sur(sortie, [&](std::FILE* f) {
+            return std::fwrite(resume->data(), 1, resume->size(), f) == resume->size();
+        }, erreur)) {
+        std::fprintf(stderr, "fourmiliere summary: %s\n", erreur.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace fm
