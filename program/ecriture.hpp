@@ -1,6 +1,7 @@
 #pragma once
 // The one way the program writes a file.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@ namespace fm {
 // would change it in a way `>` does not: when it has other hard links, when
 // its owner cannot be kept, or when its folder takes no new file.
 // On failure `erreur` says why.
-bool ecrire_sur(const std::string& chemin, bool (*ecrire)(std::FILE*), std::string& erreur);
+bool ecrire_sur(const std::string& chemin, const std::function<bool(std::FILE*)>& ecrire, std::string& erreur);
+// The same for a text made beforehand.
+bool ecrire_texte_sur(const std::string& chemin, const std::string& texte, std::string& erreur);
 
 // The same path for a file written as the run goes (the movie): ouvrir()
 // opens it as ecrire_sur would (beside its target, or in place where `>`
