@@ -100,9 +100,7 @@ int executer_resume(int argc, const char* const* argv) {
         tout += texte;
     }
     const std::optional<std::string> resume = resumer_table(tout, erreur);
-    if (!resume || !ecrire_sur(sortie, [&](std::FILE* f) {
-            return std::fwrite(resume->data(), 1, resume->size(), f) == resume->size();
-        }, erreur)) {
+    if (!resume || !ecrire_texte_sur(sortie, *resume, erreur)) {
         std::fprintf(stderr, "fourmiliere summary: %s\n", erreur.c_str());
         return 1;
     }

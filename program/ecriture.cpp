@@ -14,237 +14,11 @@
 #include <memory>
 #include <utility>
 
+#include "program/ecriture_chemin.hpp"
+
 namespace fm {
 
 namespace {
-
-#if defined(O_PATH) && !defined(__EMSCRIPTEN__)
-// A folder opened only to walk through it: no read permission needed.
-constexpr int OUVERTURE_DOSSIER = O_PATH | O_DIRECTORY | O_CLOEXEC;
-#else
-constexpr int OUVERTURE_DOSSIER = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-#endif
-
-// As many symbolic links as the system follows in one path.
-constexpr int LIENS_MAX = 40;
-
-// A descriptor closed when it goes out of scope.
-class Descripteur {
-public:
-    explicit Descripteur(int fd = -1) : fd_(fd) {}
-    Descripteur(Descripteur&& autre) noexcept : fd_(std::exchange(autre.fd_, -1)) {}
-    Descripteur& operator=(Descripteur&& autre) noexcept {
-        if (this != &autre) {
-            fermer();
-            fd_ = std::exchange(autre.fd_, -1);
-        }
-        return *this;
-    }
-    Descripteur(const Descripteur&) = delete;
-    Descripteur& operator=(const Descripteur&) = delete;
-    ~Descripteur() { fermer(); }
-    int fd() const { return fd_; }
-    // Gives the descriptor up to its new owner.
-    int liberer() { return std::exchange(fd_, -1); }
-    // Closes it now; false with errno set when the close failed.
-    bool fermer() {
-        if (fd_ < 0) return true;
-        const int fd = std::exchange(fd_, -1);
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-// Where a path leads once its symbolic links are followed.
-struct Cible {
-    enum Sorte { NOUVEAU, EXISTANT, DESCRIPTEUR } sorte = NOUVEAU;
-    Descripteur dossier;  // the folder that holds the last name (NOUVEAU, EXISTANT)
-    std::string nom;      // that name
-    struct stat etat {};  // EXISTANT: the file; DESCRIPTEUR: what the descriptor holds
-    int descripteur = -1; // DESCRIPTEUR: the process's own descriptor
-};
-
-// Why a path cannot be written: errno, or a sentence of its own.
-struct Echec {
-    int err = 0;
-    std::string texte;
-};
-
-std::string message(const std::string& chemin, const Echec& e) {
-    return "cannot write " + texte_affichable(chemin) + ": " +
-           (e.texte.empty() ? std::string(std::strerror(e.err ? e.err : EIO)) : e.texte);
-}
-
-// Is this folder the one that lists the process's own descriptors
-// (/proc/self/fd, which /dev/fd and /dev/stdout lead to)?
-bool dossier_des_descripteurs(int dossier) {
-    struct stat d {};
-    if (::fstat(dossier, &d) != 0) return false;
-    for (const char* p : {"/proc/self/fd", "/proc/thread-self/fd"}) {
-        struct stat s {};
-        if (::stat(p, &s) == 0 && s.st_dev == d.st_dev && s.st_ino == d.st_ino) return true;
-    }
-    return false;
-}
-
-// The kernel's rule for links in sticky folders open to all (such as /tmp):
-// such a link is followed only when it belongs to the user or to the folder's
-// owner, so that nobody can aim another user's output at a file of theirs.
-bool lien_permis(int dossier, const struct stat& lien) {
-    struct stat d {};
-    if (::fstat(dossier, &d) != 0) return false;
-    const bool ouvert_et_collant = (d.st_mode & S_ISVTX) && (d.st_mode & S_IWOTH);
-    return !ouvert_et_collant || lien.st_uid == d.st_uid || lien.st_uid == ::geteuid();
-}
-
-// The names of a path, the first one last, so that the walk pops them in order.
-void empiler_noms(const std::string& chemin, std::vector<std::string>& pile) {
-    std::vector<std::string> noms;
-    std::size_t debut = 0;
-    while (debut <= chemin.size()) {
-        const std::size_t barre = chemin.find('/', debut);
-        const std::size_t fin = barre == std::string::npos ? chemin.size() : barre;
-        if (fin > debut) noms.push_back(chemin.substr(debut, fin - debut));
-        if (barre == std::string::npos) break;
-        debut = barre + 1;
-    }
-    pile.insert(pile.end(), noms.rbegin(), noms.rend());
-}
-
-// Follows `chemin` one name at a time, as the system would for this user.
-bool resoudre(const std::string& chemin, Cible& cible, Echec& echec) {
-    if (chemin.empty()) {
-        echec.err = ENOENT;
-        return false;
-    }
-    Descripteur courant(::open(chemin.front() == '/' ? "/" : ".", OUVERTURE_DOSSIER));
-    if (courant.fd() < 0) {
-        echec.err = errno;
-        return false;
-    }
-    std::vector<std::string> pile;
-    empiler_noms(chemin, pile);
-    // A path that ends in a slash or in . or .. names a folder.
-    bool dossier_voulu = chemin.back() == '/';
-    int liens = 0;
-    while (!pile.empty()) {
-        const std::string nom = std::move(pile.back());
-        pile.pop_back();
-        const bool dernier = pile.empty();
-        if (nom == "." || (dernier && nom == "..")) {
-            if (dernier) dossier_voulu = true;
-            if (nom == ".") continue;
-        }
-        if (dernier && dossier_voulu) {
-            echec.err = EISDIR;
-            return false;
-        }
-        struct stat etat {};
-        if (::fstatat(courant.fd(), nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT && dernier) {
-                if (dossier_des_descripteurs(courant.fd())) {
-                    echec.texte = "there is no open descriptor " + texte_affichable(nom);
-                    return false;
-                }
-                cible.sorte = Cible::NOUVEAU;
-                cible.dossier = std::move(courant);
-                cible.nom = nom;
-                return true;
-            }
-            echec.err = errno;
-            return false;
-        }
-        if (S_ISLNK(etat.st_mode)) {
-            if (dernier && dossier_des_descripteurs(courant.fd())) {
-                // /dev/stdout, /dev/fd/N: the descriptor itself, written where
-                // it stands (appended when it appends), never reopened.
-                char* fin = nullptr;
-                errno = 0;
-                const long n = std::strtol(nom.c_str(), &fin, 10);
-                const int drapeaux = errno == 0 && *fin == '\0' && n >= 0 && n <= INT32_MAX
-                                         ? ::fcntl(static_cast<int>(n), F_GETFL)
-                                         : -1;
-                if (drapeaux < 0) {
-                    echec.texte = "there is no open descriptor " + texte_affichable(nom);
-                    return false;
-                }
-                if ((drapeaux & O_ACCMODE) == O_RDONLY) {
-                    echec.texte = "descriptor " + nom + " is open for reading only";
-                    return false;
-                }
-                cible.sorte = Cible::DESCRIPTEUR;
-                cible.descripteur = static_cast<int>(n);
-                if (::fstat(cible.descripteur, &cible.etat) != 0) {
-                    echec.err = errno;
-                    return false;
-                }
-                return true;
-            }
-            if (++liens > LIENS_MAX) {
-                echec.err = ELOOP;
-                return false;
-            }
-            if (!lien_permis(courant.fd(), etat)) {
-                echec.texte = "the symbolic link " + texte_affichable(nom) +
-                              " is in a sticky folder open to all and belongs to another "
-                              "user: it is not followed";
-                return false;
-            }
-            std::vector<char> lien(static_cast<std::size_t>(etat.st_size > 0 ? etat.st_size : 0) + 4096);
-            const ssize_t n = ::readlinkat(courant.fd(), nom.c_str(), lien.data(), lien.size());
-            if (n < 0) {
-                echec.err = errno;
-                return false;
-            }
-            if (n == 0 || static_cast<std::size_t>(n) >= lien.size()) {
-                echec.err = n == 0 ? ENOENT : ENAMETOOLONG;
-                return false;
-            }
-            const std::string suite(lien.data(), static_cast<std::size_t>(n));
-            if (suite.front() == '/') {
-                courant = Descripteur(::open("/", OUVERTURE_DOSSIER));
-                if (courant.fd() < 0) {
-                    echec.err = errno;
-                    return false;
-                }
-            }
-            if (dernier && suite.back() == '/') dossier_voulu = true;
-            empiler_noms(suite, pile);
-            if (pile.empty()) {
-                // The link names "/" itself.
-                echec.err = EISDIR;
-                return false;
-            }
-            continue;
-        }
-        if (dernier) {
-            if (S_ISDIR(etat.st_mode)) {
-                echec.err = EISDIR;
-                return false;
-            }
-            cible.sorte = Cible::EXISTANT;
-            cible.dossier = std::move(courant);
-            cible.nom = nom;
-            cible.etat = etat;
-            return true;
-        }
-        if (!S_ISDIR(etat.st_mode)) {
-            echec.err = ENOTDIR;
-            return false;
-        }
-        Descripteur suivant(::openat(courant.fd(), nom.c_str(), OUVERTURE_DOSSIER | O_NOFOLLOW));
-        if (suivant.fd() < 0) {
-            echec.err = errno;
-            return false;
-        }
-        courant = std::move(suivant);
-    }
-    // Only "." names: a folder.
-    echec.err = EISDIR;
-    return false;
-}
 
 // Everything `ecrire` produces, made before any file is touched.
 bool produire(const Ecrivain& ecrire, std::string& contenu, Echec& echec) {
@@ -377,27 +151,45 @@ Remplacement comme_l_ancien(int fd, const struct stat& ancien, Echec& echec) {
     return Remplacement::FAIT;
 }
 
-// What a target is, to tell two outputs that are the same file.
-struct Identite {
-    bool connue = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    std::string nom;  // a new file: the name in its folder
-    bool partageable = false;  // a terminal or /dev/null: two outputs may share it
-};
-
-bool meme(const Identite& a, const Identite& b) {
-    return a.connue && b.connue && !a.partageable && a.dev == b.dev && a.ino == b.ino &&
-           a.nom == b.nom;
-}
-
-Identite identite_etat(const struct stat& e) {
-    Identite i;
-    i.connue = true;
-    i.dev = e.st_dev;
-    i.ino = e.st_ino;
-    i.partageable = S_ISCHR(e.st_mode);
-    return i;
+// The file there, opened as `>` would open it (refused when it is not
+// writable), into `fd`: replaced by a new file beside it (`provisoire`) when
+// it is a regular file of one link, unless the folder takes no new file or
+// the owner cannot be kept; written in place otherwise, as `>` would.
+// `ancien` is what the file was.
+bool ouvrir_existant(const Cible& cible, Descripteur& fd, struct stat& ancien, int& provisoire, Echec& echec) {
+    Descripteur existant(::openat(cible.dossier.fd(), cible.nom.c_str(),
+                                  O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    // A named pipe with no reader yet: wait for one, as `>` does.
+    if (existant.fd() < 0 && errno == ENXIO && S_ISFIFO(cible.etat.st_mode))
+        existant = Descripteur(::openat(cible.dossier.fd(), cible.nom.c_str(),
+                                        O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (existant.fd() < 0 || ::fstat(existant.fd(), &ancien) != 0) {
+        echec.err = errno;
+        return false;
+    }
+    const int drapeaux = ::fcntl(existant.fd(), F_GETFL);
+    if (drapeaux >= 0 && (drapeaux & O_NONBLOCK)) ::fcntl(existant.fd(), F_SETFL, drapeaux & ~O_NONBLOCK);
+    const bool regulier = S_ISREG(ancien.st_mode);
+    if (regulier && ancien.st_nlink == 1) {
+        Descripteur neuf = creer_provisoire(cible.dossier.fd(), 0600, provisoire, echec);
+        Remplacement r = Remplacement::EN_PLACE;
+        if (neuf.fd() >= 0) r = comme_l_ancien(neuf.fd(), ancien, echec);
+        else if (echec.err != EACCES && echec.err != EPERM) r = Remplacement::ECHEC;
+        if (r == Remplacement::ECHEC) return false;
+        if (r == Remplacement::FAIT) {
+            fd = std::move(neuf);
+            return true;
+        }
+        neuf.fermer();
+        abandonner_provisoire(provisoire);
+        echec = {};
+    }
+    if (regulier && ::ftruncate(existant.fd(), 0) != 0) {
+        echec.err = errno;
+        return false;
+    }
+    fd = std::move(existant);
+    return true;
 }
 
 }  // namespace
@@ -409,7 +201,6 @@ struct EcritureEnCours::Etat {
     std::string nom;         // the target's name in it
     int provisoire = -1;     // the entry of the temporary file; -1: written in place
     struct stat ancien {};   // the file replaced, if any
-    bool remplace = false;
 };
 
 EcritureEnCours::EcritureEnCours() = default;
@@ -427,11 +218,11 @@ bool EcritureEnCours::ouvrir(const std::string& chemin, std::string& erreur) {
     Descripteur fd;
     etat_ = std::make_unique<Etat>();
     const auto echoue = [&] {
-        erreur = message(chemin, echec);
+        erreur = message_echec(chemin, echec);
         abandonner();
         return false;
     };
-    if (!resoudre(chemin, cible, echec)) return echoue();
+    if (!resoudre_chemin(chemin, cible, echec)) return echoue();
     if (cible.sorte == Cible::DESCRIPTEUR) {
         // The process's own descriptor, written where it stands (appended
         // when it appends), never reopened.
@@ -443,45 +234,8 @@ bool EcritureEnCours::ouvrir(const std::string& chemin, std::string& erreur) {
     } else if (cible.sorte == Cible::NOUVEAU) {
         fd = creer_provisoire(cible.dossier.fd(), 0666, etat_->provisoire, echec);
         if (fd.fd() < 0) return echoue();
-    } else {
-        // The file as `>` would open it: refused when it is not writable.
-        Descripteur existant(::openat(cible.dossier.fd(), cible.nom.c_str(),
-                                      O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        // A named pipe with no reader yet: wait for one, as `>` does.
-        if (existant.fd() < 0 && errno == ENXIO && S_ISFIFO(cible.etat.st_mode))
-            existant = Descripteur(::openat(cible.dossier.fd(), cible.nom.c_str(),
-                                            O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-        if (existant.fd() < 0 || ::fstat(existant.fd(), &etat_->ancien) != 0) {
-            echec.err = errno;
-            return echoue();
-        }
-        const int drapeaux = ::fcntl(existant.fd(), F_GETFL);
-        if (drapeaux >= 0 && (drapeaux & O_NONBLOCK)) ::fcntl(existant.fd(), F_SETFL, drapeaux & ~O_NONBLOCK);
-        const bool regulier = S_ISREG(etat_->ancien.st_mode);
-        if (regulier && etat_->ancien.st_nlink == 1) {
-            // Replaced, unless the folder takes no new file or the owner
-            // cannot be kept: then written in place, as `>` would.
-            Descripteur neuf = creer_provisoire(cible.dossier.fd(), 0600, etat_->provisoire, echec);
-            Remplacement r = Remplacement::EN_PLACE;
-            if (neuf.fd() >= 0) r = comme_l_ancien(neuf.fd(), etat_->ancien, echec);
-            else if (echec.err != EACCES && echec.err != EPERM) r = Remplacement::ECHEC;
-            if (r == Remplacement::ECHEC) return echoue();
-            if (r == Remplacement::FAIT) {
-                fd = std::move(neuf);
-                etat_->remplace = true;
-            } else {
-                neuf.fermer();
-                abandonner_provisoire(etat_->provisoire);
-                echec = {};
-            }
-        }
-        if (fd.fd() < 0) {
-            if (regulier && ::ftruncate(existant.fd(), 0) != 0) {
-                echec.err = errno;
-                return echoue();
-            }
-            fd = std::move(existant);
-        }
+    } else if (!ouvrir_existant(cible, fd, etat_->ancien, etat_->provisoire, echec)) {
+        return echoue();
     }
     etat_->dossier = std::move(cible.dossier);
     etat_->nom = cible.nom;
@@ -520,7 +274,7 @@ bool EcritureEnCours::valider(std::string& erreur, int echec_ecriture) {
             abandonner_provisoire(etat_->provisoire);
     }
     if (echec.err != 0 || !echec.texte.empty()) {
-        erreur = message(chemin_, echec);
+        erreur = message_echec(chemin_, echec);
         abandonner();
         return false;
     }
@@ -563,7 +317,7 @@ bool ecrire_sur(const std::string& chemin, const Ecrivain& ecrire, std::string& 
     std::string contenu;
     Echec echec;
     if (!produire(ecrire, contenu, echec)) {
-        erreur = message(chemin, echec);
+        erreur = message_echec(chemin, echec);
         return false;
     }
     EcritureEnCours e;
@@ -572,67 +326,10 @@ bool ecrire_sur(const std::string& chemin, const Ecrivain& ecrire, std::string& 
     return e.valider(erreur, ok ? 0 : (errno ? errno : EIO));
 }
 
-int verifier_sorties(const std::vector<SortieDemandee>& sorties, std::string& erreur) {
-    std::vector<Identite> identites;
-    Identite sortie_standard;
-    struct stat e {};
-    if (::fstat(STDOUT_FILENO, &e) == 0) sortie_standard = identite_etat(e);
-    for (const SortieDemandee& s : sorties) {
-        if (s.chemin == "-") {
-            if (::fcntl(STDOUT_FILENO, F_GETFL) < 0) {
-                erreur = s.option + " -: the standard output is closed";
-                return 1;
-            }
-            identites.push_back(sortie_standard);
-            continue;
-        }
-        Cible cible;
-        Echec echec;
-        bool ok = resoudre(s.chemin, cible, echec);
-        Identite id;
-        if (ok) {
-            switch (cible.sorte) {
-            case Cible::DESCRIPTEUR:
-                id = identite_etat(cible.etat);
-                break;
-            case Cible::EXISTANT:
-                id = identite_etat(cible.etat);
-                // The file must be one `>` would write.
-                if (::faccessat(cible.dossier.fd(), cible.nom.c_str(), W_OK, AT_EACCESS) != 0) {
-                    echec.err = errno;
-                    ok = false;
-                }
-                break;
-            case Cible::NOUVEAU:
-                if (::fstat(cible.dossier.fd(), &e) == 0) id = identite_etat(e);
-                id.nom = cible.nom;
-                id.partageable = false;
-                if (::faccessat(cible.dossier.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
-                    echec.err = errno;
-                    ok = false;
-                }
-                break;
-            }
-        }
-        if (!ok) {
-            erreur = message(s.chemin, echec);
-            return 1;
-        }
-        identites.push_back(id);
-    }
-    for (std::size_t i = 0; i < sorties.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (!meme(identites[i], identites[j])) continue;
-            const bool standard = sorties[i].chemin == "-" || sorties[j].chemin == "-";
-            erreur = sorties[j].option + " " + texte_affichable(sorties[j].chemin) + " and " +
-                     sorties[i].option + " " + texte_affichable(sorties[i].chemin) +
-                     (standard ? " are the same file (the one behind the standard output)"
-                               : " are the same file") +
-                     ": one would be lost";
-            return 2;
-        }
-    }
-    return 0;
+bool ecrire_texte_sur(const std::string& chemin, const std::string& texte, std::string& erreur) {
+    return ecrire_sur(
+        chemin, [&texte](std::FILE* f) { return std::fwrite(texte.data(), 1, texte.size(), f) == texte.size(); },
+        erreur);
 }
 
 }  // namespace fm

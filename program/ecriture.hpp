@@ -23,6 +23,8 @@ using Ecrivain = std::function<bool(std::FILE*)>;
 // its owner cannot be kept, or when its folder takes no new file.
 // On failure `erreur` says why.
 bool ecrire_sur(const std::string& chemin, const Ecrivain& ecrire, std::string& erreur);
+// The same for a text made beforehand.
+bool ecrire_texte_sur(const std::string& chemin, const std::string& texte, std::string& erreur);
 
 // The same path for a file written as the run goes (the movie): ouvrir()
 // opens it as ecrire_sur would (beside its target, or in place where `>`

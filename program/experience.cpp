@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <optional>
 #include <sstream>
 
@@ -27,17 +28,6 @@ namespace {
 using horloge = std::chrono::steady_clock;
 
 // ------------------------------------------------------------ the table
-
-// The text of a table, for the writer below, which takes no argument.
-std::string texte_table;
-bool ecrire_table(std::FILE* f) { return std::fwrite(texte_table.data(), 1, texte_table.size(), f) == texte_table.size(); }
-
-bool ecrire_texte(const std::string& chemin, std::string texte, std::string& erreur) {
-    texte_table = std::move(texte);
-    const bool ok = ecrire_sur(chemin, ecrire_table, erreur);
-    texte_table.clear();
-    return ok;
-}
 
 struct Table {
     std::string entete;                 // line end included
@@ -133,7 +123,7 @@ int fusionner(const OptionsExperience& e) {
         }
     }
     int statut = 0;
-    if (!ecrire_texte(e.sortie.value_or("-"), texte_de(table), erreur)) {
+    if (!ecrire_texte_sur(e.sortie.value_or("-"), texte_de(table), erreur)) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         statut = 1;
     }
@@ -193,28 +183,21 @@ void barre(std::size_t faites, std::size_t total, std::size_t nouvelles, std::si
     std::fflush(stderr);
 }
 
-}  // namespace
+// ------------------------------------------------------------ the sweep
 
-int executer_experience(const OptionsExperience& e) {
-    if (e.fusion) return fusionner(e);
-    const std::vector<Course> courses =
-        plan(e.fourmis, e.graines, e.cycles, e.touches, e.part.value_or(Part{}));
-    std::string erreur;
-    if (courses.size() > COURSES_MAX) {
-        std::fprintf(stderr, "fourmiliere: %zu runs is too many for one sweep (at most %zu)\n", courses.size(),
-                     COURSES_MAX);
-        return 2;
+// --list: each run as the command that makes it alone, one a line.
+int lister(const std::vector<Course>& courses, const std::string& instantanes, const std::string& statistiques) {
+    std::string texte, erreur;
+    for (const Course& c : courses) texte += commande_course(nom_programme, c, instantanes, statistiques) + '\n';
+    if (!ecrire_texte_sur("-", texte, erreur)) {
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        return 1;
     }
-    const std::string instantanes = e.instantanes.value_or(""), statistiques = e.statistiques.value_or("");
-    if (e.liste) {
-        std::string texte;
-        for (const Course& c : courses) texte += commande_course(nom_programme, c, instantanes, statistiques) + '\n';
-        if (!ecrire_texte("-", texte, erreur)) {
-            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
-            return 1;
-        }
-        return 0;
-    }
+    return 0;
+}
+
+// The folders of the runs' files; false, having said why, when one cannot be made.
+bool creer_dossiers(const std::string& instantanes, const std::string& statistiques) {
     for (const std::string& dossier : {instantanes, statistiques}) {
         if (dossier.empty()) continue;
         std::error_code ec;
@@ -222,118 +205,164 @@ int executer_experience(const OptionsExperience& e) {
         if (ec) {
             std::fprintf(stderr, "fourmiliere: cannot make the folder %s: %s\n", dossier.c_str(),
                          ec.message().c_str());
-            return 1;
+            return false;
         }
     }
-    const std::string sortie = e.sortie.value_or("-");
-    Table table;
-    table.entete = entete_csv(e.secondes);
-    std::map<Cle, std::size_t> indices;
-    for (std::size_t i = 0; i < courses.size(); ++i) indices.emplace(cle_de(courses[i]), i);
-    if (e.reprise && std::filesystem::exists(sortie)) {
-        Table avant;
-        if (!lire_table(sortie, avant, erreur)) {
-            std::fprintf(stderr, "fourmiliere: --resume: %s\n", erreur.c_str());
-            return 1;
-        }
-        if (avant.entete != table.entete) {
-            std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (--timings %s)\n", sortie.c_str(),
-                         e.secondes ? "was not given" : "was given");
-            return 1;
-        }
-        for (const auto& [cle, ligne] : avant.lignes)
-            if (!indices.count(cle)) {
-                std::fprintf(stderr,
-                             "fourmiliere: --resume: %s holds a run that is not one of this sweep (%lld ants, "
-                             "seed %lld, %lld cycles)\n",
-                             sortie.c_str(), static_cast<long long>(cle.fourmis),
-                             static_cast<long long>(cle.graine), static_cast<long long>(cle.cycles));
-                return 1;
-            }
-        // A crash is no result of the run's parameters (a worker killed from
-        // outside, short of memory): such runs are made again.
-        for (auto& [cle, ligne] : avant.lignes) {
-            const auto champs = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
-            if (champs && (*champs)[4] != "crash") table.lignes.emplace(cle, std::move(ligne));
-        }
-    }
-    std::vector<Course> a_faire;
-    for (const Course& c : courses)
-        if (!table.lignes.count(cle_de(c))) a_faire.push_back(c);
+    return true;
+}
 
-    ReglagesTravail r;
-    r.travailleurs = e.travailleurs.value_or(coeurs_disponibles());
-    r.instantanes = instantanes;
-    r.statistiques = statistiques;
+// --resume: into `table`, the rows that the table in `sortie` already holds.
+// False, having said why, when that table is not one of this sweep.
+bool reprendre(const OptionsExperience& e, const std::string& sortie, const std::vector<Course>& courses,
+               Table& table) {
+    std::string erreur;
+    Table avant;
+    if (!lire_table(sortie, avant, erreur)) {
+        std::fprintf(stderr, "fourmiliere: --resume: %s\n", erreur.c_str());
+        return false;
+    }
+    if (avant.entete != table.entete) {
+        std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (--timings %s)\n", sortie.c_str(),
+                     e.secondes ? "was not given" : "was given");
+        return false;
+    }
+    std::set<Cle> cles;
+    for (const Course& c : courses) cles.insert(cle_de(c));
+    for (const auto& [cle, ligne] : avant.lignes)
+        if (!cles.count(cle)) {
+            std::fprintf(stderr,
+                         "fourmiliere: --resume: %s holds a run that is not one of this sweep (%lld ants, "
+                         "seed %lld, %lld cycles)\n",
+                         sortie.c_str(), static_cast<long long>(cle.fourmis),
+                         static_cast<long long>(cle.graine), static_cast<long long>(cle.cycles));
+            return false;
+        }
+    // A crash is no result of the run's parameters (a worker killed from
+    // outside, short of memory): such runs are made again.
+    for (auto& [cle, ligne] : avant.lignes) {
+        const auto champs = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
+        if (champs && (*champs)[4] != "crash") table.lignes.emplace(cle, std::move(ligne));
+    }
+    return true;
+}
+
+// A sweep under way: the table as the runs fill it, kept on disk as it goes
+// when it goes to a file, and the bar on the terminal.
+struct Balayage {
+    Balayage(const OptionsExperience& options, Table& t, std::size_t courses, const std::vector<Course>& restantes)
+        : e(options), sortie(options.sortie.value_or("-")), table(t), total(courses), a_faire(restantes) {}
+
+    const OptionsExperience& e;
+    const std::string sortie;
+    Table& table;
+    const std::size_t total;              // the runs of the sweep
+    const std::vector<Course>& a_faire;   // those not yet in the table
     const bool terminal = isatty(2) != 0;
     const bool fichier = sortie != "-";
-    const auto debut = horloge::now();
-    auto derniere_ecriture = debut;
+    const horloge::time_point debut = horloge::now();
+    horloge::time_point derniere_ecriture = debut;
     horloge::duration intervalle = std::chrono::seconds(2);
     std::size_t nouvelles = 0, echecs = 0;
     double secondes_courses = 0;
-    bool ecrite = true;
-    auto ecrire = [&]() {
-        if (!ecrire_texte(sortie, texte_de(table), erreur)) {
+    bool ecrite = true;  // the file holds every row made
+    std::string erreur;
+
+    double secondes() const { return std::chrono::duration<double>(horloge::now() - debut).count(); }
+
+    void montrer() const {
+        if (terminal) barre(table.lignes.size(), total, nouvelles, a_faire.size(), secondes());
+    }
+
+    bool ecrire() {
+        if (!ecrire_texte_sur(sortie, texte_de(table), erreur)) {
             std::fprintf(stderr, "%sfourmiliere: %s\n", terminal ? "\n" : "", erreur.c_str());
             return false;
         }
         return true;
-    };
-    auto secondes = [&]() { return std::chrono::duration<double>(horloge::now() - debut).count(); };
-    auto montrer = [&]() {
-        if (terminal) barre(table.lignes.size(), courses.size(), nouvelles, a_faire.size(), secondes());
-    };
-    bool interrompue = false;
+    }
+
+    // Run `i` of those left ended with this row, in `s` seconds.
+    void rendu(std::size_t i, const std::string& ligne, double s) {
+        std::string l = ligne;
+        if (e.secondes) {
+            char t[32];
+            std::snprintf(t, sizeof t, ",%.3f\n", s);
+            l.pop_back();
+            l += t;
+        }
+        const auto champs = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
+        if (champs && champs->size() > 5 && (*champs)[5] != "0") ++echecs;
+        table.lignes[cle_de(a_faire[i])] = l;
+        ++nouvelles;
+        secondes_courses += s;
+        ecrite = false;
+        // A long sweep keeps its table on disk as it goes, taking no more
+        // than a twentieth of the time to write it.
+        if (fichier && horloge::now() - derniere_ecriture > intervalle) {
+            const auto t = horloge::now();
+            ecrite = ecrire();
+            derniere_ecriture = horloge::now();
+            intervalle = std::max<horloge::duration>(std::chrono::seconds(2), 20 * (derniere_ecriture - t));
+        }
+        montrer();
+    }
+};
+
+// Makes the runs left, writes the table and says what was done; then draws it.
+int balayer(const OptionsExperience& e, Table& table, std::size_t total, const std::vector<Course>& a_faire,
+            const ReglagesTravail& r) {
+    Balayage b(e, table, total, a_faire);
     // Caught until the end, so that the last write of the table is whole.
     Signaux signaux;
     signal_balayage = 0;
-    {
-        montrer();
-        interrompue = !executer_courses(
-            a_faire, r,
-            [&](std::size_t i, const std::string& ligne, double s) {
-                std::string l = ligne;
-                if (e.secondes) {
-                    char t[32];
-                    std::snprintf(t, sizeof t, ",%.3f\n", s);
-                    l.pop_back();
-                    l += t;
-                }
-                const auto champs = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
-                if (champs && champs->size() > 5 && (*champs)[5] != "0") ++echecs;
-                table.lignes[cle_de(a_faire[i])] = l;
-                ++nouvelles;
-                secondes_courses += s;
-                ecrite = false;
-                // A long sweep keeps its table on disk as it goes, taking
-                // no more than a twentieth of the time to write it.
-                if (fichier && horloge::now() - derniere_ecriture > intervalle) {
-                    const auto t = horloge::now();
-                    ecrite = ecrire();
-                    derniere_ecriture = horloge::now();
-                    intervalle = std::max<horloge::duration>(std::chrono::seconds(2), 20 * (derniere_ecriture - t));
-                }
-                montrer();
-            },
-            montrer, signal_balayage);
-    }
-    const double total = secondes();
-    if (terminal) std::fputc('\n', stderr);
+    b.montrer();
+    const bool interrompue = !executer_courses(
+        a_faire, r, [&b](std::size_t i, const std::string& ligne, double s) { b.rendu(i, ligne, s); },
+        [&b] { b.montrer(); }, signal_balayage);
+    const double secondes = b.secondes();
+    if (b.terminal) std::fputc('\n', stderr);
     int statut = 0;
-    if (!ecrite || !fichier || interrompue) statut = ecrire() ? 0 : 1;
+    if (!b.ecrite || !b.fichier || interrompue) statut = b.ecrire() ? 0 : 1;
     std::fprintf(stderr, "fourmiliere: %zu of %zu runs in the table; %zu made in %.1f s (%.2f runs/s, %.2f s a run, "
                  "%d workers)%s%s\n",
-                 table.lignes.size(), courses.size(), nouvelles, total, total > 0 ? nouvelles / total : 0.0,
-                 nouvelles ? secondes_courses / nouvelles : 0.0, r.travailleurs,
-                 echecs ? (", " + std::to_string(echecs) + " failed").c_str() : "",
+                 table.lignes.size(), total, b.nouvelles, secondes, secondes > 0 ? b.nouvelles / secondes : 0.0,
+                 b.nouvelles ? b.secondes_courses / b.nouvelles : 0.0, r.travailleurs,
+                 b.echecs ? (", " + std::to_string(b.echecs) + " failed").c_str() : "",
                  interrompue ? "; interrupted, --resume goes on" : "");
     if (interrompue || signal_balayage) return 128 + signal_balayage;
-    if (e.trace && !tracer(*e.trace, table, erreur)) {
-        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+    if (e.trace && !tracer(*e.trace, table, b.erreur)) {
+        std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
         statut = 1;
     }
     return statut;
+}
+
+}  // namespace
+
+int executer_experience(const OptionsExperience& e) {
+    if (e.fusion) return fusionner(e);
+    const std::vector<Course> courses =
+        plan(e.fourmis, e.graines, e.cycles, e.touches, e.part.value_or(Part{}));
+    if (courses.size() > COURSES_MAX) {
+        std::fprintf(stderr, "fourmiliere: %zu runs is too many for one sweep (at most %zu)\n", courses.size(),
+                     COURSES_MAX);
+        return 2;
+    }
+    const std::string instantanes = e.instantanes.value_or(""), statistiques = e.statistiques.value_or("");
+    if (e.liste) return lister(courses, instantanes, statistiques);
+    if (!creer_dossiers(instantanes, statistiques)) return 1;
+    const std::string sortie = e.sortie.value_or("-");
+    Table table;
+    table.entete = entete_csv(e.secondes);
+    if (e.reprise && std::filesystem::exists(sortie) && !reprendre(e, sortie, courses, table)) return 1;
+    std::vector<Course> a_faire;
+    for (const Course& c : courses)
+        if (!table.lignes.count(cle_de(c))) a_faire.push_back(c);
+    ReglagesTravail r;
+    r.travailleurs = e.travailleurs.value_or(coeurs_disponibles());
+    r.instantanes = instantanes;
+    r.statistiques = statistiques;
+    return balayer(e, table, courses.size(), a_faire, r);
 }
 
 }  // namespace fm

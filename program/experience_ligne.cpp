@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "program/options.hpp"
+#include "program/decimal.hpp"
 
 namespace fm {
 
@@ -39,8 +39,6 @@ std::string champ(const std::string& s) {
 }
 
 std::string facultatif(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : ""; }
-
-std::optional<std::int64_t> entier(const std::string& s) { return entier_decimal(s, 0, INT64_MAX); }
 
 }  // namespace
 
@@ -116,7 +114,8 @@ std::optional<std::vector<std::string>> champs_csv(std::string_view ligne) {
 
 std::optional<Cle> cle_de(const std::vector<std::string>& champs) {
     if (champs.size() < 4) return std::nullopt;
-    const auto f = entier(champs[0]), g = entier(champs[1]), c = entier(champs[2]);
+    const auto f = entier_decimal(champs[0], 0, INT64_MAX), g = entier_decimal(champs[1], 0, INT64_MAX),
+               c = entier_decimal(champs[2], 0, INT64_MAX);
     if (!f || !g || !c) return std::nullopt;
     return Cle{*f, *g, *c, champs[3]};
 }

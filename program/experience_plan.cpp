@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "program/options.hpp"
+#include "program/decimal.hpp"
 
 namespace fm {
 
 namespace {
-
-// Digits only, at most 18 of them; the value, or nothing.
-std::optional<std::int64_t> nombre(std::string_view s) { return entier_decimal(s, 0, INT64_MAX); }
 
 // The most values one list may hold before sorting: a range of a million
 // seeds is already far beyond any sweep.
@@ -39,12 +36,13 @@ std::optional<std::vector<std::int64_t>> lire_liste(std::string_view texte, std:
                 erreur = dit + " has a step but no range (write A-B:S)";
                 return std::nullopt;
             }
-            a = b = nombre(e);
+            a = b = entier_decimal(e, 0, INT64_MAX);
         } else {
-            a = nombre(e.substr(0, tiret));
+            a = entier_decimal(e.substr(0, tiret), 0, INT64_MAX);
             const std::size_t fin_b = deux_points == std::string_view::npos ? e.size() : deux_points;
-            b = fin_b > tiret ? nombre(e.substr(tiret + 1, fin_b - tiret - 1)) : std::nullopt;
-            if (deux_points != std::string_view::npos) pas = nombre(e.substr(deux_points + 1));
+            if (fin_b > tiret) b = entier_decimal(e.substr(tiret + 1, fin_b - tiret - 1), 0, INT64_MAX);
+            if (deux_points != std::string_view::npos)
+                pas = entier_decimal(e.substr(deux_points + 1), 0, INT64_MAX);
             if (deux_points != std::string_view::npos && deux_points < tiret) a.reset();
         }
         if (!a || !b || !pas) {
@@ -80,8 +78,8 @@ std::optional<Part> lire_part(std::string_view texte, std::string& erreur) {
     const std::size_t barre = texte.find('/');
     std::optional<std::int64_t> i, n;
     if (barre != std::string_view::npos) {
-        i = nombre(texte.substr(0, barre));
-        n = nombre(texte.substr(barre + 1));
+        i = entier_decimal(texte.substr(0, barre), 0, INT64_MAX);
+        n = entier_decimal(texte.substr(barre + 1), 0, INT64_MAX);
     }
     if (!i || !n || *n < 1 || *n > 1'000'000 || *i < 1 || *i > *n) {
         erreur = "--shard must be I/N with 1 <= I <= N (e.g. 3/10), not '" + std::string(texte) + "'";

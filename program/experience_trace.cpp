@@ -5,15 +5,17 @@
 #include <map>
 #include <optional>
 
+#include "program/decimal.hpp"
 #include "program/gnuplot.hpp"
 
 namespace fm {
 
 namespace {
 
+// A figure of the table, as long long for the plot's files.
 std::optional<long long> entier(const std::string& s) {
-    if (s.empty() || s.size() > 18 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    return std::stoll(s);
+    const auto v = entier_decimal(s, 0, INT64_MAX);
+    return v ? std::optional<long long>(*v) : std::nullopt;
 }
 
 std::string valeur(const std::optional<long long>& v) { return v ? std::to_string(*v) : "?"; }

@@ -20,19 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The text the next ecrire_sur writes: writers take no argument.
-std::string texte_a_ecrire;
-bool ecrire_texte(std::FILE* f) {
-    return std::fwrite(texte_a_ecrire.data(), 1, texte_a_ecrire.size(), f) == texte_a_ecrire.size();
-}
-
-bool ecrire(const fs::path& p, std::string t, std::string& erreur) {
-    texte_a_ecrire = std::move(t);
-    const bool ok = ecrire_sur(p.string(), ecrire_texte, erreur);
-    texte_a_ecrire.clear();
-    return ok;
-}
-
 std::string lire_tout(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -75,8 +62,9 @@ bool tracer_gnuplot(const std::string& chemin, const std::vector<std::pair<std::
     }
     const fs::path dossier = modele;
     bool ok = true;
-    for (const auto& [nom, contenu] : fichiers) ok = ok && ecrire(dossier / nom, contenu, erreur);
-    ok = ok && ecrire(dossier / "trace.gp", script, erreur);
+    for (const auto& [nom, contenu] : fichiers)
+        ok = ok && ecrire_texte_sur((dossier / nom).string(), contenu, erreur);
+    ok = ok && ecrire_texte_sur((dossier / "trace.gp").string(), script, erreur);
     if (ok) {
         const int statut = lancer_gnuplot(dossier);
         if (statut != 0) {
@@ -93,7 +81,7 @@ bool tracer_gnuplot(const std::string& chemin, const std::vector<std::pair<std::
             ok = false;
             erreur = "cannot draw " + chemin + ": gnuplot made no picture";
         } else {
-            ok = ecrire(chemin, std::move(dessin), erreur);
+            ok = ecrire_texte_sur(chemin, dessin, erreur);
         }
     }
     fs::remove_all(dossier, ec);

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/script_touches.hpp"
+#include "program/decimal.hpp"
 #include "program/experience_plan.hpp"
 
 namespace fm {
@@ -61,13 +61,6 @@ std::optional<Options> lire_options(int argc, const char* const* argv, std::stri
 
 // "1:5:a,2:1:f": keystrokes cycle:slot:key in non-decreasing order.
 std::optional<std::vector<ToucheScript>> lire_script(const std::string& texte, std::string& erreur);
-
-// A whole decimal number in lo ... hi, digits only (no sign, no blank, 010 is ten).
-std::optional<std::int64_t> entier_decimal(std::string_view s, std::int64_t lo, std::int64_t hi);
-
-// The largest cycle a script or --cycles may name: far beyond any run, small
-// enough that poll counts cannot overflow.
-constexpr std::int64_t CYCLE_MAX = 1'000'000'000'000LL;
 
 // The help: the usage line, the options by group, the exit statuses.
 std::string usage();

@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdio>
 
-#include "program/options.hpp"
+#include "program/decimal.hpp"
+#include "simulation/cycle.hpp"
 
 namespace fm {
 
@@ -43,19 +44,13 @@ std::string ecrire_touche(char touche) {
     return t;
 }
 
-// A whole number in lo ... hi, written as the writer writes it: digits only,
-// no leading zero.
-std::optional<std::int64_t> nombre(std::string_view s, std::int64_t lo, std::int64_t hi) {
-    if (s.size() > 1 && s[0] == '0') return std::nullopt;
-    return entier_decimal(s, lo, hi);
-}
-
-// "C:S" with C in 1 ... CYCLE_REJEU_MAX and S in 1 ... cases_max.
+// "C:S" with C in 1 ... CYCLE_MAX and S in 1 ... cases_max, written as the
+// writer writes numbers.
 bool position(std::string_view s, std::int64_t cases_max, std::int64_t& cycle, std::int64_t& case_fourmi) {
     const std::size_t deux_points = s.find(':');
     if (deux_points == std::string_view::npos) return false;
-    const auto c = nombre(s.substr(0, deux_points), 1, CYCLE_REJEU_MAX);
-    const auto k = nombre(s.substr(deux_points + 1), 1, cases_max);
+    const auto c = entier_decimal_ecrit(s.substr(0, deux_points), 1, CYCLE_MAX);
+    const auto k = entier_decimal_ecrit(s.substr(deux_points + 1), 1, cases_max);
     if (!c || !k) return false;
     cycle = *c;
     case_fourmi = *k;
@@ -78,6 +73,174 @@ std::optional<char> lire_touche(std::string_view s) {
     return std::nullopt;
 }
 
+// The lines of a replay file read one at a time, and the refusals, which say
+// where.
+struct Lecture {
+    Lecture(std::string_view t, std::string& e) : texte(t), erreur(e) {}
+
+    std::string_view texte;
+    std::string& erreur;
+    std::size_t debut = 0;  // of the line being read
+    int numero = 0;
+    std::string_view ligne;
+
+    // The next line, without its end; false at the end of the text.
+    bool suivante() {
+        if (debut >= texte.size()) return false;
+        const std::size_t fin = texte.find('\n', debut);
+        if (fin == std::string_view::npos) {
+            ligne = texte.substr(debut);
+            debut = texte.size() + 1;  // no line end: seen by refus
+        } else {
+            ligne = texte.substr(debut, fin - debut);
+            debut = fin + 1;
+        }
+        ++numero;
+        return true;
+    }
+    // The line does not say what it should; false.
+    bool refus(const std::string& pourquoi) {
+        // A last line without its end is a file cut short, whatever it holds.
+        if (debut > texte.size() && numero > 0)
+            erreur = "the file is cut short: its last line, line " + std::to_string(numero) + ", has no end";
+        else
+            erreur = numero > 0 ? "line " + std::to_string(numero) + ": " + pourquoi : pourquoi;
+        return false;
+    }
+    // The text ends where `attendu` should follow; false.
+    bool coupe(const char* attendu) {
+        erreur = "the file is cut short: it ends after line " + std::to_string(numero) + ", where " +
+                 attendu + " should follow";
+        return false;
+    }
+    // The value after `mot` and a blank, or nothing when the line is not of that kind.
+    std::optional<std::string_view> apres(std::string_view mot) const {
+        if (ligne.size() <= mot.size() || ligne.substr(0, mot.size()) != mot || ligne[mot.size()] != ' ')
+            return std::nullopt;
+        return ligne.substr(mot.size() + 1);
+    }
+};
+
+bool lire_entete(Lecture& l) {
+    if (!l.suivante() || l.ligne.substr(0, ENTETE.size()) != ENTETE) {
+        l.erreur = "not a replay file (it does not begin with \"fourmiliere-replay\")";
+        return false;
+    }
+    if (l.ligne.substr(ENTETE.size()) != std::to_string(VERSION_REJEU))
+        return l.refus("a replay of version '" + std::string(l.ligne.substr(ENTETE.size())) +
+                       "', which this program does not know (it reads version " +
+                       std::to_string(VERSION_REJEU) + ")");
+    return true;
+}
+
+// The seed and the number of ants.
+bool lire_course(Lecture& l, Rejeu& r) {
+    if (!l.suivante()) return l.coupe("the seed");
+    const auto graine = l.apres("seed");
+    if (!graine) return l.refus("the seed is expected here (seed N)");
+    const auto g = entier_decimal_ecrit(*graine, 0, 65535);
+    if (!g) return l.refus("the seed must be a whole number from 0 to 65535");
+    r.graine = static_cast<unsigned short>(*g);
+
+    if (!l.suivante()) return l.coupe("the number of ants");
+    const auto fourmis = l.apres("ants");
+    if (!fourmis) return l.refus("the number of ants is expected here (ants N)");
+    const auto n = entier_decimal_ecrit(*fourmis, 1, 999);
+    if (!n) return l.refus("the number of ants must be a whole number from 1 to 999");
+    r.fourmis = static_cast<int>(*n);
+    return true;
+}
+
+// The keys, up to the first line that is no key (left for lire_fin).
+bool lire_touches(Lecture& l, Rejeu& r) {
+    for (;;) {
+        if (!l.suivante()) return l.coupe("a key or the end of the run");
+        const auto touche = l.apres("key");
+        if (!touche) return true;
+        // C:S:K, K being all that follows the second colon.
+        const std::size_t premier = touche->find(':');
+        const std::size_t second = premier == std::string_view::npos ? premier : touche->find(':', premier + 1);
+        if (second == std::string_view::npos) return l.refus("a key is written cycle:slot:key");
+        ToucheScript k{};
+        if (!position(touche->substr(0, second), r.fourmis + 1, k.cycle, k.case_fourmi))
+            return l.refus("a key needs a cycle from 1 and a slot from 1 to the number of ants + 1 (" +
+                           std::to_string(r.fourmis + 1) + ")");
+        const auto c = lire_touche(touche->substr(second + 1));
+        if (!c) return l.refus("a key is one printable character, or \\x and two hex digits for any other");
+        k.touche = *c;
+        if (!r.touches.empty()) {
+            const ToucheScript& avant = r.touches.back();
+            if (k.cycle < avant.cycle || (k.cycle == avant.cycle && k.case_fourmi < avant.case_fourmi))
+                return l.refus("this key comes before the one above it: keys are in cycle:slot order");
+        }
+        r.touches.push_back(k);
+    }
+}
+
+// The line "end HOW C", already read.
+bool lire_fin(Lecture& l, Rejeu& r) {
+    const auto fin = l.apres("end");
+    if (!fin) return l.refus("a key or the end of the run is expected here (key C:S:K, end HOW C)");
+    const std::size_t blanc = fin->find(' ');
+    const std::string_view comment = fin->substr(0, blanc);
+    const std::string_view quand = blanc == std::string_view::npos ? std::string_view() : fin->substr(blanc + 1);
+    if (comment == "stop") r.fin = FinRejeu::arret;
+    else if (comment == "cycles") r.fin = FinRejeu::cycles;
+    else if (comment == "closed") r.fin = FinRejeu::fermeture;
+    else return l.refus("the run ends by stop, cycles or closed");
+    if (r.fin == FinRejeu::fermeture && quand.find(':') != std::string_view::npos) {
+        std::int64_t k = 0;
+        if (!position(quand, r.fourmis, r.cycle, k))
+            return l.refus("a window closed in step mode is written closed C:S, S from 1 to the number of ants");
+        r.case_fourmi = static_cast<int>(k);
+    } else {
+        const auto c = entier_decimal_ecrit(quand, 1, CYCLE_MAX);
+        if (!c) return l.refus("the last cycle must be a whole number from 1");
+        r.cycle = *c;
+    }
+    return true;
+}
+
+// The keys agree with the end: none after it, and a stop key for a run that
+// ended by one.
+bool touches_dans_la_course(Lecture& l, const Rejeu& r) {
+    // A key of the last cycle comes at the latest before the poll that
+    // follows the last one made.
+    for (const ToucheScript& k : r.touches) {
+        const bool apres_fin =
+            k.cycle > r.cycle ||
+            (k.cycle == r.cycle && r.case_fourmi > 0 && k.case_fourmi > r.case_fourmi + 1);
+        if (apres_fin)
+            return l.refus("key " + std::to_string(k.cycle) + ":" + std::to_string(k.case_fourmi) +
+                           " comes after the end of the run");
+    }
+    if (r.fin == FinRejeu::arret) {
+        bool arret = false;
+        for (const ToucheScript& k : r.touches) arret = arret || k.touche == 'f' || k.touche == 'F';
+        if (!arret) return l.refus("the run ended by its stop key, but no key is F or f");
+    }
+    return true;
+}
+
+// The last line: the check of all the lines above, and nothing after it.
+bool lire_controle(Lecture& l) {
+    const std::size_t fin_donnees = l.debut;
+    if (!l.suivante()) return l.coupe("the check");
+    const auto controle = l.apres("check");
+    if (!controle) return l.refus("the check is expected here (check and 8 hex digits)");
+    if (l.debut > l.texte.size()) {
+        l.erreur = "the file is cut short: its last line has no end";
+        return false;
+    }
+    if (l.debut != l.texte.size()) {
+        ++l.numero;
+        return l.refus("nothing may follow the check");
+    }
+    if (*controle != hex8(crc32(l.texte.substr(0, fin_donnees))))
+        return l.refus("the check does not match the lines above: the file was changed or damaged");
+    return true;
+}
+
 }  // namespace
 
 std::string texte_rejeu(const Rejeu& r) {
@@ -96,143 +259,12 @@ std::string texte_rejeu(const Rejeu& r) {
 }
 
 std::optional<Rejeu> lire_rejeu(std::string_view texte, std::string& erreur) {
+    Lecture l(texte, erreur);
     Rejeu r;
-    std::size_t debut = 0;  // of the line being read
-    int numero = 0;
-    std::string_view ligne;
-    // The next line, without its end; false at the end of the text.
-    auto suivante = [&]() {
-        if (debut >= texte.size()) return false;
-        const std::size_t fin = texte.find('\n', debut);
-        if (fin == std::string_view::npos) {
-            ligne = texte.substr(debut);
-            debut = texte.size() + 1;  // no line end: seen below
-        } else {
-            ligne = texte.substr(debut, fin - debut);
-            debut = fin + 1;
-        }
-        ++numero;
-        return true;
-    };
-    auto refus = [&](const std::string& pourquoi) {
-        // A last line without its end is a file cut short, whatever it holds.
-        if (debut > texte.size() && numero > 0) {
-            erreur = "the file is cut short: its last line, line " + std::to_string(numero) + ", has no end";
-            return std::nullopt;
-        }
-        erreur = numero > 0 ? "line " + std::to_string(numero) + ": " + pourquoi : pourquoi;
-        return std::nullopt;
-    };
-    auto coupe = [&](const char* attendu) {
-        erreur = "the file is cut short: it ends after line " + std::to_string(numero) + ", where " +
-                 attendu + " should follow";
-        return std::nullopt;
-    };
-    // The value after `mot` and a blank, or nothing when the line is not of that kind.
-    auto apres = [&](std::string_view mot) -> std::optional<std::string_view> {
-        if (ligne.size() <= mot.size() || ligne.substr(0, mot.size()) != mot || ligne[mot.size()] != ' ')
-            return std::nullopt;
-        return ligne.substr(mot.size() + 1);
-    };
-
-    if (!suivante() || ligne.substr(0, ENTETE.size()) != ENTETE) {
-        numero = 0;
-        erreur = std::string("not a replay file (it does not begin with \"fourmiliere-replay\")");
-        return std::nullopt;
-    }
-    if (ligne.substr(ENTETE.size()) != std::to_string(VERSION_REJEU))
-        return refus("a replay of version '" + std::string(ligne.substr(ENTETE.size())) +
-                     "', which this program does not know (it reads version " +
-                     std::to_string(VERSION_REJEU) + ")");
-
-    if (!suivante()) return coupe("the seed");
-    const auto graine = apres("seed");
-    if (!graine) return refus("the seed is expected here (seed N)");
-    const auto g = nombre(*graine, 0, 65535);
-    if (!g) return refus("the seed must be a whole number from 0 to 65535");
-    r.graine = static_cast<unsigned short>(*g);
-
-    if (!suivante()) return coupe("the number of ants");
-    const auto fourmis = apres("ants");
-    if (!fourmis) return refus("the number of ants is expected here (ants N)");
-    const auto n = nombre(*fourmis, 1, 999);
-    if (!n) return refus("the number of ants must be a whole number from 1 to 999");
-    r.fourmis = static_cast<int>(*n);
-
-    for (;;) {
-        if (!suivante()) return coupe("a key or the end of the run");
-        const auto touche = apres("key");
-        if (!touche) break;
-        // C:S:K, K being all that follows the second colon.
-        const std::size_t premier = touche->find(':');
-        const std::size_t second = premier == std::string_view::npos ? premier : touche->find(':', premier + 1);
-        if (second == std::string_view::npos)
-            return refus("a key is written cycle:slot:key");
-        ToucheScript k{};
-        if (!position(touche->substr(0, second), r.fourmis + 1, k.cycle, k.case_fourmi))
-            return refus("a key needs a cycle from 1 and a slot from 1 to the number of ants + 1 (" +
-                         std::to_string(r.fourmis + 1) + ")");
-        const auto c = lire_touche(touche->substr(second + 1));
-        if (!c) return refus("a key is one printable character, or \\x and two hex digits for any other");
-        k.touche = *c;
-        if (!r.touches.empty()) {
-            const ToucheScript& avant = r.touches.back();
-            if (k.cycle < avant.cycle || (k.cycle == avant.cycle && k.case_fourmi < avant.case_fourmi))
-                return refus("this key comes before the one above it: keys are in cycle:slot order");
-        }
-        r.touches.push_back(k);
-    }
-
-    const auto fin = apres("end");
-    if (!fin) return refus("a key or the end of the run is expected here (key C:S:K, end HOW C)");
-    const std::size_t blanc = fin->find(' ');
-    const std::string_view comment = fin->substr(0, blanc);
-    const std::string_view quand = blanc == std::string_view::npos ? std::string_view() : fin->substr(blanc + 1);
-    if (comment == "stop") r.fin = FinRejeu::arret;
-    else if (comment == "cycles") r.fin = FinRejeu::cycles;
-    else if (comment == "closed") r.fin = FinRejeu::fermeture;
-    else return refus("the run ends by stop, cycles or closed");
-    if (r.fin == FinRejeu::fermeture && quand.find(':') != std::string_view::npos) {
-        std::int64_t k = 0;
-        if (!position(quand, r.fourmis, r.cycle, k))
-            return refus("a window closed in step mode is written closed C:S, S from 1 to the number of ants");
-        r.case_fourmi = static_cast<int>(k);
-    } else {
-        const auto c = nombre(quand, 1, CYCLE_REJEU_MAX);
-        if (!c) return refus("the last cycle must be a whole number from 1");
-        r.cycle = *c;
-    }
-    // No key after the end: a key of the last cycle comes at the latest
-    // before the poll that follows the last one made.
-    for (const ToucheScript& k : r.touches) {
-        const bool apres_fin =
-            k.cycle > r.cycle ||
-            (k.cycle == r.cycle && r.case_fourmi > 0 && k.case_fourmi > r.case_fourmi + 1);
-        if (apres_fin)
-            return refus("key " + std::to_string(k.cycle) + ":" + std::to_string(k.case_fourmi) +
-                         " comes after the end of the run");
-    }
-    if (r.fin == FinRejeu::arret) {
-        bool arret = false;
-        for (const ToucheScript& k : r.touches) arret = arret || k.touche == 'f' || k.touche == 'F';
-        if (!arret) return refus("the run ended by its stop key, but no key is F or f");
-    }
-
-    const std::size_t fin_donnees = debut;
-    if (!suivante()) return coupe("the check");
-    const auto controle = apres("check");
-    if (!controle) return refus("the check is expected here (check and 8 hex digits)");
-    if (debut > texte.size()) {
-        erreur = "the file is cut short: its last line has no end";
-        return std::nullopt;
-    }
-    if (debut != texte.size()) {
-        ++numero;
-        return refus("nothing may follow the check");
-    }
-    if (*controle != hex8(crc32(texte.substr(0, fin_donnees))))
-        return refus("the check does not match the lines above: the file was changed or damaged");
-    return r;
+    if (lire_entete(l) && lire_course(l, r) && lire_touches(l, r) && lire_fin(l, r) &&
+        touches_dans_la_course(l, r) && lire_controle(l))
+        return r;
+    return std::nullopt;
 }
 
 ToucheScript position_touche(std::uint64_t poll, int code, int fourmis, std::int64_t dernier_cycle) {

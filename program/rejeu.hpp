@@ -51,7 +51,4 @@ std::optional<Rejeu> lire_rejeu(std::string_view texte, std::string& erreur);
 // slot fourmis + 1 of its last cycle.
 ToucheScript position_touche(std::uint64_t poll, int code, int fourmis, std::int64_t dernier_cycle);
 
-// The largest cycle a replay may name (as --cycles).
-constexpr std::int64_t CYCLE_REJEU_MAX = 1'000'000'000'000LL;
-
 }  // namespace fm

@@ -1,28 +1,19 @@
 #include "program/options.hpp"
+#include "simulation/cycle.hpp"
 
-// The key script and the decimal numbers of the command line, apart from the
-// parser: the browser page reads only these, and does not carry the parser.
+// The key script, apart from the parser: the browser page reads it, and does
+// not carry the parser.
 
 namespace fm {
-
-std::optional<std::int64_t> entier_decimal(std::string_view s, std::int64_t lo, std::int64_t hi) {
-    if (s.empty() || s.size() > 18) return std::nullopt;
-    std::int64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    if (v < lo || v > hi) return std::nullopt;
-    return v;
-}
 
 std::optional<std::vector<ToucheScript>> lire_script(const std::string& texte, std::string& erreur) {
     std::vector<ToucheScript> touches;
     std::size_t p = 0;
     auto nombre = [&](const char* quoi) -> std::optional<std::int64_t> {
-        const std::size_t debut = p;
-        while (p < texte.size() && texte[p] >= '0' && texte[p] <= '9') ++p;
-        auto v = entier_decimal(std::string_view(texte).substr(debut, p - debut), 1, CYCLE_MAX);
+        const std::string_view reste = std::string_view(texte).substr(p);
+        const std::string_view chiffres = reste.substr(0, chiffres_en_tete(reste));
+        p += chiffres.size();
+        auto v = entier_decimal(chiffres, 1, CYCLE_MAX);
         if (!v) erreur = "--keys: bad " + std::string(quoi) + " in keystroke " +
                          std::to_string(touches.size() + 1) + " (a whole number from 1 is needed)";
         return v;

@@ -17,14 +17,6 @@ namespace fm {
 
 namespace {
 
-Ecrivain ecrit(std::string t) {
-    return [t = std::move(t)](std::FILE* f) { return std::fwrite(t.data(), 1, t.size(), f) == t.size(); };
-}
-
-}  // namespace
-
-namespace {
-
 // An output that is the file of an input (the replay) would replace what the
 // run reads: refused as a bad command line, with its line in `erreur`.
 bool entree_ecrasee(const std::vector<SortieDemandee>& sorties, const Options& o, std::string& erreur) {
@@ -91,10 +83,10 @@ bool ecrire_sorties(const Options& o, bool fermee, Film& film, DiffusionReleves*
         ok = false;
     };
     if (film.ouvert() && !film.finir(nombre_polls, erreur)) echouer();
-    if (o.enregistrement && !ecrire_sur(*o.enregistrement, ecrit(texte_rejeu(course_terminee(fermee))), erreur))
+    if (o.enregistrement && !ecrire_texte_sur(*o.enregistrement, texte_rejeu(course_terminee(fermee)), erreur))
         echouer();
     if (o.instantane && !ecrire_sur(*o.instantane, ecrire_png, erreur)) echouer();
-    if (o.dump && !ecrire_sur(*o.dump, ecrit(texte_fourmis()), erreur)) echouer();
+    if (o.dump && !ecrire_texte_sur(*o.dump, texte_fourmis(), erreur)) echouer();
     relever_fin();
     if (diffusion != nullptr) {
         if (!diffusion->finir()) {
@@ -110,7 +102,7 @@ bool ecrire_sorties(const Options& o, bool fermee, Film& film, DiffusionReleves*
 
 bool ecrire_resultat(const std::string& chemin, const ResultatCourse& r) {
     std::string erreur;
-    if (ecrire_sur(chemin, ecrit(entete_csv(false) + ligne_csv(r)), erreur)) return true;
+    if (ecrire_texte_sur(chemin, entete_csv(false) + ligne_csv(r), erreur)) return true;
     std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
     return false;
 }

@@ -11,6 +11,9 @@ extern char nb;
 // without a stop key (0: none).
 extern std::int64_t cycle_courant;
 extern std::int64_t cycles_max;
+// The largest last cycle a run may be given (--cycles, a key script, a
+// replay): far beyond any run, small enough that poll counts cannot overflow.
+constexpr std::int64_t CYCLE_MAX = 1'000'000'000'000LL;
 
 void saisie_parametres();
 void init_alea();

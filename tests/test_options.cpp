@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <sstream>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "display/touches.hpp"
+#include "program/decimal.hpp"
 #include "program/options.hpp"
+#include "simulation/cycle.hpp"
 
 namespace {
 
@@ -122,6 +125,46 @@ TEST(Options, NumbersAreDecimalDigitsOnly) {
     o = lire({"--speed", "1000000000"}, erreur);
     ASSERT_TRUE(o) << erreur;
     EXPECT_EQ(o->vitesse, 1'000'000'000);
+}
+
+// The one decimal reader behind the command line, the key script, the page's
+// address, the replay file and an experiment's lists and table.
+TEST(LectureDecimale, DigitsOnlyWithinTheBoundsAndAtMost18OfThem) {
+    constexpr std::int64_t MAX = INT64_MAX;
+    const struct {
+        const char* texte;
+        std::int64_t lo, hi;
+        std::optional<std::int64_t> lu;     // entier_decimal
+        std::optional<std::int64_t> ecrit;  // entier_decimal_ecrit: no leading zero
+    } cas[] = {
+        {"0", 0, 9, 0, 0},
+        {"7", 0, 9, 7, 7},
+        {"010", 0, 99, 10, std::nullopt},  // ten, not octal
+        {"00", 0, 9, 0, std::nullopt},
+        {"", 0, 9, std::nullopt, std::nullopt},
+        {"+1", 0, 9, std::nullopt, std::nullopt},
+        {"-1", -9, 9, std::nullopt, std::nullopt},
+        {" 1", 0, 9, std::nullopt, std::nullopt},
+        {"1 ", 0, 9, std::nullopt, std::nullopt},
+        {"0x1", 0, 99, std::nullopt, std::nullopt},
+        {"1e3", 0, 9999, std::nullopt, std::nullopt},
+        {"5", 6, 9, std::nullopt, std::nullopt},
+        {"10", 6, 9, std::nullopt, std::nullopt},
+        {"999999999999999999", 0, MAX, 999'999'999'999'999'999, 999'999'999'999'999'999},
+        // A 19th digit is refused before the value could overflow.
+        {"1000000000000000000", 0, MAX, std::nullopt, std::nullopt},
+        {"99999999999999999999", 0, MAX, std::nullopt, std::nullopt},
+        {"000000000000000001", 0, 9, 1, std::nullopt},
+        {"0000000000000000001", 0, 9, std::nullopt, std::nullopt},
+        {"1000000000000", 1, fm::CYCLE_MAX, fm::CYCLE_MAX, fm::CYCLE_MAX},
+        {"1000000000001", 1, fm::CYCLE_MAX, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(fm::entier_decimal(c.texte, c.lo, c.hi), c.lu) << "'" << c.texte << "'";
+        EXPECT_EQ(fm::entier_decimal_ecrit(c.texte, c.lo, c.hi), c.ecrit) << "'" << c.texte << "'";
+    }
+    for (const auto& [texte, n] : {std::pair{"", 0}, {"a1", 0}, {"12:3", 2}, {"123", 3}, {"0x1", 1}})
+        EXPECT_EQ(fm::chiffres_en_tete(texte), static_cast<std::size_t>(n)) << "'" << texte << "'";
 }
 
 TEST(Options, AnOptionsValueIsTheNextArgumentWhateverItIs) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "program/rejeu.hpp"
+#include "simulation/cycle.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     const std::string_view texte(reinterpret_cast<const char*>(donnees), taille);
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         if (erreur.empty() || erreur.find('\n') != std::string::npos) std::abort();
         return 0;
     }
-    if (r->fourmis < 1 || r->fourmis > 999 || r->cycle < 1 || r->cycle > fm::CYCLE_REJEU_MAX) std::abort();
+    if (r->fourmis < 1 || r->fourmis > 999 || r->cycle < 1 || r->cycle > fm::CYCLE_MAX) std::abort();
     for (std::size_t i = 0; i < r->touches.size(); ++i) {
         const fm::ToucheScript& t = r->touches[i];
         if (t.cycle < 1 || t.cycle > r->cycle || t.case_fourmi < 1 || t.case_fourmi > r->fourmis + 1)

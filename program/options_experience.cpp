@@ -1,0 +1,149 @@
+#include "program/options_outils.hpp"
+
+// The experiment's command line: `fourmiliere experiment ...`.
+
+#include <initializer_list>
+#include <utility>
+
+#include "simulation/cycle.hpp"
+
+namespace fm {
+
+namespace ligne_commande {
+
+namespace {
+
+void declarer_experience(CLI::App& app, OptionsExperience& e) {
+    app.name("fourmiliere experiment");
+    app.description(
+        "  Runs the colony headless for every number of ants with every seed, on all\n"
+        "  cores, and writes one CSV row per run, in the order of the parameters.");
+    app.footer("Exit status: 0 every run made (failed runs are rows), 1 an unwritable output\n"
+               "or a table that cannot be read, 2 bad command line, 130 interrupted (the rows\n"
+               "of the finished runs are written).");
+    app.formatter(mise_en_page());
+    app.set_help_flag();
+    app.allow_extras();
+
+    option_liste(app, "--ants", e.fourmis, 1, 999, "numbers of ants, e.g. 25,100,250-999:250")->group(SWEEP);
+    option_liste(app, "--seeds", e.graines, 0, 65535, "seeds, e.g. 1-200")->group(SWEEP);
+    option_nombre(app, "--cycles", e.cycles, {1, CYCLE_MAX, false}, "each run ends at the end of cycle N")
+        ->group(SWEEP);
+    option_script(app, e.touches, "the key script of every run, as for --headless")->group(SWEEP);
+    option_nombre(app, "--jobs", e.travailleurs, {1, 4096},
+                  "N worker processes at once; by default one per core")
+        ->group(SWEEP);
+
+    option_fichier(app, "--out", e.sortie, "the table, written beside and renamed (- for stdout, the default)")
+        ->group(TABLE);
+    app.add_flag("--resume", e.reprise, "skip the runs the table in --out already holds")->group(TABLE);
+    app.add_flag("--timings", e.secondes, "add a column of the seconds each run took")->group(TABLE);
+    option_dossier(app, "--snapshots", e.instantanes, "write each run's picture in DIR (ants25_seed7.png)")
+        ->group(TABLE);
+    option_dossier(app, "--stats-dir", e.statistiques,
+                   "write each run's statistics file in DIR (ants25_seed7.csv)")
+        ->group(TABLE);
+    option_fichier(app, "--plot", e.trace,
+                   "draw the cycles to clear half and nine tenths of the food against the number of "
+                   "ants, with gnuplot (FILE.png or FILE.svg)")
+        ->group(TABLE);
+
+    app.add_flag("--list", e.liste,
+                 "print each run as the command that makes it alone, one a line, instead of running")
+        ->group(MACHINES);
+    const CLI::Validator part(
+        [&e](std::string& texte) -> std::string {
+            std::string erreur;
+            e.part = lire_part(texte, erreur);
+            return e.part ? std::string() : erreur;
+        },
+        "", "part");
+    app.add_option("--shard", "only part I of N of the runs (run k is in part k mod N + 1)")
+        ->type_name("I/N")
+        ->check(part)
+        ->group(MACHINES);
+    app.add_flag("--merge", e.fusion,
+                 "put the rows of the tables FILE ... (parts, or the output of the listed commands) "
+                 "back in order, into --out")
+        ->group(MACHINES);
+    app.add_option("files", e.fichiers, "the tables --merge reads")->group("");
+
+    app.add_flag("--help", e.aide, "show this help")->group(HELP);
+    for (CLI::Option* opt : app.get_options()) opt->trigger_on_parse();
+}
+
+// What an experiment's options may not be given with.
+std::optional<OptionsExperience> verifier_experience(const CLI::App& app, OptionsExperience e,
+                                                     std::string& erreur) {
+    if (e.aide) return e;
+    auto donnee = [&](const char* nom) { return app.get_option(nom)->count() > 0; };
+    auto refuser = [&](const char* avec, std::initializer_list<const char*> noms) {
+        for (const char* nom : noms)
+            if (donnee(nom)) {
+                erreur = std::string(nom) + " cannot be given with " + avec;
+                return true;
+            }
+        return false;
+    };
+    if (e.fusion) {
+        if (refuser("--merge", {"--ants", "--seeds", "--cycles", "--keys", "--jobs", "--resume", "--timings",
+                                "--snapshots", "--stats-dir", "--list", "--shard"}))
+            return std::nullopt;
+        if (e.fichiers.empty()) {
+            erreur = "--merge needs the tables to merge";
+            return std::nullopt;
+        }
+        return e;
+    }
+    if (!e.fichiers.empty()) {
+        erreur = "unexpected argument " + e.fichiers.front() + " (only --merge reads tables)";
+        return std::nullopt;
+    }
+    for (const char* nom : {"--ants", "--seeds", "--cycles"})
+        if (!donnee(nom)) {
+            erreur = std::string("an experiment needs ") + nom;
+            return std::nullopt;
+        }
+    if (e.liste && refuser("--list", {"--out", "--jobs", "--resume", "--timings", "--plot"}))
+        return std::nullopt;
+    if (e.reprise && e.sortie.value_or("-") == "-") {
+        erreur = "--resume needs the table in a file: --out FILE";
+        return std::nullopt;
+    }
+    return e;
+}
+
+// The picture of a sweep is drawn as one of the two kinds gnuplot is asked for.
+bool trace_connu(const std::string& t) {
+    auto finit = [&](const char* fin) {
+        const std::string f = fin;
+        return t.size() > f.size() && t.compare(t.size() - f.size(), f.size(), f) == 0;
+    };
+    return finit(".png") || finit(".svg");
+}
+
+}  // namespace
+
+std::optional<OptionsExperience> lire_experience(int argc, const char* const* argv, std::string& erreur) {
+    OptionsExperience e;
+    CLI::App app;
+    declarer_experience(app, e);
+    if (!lire_arguments(app, argc, argv, erreur)) return std::nullopt;
+    auto verifiee = verifier_experience(app, std::move(e), erreur);
+    if (verifiee && verifiee->trace && !trace_connu(*verifiee->trace)) {
+        erreur = "--plot draws a .png or a .svg file, not '" + *verifiee->trace + "'";
+        return std::nullopt;
+    }
+    return verifiee;
+}
+
+}  // namespace ligne_commande
+
+std::string usage_experience() {
+    OptionsExperience e;
+    CLI::App app;
+    ligne_commande::declarer_experience(app, e);
+    return app.help();
+}
+
+}  // namespace fm
