@@ -69,7 +69,8 @@ void init_tables();
 // Releases them in the same order.
 void libe_memoire();
 
-// Every variable back to its value at program start, tables released.
+// Every variable back to its value at program start, tables released, the
+// rules' parameters at their defaults.
 void reinitialiser_colonie();
 
 }  // namespace fm
