@@ -5,7 +5,7 @@
 #include "platform/couleurs.hpp"
 #include "colony/etat.hpp"
 #include "communication/compteurs.hpp"
-#include "decision/decision.hpp"
+#include "colony/parametres.hpp"
 #include "platform/plateforme.hpp"
 #include "simulation/cycle.hpp"
 
@@ -94,8 +94,8 @@ const bool figures_fournies = (figures_course = figures_actuelles, serie_course 
 
 EtatFourmi etat_fourmi(std::int16_t i) {
     if (pas_fourmi[i] <= 0) return EtatFourmi::au_nid;
-    // The lost-ant rule runs at each step of an ant whose counter is above PAS_PERDU.
-    if (pas_fourmi[i] > PAS_PERDU) return EtatFourmi::perdue;
+    // The lost-ant rule runs at each step of an ant whose counter is above lost_after.
+    if (pas_fourmi[i] > parametres.perdu_apres) return EtatFourmi::perdue;
     if (obstacle[i] != 0) return EtatFourmi::mur;
     // A new random destination comes with strength 1; only food smelt, or
     // handed on by an ant that smelt it, raises it.
