@@ -1,6 +1,7 @@
 #include "colony/ecran.hpp"
 
 #include "colony/etat.hpp"
+#include "colony/parametres.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
@@ -25,7 +26,7 @@ void init_ecran() {
     // The frame the colony has always drawn: the full width, down to row 450.
     _rectangle(2, 0, 0, 639, 450);
     _setcolor(NOURRITURE);
-    for (int i = 1; i <= 100; ++i) {
+    for (int i = 1; i <= parametres.miettes; ++i) {
         const int r1 = rand();
         const int r2 = rand();
         const float xn = static_cast<float>(r1 / 32767.0 * 639.0);
@@ -64,8 +65,8 @@ inline void deplacer_dedans(std::int16_t j, std::int16_t xi, std::int16_t yi) {
     }
     if (couleur == NOURRITURE) {
         const std::int16_t pas = pas_fourmi[n];
-        pas_fourmi[n] =
-            static_cast<std::int16_t>(pas > 32767 - BONUS_NOURRITURE ? 32767 : pas + BONUS_NOURRITURE);
+        const int bonus = parametres.bonus_nourriture;
+        pas_fourmi[n] = static_cast<std::int16_t>(pas > 32767 - bonus ? 32767 : pas + bonus);
     }
     x_fourmi[n] = static_cast<std::int16_t>(xn);
     y_fourmi[n] = static_cast<std::int16_t>(yn);
@@ -103,9 +104,12 @@ void affiche_fourmi(std::int16_t j) {
         if (dessous != NID) gestion_obstacle();
         return;
     }
-    if (couleur == NOURRITURE)
-        pas_fourmi[num] = static_cast<std::int16_t>(
-            pas_fourmi[num] > 32767 - BONUS_NOURRITURE ? 32767 : pas_fourmi[num] + BONUS_NOURRITURE);
+    if (couleur == NOURRITURE) {
+        // The counter stops at the top of its range.
+        const int bonus = parametres.bonus_nourriture;
+        pas_fourmi[num] =
+            static_cast<std::int16_t>(pas_fourmi[num] > 32767 - bonus ? 32767 : pas_fourmi[num] + bonus);
+    }
     x_fourmi[num] = xi;
     y_fourmi[num] = yi;
     if (couleur != NID) {

@@ -27,9 +27,6 @@ struct BlocNourriture {
 inline constexpr BlocNourriture PETIT_BLOC_SCENE{10, 27, 1, 3};
 inline constexpr BlocNourriture GRAND_BLOC_SCENE{7, 65, 3, 5};
 
-// Steps added to an ant's counter by a move onto food.
-inline constexpr std::int16_t BONUS_NOURRITURE = 200;
-
 void init_ecran();
 void affiche_fourmi(std::int16_t j);
 // affiche_fourmi as the rule reads it, every pixel through _getpixel and

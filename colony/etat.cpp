@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "colony/parametres.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
@@ -83,6 +84,7 @@ void reinitialiser_colonie() {
     for (auto& v : nourriture) v = 0;
     for (auto& v : vot) v = 0;
     for (auto& v : dir) v = 0;
+    parametres_par_defaut();
 }
 
 }  // namespace fm

@@ -60,16 +60,13 @@ inline constexpr std::int16_t droite[5] = {0, 4, 3, 1, 2};
 inline constexpr std::int16_t gauche[5] = {0, 3, 4, 2, 1};
 inline constexpr std::int16_t oppose[5] = {0, 2, 1, 4, 3};
 
-// What an ant's memory loses when it comes home, and when it is handed on to
-// another ant.
-inline constexpr std::int16_t PERTE_MEMOIRE = 4;
-
 // Obtains the twelve tables, in their fixed order; a failure is fatal.
 void init_tables();
 // Releases them in the same order.
 void libe_memoire();
 
-// Every variable back to its value at program start, tables released.
+// Every variable back to its value at program start, tables released, the
+// rules' parameters at their defaults.
 void reinitialiser_colonie();
 
 }  // namespace fm

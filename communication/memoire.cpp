@@ -4,6 +4,7 @@
 
 #include "platform/couleurs.hpp"
 #include "colony/etat.hpp"
+#include "colony/parametres.hpp"
 #include "colony/voisins.hpp"
 #include "communication/compteurs.hpp"
 #include "platform/plateforme.hpp"
@@ -93,16 +94,17 @@ std::int16_t choisir(bool c, std::int16_t a, std::int16_t b) {
 }
 
 // echange_info(i), the current ant's memory and destination held in m, xm,
-// ym. The stronger memory goes to the other ant, less PERTE_MEMOIRE; equal ones stay.
-// Worked out without a branch, since which ant gives is as good as random.
-void echanger(std::int16_t& m, std::int16_t& xm, std::int16_t& ym, std::int16_t i) {
+// ym, the exchange's loss in `perte`. The stronger memory goes to the other
+// ant, less the loss; equal ones stay. Worked out without a branch, since
+// which ant gives is as good as random.
+void echanger(std::int16_t& m, std::int16_t& xm, std::int16_t& ym, std::int16_t i, int perte) {
     const std::int16_t mi = mem_fourmi[i], xi = xdes_fourmi[i], yi = ydes_fourmi[i];
     const bool donne = m > mi;
     const bool recoit = mi > m;
-    mem_fourmi[i] = choisir(donne, static_cast<std::int16_t>(m - PERTE_MEMOIRE), mi);
+    mem_fourmi[i] = choisir(donne, static_cast<std::int16_t>(m - perte), mi);
     xdes_fourmi[i] = choisir(donne, xm, xi);
     ydes_fourmi[i] = choisir(donne, ym, yi);
-    m = choisir(recoit, static_cast<std::int16_t>(mi - PERTE_MEMOIRE), m);
+    m = choisir(recoit, static_cast<std::int16_t>(mi - perte), m);
     xm = choisir(recoit, xi, xm);
     ym = choisir(recoit, yi, ym);
 }
@@ -155,11 +157,15 @@ void mem_collective(std::int16_t x, std::int16_t y) {
             trouvees += trouve;
         } while (voisines != 0);
         echanges_cycle += static_cast<std::uint32_t>(trouvees);
-        std::int16_t m = mem_fourmi[num], xm = xdes_fourmi[num], ym = ydes_fourmi[num];
-        for (int j = 0; j < trouvees; ++j) echanger(m, xm, ym, autres[j]);
-        mem_fourmi[num] = m;
-        xdes_fourmi[num] = xm;
-        ydes_fourmi[num] = ym;
+        // Without exchanges the ants found are only counted.
+        if (parametres.echange != 0) {
+            const int perte = parametres.perte_echange;
+            std::int16_t m = mem_fourmi[num], xm = xdes_fourmi[num], ym = ydes_fourmi[num];
+            for (int j = 0; j < trouvees; ++j) echanger(m, xm, ym, autres[j], perte);
+            mem_fourmi[num] = m;
+            xdes_fourmi[num] = xm;
+            ydes_fourmi[num] = ym;
+        }
         if (manque) deverse_info();
         return;
     }
@@ -185,8 +191,9 @@ void deverse_info() {
 
 void echange_info(std::int16_t i) {
     ++echanges_cycle;
+    if (parametres.echange == 0) return;
     std::int16_t m = mem_fourmi[num], xm = xdes_fourmi[num], ym = ydes_fourmi[num];
-    echanger(m, xm, ym, i);
+    echanger(m, xm, ym, i, parametres.perte_echange);
     mem_fourmi[num] = m;
     xdes_fourmi[num] = xm;
     ydes_fourmi[num] = ym;

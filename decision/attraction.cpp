@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "colony/etat.hpp"
+#include "colony/parametres.hpp"
 #include "decision/decision.hpp"
 #include "platform/plateforme.hpp"
 
@@ -144,11 +145,19 @@ void ajouter_poids(float ratio) {
         vot[k] += arrondi(static_cast<double>(dir[k]) * static_cast<double>(ratio));
 }
 
-// In double precision, then held in single precision.
-float ratio_destination(std::int16_t pas) {
-    return static_cast<float>(static_cast<double>(PAS_EQUILIBRE) / pas);
+// The factors of the pulls for a step counter and the counter at which they
+// are equal: in double precision, then held in single precision.
+float ratio_destination(std::int16_t pas, std::int16_t equilibre) {
+    return static_cast<float>(static_cast<double>(equilibre) / pas);
 }
-float ratio_retour(std::int16_t pas) { return static_cast<float>(pas / static_cast<double>(PAS_EQUILIBRE)); }
+float ratio_retour(std::int16_t pas, std::int16_t equilibre) {
+    return static_cast<float>(pas / static_cast<double>(equilibre));
+}
+
+// The tables below are worked out for the default balance of the pulls;
+// another balance takes the rule itself.
+constexpr std::int16_t EQUILIBRE_DES_TABLES = PARAMETRES_DEFAUT.equilibre;
+bool tables_valables() { return parametres.equilibre == EQUILIBRE_DES_TABLES; }
 
 // The shares arrondi(w x ratio) of both pulls for the weights w = 1 ... 4, by
 // step counter 1 ... 32767, worked out once: the same values without a
@@ -164,8 +173,8 @@ struct Parts {
 
     Parts() : octets{}, mots{} {
         for (int pas = 1; pas <= 32767; ++pas) {
-            remplir(pas, DESTINATION, ratio_destination(static_cast<std::int16_t>(pas)));
-            remplir(pas, RETOUR, ratio_retour(static_cast<std::int16_t>(pas)));
+            remplir(pas, DESTINATION, ratio_destination(static_cast<std::int16_t>(pas), EQUILIBRE_DES_TABLES));
+            remplir(pas, RETOUR, ratio_retour(static_cast<std::int16_t>(pas), EQUILIBRE_DES_TABLES));
         }
     }
 
@@ -234,15 +243,22 @@ struct Increments {
 const Increments increments;
 
 // The pull toward (x_but, y_but): meilleur_trajet, then the shares of its weights.
-template <int COLONNE, float (*RATIO)(std::int16_t)>
+template <int COLONNE, float (*RATIO)(std::int16_t, std::int16_t)>
 std::int16_t tirer(std::int16_t x_but, std::int16_t y_but) {
     const Trajet& t = trajet(x_but, y_but, x_fourmi[num], y_fourmi[num]);
     poser_poids(t);
     const std::int16_t pas = pas_fourmi[num];
-    if (pas < 1) ajouter_poids(RATIO(pas));
+    if (pas < 1 || !tables_valables()) ajouter_poids(RATIO(pas, parametres.equilibre));
     else if (pas < Parts::PAS_EN_MOTS) Parts::ajouter(t, parts.mots[pas] + COLONNE, vot);
     else Parts::ajouter(t, parts.octets[pas] + COLONNE, vot);
     return t.prefere;
+}
+
+// Both pulls by the rule, for a balance the tables were not worked out for:
+// out of line, which leaves the common path its registers.
+[[gnu::cold, gnu::noinline]] void attirances_autre_equilibre() {
+    destination();
+    retour_fourmiliere();
 }
 
 }  // namespace
@@ -252,6 +268,10 @@ void attirances() {
     if (pas < Parts::PAS_EN_MOTS) {
         destination();
         retour_fourmiliere();
+        return;
+    }
+    if (!tables_valables()) [[unlikely]] {
+        attirances_autre_equilibre();
         return;
     }
     // Both pulls at once, their shares summed before they are added to the
@@ -277,7 +297,8 @@ void retour_fourmiliere() { dir_retour = tirer<Parts::RETOUR, ratio_retour>(xf, 
 
 // Rare in a step: kept out of line, which leaves the common path its registers.
 [[gnu::cold, gnu::noinline]] void choix_dest(std::int16_t i) {
-    const double dist = rand() / 32767.0 * 230 + 20;
+    // In the ring dest_min ... dest_max around the nest.
+    const double dist = rand() / 32767.0 * (parametres.dest_max - parametres.dest_min) + parametres.dest_min;
     const double angle = rand() / 32767.0 * 6.283185307179586;
     mem_fourmi[i] = 1;
     xdes_fourmi[i] = static_cast<std::int16_t>(xf + arrondi(std::cos(angle) * dist));

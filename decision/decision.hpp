@@ -5,13 +5,6 @@
 
 namespace fm {
 
-// Above this step counter an ant is lost: it wanders at random (deplac_perdu).
-inline constexpr std::int16_t PAS_PERDU = 6000;
-// The step counter at which the pulls toward the destination and toward the
-// nest weigh the same: the destination pulls by PAS_EQUILIBRE / counter, the
-// nest by counter / PAS_EQUILIBRE. Smelt food casts votes up to it.
-inline constexpr std::int16_t PAS_EQUILIBRE = 2000;
-
 // Votes and roulette.
 std::int32_t calcul_vot();
 std::int16_t choix_direction(std::int32_t vot_tot);

@@ -1,5 +1,6 @@
 #include "platform/couleurs.hpp"
 #include "colony/etat.hpp"
+#include "colony/parametres.hpp"
 #include "decision/decision.hpp"
 #include "platform/plateforme.hpp"
 
@@ -62,9 +63,9 @@ void regarder_murs(unsigned murs) {
 // Rare in a step: kept out of line, which leaves the common path its registers.
 [[gnu::cold, gnu::noinline]] void contourner_obstacle() {
     const std::int16_t pas = pas_fourmi[num];
-    // Right for even bands of 200 steps, left for odd ones, and always right
+    // Right for even bands of steps, left for odd ones, and always right
     // from 9800 on.
-    const std::int16_t* parla = (pas >= 9800 || (pas / 200) % 2 == 0) ? droite : gauche;
+    const std::int16_t* parla = (pas >= 9800 || (pas / parametres.bande_mur) % 2 == 0) ? droite : gauche;
     std::int16_t i = dir_des;
     int j = 0;
     while (vot[parla[i]] == 1 && j < 4) {

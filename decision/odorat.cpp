@@ -1,5 +1,6 @@
 #include "platform/couleurs.hpp"
 #include "colony/etat.hpp"
+#include "colony/parametres.hpp"
 #include "colony/voisins.hpp"
 #include "decision/decision.hpp"
 #include "platform/plateforme.hpp"
@@ -71,7 +72,7 @@ void sentir() {
         sentir_rayons(x, y);
     }
     presence_fourmi = fourmis_voisines != 0;
-    if (pas_fourmi[num] <= PAS_EQUILIBRE && nour_detect != 0) detect_nourriture();
+    if (pas_fourmi[num] <= parametres.odorat_jusqua && nour_detect != 0) detect_nourriture();
     if (nour_detect > mem_fourmi[num]) {
         mem_fourmi[num] = nour_detect;
         xdes_fourmi[num] = x;

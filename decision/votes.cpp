@@ -1,4 +1,5 @@
 #include "colony/etat.hpp"
+#include "colony/parametres.hpp"
 #include "communication/memoire.hpp"
 #include "decision/decision.hpp"
 #include "platform/plateforme.hpp"
@@ -16,7 +17,7 @@ std::int32_t calcul_vot() {
     if (presence_fourmi == 1) rencontres(fourmis_voisines);
     regarder_murs(murs_voisins);
     if (pas_fourmi[num] > 1 && obstacle[num] == 0) retour_arriere();
-    if (pas_fourmi[num] > PAS_PERDU) deplac_perdu();
+    if (pas_fourmi[num] > parametres.perdu_apres) deplac_perdu();
     return vot[1] + vot[2] + vot[3] + vot[4];
 }
 

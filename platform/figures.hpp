@@ -10,7 +10,7 @@ namespace fm {
 // What an ant is doing, each ant in exactly one state; tested in this order.
 enum class EtatFourmi : std::uint8_t {
     au_nid,    // waiting to start or resting: step counter <= 0
-    perdue,    // lost: step counter past the lost ants' threshold, the random wandering runs
+    perdue,    // lost: step counter past the lost ants' threshold (lost_after), the random wandering runs
     mur,       // following a wall: wall-following counter not 0
     memoire,   // remembering food: memory strength above 1, its start value
     cherche,   // out and searching

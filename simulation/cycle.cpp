@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "colony/etat.hpp"
+#include "colony/parametres.hpp"
 #include "communication/compteurs.hpp"
 #include "decision/decision.hpp"
 #include "platform/affichage.hpp"
@@ -58,7 +59,8 @@ void init_fourmi() {
         y_fourmi[i] = yf;
         choix_dest(i);
         const int r = rand();
-        pas_fourmi[i] = static_cast<std::int16_t>(arrondi(r / 32767.0 * 1000.0) - 1000);
+        const int etalement = parametres.etalement_depart;
+        pas_fourmi[i] = static_cast<std::int16_t>(arrondi(r / 32767.0 * etalement) - etalement);
     }
 }
 
@@ -82,14 +84,16 @@ void gestion_retour() {
     // Most cycles no ant is back: a scan without a branch, which the
     // compiler can do several ants at a time, says so first.
     const std::int16_t *const x = x_fourmi, *const y = y_fourmi, *const pas = pas_fourmi;
+    const int apres = parametres.retour_apres;
     unsigned retour = 0;
     for (int i = 1, n = nb_fourmi; i <= n; ++i)
-        retour |= static_cast<unsigned>((pas[i] > 50) & (x[i] == xf) & (y[i] == yf));
+        retour |= static_cast<unsigned>((pas[i] > apres) & (x[i] == xf) & (y[i] == yf));
     if (retour == 0) return;
     for (std::int16_t i = 1; i <= nb_fourmi; ++i) {
-        if (pas_fourmi[i] > 50 && x_fourmi[i] == xf && y_fourmi[i] == yf) {
-            pas_fourmi[i] = -30;
-            if (mem_fourmi[i] > 0) mem_fourmi[i] = static_cast<std::int16_t>(mem_fourmi[i] - PERTE_MEMOIRE);
+        if (pas_fourmi[i] > parametres.retour_apres && x_fourmi[i] == xf && y_fourmi[i] == yf) {
+            pas_fourmi[i] = static_cast<std::int16_t>(-parametres.repos);
+            if (mem_fourmi[i] > 0)
+                mem_fourmi[i] = static_cast<std::int16_t>(mem_fourmi[i] - parametres.perte_memoire);
             else choix_dest(i);
         }
     }

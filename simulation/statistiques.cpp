@@ -6,7 +6,7 @@
 #include "platform/couleurs.hpp"
 #include "colony/etat.hpp"
 #include "communication/compteurs.hpp"
-#include "decision/decision.hpp"
+#include "colony/parametres.hpp"
 #include "platform/plateforme.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/observateurs.hpp"
@@ -107,8 +107,8 @@ SerieFigures serie_des_releves() { return {releves.data(), releves.size()}; }
 
 EtatFourmi etat_fourmi(std::int16_t i) {
     if (pas_fourmi[i] <= 0) return EtatFourmi::au_nid;
-    // The lost-ant rule runs at each step of an ant whose counter is above PAS_PERDU.
-    if (pas_fourmi[i] > PAS_PERDU) return EtatFourmi::perdue;
+    // The lost-ant rule runs at each step of an ant whose counter is above lost_after.
+    if (pas_fourmi[i] > parametres.perdu_apres) return EtatFourmi::perdue;
     if (obstacle[i] != 0) return EtatFourmi::mur;
     // A new random destination comes with strength 1; only food smelt, or
     // handed on by an ant that smelt it, raises it.

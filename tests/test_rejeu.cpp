@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "colony/parametres.hpp"
 #include "simulation/cycle.hpp"
 #include "program/options.hpp"
 #include "program/instantane.hpp"
@@ -47,9 +49,11 @@ struct Issue {
     std::uint64_t fourmis = 0;
 };
 
-// The run as the headless program makes it, outputs taken when the run ends.
-Issue rejouer(const Cas& c) {
+// The run as the headless program makes it, outputs taken when the run ends,
+// with the rules' parameters set by `reglages` (NAME=VALUE).
+Issue rejouer(const Cas& c, const std::vector<std::string>& reglages = {}) {
     fm::test::reinitialiser_tout();
+    for (const std::string& r : reglages) EXPECT_EQ(fm::regler_parametre(r), "") << r;
     std::vector<fm::ToucheScript> script;
     if (*c.touches) {
         std::string erreur;
@@ -113,7 +117,35 @@ TEST_P(Rejeu, GivesTheRecordedRasterAndAnts) {
     EXPECT_EQ(r.fourmis, c.empreinte_fourmis) << std::hex << "ants 0x" << r.fourmis;
 }
 
+// Every parameter set, to its default: the same runs.
+TEST_P(Rejeu, GivesTheSameWithEveryParameterSetToItsDefault) {
+    const Cas& c = GetParam();
+    std::vector<std::string> reglages;
+    for (const fm::DescriptionParametre& d : fm::DESCRIPTIONS_PARAMETRES)
+        reglages.push_back(std::string(d.nom) + "=" + fm::texte_valeur(d, d.defaut));
+    const Issue r = rejouer(c, reglages);
+    EXPECT_EQ(r.statut, c.statut);
+    EXPECT_EQ(r.raster, c.empreinte_raster) << std::hex << "raster 0x" << r.raster;
+    EXPECT_EQ(r.fourmis, c.empreinte_fourmis) << std::hex << "ants 0x" << r.fourmis;
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, Rejeu, ::testing::ValuesIn(CAS),
                          [](const auto& cas) { return std::string(cas.param.nom); });
+
+// Each parameter on its own at the low end of its range (the high end for
+// those whose default it is): the run of 250 ants is another, and the next
+// run, back at the defaults, is the recorded one again.
+TEST(RejeuParametres, EachParameterChangesTheRunAndTheResetUndoesIt) {
+    const Cas& c = CAS[3];
+    for (const fm::DescriptionParametre& d : fm::DESCRIPTIONS_PARAMETRES) {
+        const int valeur = d.min != d.defaut ? d.min : d.max;
+        const std::string reglage = std::string(d.nom) + "=" + fm::texte_valeur(d, static_cast<std::int16_t>(valeur));
+        const Issue r = rejouer(c, {reglage});
+        EXPECT_TRUE(r.raster != c.empreinte_raster || r.fourmis != c.empreinte_fourmis) << reglage;
+    }
+    const Issue r = rejouer(c);
+    EXPECT_EQ(r.raster, c.empreinte_raster);
+    EXPECT_EQ(r.fourmis, c.empreinte_fourmis);
+}
 
 }  // namespace

@@ -1,0 +1,65 @@
+#include "colony/parametres.hpp"
+
+namespace fm {
+
+const char* const BORNES_PARAMETRES =
+    "The ranges keep the rules' arithmetic as it is: step counters, strengths and destinations stay "
+    "within 16 bits, votes far within 32 bits, and pull_balance and wall_band, which divide, are never 0.";
+
+Parametres parametres = PARAMETRES_DEFAUT;
+
+namespace {
+
+// Decimal digits only, as the command line reads its numbers: no sign, no
+// blank; nothing when there is none or the number passes `max`.
+bool lire_entier(std::string_view texte, std::int32_t max, std::int32_t& valeur) {
+    if (texte.empty()) return false;
+    std::int32_t v = 0;
+    for (const char c : texte) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+        if (v > max) return false;
+    }
+    valeur = v;
+    return true;
+}
+
+}  // namespace
+
+const DescriptionParametre* parametre_nomme(std::string_view nom) {
+    for (const DescriptionParametre& d : DESCRIPTIONS_PARAMETRES)
+        if (nom == d.nom) return &d;
+    return nullptr;
+}
+
+std::string texte_valeur(const DescriptionParametre& d, std::int16_t valeur) {
+    if (d.interrupteur) return valeur != 0 ? "on" : "off";
+    return std::to_string(valeur);
+}
+
+std::string regler_parametre(std::string_view affectation) {
+    const std::size_t egal = affectation.find('=');
+    const std::string nom(affectation.substr(0, egal));
+    const DescriptionParametre* d = parametre_nomme(nom);
+    if (d == nullptr) {
+        if (nom.empty()) return "a parameter is set as NAME=VALUE, not '" + std::string(affectation) + "'";
+        return "unknown parameter '" + nom + "'";
+    }
+    if (egal == std::string_view::npos) return nom + " needs a value: " + nom + "=VALUE";
+    const std::string_view texte = affectation.substr(egal + 1);
+    std::int32_t v = 0;
+    if (d->interrupteur) {
+        if (texte == "on") v = 1;
+        else if (texte == "off") v = 0;
+        else return nom + " must be on or off, not '" + std::string(texte) + "'";
+    } else if (!lire_entier(texte, d->max, v) || v < d->min) {
+        return nom + " must be a whole number from " + std::to_string(d->min) + " to " +
+               std::to_string(d->max) + ", not '" + std::string(texte) + "'";
+    }
+    parametres.*d->champ = static_cast<std::int16_t>(v);
+    return {};
+}
+
+void parametres_par_defaut() { parametres = PARAMETRES_DEFAUT; }
+
+}  // namespace fm
