@@ -19,9 +19,30 @@ void dessiner_bloc(const BlocNourriture& b) {
 
 }  // namespace
 
+std::vector<std::uint8_t> monde;
+
+namespace {
+
+// The user's world as the scene. The crumbs' draws are still taken, so that
+// the ants draw what they draw in the colony's own scene.
+void poser_monde() {
+    for (int i = 1; i <= parametres.miettes; ++i) {
+        rand();
+        rand();
+    }
+    for (int y = 0; y < HAUTEUR; ++y)
+        for (int x = 0; x < LARGEUR; ++x) poser_pixel(x, y, monde[static_cast<std::size_t>(y) * LARGEUR + x]);
+}
+
+}  // namespace
+
 void init_ecran() {
     _setvideomode(MODE_GRAPHIQUE);
     _clearscreen(0);
+    if (monde.size() == static_cast<std::size_t>(LARGEUR) * HAUTEUR) {
+        poser_monde();
+        return;
+    }
     _setcolor(MUR);
     // The frame the colony has always drawn: the full width, down to row 450.
     _rectangle(2, 0, 0, 639, 450);

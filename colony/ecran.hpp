@@ -1,6 +1,7 @@
 #pragma once
 // The world on the graphics screen: the scene, and the ants moving over it.
 #include <cstdint>
+#include <vector>
 
 #include "platform/couleurs.hpp"
 #include "platform/plateforme.hpp"
@@ -26,6 +27,11 @@ struct BlocNourriture {
 // The scene's two blocks, the small one drawn first.
 inline constexpr BlocNourriture PETIT_BLOC_SCENE{10, 27, 1, 3};
 inline constexpr BlocNourriture GRAND_BLOC_SCENE{7, 65, 3, 5};
+
+// A world drawn by the user: LARGEUR x HAUTEUR colour codes, row by row,
+// the scene instead of the frame, the blocks and the ring (empty: the
+// colony's own scene). The colony's reset empties it.
+extern std::vector<std::uint8_t> monde;
 
 void init_ecran();
 void affiche_fourmi(std::int16_t j);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "colony/ecran.hpp"
 #include "colony/parametres.hpp"
 #include "platform/plateforme.hpp"
 
@@ -85,6 +86,8 @@ void reinitialiser_colonie() {
     for (auto& v : vot) v = 0;
     for (auto& v : dir) v = 0;
     parametres_par_defaut();
+    monde.clear();
+    monde.shrink_to_fit();
 }
 
 }  // namespace fm

@@ -136,7 +136,10 @@ void cycle() {
     gestion_retour();
 }
 
-void boucle() {
+// Never inlined into its caller: there the cycles would sit in a path the
+// compiler takes for rare (beside the handlers of a run's end) and optimises
+// for size.
+[[gnu::noinline]] void boucle() {
     for (;;) {
         cycle();
         ++cycle_courant;

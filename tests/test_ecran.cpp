@@ -4,6 +4,7 @@
 
 #include "colony/etat.hpp"
 #include "colony/ecran.hpp"
+#include "colony/parametres.hpp"
 #include "platform/plateforme.hpp"
 #include "tests/outils.hpp"
 
@@ -94,6 +95,40 @@ TEST_F(Ecran, TheFoodBlocksAndTheNestRingHaveTheirSizes) {
     EXPECT_EQ(premier, 384);
     EXPECT_EQ(second, 1920);
     EXPECT_EQ(nid, 33);  // 32 ring pixels and the centre
+}
+
+// A world given is the whole scene, drawn with the tile counts kept, and
+// takes the crumbs' draws all the same.
+TEST_F(Ecran, AWorldGivenIsTheSceneAndTakesTheSameDraws) {
+    std::vector<std::uint8_t> m(static_cast<std::size_t>(LARGEUR) * HAUTEUR, SOL);
+    for (int x = 100; x < 540; ++x) m[static_cast<std::size_t>(240) * LARGEUR + x] = MUR;
+    for (int i = 0; i < 50; ++i) m[static_cast<std::size_t>(30 + i) * LARGEUR + 600] = NOURRITURE;
+    for (int miettes : {100, 0, 7}) {
+        SCOPED_TRACE(miettes);
+        monde = m;
+        parametres.miettes = static_cast<std::int16_t>(miettes);
+        srand(11);
+        std::uint32_t apres = etat_alea;
+        for (int i = 0; i < 2 * miettes; ++i) apres = apres * 214013u + 2531011u;
+        init_ecran();
+        EXPECT_EQ(etat_alea, apres);
+        EXPECT_EQ(std::vector<std::uint8_t>(&raster[0][0], &raster[0][0] + m.size()), m);
+        EXPECT_EQ(total_suivie, 50);
+        const std::uint32_t tuiles = [] {
+            std::uint32_t t = 0;
+            for (auto& ligne : suivie_autour)
+                for (auto v : ligne) t += v;
+            return t;
+        }();
+        recompter_tuiles();
+        std::uint32_t recomptees = 0;
+        for (auto& ligne : suivie_autour)
+            for (auto v : ligne) recomptees += v;
+        EXPECT_EQ(tuiles, recomptees);
+    }
+    // The colony's reset gives the colony's own scene back.
+    reinitialiser_colonie();
+    EXPECT_TRUE(monde.empty());
 }
 
 // ------------------------------------------------------------------ moves
