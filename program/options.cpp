@@ -13,7 +13,9 @@
 
 namespace fm {
 
-const char* const VERSION = "fourmiliere " FOURMILIERE_VERSION "\n";
+std::string texte_version() {
+    return "fourmiliere " FOURMILIERE_VERSION " (commit " + std::string(COMMIT) + ")\n";
+}
 
 // lire_script and entier_decimal are in script.cpp.
 
