@@ -117,6 +117,12 @@ def installer(prefixe):
     lancer(["cmake", "--install", CONSTRUCTION, "--prefix", prefixe])
 
 
+def version(programme):
+    """What --version prints, less the mark of a tree changed since its
+    commit (the trees built here may be built at other moments)."""
+    return lancer([programme, "--version"]).stdout.replace("-modified)", ")")
+
+
 def options_aide(programme, *sous):
     """The options of a help text, from its entries."""
     aide = lancer([programme, *sous, "--help"]).stdout
@@ -146,7 +152,7 @@ class Installe(Dossier):
     SWEEP = ["experiment", "--ants", "3,40", "--seeds", "1-3", "--cycles", "400"]
 
     def verifier_programme(self, programme):
-        self.assertEqual(lancer([programme, "--version"]).stdout, lancer([EXE, "--version"]).stdout)
+        self.assertEqual(version(programme), version(EXE))
         self.assertEqual(lancer([programme] + self.SWEEP).stdout, lancer([EXE] + self.SWEEP).stdout)
         course = ["--headless", "--ants", "25", "--seed", "7", "--cycles", "300", "--dump", "-"]
         self.assertEqual(lancer([programme] + course).stdout, lancer([EXE] + course).stdout)
@@ -293,13 +299,12 @@ class Lanceur(Dossier):
             r = self.run_sh("--version")
             durees.append(time.monotonic() - debut)
             self.assertEqual(r.stderr, "")
-            self.assertEqual(r.stdout, lancer([EXE, "--version"]).stdout)
+            self.assertEqual(r.stdout.replace("-modified)", ")"), version(EXE))
         self.assertLess(min(durees), 0.5, durees)
 
     def test_run_sh_installs_into_a_prefix(self):
         self.run_sh("--install", "p")
-        self.assertEqual(lancer([self.chemin("p", "bin", "fourmiliere"), "--version"]).stdout,
-                         lancer([EXE, "--version"]).stdout)
+        self.assertEqual(version(self.chemin("p", "bin", "fourmiliere")), version(EXE))
         self.assertTrue(os.path.exists(self.chemin("p", "share", "man", "man1", "fourmiliere.1.gz")))
 
 
@@ -385,10 +390,76 @@ class Paquets(Installe):
                 self.assertEqual(etat, "install ok installed")
                 self.assertEqual(lancer(["command -v fourmiliere"], shell=True).stdout.strip(), "/usr/bin/fourmiliere")
                 self.verifier_programme("/usr/bin/fourmiliere")
-                self.verifier_manuel(["fourmiliere"], cwd="/")
+                # Unless this system's dpkg is told to leave the manual pages out.
+                if os.path.exists("/usr/share/man/man1/fourmiliere.1.gz") or not exclu("/usr/share/man/"):
+                    self.verifier_manuel(["fourmiliere"], cwd="/")
                 self.verifier_completion("/usr/share/bash-completion/completions/fourmiliere")
         self.assertNotEqual(subprocess.run(["dpkg-query", "-W", "-f=${Status}", "fourmiliere"],
                                            capture_output=True, text=True).stdout, "install ok installed")
+
+
+class Recettes(Dossier):
+    """README's commands as they are written, from a folder that stands for the
+    clone (its run.sh a link to the clone's): whatever they write goes into
+    scratch/, and each block of them runs in a folder of its own, unless it
+    reads what the block before it wrote."""
+
+    # Where README's commands write and read files.
+    ECRIT = re.compile(r"(?:--(?:snapshot|dump|stats|plot|record|movie|out|result)|>) (scratch/\S+)")
+    LIT = re.compile(r"(?:<|--replay|--merge) (scratch/\S+)")
+    # What these tests do not run: the window (a stand-in replaces a window
+    # run that records), the tests, the page, the packages, an ssh to other
+    # machines, an installation into the user's home.
+    HORS = re.compile(r"^(\./test\.sh|\./web\.sh|scripts/|sudo |node |#|fourmiliere-replay|seed |ants |key |end |"
+                      r"check |parallel --sshlogin)|--install")
+
+    def executable(self, commande):
+        if self.HORS.search(commande) or not re.match(r"(mkdir -p scratch$|parallel |(echo \d+ \| )?\./run\.sh )",
+                                                       commande):
+            return None
+        if "./run.sh" not in commande or "--headless" in commande or "./run.sh experiment" in commande:
+            return commande
+        if "--record " in commande:
+            # A session played in the window, then stopped: here a headless one.
+            sans = re.sub(r" --(panel)|--(speed|scale) \S+", "", commande)
+            return sans + " --headless --ants 25 --cycles 300"
+        return None
+
+    def test_the_recipes_of_readme_write_into_scratch_only(self):
+        suivis = lancer(["git", "-C", SOURCE, "status", "--porcelain", "--ignored"]).stdout
+        dossier, ecrits, faites = None, set(), 0
+        for bloc in blocs_readme():
+            recette = [c for c in map(self.executable, commandes(bloc)) if c]
+            if not recette:
+                continue
+            lus = {f for c in recette for f in self.LIT.findall(c)}
+            ecrits_ici = {f for c in recette for f in self.ECRIT.findall(c)}
+            if dossier is None or not (lus - ecrits_ici) <= ecrits or not lus - ecrits_ici:
+                dossier = tempfile.mkdtemp(dir=self.dossier)
+                os.symlink(os.path.join(SOURCE, "run.sh"), os.path.join(dossier, "run.sh"))
+                ecrits = set()
+            for commande in recette:
+                with self.subTest(commande=commande):
+                    lancer(["bash", "-c", "set -o pipefail; " + commande], cwd=dossier, stdin=subprocess.DEVNULL)
+                    faites += 1
+            ecrits |= ecrits_ici
+            for racine, _, fichiers in os.walk(dossier):
+                for f in fichiers:
+                    chemin = os.path.relpath(os.path.join(racine, f), dossier)
+                    self.assertTrue(chemin == "run.sh" or chemin.startswith("scratch/"), chemin)
+            for f in ecrits_ici:
+                self.assertTrue(os.path.exists(os.path.join(dossier, f)), f)
+        self.assertGreater(faites, 10)
+        self.assertEqual(lancer(["git", "-C", SOURCE, "status", "--porcelain", "--ignored"]).stdout, suivis)
+
+
+def exclu(dossier):
+    """This system's dpkg leaves out what it installs in `dossier` (path-exclude)."""
+    regles = ""
+    for nom in os.listdir("/etc/dpkg/dpkg.cfg.d") if os.path.isdir("/etc/dpkg/dpkg.cfg.d") else []:
+        with open(os.path.join("/etc/dpkg/dpkg.cfg.d", nom), errors="replace") as f:
+            regles += f.read()
+    return "path-exclude " + dossier in regles or "path-exclude=" + dossier in regles
 
 
 # ------------------------------------------------------------------ clusters
@@ -496,13 +567,28 @@ class Slurm(Dossier):
                 if "experiment" in mots and cible[0] in mots and mots[mots.index(cible[0]) + 1] == cible[1]:
                     return pid
             return None
-        pid = attendre(processus, "the first part's program", delai=120, pause=0.02)
-        time.sleep(0.5)
+        pid = attendre(processus, "the first part's program", delai=120, pause=0.01)
+        # Stopped once a run has finished: one of its workers is gone.
+        vus = set()
+        def une_finie():
+            try:
+                with open("/proc/%s/task/%s/children" % (pid, pid)) as f:
+                    enfants = set(f.read().split())
+            except OSError:
+                return True
+            vus.update(enfants)
+            return any(not vivant(e) for e in vus)
+        attendre(une_finie, "a run of the first part to finish", delai=120, pause=0.005)
+        # Its row is through the pipe by then; a moment for the program to read it.
+        time.sleep(0.2)
         self.slurm("scontrol", "requeue", travail + "_1")
         attendre(lambda: not vivant(pid), "the first part's end", delai=60)
         with open(self.chemin("travail", "part-1.csv")) as f:
             gardees = len(f.read().splitlines()) - 1
-        # Slurm holds a requeued job back two minutes; it may go at once here.
+        # Slurm holds a requeued job back two minutes; once it is back in the
+        # queue, it may go at once here.
+        attendre(lambda: self.slurm("squeue", "-h", "-j", travail + "_1", "-o", "%T").stdout.strip() == "PENDING",
+                 "the first part back in the queue", delai=60)
         self.slurm("scontrol", "update", "JobId=%s_1" % travail, "StartTime=now")
 
         attendre(lambda: self.slurm("squeue", "-h", "-j", travail).stdout.strip() == "", "the job array's end",
@@ -587,7 +673,9 @@ class ParalleleSsh(Dossier):
 if __name__ == "__main__":
     groupe = sys.argv[-1]
     try:
-        if groupe in ("Slurm", "ParalleleSsh"):
+        if groupe == "Recettes":
+            exiger("parallel", "gnuplot")
+        elif groupe in ("Slurm", "ParalleleSsh"):
             # What the group needs, before any of its tests runs.
             {"Slurm": lambda: exiger("munged", "slurmctld", "slurmd", "sbatch", root=True),
              "ParalleleSsh": lambda: exiger("parallel", "/usr/sbin/sshd", "ssh-keygen", root=True)}[groupe]()
