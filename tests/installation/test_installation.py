@@ -548,7 +548,7 @@ class Slurm(Dossier):
         self.assertTrue(any(l.startswith("#SBATCH --time=") for l in directives), directives)
         self.assertIn("#SBATCH --requeue", directives)
         ligne = [c for c in commandes(bloc) if not c.startswith("#")][0]
-        self.assertTrue(ligne.startswith("fourmiliere experiment "), "the job names the installed program")
+        self.assertRegex(ligne, r"^(exec )?fourmiliere experiment ", "the job names the installed program")
         parts = int(re.search(r"--array=1-(\d+)", "\n".join(directives)).group(1))
         with open(self.chemin("travail", "sweep.sh"), "w") as f:
             f.write("\n".join(bloc) + "\n")
@@ -557,14 +557,23 @@ class Slurm(Dossier):
         # The first part stopped as a preemption stops it (SIGTERM), and put
         # back in the queue: it goes on from the rows it had.
         cible = ("--shard", "1/%d" % parts)
+        def de_la_part(pid):
+            try:
+                with open("/proc/%s/cmdline" % pid, "rb") as f:
+                    mots = f.read().decode().split("\0")
+            except OSError:
+                return False
+            return "experiment" in mots and cible[0] in mots and mots[mots.index(cible[0]) + 1] == cible[1]
+        def parent(pid):
+            try:
+                with open("/proc/%s/stat" % pid) as f:
+                    return f.read().rsplit(")", 1)[1].split()[1]
+            except OSError:
+                return None
         def processus():
+            # The program itself, not one of its workers (forks of it).
             for pid in filter(str.isdigit, os.listdir("/proc")):
-                try:
-                    with open("/proc/%s/cmdline" % pid, "rb") as f:
-                        mots = f.read().decode().split("\0")
-                except OSError:
-                    continue
-                if "experiment" in mots and cible[0] in mots and mots[mots.index(cible[0]) + 1] == cible[1]:
+                if de_la_part(pid) and not de_la_part(parent(pid)):
                     return pid
             return None
         pid = attendre(processus, "the first part's program", delai=120, pause=0.01)
@@ -583,6 +592,9 @@ class Slurm(Dossier):
         time.sleep(0.2)
         self.slurm("scontrol", "requeue", travail + "_1")
         attendre(lambda: not vivant(pid), "the first part's end", delai=60)
+        sortie = self.chemin("travail", "slurm-%s_1.out" % travail)
+        self.assertTrue(os.path.exists(self.chemin("travail", "part-1.csv")),
+                        "the first part stopped left no table: " + open(sortie).read())
         with open(self.chemin("travail", "part-1.csv")) as f:
             gardees = len(f.read().splitlines()) - 1
         # Slurm holds a requeued job back two minutes; once it is back in the
