@@ -135,7 +135,7 @@ int principal(int argc, const char* const* argv) {
         return 0;
     }
     if (o->version) {
-        std::fputs(VERSION, stdout);
+        std::fputs(texte_version().c_str(), stdout);
         return 0;
     }
     return executer(*o);

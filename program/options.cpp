@@ -16,7 +16,9 @@
 
 namespace fm {
 
-const char* const VERSION = "fourmiliere " FOURMILIERE_VERSION "\n";
+std::string texte_version() {
+    return "fourmiliere " FOURMILIERE_VERSION " (commit " + std::string(COMMIT) + ")\n";
+}
 
 namespace {
 

@@ -67,6 +67,9 @@ std::string usage();
 // The help of the experiment subcommand.
 std::string usage_experience();
 
-extern const char* const VERSION;
+// What --version prints: the version and the commit the program was built
+// from (COMMIT, a source written at build time).
+std::string texte_version();
+extern const char* const COMMIT;
 
 }  // namespace fm

@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "program/options.hpp"
 #include "program/rejeu.hpp"
 
 namespace {
@@ -196,7 +198,11 @@ TEST_F(Programme, HelpAndVersionGoToStandardOutput) {
     const Resultat version = lancer({"--version"});
     EXPECT_EQ(version.statut, 0);
     EXPECT_EQ(version.erreurs, "");
-    EXPECT_EQ(version.sortie, "fourmiliere " FOURMILIERE_VERSION "\n");
+    // The commit the program was built from, as git names it, or unknown
+    // for sources without their history.
+    const std::string commit = fm::COMMIT;
+    EXPECT_TRUE(std::regex_match(commit, std::regex("[0-9a-f]{12}(-modified)?|unknown"))) << commit;
+    EXPECT_EQ(version.sortie, "fourmiliere " FOURMILIERE_VERSION " (commit " + commit + ")\n");
 }
 
 // ---------------------------------------------------------- headless runs
