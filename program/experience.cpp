@@ -17,6 +17,7 @@
 #include "program/experience_ligne.hpp"
 #include "program/experience_plan.hpp"
 #include "program/experience_trace.hpp"
+#include "program/resume.hpp"
 #include "program/experience_travailleurs.hpp"
 
 namespace fm {
@@ -97,6 +98,16 @@ bool tracer(const std::string& chemin, const Table& table, std::string& erreur) 
     return tracer_experience(chemin, *entete, rangees, erreur);
 }
 
+// The summary of the table, when --summary asks; false when it failed (said).
+bool resumer(const OptionsExperience& e, const Table& table) {
+    if (!e.resume) return true;
+    std::string erreur;
+    const std::optional<std::string> r = resumer_table(texte_de(table), erreur);
+    if (r && ecrire_texte_sur(*e.resume, *r, erreur)) return true;
+    std::fprintf(stderr, "fourmiliere: --summary: %s\n", erreur.c_str());
+    return false;
+}
+
 int fusionner(const OptionsExperience& e) {
     Table table;
     std::string erreur;
@@ -131,6 +142,7 @@ int fusionner(const OptionsExperience& e) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         statut = 1;
     }
+    if (!resumer(e, table)) statut = 1;
     return statut;
 }
 
@@ -334,6 +346,7 @@ int balayer(const OptionsExperience& e, Table& table, std::size_t total, const s
         std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
         statut = 1;
     }
+    if (!resumer(e, table)) statut = 1;
     return statut;
 }
 
@@ -352,6 +365,14 @@ int executer_experience(const OptionsExperience& e) {
     if (e.liste) return lister(courses, instantanes, statistiques);
     if (!creer_dossiers(instantanes, statistiques)) return 1;
     const std::string sortie = e.sortie.value_or("-");
+    if (e.resume) {
+        // Checked with the table, before any run: never on the table's file.
+        std::string erreur;
+        if (const int statut = verifier_sorties({{"--out", sortie}, {"--summary", *e.resume}}, erreur)) {
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            return statut;
+        }
+    }
     Table table;
     table.entete = entete_csv(e.secondes);
     if (e.reprise && std::filesystem::exists(sortie) && !reprendre(e, sortie, courses, table)) return 1;

@@ -28,6 +28,7 @@ struct OptionsExperience {
     bool fusion = false;                        // --merge
     std::vector<std::string> fichiers;          // the tables to merge
     std::optional<std::string> trace;           // --plot
+    std::optional<std::string> resume;          // --summary
     bool aide = false;
 };
 

@@ -48,6 +48,11 @@ void declarer_experience(CLI::App& app, OptionsExperience& e) {
                    "ants, with gnuplot (FILE.png or FILE.svg)")
         ->group(TABLE);
 
+    option_fichier(app, "--summary", e.resume,
+                   "write the summary of the table (see fourmiliere summary --help) once it is made "
+                   "(- for stdout)")
+        ->group(TABLE);
+
     app.add_flag("--list", e.liste,
                  "print each run as the command that makes it alone, one a line, instead of running")
         ->group(MACHINES);
@@ -86,6 +91,10 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
         return false;
     };
     if (e.fusion) {
+        if (e.resume == "-" && e.sortie.value_or("-") == "-") {
+            erreur = "--summary - and the table cannot both go to the standard output: --out FILE";
+            return std::nullopt;
+        }
         if (refuser("--merge", {"--ants", "--seeds", "--cycles", "--keys", "--jobs", "--resume", "--timings",
                                 "--snapshots", "--stats-dir", "--list", "--shard"}))
             return std::nullopt;
@@ -104,8 +113,12 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
             erreur = std::string("an experiment needs ") + nom;
             return std::nullopt;
         }
-    if (e.liste && refuser("--list", {"--out", "--jobs", "--resume", "--timings", "--plot"}))
+    if (e.liste && refuser("--list", {"--out", "--jobs", "--resume", "--timings", "--plot", "--summary"}))
         return std::nullopt;
+    if (e.resume == "-" && e.sortie.value_or("-") == "-") {
+        erreur = "--summary - and the table cannot both go to the standard output: --out FILE";
+        return std::nullopt;
+    }
     if (e.reprise && e.sortie.value_or("-") == "-") {
         erreur = "--resume needs the table in a file: --out FILE";
         return std::nullopt;
