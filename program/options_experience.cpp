@@ -45,7 +45,7 @@ void declarer_experience(CLI::App& app, OptionsExperience& e) {
         ->group(TABLE);
     option_fichier(app, "--plot", e.trace,
                    "draw the cycles to clear half and nine tenths of the food against the number of "
-                   "ants, with gnuplot (FILE.png or FILE.svg)")
+                   "ants, every run counted: median and quartiles, with gnuplot (FILE.png, .svg or .pdf)")
         ->group(TABLE);
 
     option_fichier(app, "--summary", e.resume,
@@ -132,7 +132,7 @@ bool trace_connu(const std::string& t) {
         const std::string f = fin;
         return t.size() > f.size() && t.compare(t.size() - f.size(), f.size(), f) == 0;
     };
-    return finit(".png") || finit(".svg");
+    return finit(".png") || finit(".svg") || finit(".pdf");
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ std::optional<OptionsExperience> lire_experience(int argc, const char* const* ar
     if (!lire_arguments(app, argc, argv, erreur)) return std::nullopt;
     auto verifiee = verifier_experience(app, std::move(e), erreur);
     if (verifiee && verifiee->trace && !trace_connu(*verifiee->trace)) {
-        erreur = "--plot draws a .png or a .svg file, not '" + *verifiee->trace + "'";
+        erreur = "--plot draws a .png, .svg or .pdf file, not '" + *verifiee->trace + "'";
         return std::nullopt;
     }
     return verifiee;
