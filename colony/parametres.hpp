@@ -24,6 +24,8 @@ struct Parametres {
     std::int16_t dest_min;          // dest_min, dest_max: the ring of random destinations
     std::int16_t dest_max;
     std::int16_t miettes;           // crumbs: food pixels the scene scatters
+
+    bool operator==(const Parametres&) const = default;
 };
 
 // One parameter as a listing shows it. A switch (`interrupteur`) reads and
@@ -83,9 +85,18 @@ extern Parametres parametres;
 const DescriptionParametre* parametre_nomme(std::string_view nom);
 // A value as a listing writes it: a number, or on and off for a switch.
 std::string texte_valeur(const DescriptionParametre& d, std::int16_t valeur);
+// Checks NAME=VALUE without setting it: empty with `d` and `valeur` filled,
+// otherwise the one-line refusal that names the parameter.
+std::string lire_parametre(std::string_view affectation, const DescriptionParametre*& d, std::int16_t& valeur);
+// The value of `d` written as a listing writes it (`texte`), or the refusal.
+std::string lire_valeur(const DescriptionParametre& d, std::string_view texte, std::int16_t& valeur);
 // Checks NAME=VALUE and sets it: empty when done, otherwise the one-line
 // refusal that names the parameter, with nothing set.
 std::string regler_parametre(std::string_view affectation);
+// The parameters of `p` that differ from their defaults, in the table's
+// order, as NAME=VALUE separated by blanks ("rest=10 exchange=off"); empty
+// at the defaults.
+std::string parametres_changes(const Parametres& p);
 // Every parameter back to its default (the colony's reset does it).
 void parametres_par_defaut();
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The figures of the run and the ant under the mouse, for a panel.
 #include "platform/figures.hpp"
@@ -73,6 +74,11 @@ struct FaitsCourse {
     bool pas_a_pas = false;     // step-by-step running
     int case_fourmi = 0;        // the ant slot of the last poll in this cycle, 0 if none
     int x_case = -1, y_case = -1;  // where the ant of that slot stands, -1 when none
+    // The model, when it is not the colony's own: the parameters that differ
+    // from their defaults ("rest=10 exchange=off") and the user's world's
+    // name; empty otherwise. Valid for the run.
+    std::string_view parametres;
+    std::string_view monde;
 };
 // Set once by the simulation when the program starts; a program without one
 // shows no facts.

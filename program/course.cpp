@@ -161,6 +161,7 @@ bool Deroulement::preparer() {
         }
     }
     installer_affichage(ecran_);
+    appliquer_modele(c_.rejeu != nullptr ? c_.rejeu->parametres : parametres_de(o_.reglages), c_.monde);
     millitm_impose = c_.rejeu != nullptr ? std::optional<unsigned short>(c_.rejeu->graine) : graine_;
     cycles_max = c_.rejeu != nullptr ? c_.rejeu->cycle : o_.cycles;
     // The window's panel may be shown at any moment and plots the rows so
@@ -178,6 +179,7 @@ bool Deroulement::preparer() {
 
 void Deroulement::demarrer() {
     demarrage();
+    if (!ecrire_depart(o_, fin_.echec)) statut(1);
     if (suivi_) suivi_->commencer();
     armer_signaux();
     course_en_cours = this;

@@ -42,6 +42,33 @@ bool lire_rejeu_demande(const Options& o, std::optional<Rejeu>& rejeu) {
     return true;
 }
 
+// The world of --world, read and checked, and the replay's, which it must
+// be; false when it is not (said, status 2).
+bool lire_monde_demande(const Options& o, const std::optional<Rejeu>& rejeu, std::optional<Monde>& lu,
+                        const Monde*& monde) {
+    std::string erreur;
+    if (o.monde && monde == nullptr) {
+        lu = charger_monde(*o.monde, erreur);
+        if (!lu) {
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            return false;
+        }
+        monde = &*lu;
+    }
+    if (!rejeu || rejeu->monde == (monde ? std::optional<std::uint32_t>(monde->somme) : std::nullopt)) return true;
+    const std::string fichier = texte_affichable(*o.rejeu);
+    if (monde == nullptr)
+        std::fprintf(stderr, "fourmiliere: %s: the run it replays had a world of its own: give its picture "
+                     "with --world\n", fichier.c_str());
+    else if (!rejeu->monde)
+        std::fprintf(stderr, "fourmiliere: %s: the run it replays had the colony's own scene, not a world "
+                     "(--world)\n", fichier.c_str());
+    else
+        std::fprintf(stderr, "fourmiliere: --world %s is not the world of the run %s replays (another "
+                     "picture: its check differs)\n", texte_affichable(monde->chemin).c_str(), fichier.c_str());
+    return false;
+}
+
 // The window, unless the run is headless: 0 with it open (or not needed),
 // or the status with the reason said.
 int ouvrir_ecran(const Options& o, bool rejeu, std::unique_ptr<Affichage>& fenetre) {
@@ -68,17 +95,20 @@ int ouvrir_ecran(const Options& o, bool rejeu, std::unique_ptr<Affichage>& fenet
 
 }  // namespace
 
-int executer(const Options& o, ResultatCourse* resultat) {
+int executer(const Options& o, ResultatCourse* resultat, const Monde* monde) {
     ResultatCourse propre;
     if (resultat == nullptr && o.resultat) resultat = &propre;
     if (const int statut = verifier_sorties_course(o)) return statut;
     std::optional<Rejeu> rejeu;
     if (!lire_rejeu_demande(o, rejeu)) return 2;
+    std::optional<Monde> monde_lu;
+    if (!lire_monde_demande(o, rejeu, monde_lu, monde)) return 2;
     std::unique_ptr<Affichage> fenetre;
     if (const int statut = ouvrir_ecran(o, rejeu.has_value(), fenetre)) return statut;
     Affichage* const avant = affichage;
     std::istringstream nombre(o.fourmis ? std::to_string(*o.fourmis) + "\n" : std::string());
-    const CadreCourse cadre{&o, rejeu ? &*rejeu : nullptr, fenetre.get(), resultat, o.fourmis ? &nombre : nullptr};
+    const CadreCourse cadre{&o, rejeu ? &*rejeu : nullptr, fenetre.get(),
+                            resultat, o.fourmis ? &nombre : nullptr, monde};
     // Runs follow each other in the same window for as long as it asks for
     // another; each one writes the outputs when it ends, so the files hold
     // the last run's. A replay asked again plays again.
@@ -95,7 +125,8 @@ int executer(const Options& o, ResultatCourse* resultat) {
         graine = fin.suite->meme_graine ? std::optional<unsigned short>(derniere) : std::nullopt;
     }
     if (resultat != nullptr) {
-        resultat->course = {nb_fourmi, o.graine ? *o.graine : derniere_graine, o.cycles, o.touches};
+        resultat->course = {nb_fourmi, o.graine ? *o.graine : derniere_graine, o.cycles, o.touches, o.reglages,
+                            o.monde.value_or("")};
         resultat->cycle = cycle_courant;
         resultat->statut = statut;
         if (statut != 0) resultat->message = echec;
@@ -115,6 +146,7 @@ int principal(int argc, const char* const* argv) {
         if (!ec) nom_programme = absolu.lexically_normal().string();
     }
     if (argc >= 2 && std::string(argv[1]) == "summary") return executer_resume(argc - 1, argv + 1);
+    if (argc >= 2 && std::string(argv[1]) == "parameters") return executer_parametres(argc - 1, argv + 1);
     std::string erreur;
     const std::optional<Options> o = lire_options(argc, argv, erreur);
     if (!o) {

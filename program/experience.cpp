@@ -32,8 +32,14 @@ using horloge = std::chrono::steady_clock;
 
 struct Table {
     std::string entete;                 // line end included
+    Axes axes;                          // the columns of the parameters and the world
     std::map<Cle, std::string> lignes;  // the rows in their order, line ends included
 };
+
+// The fields of a row as read (line end included).
+std::optional<std::vector<std::string>> champs_de(const std::string& ligne) {
+    return champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
+}
 
 std::string texte_de(const Table& t) {
     std::string s = t.entete;
@@ -57,17 +63,20 @@ bool lire_table(const std::string& chemin, Table& table, std::string& erreur) {
         if (ligne.empty()) continue;
         ligne += '\n';
         if (numero == 1 && table.entete.empty()) {
-            if (ligne != entete_csv(false) && ligne != entete_csv(true)) {
+            const auto noms = champs_de(ligne);
+            const auto axes = noms ? axes_entete(*noms) : std::nullopt;
+            if (!axes || (ligne != entete_csv(false, *axes) && ligne != entete_csv(true, *axes))) {
                 erreur = lieu + ": not the header of an experiment's table";
                 return false;
             }
             table.entete = ligne;
+            table.axes = *axes;
             continue;
         }
         if (ligne == table.entete) continue;
-        const auto champs = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
-        const auto entete = champs_csv(std::string_view(table.entete).substr(0, table.entete.size() - 1));
-        const std::optional<Cle> cle = champs ? cle_de(*champs) : std::nullopt;
+        const auto champs = champs_de(ligne);
+        const auto entete = champs_de(table.entete);
+        const std::optional<Cle> cle = champs ? cle_de(*champs, table.axes) : std::nullopt;
         if (!cle || champs->size() != entete->size()) {
             erreur = lieu + ": not a row of this table";
             return false;
@@ -91,10 +100,9 @@ bool lire_table(const std::string& chemin, Table& table, std::string& erreur) {
 }
 
 bool tracer(const std::string& chemin, const Table& table, std::string& erreur) {
-    const auto entete = champs_csv(std::string_view(table.entete).substr(0, table.entete.size() - 1));
+    const auto entete = champs_de(table.entete);
     std::vector<std::vector<std::string>> rangees;
-    for (const auto& [cle, ligne] : table.lignes)
-        rangees.push_back(*champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1)));
+    for (const auto& [cle, ligne] : table.lignes) rangees.push_back(*champs_de(ligne));
     return tracer_experience(chemin, *entete, rangees, erreur);
 }
 
@@ -123,6 +131,7 @@ int fusionner(const OptionsExperience& e) {
             return 1;
         }
         table.entete = partie.entete;
+        table.axes = partie.axes;
         for (auto& [cle, ligne] : partie.lignes) {
             const auto [place, nouvelle] = table.lignes.emplace(cle, ligne);
             if (!nouvelle && place->second != ligne) {
@@ -234,8 +243,12 @@ bool reprendre(const OptionsExperience& e, const std::string& sortie, const std:
         return false;
     }
     if (avant.entete != table.entete) {
-        std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (--timings %s)\n", sortie.c_str(),
-                     e.secondes ? "was not given" : "was given");
+        if (avant.axes == table.axes)
+            std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (--timings %s)\n", sortie.c_str(),
+                         e.secondes ? "was not given" : "was given");
+        else
+            std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (another sweep: its --set "
+                         "or --world differ)\n", sortie.c_str());
         return false;
     }
     std::set<Cle> cles;
@@ -252,8 +265,8 @@ bool reprendre(const OptionsExperience& e, const std::string& sortie, const std:
     // A crash is no result of the run's parameters (a worker killed from
     // outside, short of memory): such runs are made again.
     for (auto& [cle, ligne] : avant.lignes) {
-        const auto champs = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
-        if (champs && (*champs)[4] != "crash") table.lignes.emplace(cle, std::move(ligne));
+        const auto champs = champs_de(ligne);
+        if (champs && (*champs)[colonne_fin(table.axes)] != "crash") table.lignes.emplace(cle, std::move(ligne));
     }
     return true;
 }
@@ -302,8 +315,9 @@ struct Balayage {
             l.pop_back();
             l += t;
         }
-        const auto champs = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
-        if (champs && champs->size() > 5 && (*champs)[5] != "0") ++echecs;
+        const auto champs = champs_de(ligne);
+        const std::size_t statut = colonne_fin(table.axes) + 1;
+        if (champs && champs->size() > statut && (*champs)[statut] != "0") ++echecs;
         table.lignes[cle_de(a_faire[i])] = l;
         ++nouvelles;
         secondes_courses += s;
@@ -355,11 +369,23 @@ int balayer(const OptionsExperience& e, Table& table, std::size_t total, const s
 int executer_experience(const OptionsExperience& e) {
     if (e.fusion) return fusionner(e);
     const std::vector<Course> courses =
-        plan(e.fourmis, e.graines, e.cycles, e.touches, e.part.value_or(Part{}));
+        plan(PlanBalayage{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches}, e.part.value_or(Part{}));
     if (courses.size() > COURSES_MAX) {
         std::fprintf(stderr, "fourmiliere: %zu runs is too many for one sweep (at most %zu)\n", courses.size(),
                      COURSES_MAX);
         return 2;
+    }
+    // Every world read and checked before anything runs; the workers take
+    // them from memory, so that a picture changed meanwhile changes no run.
+    ReglagesTravail r;
+    for (const std::string& m : e.mondes) {
+        std::string erreur;
+        auto monde = charger_monde(m, erreur);
+        if (!monde) {
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            return 2;
+        }
+        r.mondes.emplace(m, std::move(*monde));
     }
     const std::string instantanes = e.instantanes.value_or(""), statistiques = e.statistiques.value_or("");
     if (e.liste) return lister(courses, instantanes, statistiques);
@@ -374,12 +400,13 @@ int executer_experience(const OptionsExperience& e) {
         }
     }
     Table table;
-    table.entete = entete_csv(e.secondes);
+    for (const AxeParametre& a : e.parametres) table.axes.parametres.push_back(a.parametre);
+    table.axes.monde = !e.mondes.empty();
+    table.entete = entete_csv(e.secondes, table.axes);
     if (e.reprise && std::filesystem::exists(sortie) && !reprendre(e, sortie, courses, table)) return 1;
     std::vector<Course> a_faire;
     for (const Course& c : courses)
         if (!table.lignes.count(cle_de(c))) a_faire.push_back(c);
-    ReglagesTravail r;
     r.travailleurs = e.travailleurs.value_or(coeurs_disponibles());
     r.instantanes = instantanes;
     r.statistiques = statistiques;

@@ -88,16 +88,113 @@ std::optional<Part> lire_part(std::string_view texte, std::string& erreur) {
     return Part{*i, *n};
 }
 
-std::vector<Course> plan(const std::vector<std::int64_t>& fourmis, const std::vector<std::int64_t>& graines,
-                         std::int64_t cycles, const std::vector<ToucheScript>& touches, Part part) {
+std::optional<AxeParametre> lire_axe(std::string_view texte, std::string& erreur) {
+    const std::size_t egal = texte.find('=');
+    const std::string nom(texte.substr(0, egal));
+    AxeParametre a;
+    a.parametre = parametre_nomme(nom);
+    if (a.parametre == nullptr) {
+        erreur = nom.empty() ? "--set takes NAME=LIST, not '" + std::string(texte) + "'"
+                             : "unknown parameter '" + nom + "'";
+        return std::nullopt;
+    }
+    if (egal == std::string_view::npos) {
+        erreur = nom + " needs values: --set " + nom + "=LIST";
+        return std::nullopt;
+    }
+    const std::string_view liste = texte.substr(egal + 1);
+    const DescriptionParametre& d = *a.parametre;
+    if (!d.interrupteur) {
+        const auto valeurs = lire_liste(liste, d.min, d.max, nom, erreur);
+        if (!valeurs) return std::nullopt;
+        for (const std::int64_t v : *valeurs) a.valeurs.push_back(static_cast<std::int16_t>(v));
+        return a;
+    }
+    // A switch: on and off, as many times as one likes.
+    bool pris[2] = {false, false};
+    std::size_t debut = 0;
+    for (;;) {
+        const std::size_t virgule = std::min(liste.find(',', debut), liste.size());
+        std::int16_t v = 0;
+        erreur = lire_valeur(d, liste.substr(debut, virgule - debut), v);
+        if (!erreur.empty()) return std::nullopt;
+        pris[v] = true;
+        if (virgule == liste.size()) break;
+        debut = virgule + 1;
+    }
+    for (std::int16_t v = 0; v <= 1; ++v)
+        if (pris[v]) a.valeurs.push_back(v);
+    return a;
+}
+
+namespace {
+
+// What names a world's runs' files: its file's name without the extension.
+std::string racine_monde(const std::string& chemin) {
+    const std::size_t barre = chemin.find_last_of('/');
+    std::string nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
+    const std::size_t point = nom.find_last_of('.');
+    if (point != std::string::npos && point > 0) nom.resize(point);
+    return nom;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> lire_mondes(std::string_view texte, std::string& erreur) {
+    std::vector<std::string> mondes;
+    std::size_t debut = 0;
+    for (int element = 1;; ++element) {
+        const std::size_t virgule = std::min(texte.find(',', debut), texte.size());
+        const std::string m(texte.substr(debut, virgule - debut));
+        if (m.empty()) {
+            erreur = "--world: item " + std::to_string(element) + " is empty (FILE.png,FILE.png,...)";
+            return std::nullopt;
+        }
+        mondes.push_back(m);
+        if (virgule == texte.size()) break;
+        debut = virgule + 1;
+    }
+    std::sort(mondes.begin(), mondes.end());
+    mondes.erase(std::unique(mondes.begin(), mondes.end()), mondes.end());
+    for (std::size_t i = 0; i < mondes.size(); ++i)
+        for (std::size_t j = i + 1; j < mondes.size(); ++j)
+            if (racine_monde(mondes[i]) == racine_monde(mondes[j])) {
+                erreur = "--world: " + mondes[i] + " and " + mondes[j] +
+                         " have the same name, which names their runs' files";
+                return std::nullopt;
+            }
+    return mondes;
+}
+
+std::vector<Course> plan(const PlanBalayage& b, Part part) {
+    // Every combination of the parameters' values, the first parameter the
+    // slowest to change.
+    std::vector<std::vector<Reglage>> reglages(1);
+    for (const AxeParametre& a : b.parametres) {
+        std::vector<std::vector<Reglage>> suite;
+        for (const auto& avant : reglages)
+            for (const std::int16_t v : a.valeurs) {
+                suite.push_back(avant);
+                suite.back().push_back({a.parametre, v});
+            }
+        reglages = std::move(suite);
+    }
+    const std::vector<std::string> mondes = b.mondes.empty() ? std::vector<std::string>{""} : b.mondes;
     std::vector<Course> courses;
     std::int64_t k = 0;
-    for (const std::int64_t f : fourmis)
-        for (const std::int64_t g : graines) {
-            if (k++ % part.nombre == part.numero - 1)
-                courses.push_back({static_cast<int>(f), static_cast<unsigned int>(g), cycles, touches});
-        }
+    for (const std::int64_t f : b.fourmis)
+        for (const auto& r : reglages)
+            for (const std::string& m : mondes)
+                for (const std::int64_t g : b.graines) {
+                    if (k++ % part.nombre == part.numero - 1)
+                        courses.push_back({static_cast<int>(f), static_cast<unsigned int>(g), b.cycles, b.touches, r, m});
+                }
     return courses;
+}
+
+std::vector<Course> plan(const std::vector<std::int64_t>& fourmis, const std::vector<std::int64_t>& graines,
+                         std::int64_t cycles, const std::vector<ToucheScript>& touches, Part part) {
+    return plan(PlanBalayage{fourmis, {}, {}, graines, cycles, touches}, part);
 }
 
 std::string texte_script(const std::vector<ToucheScript>& touches) {
@@ -121,13 +218,19 @@ std::string pour_le_shell(const std::string& argument) {
 }
 
 std::string nom_course(const Course& c, const char* extension) {
-    return "ants" + std::to_string(c.fourmis) + "_seed" + std::to_string(c.graine) + extension;
+    std::string n = "ants" + std::to_string(c.fourmis);
+    for (const Reglage& r : c.reglages) n += "_" + std::string(r.parametre->nom) + texte_valeur(*r.parametre, r.valeur);
+    if (!c.monde.empty()) n += "_world-" + racine_monde(c.monde);
+    return n + "_seed" + std::to_string(c.graine) + extension;
 }
 
 std::string commande_course(const std::string& programme, const Course& c, const std::string& instantanes,
                             const std::string& statistiques) {
     std::string l = pour_le_shell(programme) + " --headless --ants " + std::to_string(c.fourmis) +
                     " --seed " + std::to_string(c.graine) + " --cycles " + std::to_string(c.cycles);
+    for (const Reglage& r : c.reglages)
+        l += " --set " + std::string(r.parametre->nom) + "=" + texte_valeur(*r.parametre, r.valeur);
+    if (!c.monde.empty()) l += " --world " + pour_le_shell(c.monde);
     if (!c.touches.empty()) l += " --keys " + pour_le_shell(texte_script(c.touches));
     if (!instantanes.empty())
         l += " --snapshot " + pour_le_shell(instantanes + "/" + nom_course(c, ".png"));

@@ -96,10 +96,16 @@ std::string ligne_course(const Course& c, const ReglagesTravail& r) {
     o.graine = static_cast<unsigned short>(c.graine);
     o.cycles = c.cycles;
     o.touches = c.touches;
+    o.reglages = c.reglages;
+    const Monde* monde = nullptr;
+    if (!c.monde.empty()) {
+        o.monde = c.monde;
+        monde = &r.mondes.at(c.monde);
+    }
     if (!r.instantanes.empty()) o.instantane = r.instantanes + "/" + nom_course(c, ".png");
     if (!r.statistiques.empty()) o.statistiques = r.statistiques + "/" + nom_course(c, ".csv");
     ResultatCourse resultat;
-    executer(o, &resultat);
+    executer(o, &resultat, monde);
     return ligne_csv(resultat);
 }
 

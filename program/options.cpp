@@ -44,7 +44,8 @@ std::string touches() {
 const std::string EXPERIENCE_EN_BREF =
     "Experiments: fourmiliere experiment --ants LIST --seeds LIST --cycles N ...\n"
     "  runs many headless runs at once on every core and writes one CSV row per run;\n"
-    "  its options: fourmiliere experiment --help.";
+    "  its options: fourmiliere experiment --help.\n"
+    "Parameters: fourmiliere parameters lists those of --set, defaults and ranges.";
 
 void declarer(CLI::App& app, Options& o) {
     app.name("fourmiliere");
@@ -60,12 +61,27 @@ void declarer(CLI::App& app, Options& o) {
         ->group(RUN);
     option_nombre(app, "--cycles", o.cycles, {1, CYCLE_MAX}, "end the run at the end of cycle N")
         ->group(RUN);
+    option_reglage(app, o.reglages,
+                   "set a parameter of the colony's rules (repeatable; the list: fourmiliere parameters)")
+        ->group(RUN);
+    app.add_option("--world", o.monde,
+                   "the 640 x 480 picture FILE of the 16-colour palette as the scene, instead of the "
+                   "colony's walls and food (colour 15, the ants', is refused)")
+        ->type_name("FILE")
+        ->check(CLI::Validator(
+            [](std::string& t) { return t.empty() ? std::string("--world needs a file name") : std::string(); }, "",
+            "monde"))
+        ->group(RUN);
     app.add_option("--replay", o.rejeu,
                    "run again the session kept in FILE by --record: its number of ants, seed and "
                    "keys, to its last cycle (in the window at the current pace, or with --headless)")
         ->type_name("FILE")
         ->group(RUN);
 
+    option_fichier(app, "--start-snapshot", o.instantane_depart,
+                   "once the scene is drawn, before the first cycle, write the graphics screen as a PNG: "
+                   "a world to edit for --world (- for stdout)")
+        ->group(OUTPUTS);
     option_fichier(app, "--snapshot", o.instantane,
                    "at the end, write the graphics screen as a PNG (- for stdout)")
         ->group(OUTPUTS);
@@ -133,6 +149,10 @@ bool verifier_course(const Options& o, std::string& erreur) {
             erreur = std::string(contraire) + " cannot go with --replay: the replay has its own seed, keys and last cycle";
             return false;
         }
+        if (!o.reglages.empty()) {
+            erreur = "--set cannot go with --replay: the replay has its own parameters";
+            return false;
+        }
         if (o.rejeu->empty()) {
             erreur = "--replay needs a file name";
             return false;
@@ -169,7 +189,8 @@ bool verifier_course(const Options& o, std::string& erreur) {
     // One output at most on the standard output, or none could be read back.
     std::vector<std::string> sur_stdout;
     for (const auto& [nom, chemin] :
-         {std::pair{"--snapshot", &o.instantane}, std::pair{"--dump", &o.dump}, std::pair{"--stats", &o.statistiques},
+         {std::pair{"--start-snapshot", &o.instantane_depart}, std::pair{"--snapshot", &o.instantane},
+          std::pair{"--dump", &o.dump}, std::pair{"--stats", &o.statistiques},
           std::pair{"--plot", &o.trace}, std::pair{"--record", &o.enregistrement}, std::pair{"--movie", &o.film},
           std::pair{"--result", &o.resultat}})
         if (*chemin && **chemin == "-") sur_stdout.push_back(nom);

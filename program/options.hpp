@@ -8,6 +8,7 @@
 #include "platform/script_touches.hpp"
 #include "program/decimal.hpp"
 #include "program/experience_plan.hpp"
+#include "program/modele.hpp"
 
 namespace fm {
 
@@ -17,6 +18,8 @@ struct OptionsExperience {
     std::vector<std::int64_t> graines;          // --seeds
     std::int64_t cycles = 0;                    // --cycles
     std::vector<ToucheScript> touches;          // --keys
+    std::vector<AxeParametre> parametres;       // --set NAME=LIST, in the table's order
+    std::vector<std::string> mondes;            // --world LIST, in the order of their names
     std::optional<std::string> sortie;          // --out, the standard output by default
     std::optional<int> travailleurs;            // --jobs
     bool secondes = false;                      // --timings
@@ -40,6 +43,9 @@ struct Options {
     std::optional<unsigned short> graine;   // --seed
     std::int64_t cycles = 0;                // --cycles, 0 when not given
     std::vector<ToucheScript> touches;      // --keys
+    std::vector<Reglage> reglages;          // --set, in the table's order
+    std::optional<std::string> monde;       // --world
+    std::optional<std::string> instantane_depart;  // --start-snapshot
     std::optional<std::string> instantane;  // --snapshot
     std::optional<std::string> dump;        // --dump
     std::optional<std::string> statistiques;  // --stats

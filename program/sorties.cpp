@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "colony/ecran.hpp"
 #include "colony/etat.hpp"
+#include "colony/parametres.hpp"
 #include "platform/plateforme.hpp"
 #include "program/ecriture.hpp"
 #include "program/instantane.hpp"
@@ -41,6 +43,7 @@ int verifier_sorties_course(const Options& o) {
     };
     demander("--record", o.enregistrement);
     demander("--movie", o.film);
+    demander("--start-snapshot", o.instantane_depart);
     demander("--snapshot", o.instantane);
     demander("--dump", o.dump);
     demander("--stats", o.statistiques);
@@ -58,6 +61,8 @@ Rejeu course_terminee(bool fermee) {
     r.graine = static_cast<unsigned short>(derniere_graine);
     r.fourmis = nb_fourmi;
     r.cycle = cycle_courant;
+    r.parametres = parametres;
+    if (!monde.empty()) r.monde = somme_monde(monde);
     const std::uint64_t polls_faits = static_cast<std::uint64_t>(cycle_courant) * static_cast<std::uint64_t>(nb_fourmi);
     if (fermee) {
         r.fin = FinRejeu::fermeture;
@@ -100,9 +105,15 @@ bool ecrire_sorties(const Options& o, bool fermee, Film& film, DiffusionReleves*
     return ok;
 }
 
+bool ecrire_depart(const Options& o, std::string& echec) {
+    if (!o.instantane_depart || ecrire_sur(*o.instantane_depart, ecrire_png, echec)) return true;
+    std::fprintf(stderr, "fourmiliere: %s\n", echec.c_str());
+    return false;
+}
+
 bool ecrire_resultat(const std::string& chemin, const ResultatCourse& r) {
     std::string erreur;
-    if (ecrire_texte_sur(chemin, entete_csv(false) + ligne_csv(r), erreur)) return true;
+    if (ecrire_texte_sur(chemin, entete_csv(false, axes_de(r.course)) + ligne_csv(r), erreur)) return true;
     std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
     return false;
 }

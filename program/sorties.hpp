@@ -27,6 +27,11 @@ Rejeu course_terminee(bool fermee);
 bool ecrire_sorties(const Options& o, bool fermee, Film& film, DiffusionReleves* diffusion,
                     std::string& echec);
 
+// --start-snapshot, once start-up has drawn the scene: the world as the
+// ants meet it, a picture --world reads back. False when it could not be
+// written (said, and kept in `echec`).
+bool ecrire_depart(const Options& o, std::string& echec);
+
 // The row of --result, header first; false when it could not be written (said).
 bool ecrire_resultat(const std::string& chemin, const ResultatCourse& r);
 

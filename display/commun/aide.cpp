@@ -57,14 +57,34 @@ void touches(std::vector<Ligne>& lignes, std::string_view titre, const Liste& li
     lignes.emplace_back();
 }
 
+// The parameters that differ from their defaults, one a line, and the world.
+void modele(std::vector<Ligne>& lignes, std::string_view parametres, std::string_view monde) {
+    if (parametres.empty() && monde.empty()) return;
+    lignes.emplace_back().ecrire("This run's model (every other parameter at its default)", TITRE);
+    while (!parametres.empty()) {
+        const std::size_t blanc = std::min(parametres.find(' '), parametres.size());
+        Ligne& l = lignes.emplace_back();
+        l.ecrire("  ");
+        l.ecrire(parametres.substr(0, blanc));
+        parametres.remove_prefix(std::min(blanc + 1, parametres.size()));
+    }
+    if (!monde.empty()) {
+        Ligne& l = lignes.emplace_back();
+        l.ecrire("  world ");
+        l.ecrire(monde);
+    }
+    lignes.emplace_back();
+}
+
 }  // namespace
 
-Cellules cellules_aide() {
+Cellules cellules_aide(std::string_view parametres, std::string_view monde) {
     std::vector<Ligne> lignes;
     lignes.emplace_back().ecrire("fourmiliere - help (F1 hides it)", TITRE);
     lignes.emplace_back();
     touches(lignes, "Keys the colony reads", TOUCHES_COLONIE);
     touches(lignes, "Keys of the window (the colony never sees them)", TOUCHES_FENETRE);
+    modele(lignes, parametres, monde);
     lignes.emplace_back().ecrire("Colours of the world", TITRE);
     struct Couleur {
         unsigned char code;

@@ -21,7 +21,9 @@ Titre titre_fenetre(const FaitsTitre& f) {
         t.complet = t.sans_cycle;
         return t;
     }
-    const std::string debut = t.sans_cycle + " - " + fourmis + " - seed " + std::to_string(f.graine);
+    std::string debut = t.sans_cycle + " - " + fourmis + " - seed " + std::to_string(f.graine);
+    if (!f.parametres.empty()) debut.append(" - ").append(f.parametres);
+    if (!f.monde.empty()) debut.append(" - world ").append(f.monde);
     const bool attente = f.case_attendue > 0;
     const std::string cycle = " - cycle " + std::to_string(attente ? f.cycle + 1 : f.cycle);
     std::string allure =

@@ -273,6 +273,8 @@ void Fenetre::commande(int code) {
     switch (code) {
     case COMMANDE_AIDE:
         aide_ = !aide_;
+        // The run's model is known once the run is prepared.
+        if (aide_) cellules_aide_ = cellules_aide(faits_course().parametres, faits_course().monde);
         dessin_.calque(aide_ ? &cellules_aide_ : confirmation_ ? &cellules_question_ : nullptr);
         break;
     case COMMANDE_PLEIN_ECRAN: {
@@ -389,6 +391,8 @@ void Fenetre::titre(bool tout_de_suite) {
     faits.case_attendue = case_attendue_;
     faits.pause = pause_;
     faits.confirmation = confirmation_;
+    faits.parametres = f.parametres;
+    faits.monde = f.monde;
     if (phase_ == Phase::course && !pause_ && !confirmation_ && !f.pas_a_pas) faits.atteinte = cadence_.atteinte();
     const Titre t = titre_fenetre(faits);
     if (suivi_titre_.a_ecrire(t, tout_de_suite, Horloge::now())) SDL_SetWindowTitle(fenetre_, t.complet.c_str());
