@@ -65,7 +65,7 @@ def main():
             return im is not None and im.px(choisie[1] + 4, choisie[2]) == 14 and im
         attendre(suivie, "the followed ant's ring")
         ecrire_png(sortie, x.image(w))
-        x.touches("space")
+        x.touches("q")
         programme.wait(20)
     finally:
         if programme is not None and programme.poll() is None:

@@ -2,6 +2,7 @@
 // What the window draws over the picture for people, as cells of text: the
 // help (F1) and the question before a new run. It goes over the presentation
 // only, never into the raster. No SDL here.
+#include <cstdint>
 #include <vector>
 
 #include "platform/plateforme.hpp"
@@ -16,5 +17,8 @@ Cellules cellules_aide();
 
 // The question asked by F12 before the run is left.
 Cellules cellules_question();
+
+// What the keys do once the run has ended, at cycle `cycle`.
+Cellules cellules_fin(std::int64_t cycle);
 
 }  // namespace fm

@@ -51,4 +51,6 @@ set(FOURMILIERE_SOURCES_COMMUNES
   ${_commun}/panneau.cpp
   ${_commun}/calque.cpp
   ${_commun}/vue.cpp
+  ${_commun}/agencement.cpp
+  ${_commun}/ligne_etat.cpp
   ${_police})

@@ -68,26 +68,6 @@ void tracer(std::uint8_t* image, int pas, int x0, const Cadre& cadre, SerieFigur
 
 }  // namespace
 
-int echelle_pour(int libre_l, int libre_h, int largeur, int hauteur) {
-    return std::clamp(std::min(libre_l / largeur, libre_h / hauteur), 1, 8);
-}
-
-std::optional<std::pair<int, int>> pixel_monde(int x, int y, const Disposition& d) {
-    // Left of or above the world: a division would round toward it.
-    if (x < d.x || y < d.y || d.echelle < 1) return std::nullopt;
-    const int px = (x - d.x) / d.echelle, py = (y - d.y) / d.echelle;
-    if (px >= LARGEUR || py >= HAUTEUR) return std::nullopt;
-    return std::pair{px, py};
-}
-
-TailleFenetre taille_apres_panneau(int largeur, int hauteur, int avant, int apres, int libre_l, int libre_h) {
-    const int e = std::max(1, std::min(largeur / std::max(avant, 1), hauteur / HAUTEUR));
-    const TailleFenetre t{largeur + (apres - avant) * e, hauteur};
-    if (t.largeur <= libre_l) return t;
-    const int f = echelle_pour(libre_l, libre_h, apres, HAUTEUR);
-    return {apres * f, HAUTEUR * f};
-}
-
 std::vector<int> courbe(SerieFigures serie, int (*valeur)(const Figures&), int vmax, int largeur,
                         int hauteur) {
     std::vector<int> ys(static_cast<std::size_t>(std::max(largeur, 0)), -1);

@@ -10,38 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "display/commun/disposition.hpp"
 #include "platform/couleurs.hpp"
 #include "platform/figures.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
 
-// The panel is 48 text cells wide, the world's height: 384 x 480 screen
-// pixels, to the right of the world, at the world's scale.
+// The panel is 48 text cells wide, the world's height: 384 x 480 pixels of
+// its own, beside, below or over the world at a scale of its own
+// (agencement.hpp).
 constexpr int LARGEUR_PANNEAU = 48 * 8;
-
-// The width of what the graphics screen shows, in screen pixels.
-constexpr int largeur_vue(bool panneau) { return LARGEUR + (panneau ? LARGEUR_PANNEAU : 0); }
-
-// The largest whole scale, 1 ... 8, at which a picture `largeur` x `hauteur`
-// fits in `libre_l` x `libre_h` (1 when even scale 1 does not).
-int echelle_pour(int libre_l, int libre_h, int largeur, int hauteur);
-
-// The screen pixel of the world under window pixel (x, y) of the layout
-// `d`; none outside the world (the panel, the black around, or beyond).
-std::optional<std::pair<int, int>> pixel_monde(int x, int y, const Disposition& d);
-
-// The window's inside after the picture goes from `avant` to `apres` screen
-// pixels wide (F2), from `largeur` x `hauteur`: as wide as the panel more or
-// less at the scale shown, the height kept, so that the picture stays at its
-// scale with what black was around it; when that is wider than the display's
-// room `libre_l` x `libre_h`, the picture alone at the largest scale that fits.
-struct TailleFenetre {
-    int largeur, hauteur;
-    friend constexpr bool operator==(const TailleFenetre&, const TailleFenetre&) = default;
-};
-TailleFenetre taille_apres_panneau(int largeur, int hauteur, int avant, int apres, int libre_l, int libre_h);
 
 // A plot `largeur` x `hauteur` pixels of the value `valeur` over the rows of
 // `serie`, the cycles from 0 on the left to the last row's on the right, the

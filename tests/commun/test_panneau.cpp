@@ -1,6 +1,5 @@
-// The panel and what is drawn over the world, without a display: the size
-// and scale of the picture, the click's pixel, the plots' scaling, the
-// panel's text, the overlay kept out of the raster.
+// The panel and what is drawn over the world, without a display: the plots'
+// scaling, the panel's text, the overlay kept out of the raster.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,80 +21,6 @@ namespace {
 using fm::EtatFourmi;
 using fm::Figures;
 using fm::LigneFourmi;
-
-TEST(Panneau, TheScaleIsTheLargestAtWhichThePictureFits) {
-    struct Cas {
-        int libre_l, libre_h, largeur, attendue;
-    };
-    const Cas cas[] = {
-        {1280, 1024 - 48, fm::largeur_vue(false), 2},  // the world alone
-        {1280, 1024 - 48, fm::largeur_vue(true), 1},   // with the panel
-        {2048, 2000, fm::largeur_vue(true), 2},
-        {3840, 2160 - 48, fm::largeur_vue(false), 4},
-        {100000, 100000, 640, 8},                       // never above 8
-        {300, 200, 640, 1},                             // nothing fits: 1
-    };
-    for (const Cas& c : cas)
-        EXPECT_EQ(fm::echelle_pour(c.libre_l, c.libre_h, c.largeur, fm::HAUTEUR), c.attendue)
-            << c.libre_l << " x " << c.libre_h << ", " << c.largeur << " wide";
-    EXPECT_EQ(fm::largeur_vue(true), 640 + 384);
-}
-
-TEST(Panneau, AClickFindsTheWorldPixelUnderIt) {
-    struct Cas {
-        int x, y;
-        fm::Disposition d;
-        std::optional<std::pair<int, int>> pixel;
-    };
-    // The layouts of a window just the picture's size, and of a larger one
-    // with the picture centred on black.
-    const fm::Disposition un = fm::disposer(1024, 480, fm::LARGEUR_PANNEAU);
-    const fm::Disposition deux = fm::disposer(1280, 960);
-    const fm::Disposition trois{3, 0, 0, 1920};
-    const fm::Disposition centre = fm::disposer(1200, 700, fm::LARGEUR_PANNEAU);  // at (88, 110), scale 1
-    const fm::Disposition centre2 = fm::disposer(2100, 1000, fm::LARGEUR_PANNEAU);  // at (26, 20), scale 2
-    const Cas cas[] = {
-        {0, 0, un, std::pair{0, 0}},          {639, 479, un, std::pair{639, 479}},
-        {640, 10, un, std::nullopt},          // the panel
-        {10, 480, un, std::nullopt},          {1279, 959, deux, std::pair{639, 479}},
-        {1280, 0, deux, std::nullopt},        {7, 11, trois, std::pair{2, 3}},
-        {-1, 5, un, std::nullopt},
-        {88, 110, centre, std::pair{0, 0}},   {87, 200, centre, std::nullopt},  // the black around
-        {100, 109, centre, std::nullopt},     {727, 589, centre, std::pair{639, 479}},
-        {728, 300, centre, std::nullopt},     // the panel, at x_cote
-        {27, 21, centre2, std::pair{0, 0}},   {25, 21, centre2, std::nullopt},
-        {26 + 2 * 639 + 1, 20 + 2 * 479 + 1, centre2, std::pair{639, 479}},
-    };
-    EXPECT_EQ(centre.x, 88);
-    EXPECT_EQ(centre.y, 110);
-    EXPECT_EQ(centre.x_cote, 728);
-    EXPECT_EQ(centre2.echelle, 2);
-    for (const Cas& c : cas)
-        EXPECT_EQ(fm::pixel_monde(c.x, c.y, c.d), c.pixel)
-            << c.x << ", " << c.y << " at " << c.d.echelle << " from " << c.d.x << ", " << c.d.y;
-}
-
-TEST(Panneau, TheWindowFollowsThePanelAtTheScaleShown) {
-    struct Cas {
-        int largeur, hauteur, avant, apres, libre_l, libre_h;
-        fm::TailleFenetre attendue;
-    };
-    const int M = fm::LARGEUR, P = fm::largeur_vue(true);
-    const Cas cas[] = {
-        {640, 480, M, P, 1280, 976, {1024, 480}},     // shown, at scale 1
-        {1024, 480, P, M, 1280, 976, {640, 480}},     // and hidden again
-        {1000, 700, M, P, 1600, 976, {1384, 700}},    // black around kept
-        {1384, 700, P, M, 1600, 976, {1000, 700}},
-        {1280, 960, M, P, 1280, 976, {1024, 480}},    // 2048 too wide: the largest that fits
-        {1280, 960, M, P, 3000, 2000, {2048, 960}},   // it fits at 2
-        {2048, 960, P, M, 3000, 2000, {1280, 960}},
-        {700, 480, M, P, 800, 600, {1024, 480}},      // not even scale 1 fits: scale 1
-    };
-    for (const Cas& c : cas)
-        EXPECT_EQ(fm::taille_apres_panneau(c.largeur, c.hauteur, c.avant, c.apres, c.libre_l, c.libre_h),
-                  c.attendue)
-            << c.largeur << " x " << c.hauteur << ", " << c.avant << " -> " << c.apres;
-}
 
 int grand(const Figures& f) { return f.grand_bloc; }
 
@@ -256,14 +181,15 @@ protected:
 TEST_F(Calque, TheOverlayGoesOverACopyAndNeverIntoTheRaster) {
     std::vector<std::uint8_t> avant(&fm::raster[0][0], &fm::raster[0][0] + sizeof fm::raster);
     fm::Vue vue(false);
-    EXPECT_EQ(vue.composer(200), nullptr);  // nothing over the world: the raster itself
+    EXPECT_EQ(vue.composer_monde(), nullptr);  // nothing over the world: the raster itself
+    EXPECT_EQ(vue.composer_panneau(200), nullptr);
 
     vue.basculer_couleurs();
     vue.cliquer(101, 98);  // within two pixels of ant 1
     EXPECT_EQ(vue.selection(), 1);
-    const std::uint8_t* image = vue.composer(200);
+    const std::uint8_t* image = vue.composer_monde();
     ASSERT_NE(image, nullptr);
-    auto px = [&](int x, int y) { return image[y * vue.largeur() + x]; };
+    auto px = [&](int x, int y) { return image[y * fm::LARGEUR + x]; };
     EXPECT_EQ(px(100, 100), fm::couleur_etat(EtatFourmi::cherche));
     EXPECT_EQ(px(0, 0), fm::couleur_etat(EtatFourmi::memoire));
     EXPECT_EQ(px(300, 200), fm::couleur_etat(EtatFourmi::perdue));
@@ -276,16 +202,17 @@ TEST_F(Calque, TheOverlayGoesOverACopyAndNeverIntoTheRaster) {
     // (the sanitizers see a write beyond them).
     vue.cliquer(0, 1);
     EXPECT_EQ(vue.selection(), 2);
-    image = vue.composer(200);
+    image = vue.composer_monde();
     EXPECT_EQ(px(4, 0), fm::COULEUR_SELECTION);
     EXPECT_EQ(px(636, 476), fm::COULEUR_SELECTION);
 
-    // With the panel, the same world and the panel to its right.
+    // With the panel, the same world, and the panel a picture of its own.
     vue.basculer_panneau();
-    image = vue.composer(200);
-    EXPECT_EQ(vue.largeur(), 1024);
+    image = vue.composer_monde();
+    const std::uint8_t* panneau = vue.composer_panneau(200);
+    ASSERT_NE(panneau, nullptr);
     EXPECT_EQ(px(0, 0), fm::couleur_etat(EtatFourmi::memoire));
-    EXPECT_EQ(px(640, 0), 8);  // its edge
+    EXPECT_EQ(panneau[0], 8);  // its edge
 
     // The ground lets go; an ant that is no more is let go too.
     vue.cliquer(500, 400);
@@ -293,7 +220,7 @@ TEST_F(Calque, TheOverlayGoesOverACopyAndNeverIntoTheRaster) {
     vue.cliquer(300, 200);
     EXPECT_EQ(vue.selection(), 3);
     fourmis.resize(2);
-    vue.composer(200);
+    vue.composer_monde();
     EXPECT_EQ(vue.selection(), 0);
     EXPECT_EQ(std::memcmp(avant.data(), fm::raster, sizeof fm::raster), 0);
 }

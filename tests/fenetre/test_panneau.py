@@ -16,7 +16,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ecran_x import DELAI, Echec, attendre  # noqa: E402
-from test_fenetre import EXE, NOIR, Fenetre, ecran_de_saisie, glyphe, lire_png  # noqa: E402
+from test_fenetre import EXE, NOIR, Fenetre, boite, ecran_de_saisie, glyphe, ligne_etat, lire_png  # noqa: E402
 
 # The panel: 48 cells of 8 x 16 to the right of the world, its text a cell in.
 X_TEXTE, COLONNES, LIGNES = 640 + 8, 47, 30
@@ -62,7 +62,10 @@ class Panneau(Fenetre):
         self.entrer_nombre()
         self.attendre_titre(r" - ended: ")
         attendre(lambda: self.x.taille(self.w) == (1024, 480), "the world and the panel")
-        return self.image()
+        # Without the status line and the end's box over the world (F4).
+        self.x.touches("F4")
+        return attendre(lambda: (lambda im: im if not boite(im) and not ligne_etat(im) else None)(self.image()),
+                        "the world alone")
 
     def test_the_panel_shows_the_stats_row_of_the_same_cycle(self):
         lignes = list(csv.DictReader(io.StringIO(
@@ -88,7 +91,7 @@ class Panneau(Fenetre):
         attendre(lambda: paires(lire_panneau(self.image())).get("cycle") == 300, "the panel's figures again")
         # No function key reached the program: the end still waits for a key.
         self.assertIsNone(self.programme.poll())
-        self.x.touches("space")
+        self.x.touches("q")
         self.verifier_statut(0)
 
     def test_a_click_on_an_ant_shows_its_row_of_the_dump(self):
@@ -117,7 +120,7 @@ class Panneau(Fenetre):
         fin = self.image()
         self.assertEqual([fin.codes[y * 1024:y * 1024 + 640] for y in range(480)],
                          [im.codes[y * 1024:y * 1024 + 640] for y in range(480)])
-        self.x.touches("space")
+        self.x.touches("q")
         self.verifier_statut(0)
 
     def test_in_step_mode_the_row_follows_each_slot(self):
@@ -258,7 +261,7 @@ class Disposition(Fenetre):
         self.assertEqual(paires(lire_panneau(self.image())[23:27])["ant"], a["ant"])
         self.x.touches("F5")
         self.attendre_titre(r" - ended: ")
-        self.x.touches("space")
+        self.x.touches("q")
         self.verifier_statut(0)
 
     def test_a_new_run_lets_the_ant_go_and_the_entry_keeps_the_panels_place(self):
@@ -281,9 +284,11 @@ class Disposition(Fenetre):
         self.entrer_nombre("10")
         self.attendre_titre(r"^fourmiliere - 10 ants - seed 7 - cycle 300 - .* - ended: ")
         attendre(lambda: "click an ant" in lire_panneau(self.image())[23], "no ant followed in the new run")
-        fin = self.image()
+        # The end's box has yellow too: hidden, with the status line.
+        self.x.touches("F4")
+        fin = attendre(lambda: (lambda im: im if not boite(im) else None)(self.image()), "the box hidden")
         self.assertNotIn(JAUNE, b"".join(fin.codes[y * 1024:y * 1024 + 640] for y in range(480)))
-        self.x.touches("space")
+        self.x.touches("q")
         self.verifier_statut(0)
 
     def test_fullscreen_lays_out_world_and_panel_and_comes_back_at_their_size(self):
@@ -376,7 +381,7 @@ class Calques(Fenetre):
         attendre(suivre, "an ant followed")
         self.attendre_titre(r" - ended: ")
         self.assertTrue(anneau(self.image()))
-        self.x.touches("space")
+        self.x.touches("q")
         self.verifier_statut(0)
         self.assertEqual(self.lu("vu.tsv"), self.lu("ref.tsv"))
         self.assertEqual(lire_png(png), lire_png(ref_png))
