@@ -231,6 +231,9 @@ void declarer(CLI::App& app, Options& o) {
     option_nombre(app, "--frame-every", o.images_tous, {1, 1'000'000, false},
                   "a frame of the movie every N cycles; 10 by default")
         ->group(OUTPUTS);
+    option_nombre(app, "--zoom", o.zoom, {1, 8},
+                  "each screen pixel N x N pixels in --snapshot and --movie (and the window's captures)")
+        ->group(OUTPUTS);
     option_nombre(app, "--speed", o.vitesse, {0, 1'000'000'000, false, "a whole number of cycles a second"},
                   "at most N cycles a second, 0 for no limit; 200 by default")
         ->group(WINDOW);
@@ -530,6 +533,10 @@ std::optional<Options> lire_options(int argc, const char* const* argv, std::stri
     }
     if (o.images_tous && !o.film) {
         erreur = "--frame-every is for --movie";
+        return std::nullopt;
+    }
+    if (o.zoom && !o.film && !o.instantane && o.headless) {
+        erreur = "--zoom is for --snapshot and --movie";
         return std::nullopt;
     }
     if (o.headless) {

@@ -47,6 +47,7 @@ struct Options {
     std::optional<std::string> enregistrement;  // --record
     std::optional<std::string> film;        // --movie
     std::optional<int> images_tous;         // --frame-every
+    std::optional<int> zoom;                // --zoom
     std::optional<std::string> rejeu;       // --replay
     std::optional<int> vitesse;             // --speed
     std::optional<int> echelle;             // --scale

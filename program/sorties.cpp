@@ -93,7 +93,9 @@ bool ecrire_sorties(const Options& o, bool fermee, Film& film, DiffusionReleves*
     if (film.ouvert() && !film.finir(nombre_polls, erreur)) echouer();
     if (o.enregistrement && !ecrire_sur(*o.enregistrement, ecrit(texte_rejeu(course_terminee(fermee))), erreur))
         echouer();
-    if (o.instantane && !ecrire_sur(*o.instantane, ecrire_png, erreur)) echouer();
+    const int zoom = o.zoom.value_or(1);
+    if (o.instantane && !ecrire_sur(*o.instantane, [zoom](std::FILE* f) { return ecrire_png_agrandi(f, zoom); }, erreur))
+        echouer();
     if (o.dump && !ecrire_sur(*o.dump, ecrit(texte_fourmis()), erreur)) echouer();
     relever_fin();
     if (diffusion != nullptr) {
