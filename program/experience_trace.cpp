@@ -28,10 +28,12 @@ std::optional<double> mediane(std::vector<long long> v) {
 // The script names only the files of its private folder; the one text it
 // shows that comes from the table is made of digits.
 std::string script(bool svg, const std::string& titre) {
-    return std::string(svg ? "set terminal svg size 900,600 font 'sans,11' background '#ffffff'\n"
+    const std::string moitie = couleur_gnuplot(SERIE_MOITIE.couleur), neuf = couleur_gnuplot(SERIE_NEUF_DIXIEMES.couleur);
+    return std::string(svg ? "set terminal svg size 900,600 font 'sans,11' background '#000000'\n"
                                "set output 'trace.svg'\n"
-                           : "set terminal pngcairo size 900,600 font 'sans,10'\n"
+                           : "set terminal pngcairo size 900,600 font 'sans,10' background '#000000'\n"
                              "set output 'trace.png'\n") +
+           allure_gnuplot() +
            "set datafile missing '?'\n"
            "set grid\n"
            "set key top right\n"
@@ -41,10 +43,14 @@ std::string script(bool svg, const std::string& titre) {
            "set title '" + titre + "'\n"
            "set xlabel 'number of ants'\n"
            "set ylabel 'cycle'\n"
-           "plot 'courses.dat' using 1:2 with points pt 7 ps 0.5 lc rgb '#7f9fd0' title 'half the food gone, a run', \\\n"
-           "     'medianes.dat' using 1:2 with linespoints lw 2 pt 5 lc rgb '#1f3f90' title 'half, median', \\\n"
-           "     'courses.dat' using 1:3 with points pt 7 ps 0.5 lc rgb '#e0a878' title 'nine tenths gone, a run', \\\n"
-           "     'medianes.dat' using 1:3 with linespoints lw 2 pt 5 lc rgb '#b04000' title 'nine tenths, median'\n";
+           "plot 'courses.dat' using 1:2 with points pt 7 ps 0.5 lc " + moitie + " title '" + SERIE_MOITIE.nom +
+           ", a run', \\\n"
+           "     'medianes.dat' using 1:2 with linespoints lw 2 pt 5 lc " + moitie + " title '" + SERIE_MOITIE.nom +
+           ", median', \\\n"
+           "     'courses.dat' using 1:3 with points pt 7 ps 0.5 lc " + neuf + " title '" + SERIE_NEUF_DIXIEMES.nom +
+           ", a run', \\\n"
+           "     'medianes.dat' using 1:3 with linespoints lw 2 pt 5 lc " + neuf + " title '" +
+           SERIE_NEUF_DIXIEMES.nom + ", median'\n";
 }
 
 }  // namespace

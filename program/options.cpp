@@ -414,6 +414,10 @@ std::string usage() {
     return app.help();
 }
 
+std::string renvoi_aide(bool experience) {
+    return experience ? "see fourmiliere experiment --help\n" : "see fourmiliere --help\n";
+}
+
 std::string usage_experience() {
     OptionsExperience e;
     CLI::App app;

@@ -74,6 +74,8 @@ constexpr std::int64_t CYCLE_MAX = 1'000'000'000'000LL;
 std::string usage();
 // The help of the experiment subcommand.
 std::string usage_experience();
+// The line a refused command line ends with, that points to the help.
+std::string renvoi_aide(bool experience = false);
 
 extern const char* const VERSION;
 

@@ -57,7 +57,7 @@ int verifier_sorties_course(const Options& o) {
     std::string erreur;
     const int statut = entree_ecrasee(demandes, o, erreur) ? 2 : verifier_sorties(demandes, erreur);
     if (statut != 0)
-        std::fprintf(stderr, "fourmiliere: %s\n%s", erreur.c_str(), statut == 2 ? usage().c_str() : "");
+        std::fprintf(stderr, "fourmiliere: %s\n%s", erreur.c_str(), statut == 2 ? renvoi_aide().c_str() : "");
     return statut;
 }
 
@@ -108,6 +108,16 @@ bool ecrire_sorties(const Options& o, bool fermee, Film& film, DiffusionReleves*
     }
     if (o.trace && !tracer_releves(*o.trace, nb_fourmi, derniere_graine, erreur)) echouer();
     return ok;
+}
+
+std::string enregistrement_numero(const std::string& chemin, int numero) {
+    if (numero <= 1 || chemin == "-") return chemin;
+    const std::size_t dossier = chemin.find_last_of('/');
+    const std::size_t debut = dossier == std::string::npos ? 0 : dossier + 1;
+    std::size_t point = chemin.find_last_of('.');
+    // A name's leading dot is no extension's.
+    if (point == std::string::npos || point <= debut) point = chemin.size();
+    return chemin.substr(0, point) + "-" + std::to_string(numero) + chemin.substr(point);
 }
 
 bool ecrire_resultat(const std::string& chemin, const ResultatCourse& r) {

@@ -53,4 +53,5 @@ set(FOURMILIERE_SOURCES_COMMUNES
   ${_commun}/vue.cpp
   ${_commun}/agencement.cpp
   ${_commun}/ligne_etat.cpp
+  ${_commun}/petite_police.cpp
   ${_police})

@@ -36,34 +36,38 @@ struct ContenuPanneau {
     int nombre_fourmis = 0;
     bool couleurs_etat = false;  // ants coloured by state: the state names as the legend
     LigneFourmi fourmi;          // the selected ant; num 0: none
+    int vmax_nourriture = 0;     // the top of the food plot's axis
+    std::int64_t dernier_cycle = -1;  // the cycle of the plots' last row; -1: no row yet
 };
 
-// A piece of text of the panel: text cells from its top left corner.
+// A piece of text of the panel: text cells from its top left corner. A
+// small one (`petit`, the colony's own name of what stands beside it) is in
+// the small font, from 2 pixels into its cell.
 struct TextePanneau {
     int ligne, colonne;
     std::string texte;  // code page 437 bytes
     std::uint8_t couleur;
+    bool petit = false;
 };
 
-// The panel's text.
+// The panel's text: the figures in words, each with the colony's name beside
+// it in small, the plots' legends and the values at the ends of their axes,
+// the followed ant's row.
 std::vector<TextePanneau> textes_panneau(const ContenuPanneau& c);
 
-// Where the two plots are, in pixels of the panel.
+// Where the two plots are, in pixels of the panel: the values' axis to
+// their left, the cycles' under them. The panel's text ends at row 28, above
+// the window's status line when the panel lies over the world.
 struct Cadre {
     int x, y, largeur, hauteur;
 };
-constexpr Cadre CADRE_NOURRITURE{8, 10 * 16, LARGEUR_PANNEAU - 16, 6 * 16};
-constexpr Cadre CADRE_DEHORS{8, 17 * 16, LARGEUR_PANNEAU - 16, 5 * 16};
-
-// The colour of each plot's curves: the big block in the food's, the ants
-// out in the ants'.
-constexpr std::uint8_t COULEUR_GRAND_BLOC = NOURRITURE, COULEUR_PETIT_BLOC = 14, COULEUR_MIETTES = 12,
-                       COULEUR_DEHORS = FOURMI;
+constexpr Cadre CADRE_NOURRITURE{5 * 8, 10 * 16, LARGEUR_PANNEAU - 6 * 8, 5 * 16};
+constexpr Cadre CADRE_DEHORS{5 * 8, 17 * 16, LARGEUR_PANNEAU - 6 * 8, 4 * 16};
+constexpr int LIGNES_PANNEAU = 28;
 
 // Draws the panel into `image`, whose rows are `pas` codes apart, from column
-// `x0`, over its 480 rows. `vmax_nourriture` scales the food plot.
-void dessiner_panneau(std::uint8_t* image, int pas, int x0, const ContenuPanneau& c, SerieFigures serie,
-                      int vmax_nourriture);
+// `x0`, over its 480 rows.
+void dessiner_panneau(std::uint8_t* image, int pas, int x0, const ContenuPanneau& c, SerieFigures serie);
 
 // Writes `texte` in glyphs at pixel (x, y) of `image`: the set pixels in
 // `couleur`, the others in black.

@@ -44,7 +44,9 @@ const std::uint8_t* Vue::composer_panneau(int vitesse) {
     c.couleurs_etat = couleurs_etat_;
     c.fourmi = selection_ != 0 ? ligne_fourmi(selection_) : LigneFourmi{};
     if (c.fourmi.num == 0) selection_ = 0;
-    dessiner_panneau(image_panneau_.data(), LARGEUR_PANNEAU, 0, c, serie, vmax_nourriture_);
+    c.vmax_nourriture = vmax_nourriture_;
+    c.dernier_cycle = serie.nombre > 0 ? serie.debut[serie.nombre - 1].cycle : -1;
+    dessiner_panneau(image_panneau_.data(), LARGEUR_PANNEAU, 0, c, serie);
     return image_panneau_.data();
 }
 

@@ -40,7 +40,7 @@ struct Cible {
 // that follow each other make one zone to send.
 template <class Source>
 void dessiner_couche(const Cible& c, bool tout, int largeur, int hauteur, Source source, std::uint8_t* montree,
-                     int e, int ox, int oy, int limite) {
+                     int e, int ox, int oy, int limite, int premiere = 0) {
     SDL_Surface* s = c.s;
     const int lignes = std::min(hauteur, (s->h - oy) / e);
     const int colonnes = std::min(largeur, (std::min(s->w, limite) - ox) / e);
@@ -51,7 +51,7 @@ void dessiner_couche(const Cible& c, bool tout, int largeur, int hauteur, Source
             c.zones.push_back({ox + gauche * e, oy + haut * e, (droite - gauche + 1) * e, (bas - haut + 1) * e});
         haut = -1;
     };
-    for (int y = 0; y < lignes; ++y) {
+    for (int y = premiere; y < lignes; ++y) {
         const std::uint8_t* src = source(y);
         std::uint8_t* vu = montree + static_cast<std::ptrdiff_t>(y) * largeur;
         int x0 = 0, x1 = colonnes - 1;
@@ -196,15 +196,21 @@ void Dessin::presenter(bool curseur) {
 
 void Dessin::dessiner_monde(SDL_Surface* cible, bool tout) {
     const Agencement& a = agencement_;
-    dessiner_couche(Cible{cible, couleurs_, zones_}, tout, LARGEUR, HAUTEUR, [this](int y) { return ligne_monde(y); },
-                    monde_montre_.data(), a.echelle, a.x, a.y, limite_monde());
+    const Cible c{cible, couleurs_, zones_};
+    auto ligne = [this](int y) { return ligne_monde(y); };
+    // The panel over the world covers it down to the strip, never the strip.
+    dessiner_couche(c, tout, LARGEUR, y_bande_, ligne, monde_montre_.data(), a.echelle, a.x, a.y, limite_monde());
+    dessiner_couche(c, tout, LARGEUR, HAUTEUR, ligne, monde_montre_.data(), a.echelle, a.x, a.y,
+                    a.x + LARGEUR * a.echelle, y_bande_);
 }
 
 void Dessin::dessiner_panneau(SDL_Surface* cible, bool tout) {
     const Agencement& a = agencement_;
-    // Over the world, its place is drawn whole whenever the world is.
     const std::uint8_t* image = image_panneau_;
-    dessiner_couche(Cible{cible, couleurs_, zones_}, tout, LARGEUR_PANNEAU, HAUTEUR,
+    const int lignes = a.place == PlacePanneau::dessus && bande_ != nullptr
+                           ? std::clamp((a.y + y_bande_ * a.echelle - a.yp) / a.echelle_panneau, 0, HAUTEUR)
+                           : HAUTEUR;
+    dessiner_couche(Cible{cible, couleurs_, zones_}, tout, LARGEUR_PANNEAU, lignes,
                     [image](int y) { return image + static_cast<std::ptrdiff_t>(y) * LARGEUR_PANNEAU; },
                     panneau_montre_.data(), a.echelle_panneau, a.xp, a.yp, cible->w);
 }

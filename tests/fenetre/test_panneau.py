@@ -19,7 +19,7 @@ from ecran_x import DELAI, Echec, attendre  # noqa: E402
 from test_fenetre import EXE, NOIR, Fenetre, boite, ecran_de_saisie, glyphe, ligne_etat, lire_png  # noqa: E402
 
 # The panel: 48 cells of 8 x 16 to the right of the world, its text a cell in.
-X_TEXTE, COLONNES, LIGNES = 640 + 8, 47, 30
+X_TEXTE, COLONNES, LIGNES = 640 + 8, 47, 28
 JAUNE = 14  # the followed ant's ring
 ETATS = {9, 10, 11, 13, 15}  # the colours of the five states
 
@@ -43,8 +43,34 @@ def lire_panneau(im, ox=0, oy=0):
     return lignes
 
 
+# The panel's words, and the colony's names they stand for (the columns of
+# --stats and of --dump), which it writes beside them in small.
+MOTS = [("big block", "big_block"), ("small block", "small_block"), ("crumbs", "crumbs"),
+        ("contacts", "contacts"), ("exchanges", "exchanges"), ("entries", "info_table"),
+        ("ants out", "out"), ("at the nest", "at_nest"), ("searching", "searching"),
+        ("remembering", "remembering"), ("at a wall", "wall"), ("lost for", "perdu"), ("lost", "lost"),
+        ("cycle", "cycle"), ("of", "of"), ("ant", "ant"), ("memory", "mem"), ("steps out", "pas"),
+        ("wall run", "obstacle"), ("position", ("x", "y")), ("destination", ("xdes", "ydes")),
+        ("heading", "dir")]
+CAPS = {"none": 0, "up": 1, "down": 2, "left": 3, "right": 4}
+
+
 def paires(lignes):
-    return {nom: int(v) for l in lignes for nom, v in re.findall(r"([a-z_]+) +(-?\d+)", l)}
+    """The figures the lines show, by the colony's names: each word followed
+    by its value (two for a position, a word for a heading), the first seen
+    (the cycle of the first line, not the plots' axes)."""
+    vu = {}
+    for l in lignes:
+        for m in re.finditer(r"(?<![a-z])(%s) +(-?\d+(?:,-?\d+)?|none|up|down|left|right)(?![a-z])"
+                             % "|".join(re.escape(mot) for mot, _ in MOTS), l):
+            nom = dict(MOTS)[m.group(1)]
+            v = m.group(2)
+            if isinstance(nom, tuple):
+                for n, x in zip(nom, v.split(",")):
+                    vu.setdefault(n, int(x))
+            else:
+                vu.setdefault(nom, CAPS[v] if v in CAPS else int(v))
+    return vu
 
 
 class Panneau(Fenetre):
@@ -111,8 +137,8 @@ class Panneau(Fenetre):
                 self.x.outil("click", "1")
                 attendre(lambda: self.x.image(self.w).px(a["x"] + 4, a["y"]) == JAUNE, "the ring round the ant")
                 texte = lire_panneau(self.image())
-                vu = paires(texte[23:27])
-                self.assertEqual(vu, a, "\n".join(texte[23:27]))
+                vu = paires(texte[23:28])
+                self.assertEqual(vu, a, "\n".join(texte[23:28]))
         # The ground lets it go: no ring, and the world is the raster again.
         self.x.outil("mousemove", "--window", str(self.w), "600", "440")
         self.x.outil("click", "1")
@@ -139,8 +165,8 @@ class Panneau(Fenetre):
                     if im.px(x, y) == 15 and not (280 < x < 360 and 190 < y < 260))
         self.x.outil("mousemove", "--window", str(self.w), str(x), str(y))
         self.x.outil("click", "1")
-        attendre(lambda: paires(lire_panneau(self.image())[23:27]).get("ant"), "the ant followed")
-        fourmi = paires(lire_panneau(self.image())[23:27])
+        attendre(lambda: paires(lire_panneau(self.image())[23:28]).get("ant"), "the ant followed")
+        fourmi = paires(lire_panneau(self.image())[23:28])
         self.assertEqual((fourmi["x"], fourmi["y"]), (x, y))
 
         def un_pas():
@@ -149,7 +175,7 @@ class Panneau(Fenetre):
             case = attendre(lambda: (lambda c: c if c is not None and c != case else None)(attente()),
                             "the next slot")
         def ligne():
-            return paires(lire_panneau(self.image())[23:27])
+            return paires(lire_panneau(self.image())[23:28])
         # Slot by slot up to the wait before its own: each slot first counts
         # the ant's step, so its row changes between the two waits before
         # that slot; then its step, and the row shows where it went.
@@ -192,8 +218,8 @@ class Disposition(Fenetre):
             self.x.outil("mousemove", "--window", str(self.w), str(ox + p[0]), str(oy + p[1]))
             self.x.outil("click", "1")
             try:
-                return attendre(lambda: paires(lire_panneau(self.image(), ox, oy)[23:27]).get("ant") and
-                                paires(lire_panneau(self.image(), ox, oy)[23:27]), "the ant followed", delai=0.5)
+                return attendre(lambda: paires(lire_panneau(self.image(), ox, oy)[23:28]).get("ant") and
+                                paires(lire_panneau(self.image(), ox, oy)[23:28]), "the ant followed", delai=0.5)
             except Echec:
                 return None
         return attendre(essai, "an ant followed")
@@ -226,7 +252,7 @@ class Disposition(Fenetre):
             self.x.outil("click", "1")
         self.x.touches("F2")
         self.x.touches("F2")
-        attendre(lambda: paires(lire_panneau(self.image(), 88, 110)[23:27]).get("ant") == a["ant"],
+        attendre(lambda: paires(lire_panneau(self.image(), 88, 110)[23:28]).get("ant") == a["ant"],
                  "the ant still followed")
         self.assertRegex(self.titre(), r" - paused$")
         self.x.fermer_fenetre(self.w)
@@ -243,7 +269,7 @@ class Disposition(Fenetre):
         # (Early in a run they are almost all searching, white: the panel says it.)
         self.x.touches("F2", "F3")
         attendre(lambda: self.x.taille(self.w) == (1024, 480), "the panel")
-        attendre(lambda: (lambda im: im.largeur == 1024 and lire_panneau(im)[28].endswith("colours by state: on"))(
+        attendre(lambda: (lambda im: im.largeur == 1024 and lire_panneau(im)[22].endswith("colours by state: on"))(
             self.image()), "the state colours on")
         a = self.suivre(0, 0)
         self.assertEqual(paires(lire_panneau(self.image()))["cycle"], int(titre.group(1)))
@@ -258,7 +284,7 @@ class Disposition(Fenetre):
         attendre(lambda: self.image() == avant, "the help hidden")
         # Still the same cycle: nothing of this let the run go on.
         self.assertRegex(self.titre(), r" - cycle %s - .* - paused$" % titre.group(1))
-        self.assertEqual(paires(lire_panneau(self.image())[23:27])["ant"], a["ant"])
+        self.assertEqual(paires(lire_panneau(self.image())[23:28])["ant"], a["ant"])
         self.x.touches("F5")
         self.attendre_titre(r" - ended: ")
         self.x.touches("q")
