@@ -54,6 +54,10 @@ public:
 
     // It has just been made the display of the program (installer_affichage).
     virtual void installation() {}
+
+    // The program has put the run back at the end of cycle `cycle`, as the
+    // display asked by AllerAuCycle; the loop goes on from there.
+    virtual void retour_au_cycle(std::int64_t cycle) { (void)cycle; }
 };
 
 // The display of a program that has installed none: no input, no keys. A wait
@@ -109,5 +113,38 @@ extern void (*finir_en_gardant)(int statut);
 struct CourseInterrompue {
     int statut;
 };
+
+// Thrown from a display's hook to show the run at the end of cycle `cycle`
+// (at most the furthest cycle the run has reached on its course): the
+// program puts the whole run back there, exactly as a run stopped at that
+// cycle with the same keys stands, tells the display (retour_au_cycle), and
+// the loop goes on from there. Only while services_course.retour is set.
+struct AllerAuCycle {
+    std::int64_t cycle;
+};
+
+// What a display may ask the program to write of the run as it stands.
+enum class Prise {
+    instantane,  // the world as a picture
+    rejeu,       // the run so far, as a replay file
+    film,        // a movie from now on, or the end of the one under way
+};
+
+// What the program offers the display of the run going on; set by the
+// program for the length of a run, all off otherwise.
+struct ServicesCourse {
+    // Whether AllerAuCycle may be thrown; when not, `sans_retour` says why.
+    bool retour = false;
+    std::string sans_retour;
+    // The furthest cycle AllerAuCycle may name, as the run stands.
+    std::int64_t (*horizon)() = nullptr;
+    // Writes `quoi` through the program's one safe way of writing, in the
+    // current folder under a name made of the seed, the number of ants and the
+    // cycle; `message` then says what was written where, or why nothing was.
+    bool (*capturer)(Prise quoi, std::string& message) = nullptr;
+    // Whether a movie of the window's own is being made.
+    bool (*film_en_cours)() = nullptr;
+};
+extern ServicesCourse services_course;
 
 }  // namespace fm

@@ -143,6 +143,11 @@ inline int _kbhit() {
 // The next key; waits (through the display) when none is waiting.
 int _getch();
 
+// The keys waiting, oldest first; and the queue made of `touches` instead,
+// for a run put back where it was (nothing is recorded).
+std::vector<int> clavier_en_attente();
+void remplacer_clavier(const std::vector<int>& touches);
+
 // A signal that asks the run to end (SIGINT, SIGTERM, SIGHUP), 0 while none
 // came. The program's handler sets it and brings echeance_poll to 0, so that
 // the next poll the cycle makes (at the latest the first of the next cycle)

@@ -36,7 +36,7 @@ bool lire_rejeu_demande(const Options& o, std::optional<Rejeu>& rejeu) {
         std::fprintf(stderr,
                      "fourmiliere: --replay takes the number of ants from its file, and standard "
                      "input gives one too\n%s",
-                     usage().c_str());
+                     renvoi_aide().c_str());
         return false;
     }
     return true;
@@ -107,15 +107,21 @@ int executer(const Options& o, ResultatCourse* resultat, const Monde* monde) {
     if (const int statut = ouvrir_ecran(o, rejeu.has_value(), fenetre)) return statut;
     Affichage* const avant = affichage;
     std::istringstream nombre(o.fourmis ? std::to_string(*o.fourmis) + "\n" : std::string());
-    const CadreCourse cadre{&o, rejeu ? &*rejeu : nullptr, fenetre.get(),
-                            resultat, o.fourmis ? &nombre : nullptr, monde};
     // Runs follow each other in the same window for as long as it asks for
     // another; each one writes the outputs when it ends, so the files hold
-    // the last run's. A replay asked again plays again.
+    // the last run's, but for the record: each run has its own (s.rep,
+    // s-2.rep, ...). A replay asked again plays again.
     std::optional<unsigned short> graine = o.graine;
     int statut = 0;
     std::string echec;
-    for (;;) {
+    for (int numero = 1;; ++numero) {
+        Options propres = o;
+        if (o.enregistrement) propres.enregistrement = enregistrement_numero(*o.enregistrement, numero);
+        if (propres.enregistrement != o.enregistrement)
+            std::fprintf(stderr, "fourmiliere: run %d is recorded in %s (run 1 in %s)\n", numero,
+                         texte_affichable(*propres.enregistrement).c_str(), texte_affichable(*o.enregistrement).c_str());
+        const CadreCourse cadre{&propres, rejeu ? &*rejeu : nullptr, fenetre.get(), resultat,
+                                o.fourmis ? &nombre : nullptr, monde};
         FinCourse fin = courir(cadre, graine);
         if (fin.statut != 0) statut = fin.statut;
         echec = std::move(fin.echec);
@@ -151,8 +157,7 @@ int principal(int argc, const char* const* argv) {
     const std::optional<Options> o = lire_options(argc, argv, erreur);
     if (!o) {
         const bool experience = argc >= 2 && std::string(argv[1]) == "experiment";
-        std::fprintf(stderr, "fourmiliere: %s\n%s", texte_affichable(erreur).c_str(),
-                     (experience ? usage_experience() : usage()).c_str());
+        std::fprintf(stderr, "fourmiliere: %s\n%s", texte_affichable(erreur).c_str(), renvoi_aide(experience).c_str());
         return 2;
     }
     if (o->experience) {

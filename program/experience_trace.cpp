@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 
+#include "platform/figures.hpp"
 #include "program/decimal.hpp"
 #include "program/gnuplot.hpp"
 #include "program/resume.hpp"
@@ -55,9 +56,9 @@ std::string terminal(const std::string& chemin) {
         const std::string t = f;
         return chemin.size() >= t.size() && chemin.compare(chemin.size() - t.size(), t.size(), t) == 0;
     };
-    if (finit(".svg")) return "set terminal svg size 900,700 font 'sans,11' background '#ffffff'\nset output 'trace.svg'\n";
-    if (finit(".pdf")) return "set terminal pdfcairo size 9in,7in font 'sans,10'\nset output 'trace.pdf'\n";
-    return "set terminal pngcairo size 900,700 font 'sans,10'\nset output 'trace.png'\n";
+    if (finit(".svg")) return "set terminal svg size 900,700 font 'sans,11' background '#000000'\nset output 'trace.svg'\n";
+    if (finit(".pdf")) return "set terminal pdfcairo size 9in,7in font 'sans,10' background '#000000'\nset output 'trace.pdf'\n";
+    return "set terminal pngcairo size 900,700 font 'sans,10' background '#000000'\nset output 'trace.png'\n";
 }
 
 // The script names only the files of its private folder; the one text it
@@ -65,30 +66,32 @@ std::string terminal(const std::string& chemin) {
 // 1 ants; half: 2 q1, 3 median, 4 q3, 5 median a bound, 6 never, 7 runs;
 // nine tenths: 8 q1, 9 median, 10 q3, 11 median a bound, 12 never, 13 runs.
 std::string script(const std::string& chemin, const std::string& titre, bool log_x) {
-    return terminal(chemin) +
+    const std::string m = couleur_gnuplot(SERIE_MOITIE.couleur), n = couleur_gnuplot(SERIE_NEUF_DIXIEMES.couleur);
+    const std::string nm = SERIE_MOITIE.nom, nn = SERIE_NEUF_DIXIEMES.nom;
+    return terminal(chemin) + allure_gnuplot() +
            "set datafile missing '?'\n"
            "set grid\n"
-           "set key below horizontal maxcols 2\n"
+           "set key below\n"
            "set offsets graph 0.02, graph 0.02, graph 0.12, 0\n" +
            (log_x ? "set logscale x\n" : "set xrange [0:*]\n") +
            "set yrange [0:*]\n"
            "set title '" + titre + "'\n"
            "set xlabel 'number of ants" + (log_x ? " (log scale)" : "") + "'\n"
            "set ylabel 'cycles'\n"
-           "plot 'resume.dat' using 1:2:4 with filledcurves lc rgb '#1f3f90' fs transparent solid 0.15 "
-           "title 'half the food gone: quartiles', \\\n"
-           "     '' using 1:3 with linespoints lw 2 pt 5 lc rgb '#1f3f90' title 'half: median of all runs', \\\n"
-           "     '' using 1:($5 > 0 ? $3 : 1/0) with points pt 9 ps 2 lc rgb '#1f3f90' "
-           "title 'half: median beyond the last cycle (most runs never)', \\\n"
-           "     'courses.dat' using 1:2 with points pt 7 ps 0.4 lc rgb '#7f9fd0' notitle, \\\n"
-           "     'resume.dat' using 1:8:10 with filledcurves lc rgb '#b04000' fs transparent solid 0.15 "
-           "title 'nine tenths gone: quartiles', \\\n"
-           "     '' using 1:9 with linespoints lw 2 pt 5 lc rgb '#b04000' title 'nine tenths: median of all runs', \\\n"
-           "     '' using 1:($11 > 0 ? $9 : 1/0) with points pt 9 ps 2 lc rgb '#b04000' "
-           "title 'nine tenths: median beyond the last cycle', \\\n"
-           "     'courses.dat' using 1:3 with points pt 7 ps 0.4 lc rgb '#e0a878' notitle, \\\n"
+           "plot 'resume.dat' using 1:2:4 with filledcurves lc " + m + " fs transparent solid 0.25 "
+           "title '" + nm + ": quartiles', \\\n"
+           "     '' using 1:3 with linespoints lw 2 pt 5 lc " + m + " title '" + nm + ": median of all runs', \\\n"
+           "     '' using 1:($5 > 0 ? $3 : 1/0) with points pt 9 ps 2 lc " + m + " "
+           "title '" + nm + ": median beyond the last cycle (most runs never)', \\\n"
+           "     'courses.dat' using 1:2 with points pt 7 ps 0.4 lc " + m + " notitle, \\\n"
+           "     'resume.dat' using 1:8:10 with filledcurves lc " + n + " fs transparent solid 0.25 "
+           "title '" + nn + ": quartiles', \\\n"
+           "     '' using 1:9 with linespoints lw 2 pt 5 lc " + n + " title '" + nn + ": median of all runs', \\\n"
+           "     '' using 1:($11 > 0 ? $9 : 1/0) with points pt 9 ps 2 lc " + n + " "
+           "title '" + nn + ": median beyond the last cycle', \\\n"
+           "     'courses.dat' using 1:3 with points pt 7 ps 0.4 lc " + n + " notitle, \\\n"
            "     'resume.dat' using 1:(0):(sprintf('%d/%d', $12, $13)) with labels offset 0,1 "
-           "tc rgb '#b04000' title 'k/n at the bottom: k of n runs never cleared nine tenths'\n";
+           "tc " + n + " title 'k/n at the bottom: k of n runs never cleared nine tenths'\n";
 }
 
 }  // namespace

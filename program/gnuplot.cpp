@@ -6,12 +6,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+#include "platform/palette.hpp"
 #include "program/ecriture.hpp"
 
 namespace fm {
@@ -51,6 +53,29 @@ int lancer_gnuplot(const fs::path& dossier) {
 }
 
 }  // namespace
+
+std::string couleur_gnuplot(std::uint8_t code) {
+    char t[32];
+    std::snprintf(t, sizeof t, "rgb '#%02X%02X%02X'", palette_rgb[code & 15][0], palette_rgb[code & 15][1],
+                  palette_rgb[code & 15][2]);
+    return t;
+}
+
+std::string allure_gnuplot() {
+    const std::string texte = couleur_gnuplot(7), trait = couleur_gnuplot(8);
+    return "set border lc " + texte + "\n"
+           "set grid lc " + trait + "\n"
+           "set key textcolor " + texte + "\n"
+           "set xtics textcolor " + texte + "\n"
+           "set ytics textcolor " + texte + "\n"
+           "set xlabel textcolor " + texte + "\n"
+           "set ylabel textcolor " + texte + "\n"
+           "set title textcolor " + couleur_gnuplot(15) + "\n";
+}
+
+std::string serie_gnuplot(const SerieTrace& s, const char* style) {
+    return std::string("with ") + style + " lc " + couleur_gnuplot(s.couleur) + " title '" + s.nom + "'";
+}
 
 bool tracer_gnuplot(const std::string& chemin, const std::vector<std::pair<std::string, std::string>>& fichiers,
                     const std::string& script, const std::string& image, std::string& erreur) {

@@ -110,6 +110,9 @@ void declarer(CLI::App& app, Options& o) {
     option_nombre(app, "--frame-every", o.images_tous, {1, 1'000'000, false},
                   "a frame of the movie every N cycles; 10 by default")
         ->group(OUTPUTS);
+    option_nombre(app, "--zoom", o.zoom, {1, 8},
+                  "each screen pixel N x N pixels in --snapshot and --movie (and the window's captures)")
+        ->group(OUTPUTS);
     option_nombre(app, "--speed", o.vitesse, {0, 1'000'000'000, false, "a whole number of cycles a second"},
                   "at most N cycles a second, 0 for no limit; 200 by default")
         ->group(WINDOW);
@@ -166,6 +169,10 @@ bool verifier_course(const Options& o, std::string& erreur) {
         erreur = "--frame-every is for --movie";
         return false;
     }
+    if (o.zoom && !o.film && !o.instantane && o.headless) {
+        erreur = "--zoom is for --snapshot and --movie";
+        return false;
+    }
     if (o.headless) {
         if (o.cycles == 0 && !o.rejeu) {
             erreur = "--headless needs --cycles: without a window nothing else ends the run";
@@ -214,6 +221,10 @@ std::string usage() {
     CLI::App app;
     declarer(app, o);
     return app.help();
+}
+
+std::string renvoi_aide(bool experience) {
+    return experience ? "see fourmiliere experiment --help\n" : "see fourmiliere --help\n";
 }
 
 std::optional<Options> lire_options(int argc, const char* const* argv, std::string& erreur) {

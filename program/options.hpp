@@ -54,6 +54,7 @@ struct Options {
     std::optional<std::string> enregistrement;  // --record
     std::optional<std::string> film;        // --movie
     std::optional<int> images_tous;         // --frame-every
+    std::optional<int> zoom;                // --zoom
     std::optional<std::string> rejeu;       // --replay
     std::optional<int> vitesse;             // --speed
     std::optional<int> echelle;             // --scale
@@ -73,6 +74,8 @@ std::optional<std::vector<ToucheScript>> lire_script(const std::string& texte, s
 std::string usage();
 // The help of the experiment subcommand.
 std::string usage_experience();
+// The line a refused command line ends with, that points to the help.
+std::string renvoi_aide(bool experience = false);
 
 // What --version prints: the version and the commit the program was built
 // from (COMMIT, a source written at build time).

@@ -52,7 +52,7 @@ int verifier_sorties_course(const Options& o) {
     std::string erreur;
     const int statut = entree_ecrasee(demandes, o, erreur) ? 2 : verifier_sorties(demandes, erreur);
     if (statut != 0)
-        std::fprintf(stderr, "fourmiliere: %s\n%s", erreur.c_str(), statut == 2 ? usage().c_str() : "");
+        std::fprintf(stderr, "fourmiliere: %s\n%s", erreur.c_str(), statut == 2 ? renvoi_aide().c_str() : "");
     return statut;
 }
 
@@ -90,7 +90,9 @@ bool ecrire_sorties(const Options& o, bool fermee, Film& film, DiffusionReleves*
     if (film.ouvert() && !film.finir(nombre_polls, erreur)) echouer();
     if (o.enregistrement && !ecrire_texte_sur(*o.enregistrement, texte_rejeu(course_terminee(fermee)), erreur))
         echouer();
-    if (o.instantane && !ecrire_sur(*o.instantane, ecrire_png, erreur)) echouer();
+    const int zoom = o.zoom.value_or(1);
+    if (o.instantane && !ecrire_sur(*o.instantane, [zoom](std::FILE* f) { return ecrire_png_agrandi(f, zoom); }, erreur))
+        echouer();
     if (o.dump && !ecrire_texte_sur(*o.dump, texte_fourmis(), erreur)) echouer();
     relever_fin();
     if (diffusion != nullptr) {
@@ -109,6 +111,16 @@ bool ecrire_depart(const Options& o, std::string& echec) {
     if (!o.instantane_depart || ecrire_sur(*o.instantane_depart, ecrire_png, echec)) return true;
     std::fprintf(stderr, "fourmiliere: %s\n", echec.c_str());
     return false;
+}
+
+std::string enregistrement_numero(const std::string& chemin, int numero) {
+    if (numero <= 1 || chemin == "-") return chemin;
+    const std::size_t dossier = chemin.find_last_of('/');
+    const std::size_t debut = dossier == std::string::npos ? 0 : dossier + 1;
+    std::size_t point = chemin.find_last_of('.');
+    // A name's leading dot is no extension's.
+    if (point == std::string::npos || point <= debut) point = chemin.size();
+    return chemin.substr(0, point) + "-" + std::to_string(numero) + chemin.substr(point);
 }
 
 bool ecrire_resultat(const std::string& chemin, const ResultatCourse& r) {

@@ -64,7 +64,7 @@ def main():
             suivre_une_fourmi(x, w, dump)
         image = attendre(lambda: x.image(w), "the window's picture")
         ecrire_png(sortie, image.largeur, image.hauteur, image.codes)
-        x.touches("space")
+        x.touches("q")
         programme.wait(20)
     finally:
         if programme is not None and programme.poll() is None:

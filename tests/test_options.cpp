@@ -309,7 +309,7 @@ TEST(Options, TheHelpListsTheOptionsByGroup) {
     const std::vector<std::string> attendus{
         "Run:",      "--seed",     "--cycles", "--set", "--world", "--replay", "Outputs:", "--start-snapshot",
         "--snapshot", "--dump", "--result",
-        "--stats",   "--stats-every", "--plot", "--record",  "--movie",    "--frame-every",
+        "--stats",   "--stats-every", "--plot", "--record",  "--movie",    "--frame-every", "--zoom",
         "Window:",   "--speed",    "--scale",  "--panel", "Headless:", "--headless", "--ants", "--keys",
         "Help:",     "--help",     "--version"};
     EXPECT_EQ(vus, attendus);

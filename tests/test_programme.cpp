@@ -158,7 +158,6 @@ TEST_F(Programme, BadCommandLinesAreRefusedWithStatus2AndNothingRuns) {
         {{"-h"}, "-h"},
         {{"--"}, "--"},
     };
-    const std::string aide = lancer({"--help"}).sortie;
     for (const auto& c : cas) {
         std::string nom;
         for (const auto& a : c.args) nom += a + " ";
@@ -170,8 +169,8 @@ TEST_F(Programme, BadCommandLinesAreRefusedWithStatus2AndNothingRuns) {
         ASSERT_FALSE(l.empty());
         EXPECT_EQ(l[0].rfind("fourmiliere: ", 0), 0u) << l[0];
         EXPECT_NE(l[0].find(c.mot), std::string::npos) << l[0];
-        // One line, then the help.
-        EXPECT_EQ(r.erreurs.substr(r.erreurs.find('\n') + 1), aide);
+        // One line, then where the help is.
+        EXPECT_EQ(r.erreurs.substr(r.erreurs.find('\n') + 1), "see fourmiliere --help\n");
         EXPECT_FALSE(fs::exists(png));
     }
 }

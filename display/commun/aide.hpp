@@ -3,6 +3,7 @@
 // help (F1) and the question before a new run. It goes over the presentation
 // only, never into the raster. No SDL here.
 #include <string_view>
+#include <cstdint>
 #include <vector>
 
 #include "platform/plateforme.hpp"
@@ -19,5 +20,8 @@ Cellules cellules_aide(std::string_view parametres = {}, std::string_view monde 
 
 // The question asked by F12 before the run is left.
 Cellules cellules_question();
+
+// What the keys do once the run has ended, at cycle `cycle`.
+Cellules cellules_fin(std::int64_t cycle);
 
 }  // namespace fm

@@ -40,7 +40,7 @@ Titre titre_fenetre(const FaitsTitre& f) {
         }
     }
     std::string mode;
-    if (f.phase == Phase::fin) mode = f.relance ? "ended: n new run, s same seed, other keys quit" : "ended";
+    if (f.phase == Phase::fin) mode = f.relance ? "ended: n new run, s same seed, q quit" : "ended";
     else if (f.confirmation) mode = "new run? n new seed, s same seed, other keys go on";
     else if (f.pause) mode = "paused";
     else if (f.pas_a_pas) mode = attente ? "step by step, ant " + std::to_string(f.case_attendue) : "step by step";

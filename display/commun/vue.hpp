@@ -1,8 +1,8 @@
 #pragma once
 // What the window's graphics screen shows: the raster, and for people only,
 // drawn over a copy of it, the ants coloured by state and the selected ant's
-// ring and marker, and the panel to its right. The raster itself is never
-// written. No SDL here.
+// ring and marker; the panel, a picture of its own. The raster itself is
+// never written. No SDL here.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +22,7 @@ public:
 
     // The ant followed, 0 for none.
     int selection() const { return selection_; }
+    void selectionner(int fourmi) { selection_ = fourmi; }
     // A click on screen pixel (x, y) of the world: the ant there is
     // followed, the ground releases the one that was.
     void cliquer(int x, int y);
@@ -32,18 +33,20 @@ public:
         rangs_lus_ = 0;
     }
 
-    // The width of the picture, in screen pixels.
-    int largeur() const { return largeur_vue(panneau_); }
-
-    // The picture as it stands, largeur() codes a row; nullptr when it is
-    // the raster as it is. `vitesse`: the pace the panel shows.
-    const std::uint8_t* composer(int vitesse);
+    // The world as it stands with what is drawn over it, 640 x 480 codes;
+    // nullptr when that is the raster as it is.
+    const std::uint8_t* composer_monde();
+    // The panel, LARGEUR_PANNEAU x 480 codes, when it is shown (nullptr
+    // otherwise). `vitesse`: the pace it shows.
+    const std::uint8_t* composer_panneau(int vitesse);
 
 private:
     bool panneau_;
     bool couleurs_etat_ = false;
     int selection_ = 0;
-    std::vector<std::uint8_t> image_;
+    LigneFourmi choisie_;  // the row of the ant followed, as composer_monde read it
+    std::vector<std::uint8_t> monde_;
+    std::vector<std::uint8_t> image_panneau_;
     // The food plot's scale: the most food any row has held, over the rows
     // read so far (the series only grows during a run).
     int vmax_nourriture_ = 0;

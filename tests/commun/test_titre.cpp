@@ -95,7 +95,7 @@ TEST(Titre, TheEndAndTheWindowsOwnHoldsSaySo) {
     f.cycle = 300;
     EXPECT_EQ(fm::titre_fenetre(f).complet,
               "fourmiliere - 25 ants - seed 7 - cycle 300 - 200 cycles/s - ended: n new run, s same seed, "
-              "other keys quit");
+              "q quit");
     // The page offers no new run at the end.
     f.relance = false;
     EXPECT_EQ(fm::titre_fenetre(f).complet, "fourmiliere - 25 ants - seed 7 - cycle 300 - 200 cycles/s - ended");
