@@ -359,6 +359,36 @@ class Clics(Explorer):
         self.verifier_statut(0)
 
 
+class Calques(Explorer):
+    """The lines to the destinations, the heat map and the tracks: over the
+    picture, never in the run's outputs."""
+
+    def test_the_overlays_show_over_the_world_and_never_reach_the_outputs(self):
+        self.lancer_ici("--seed", "7", "--scale", "1", "--speed", "500", "--cycles", "1500",
+                        "--snapshot", self.chemin("w.png"), "--dump", self.chemin("w.tsv"))
+        self.entrer_nombre("100")
+        self.attendre_titre(r"cycle ([2-9]\d\d|\d{4,})\b")
+        self.x.touches("ctrl+d", "ctrl+h", "ctrl+t")
+
+        def vues():
+            im = self.x.image(self.w)
+            return im is not None and {im.px(x, y) for y in range(2, 448, 2) for x in range(2, 638, 2)}
+        # The heat's colours and the lines' (none of them the world's), over the ground.
+        attendre(lambda: {1, 5, 12} & (vues() or set()) and {8, 9, 11} & (vues() or set()), "the overlays")
+        # Back a hundred cycles with them on, and on to the end.
+        self.x.touches("Prior")
+        self.en_pause_a()
+        self.x.touches("F5")
+        self.attendre_titre(r" - ended: ")
+        self.x.touches("q")
+        self.verifier_statut(0)
+        r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "1500", "--snapshot", self.chemin("h.png"),
+                            "--dump", self.chemin("h.tsv")], input=b"100\n", stdout=subprocess.DEVNULL, timeout=DELAI)
+        self.assertEqual(r.returncode, 0)
+        self.assertEqual(lire_png(self.chemin("w.png")), lire_png(self.chemin("h.png")))
+        self.assertEqual(self.lu("w.tsv"), self.lu("h.tsv"))
+
+
 class Session(Explorer):
     """Two runs in one window, each recorded in a file of its own."""
 
