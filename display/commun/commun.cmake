@@ -54,4 +54,5 @@ set(FOURMILIERE_SOURCES_COMMUNES
   ${_commun}/agencement.cpp
   ${_commun}/ligne_etat.cpp
   ${_commun}/petite_police.cpp
+  ${_commun}/passages.cpp
   ${_police})

@@ -11,6 +11,18 @@ namespace fm {
 
 void Vue::cliquer(int x, int y) { selection_ = fourmi_en(x, y); }
 
+int Vue::faits_nombre() { return faits_course().nombre_fourmis; }
+
+void Vue::basculer_chaleur() {
+    chaleur_ = !chaleur_;
+    if (!chaleur_ && !traces_) passages_.oublier();
+}
+
+void Vue::basculer_traces() {
+    traces_ = !traces_;
+    if (!chaleur_ && !traces_) passages_.oublier();
+}
+
 const std::uint8_t* Vue::composer_monde() {
     choisie_ = {};
     if (selection_ != 0) {
@@ -18,10 +30,16 @@ const std::uint8_t* Vue::composer_monde() {
         // An ant that is no more (a new run with fewer) is let go.
         if (choisie_.num == 0) selection_ = 0;
     }
-    if (!couleurs_etat_ && selection_ == 0) return nullptr;
+    if (!couleurs_etat_ && selection_ == 0 && !destinations_ && !chaleur_ && !traces_) return nullptr;
     monde_.resize(static_cast<std::size_t>(LARGEUR) * HAUTEUR);
     std::memcpy(monde_.data(), raster, monde_.size());
-    dessiner_calque(monde_.data(), LARGEUR, faits_course().nombre_fourmis, couleurs_etat_, choisie_);
+    const int nombre = faits_course().nombre_fourmis;
+    // Each on the ground the ones before left: the lines first, so that they
+    // show over the tracks and the heat map.
+    if (destinations_) dessiner_destinations(monde_.data(), LARGEUR, nombre, selection_);
+    if (traces_) passages_.dessiner_traces(monde_.data(), LARGEUR);
+    if (chaleur_) passages_.dessiner_chaleur(monde_.data(), LARGEUR);
+    dessiner_calque(monde_.data(), LARGEUR, nombre, couleurs_etat_, choisie_);
     return monde_.data();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/commun/panneau.hpp"
+#include "display/commun/passages.hpp"
 
 namespace fm {
 
@@ -19,6 +20,20 @@ public:
     void basculer_panneau() { panneau_ = !panneau_; }
     bool couleurs_etat() const { return couleurs_etat_; }
     void basculer_couleurs() { couleurs_etat_ = !couleurs_etat_; }
+    // The overlays of how the colony works (passages.hpp), each shown or not.
+    bool destinations() const { return destinations_; }
+    bool chaleur() const { return chaleur_; }
+    bool traces() const { return traces_; }
+    void basculer_destinations() { destinations_ = !destinations_; }
+    void basculer_chaleur();
+    void basculer_traces();
+    // The end of a cycle: the ants' places, while the heat map or the tracks
+    // are shown.
+    void fin_cycle() {
+        if (chaleur_ || traces_) passages_.noter(faits_nombre());
+    }
+    // Another moment of the run: the places kept are of another time.
+    void autre_moment() { passages_.oublier(); }
 
     // The ant followed, 0 for none.
     int selection() const { return selection_; }
@@ -28,6 +43,7 @@ public:
     void cliquer(int x, int y);
     // A new run: no ant is followed, the plots start again.
     void nouvelle_course() {
+        passages_.oublier();
         selection_ = 0;
         vmax_nourriture_ = 0;
         rangs_lus_ = 0;
@@ -41,8 +57,11 @@ public:
     const std::uint8_t* composer_panneau(int vitesse);
 
 private:
+    static int faits_nombre();
     bool panneau_;
     bool couleurs_etat_ = false;
+    bool destinations_ = false, chaleur_ = false, traces_ = false;
+    Passages passages_;
     int selection_ = 0;
     LigneFourmi choisie_;  // the row of the ant followed, as composer_monde read it
     std::vector<std::uint8_t> monde_;

@@ -50,6 +50,7 @@ void Fenetre::changer_vitesse(char touche) {
 }
 
 void Fenetre::fin_cycle(std::int64_t cycle) {
+    vue_.fin_cycle();
     // F9 while paused: this cycle, then the pause again.
     if (un_cycle_) {
         un_cycle_ = false;

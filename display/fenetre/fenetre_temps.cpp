@@ -85,6 +85,18 @@ bool Fenetre::commande_du_temps(int code) {
         if (course && !services_course.retour) dire(services_course.sans_retour);
         else if (course) cycle_tape_ = std::string();
         return true;
+    case COMMANDE_DESTINATIONS:
+        vue_.basculer_destinations();
+        dire(vue_.destinations() ? "lines to the destinations: on (Ctrl+D)" : "lines to the destinations: off");
+        return true;
+    case COMMANDE_CHALEUR:
+        vue_.basculer_chaleur();
+        dire(vue_.chaleur() ? "where the ants walked, the last 1000 cycles: on (Ctrl+H)" : "heat map: off");
+        return true;
+    case COMMANDE_TRACES:
+        vue_.basculer_traces();
+        dire(vue_.traces() ? "the ants' tracks, the last 100 cycles: on (Ctrl+T)" : "tracks: off");
+        return true;
     case COMMANDE_INSTANTANE: capturer(Prise::instantane); return true;
     case COMMANDE_REJEU: capturer(Prise::rejeu); return true;
     case COMMANDE_FILM: capturer(Prise::film); return true;
@@ -147,6 +159,7 @@ void Fenetre::retour_au_cycle(std::int64_t cycle) {
     case_attendue_ = 0;
     // What the ants were seen doing is of another moment now.
     vues_.clear();
+    vue_.autre_moment();
     cycle_note_ = -1;
     cadence_.repartir(cycle, Horloge::now());
     cadence_.oublier();
