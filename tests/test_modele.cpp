@@ -168,6 +168,7 @@ TEST_F(Modele, ParametersAndWorldsThatAreNotSoundAreRefusedInOneLineAndNothingRu
         {avec(course, {"--world", "fourmi.png"}), "fourmi.png: pixel (5, 7) is colour 15"},
         {avec(course, {"--world", "texte.png"}), "texte.png: not a PNG picture"},
         {avec(course, {"--world", "absent.png"}), "cannot read absent.png"},
+        {avec(course, {"--world", "bon.png", "--start-snapshot", "bon.png"}), "is the file of --world"},
         {{"--headless", "--replay", "r.rep", "--set", "rest=3"}, "--set cannot go with --replay"},
         {avec(balayage, {"--set", "rest=1-40000"}), "rest: item 1 '1-40000' is out of range (from 0 to 32767)"},
         {avec(balayage, {"--set", "exchange=on,maybe"}), "exchange must be on or off, not 'maybe'"},
