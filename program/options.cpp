@@ -47,37 +47,8 @@ const std::string EXPERIENCE_EN_BREF =
     "  its options: fourmiliere experiment --help.\n"
     "Parameters: fourmiliere parameters lists those of --set, defaults and ranges.";
 
-void declarer(CLI::App& app, Options& o) {
-    app.name("fourmiliere");
-    app.description("  With no option, the colony runs in a window; the number of ants is typed there.");
-    app.footer(touches() + "\n" + EXPERIENCE_EN_BREF +
-               "\n\nExit status: 0 normal end, 1 fatal error or unwritable output, 2 bad command line.");
-    app.formatter(mise_en_page());
-    app.set_help_flag();  // --help is declared below, and answered by principal
-    app.allow_extras();   // so that `probleme` names the unknown argument
-
-    option_nombre(app, "--seed", o.graine, {0, 65535},
-                  "seed the random generator with N instead of the clock")
-        ->group(RUN);
-    option_nombre(app, "--cycles", o.cycles, {1, CYCLE_MAX}, "end the run at the end of cycle N")
-        ->group(RUN);
-    option_reglage(app, o.reglages,
-                   "set a parameter of the colony's rules (repeatable; the list: fourmiliere parameters)")
-        ->group(RUN);
-    app.add_option("--world", o.monde,
-                   "the 640 x 480 picture FILE of the 16-colour palette as the scene, instead of the "
-                   "colony's walls and food (colour 15, the ants', is refused)")
-        ->type_name("FILE")
-        ->check(CLI::Validator(
-            [](std::string& t) { return t.empty() ? std::string("--world needs a file name") : std::string(); }, "",
-            "monde"))
-        ->group(RUN);
-    app.add_option("--replay", o.rejeu,
-                   "run again the session kept in FILE by --record: its number of ants, seed and "
-                   "keys, to its last cycle (in the window at the current pace, or with --headless)")
-        ->type_name("FILE")
-        ->group(RUN);
-
+// The options of the Outputs group.
+void declarer_sorties(CLI::App& app, Options& o) {
     option_fichier(app, "--start-snapshot", o.instantane_depart,
                    "once the scene is drawn, before the first cycle, write the graphics screen as a PNG: "
                    "a world to edit for --world (- for stdout)")
@@ -113,6 +84,40 @@ void declarer(CLI::App& app, Options& o) {
     option_nombre(app, "--zoom", o.zoom, {1, 8},
                   "each screen pixel N x N pixels in --snapshot and --movie (and the window's captures)")
         ->group(OUTPUTS);
+}
+
+void declarer(CLI::App& app, Options& o) {
+    app.name("fourmiliere");
+    app.description("  With no option, the colony runs in a window; the number of ants is typed there.");
+    app.footer(touches() + "\n" + EXPERIENCE_EN_BREF +
+               "\n\nExit status: 0 normal end, 1 fatal error or unwritable output, 2 bad command line.");
+    app.formatter(mise_en_page());
+    app.set_help_flag();  // --help is declared below, and answered by principal
+    app.allow_extras();   // so that `probleme` names the unknown argument
+
+    option_nombre(app, "--seed", o.graine, {0, 65535},
+                  "seed the random generator with N instead of the clock")
+        ->group(RUN);
+    option_nombre(app, "--cycles", o.cycles, {1, CYCLE_MAX}, "end the run at the end of cycle N")
+        ->group(RUN);
+    option_reglage(app, o.reglages,
+                   "set a parameter of the colony's rules (repeatable; the list: fourmiliere parameters)")
+        ->group(RUN);
+    app.add_option("--world", o.monde,
+                   "the 640 x 480 picture FILE of the 16-colour palette as the scene, instead of the "
+                   "colony's walls and food (colour 15, the ants', is refused)")
+        ->type_name("FILE")
+        ->check(CLI::Validator(
+            [](std::string& t) { return t.empty() ? std::string("--world needs a file name") : std::string(); }, "",
+            "monde"))
+        ->group(RUN);
+    app.add_option("--replay", o.rejeu,
+                   "run again the session kept in FILE by --record: its number of ants, seed and "
+                   "keys, to its last cycle (in the window at the current pace, or with --headless)")
+        ->type_name("FILE")
+        ->group(RUN);
+
+    declarer_sorties(app, o);
     option_nombre(app, "--speed", o.vitesse, {0, 1'000'000'000, false, "a whole number of cycles a second"},
                   "at most N cycles a second, 0 for no limit; 200 by default")
         ->group(WINDOW);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "colony/ecran.hpp"
@@ -19,17 +20,21 @@ namespace fm {
 
 namespace {
 
-// An output that is the file of an input (the replay) would replace what the
-// run reads: refused as a bad command line, with its line in `erreur`.
+// An output that is the file of an input (the replay, the world) would
+// replace what the run reads: refused as a bad command line, with its line
+// in `erreur`.
 bool entree_ecrasee(const std::vector<SortieDemandee>& sorties, const Options& o, std::string& erreur) {
-    struct stat entree {};
-    if (!o.rejeu || ::stat(o.rejeu->c_str(), &entree) != 0) return false;
-    for (const SortieDemandee& s : sorties) {
-        struct stat sortie {};
-        if (s.chemin == "-" || ::stat(s.chemin.c_str(), &sortie) != 0) continue;
-        if (sortie.st_dev != entree.st_dev || sortie.st_ino != entree.st_ino) continue;
-        erreur = s.option + " " + texte_affichable(s.chemin) + " is the file of --replay: an output never replaces an input";
-        return true;
+    for (const auto& [option, chemin] : {std::pair{"--replay", &o.rejeu}, std::pair{"--world", &o.monde}}) {
+        struct stat entree {};
+        if (!*chemin || ::stat((*chemin)->c_str(), &entree) != 0) continue;
+        for (const SortieDemandee& s : sorties) {
+            struct stat sortie {};
+            if (s.chemin == "-" || ::stat(s.chemin.c_str(), &sortie) != 0) continue;
+            if (sortie.st_dev != entree.st_dev || sortie.st_ino != entree.st_ino) continue;
+            erreur = s.option + " " + texte_affichable(s.chemin) + " is the file of " + option +
+                     ": an output never replaces an input";
+            return true;
+        }
     }
     return false;
 }

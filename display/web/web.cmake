@@ -16,6 +16,7 @@ target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display)
 fourmiliere_couche(fourmiliere_program program
   ${FOURMILIERE_SOURCES_PROGRAMME}
   program/web/png_web.cpp
+  program/web/monde_web.cpp
   program/web/film_web.cpp
   program/web/monde_web.cpp
   program/web/experience_web.cpp)
