@@ -1,20 +1,23 @@
 #!/usr/bin/env python3
-"""Makes docs/panneau.png: the window with its panel, the ants coloured by
-state and one ant followed, from the program itself on a virtual X display.
+"""Makes the pictures of the window in README, from the program itself on a
+virtual X display: docs/fenetre.png, the world at scale 2 with its status
+line, the heat map and the lines to the destinations; docs/panneau.png, the
+window with its panel, the ants coloured by state and one ant followed.
 
-    python3 scripts/capture_panneau.py build/fourmiliere docs/panneau.png
+    python3 scripts/capture_panneau.py build/fourmiliere docs
 """
 
 import os
+import re
 import subprocess
 import sys
-import tempfile
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fenetre"))
 from ecran_x import PALETTE, EcranX, attendre  # noqa: E402
+from test_fenetre import ligne_etat  # noqa: E402
 
-FOURMIS, GRAINE, CYCLES = 200, 7, 1800
+FOURMIS, GRAINE = 200, 7
 
 
 def ecrire_png(chemin, image):
@@ -35,46 +38,77 @@ def ecrire_png(chemin, image):
     os.replace(provisoire, chemin)
 
 
-def main():
-    exe, sortie = sys.argv[1], sys.argv[2]
+def lancer(x, exe, *args):
+    programme = subprocess.Popen([exe, "--seed", str(GRAINE), *args], env=x.env, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL)
+    w = x.fenetre()
+    x.taper(w, str(FOURMIS))
+    x.touches("Return")
+    return programme, w
+
+
+def cycle(x, w):
+    m = re.search(r" - cycle (\d+) - ", x.titre(w))
+    return int(m.group(1)) if m else 0
+
+
+def fenetre(exe, sortie):
+    """The window at scale 2, paused near cycle 3000 at the default pace, with
+    the heat map of the last 1000 cycles and the lines to the destinations."""
     x = EcranX()
-    dossier = tempfile.mkdtemp(prefix="fourmiliere-capture-")
-    dump = os.path.join(dossier, "fourmis.tsv")
     programme = None
     try:
-        programme = subprocess.Popen(
-            [exe, "--seed", str(GRAINE), "--scale", "1", "--panel", "--cycles", str(CYCLES), "--speed", "0",
-             "--dump", dump], env=x.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
-        w = x.fenetre()
-        x.taper(w, str(FOURMIS))
-        x.touches("Return")
-        attendre(lambda: " - ended: " in x.titre(w), "the end of the run", delai=120)
-        # The ant to follow: the first out and remembering food, alone
-        # within two pixels so that the click finds it.
-        with open(dump) as f:
-            lignes = [list(map(int, l.split("\t"))) for l in f.read().splitlines()[1:]]
-        def seule(a):
-            return all(b is a or abs(b[1] - a[1]) > 2 or abs(b[2] - a[2]) > 2 for b in lignes)
-        choisie = next(a for a in lignes if a[6] > 0 and a[3] > 1 and seule(a))
-        x.touches("F3")
-        x.outil("mousemove", "--window", str(w), str(choisie[1]), str(choisie[2]))
-        x.outil("click", "1")
-        def suivie():
-            # The ring drawn round the ant.
-            im = x.image(w)
-            return im is not None and im.px(choisie[1] + 4, choisie[2]) == 14 and im
-        attendre(suivie, "the followed ant's ring")
+        programme, w = lancer(x, exe, "--scale", "2")
+        attendre(lambda: cycle(x, w) >= 2000, "cycle 2000", delai=120)
+        x.touches("ctrl+h", "ctrl+d")
+        attendre(lambda: cycle(x, w) >= 3000, "cycle 3000", delai=120)
+        x.touches("F5")
+        attendre(lambda: x.titre(w).endswith(" - paused"), "the pause")
+        # The message of the last key gone from the status line.
+        attendre(lambda: "Ctrl+D" not in " ".join(ligne_etat(x.image(w), e=2).split()), "the status line", delai=10)
         ecrire_png(sortie, x.image(w))
-        x.touches("q")
-        programme.wait(20)
+        print("%s: cycle %d" % (sortie, cycle(x, w)))
     finally:
-        if programme is not None and programme.poll() is None:
+        if programme is not None:
             programme.kill()
             programme.wait()
         x.fermer()
-        for nom in os.listdir(dossier):
-            os.remove(os.path.join(dossier, nom))
-        os.rmdir(dossier)
+
+
+def panneau(exe, sortie):
+    """The window with its panel at cycle 1800 exactly (the timeline), the
+    ants coloured by state and one that remembers food followed."""
+    x = EcranX()
+    programme = None
+    try:
+        programme, w = lancer(x, exe, "--scale", "1", "--panel", "--speed", "0")
+        attendre(lambda: cycle(x, w) >= 1900, "cycle 1900", delai=120)
+        x.touches("ctrl+g")
+        x.taper(w, "1800")
+        x.touches("Return", "F3")
+        attendre(lambda: x.titre(w).endswith(" - paused") and cycle(x, w) == 1800, "cycle 1800")
+        im = x.image(w)
+        # An ant remembering food (light green), alone within six pixels.
+        def seule(p):
+            return all(im.px(p[0] + dx, p[1] + dy) == 0 for dx in range(-6, 7) for dy in range(-6, 7)
+                       if (dx, dy) != (0, 0) and im.px(p[0] + dx, p[1] + dy) in (9, 10, 11, 13, 15))
+        choisie = next(p for p in ((x_, y_) for y_ in range(20, 440) for x_ in range(20, 620))
+                       if im.px(*p) == 10 and seule(p))
+        x.outil("mousemove", "--window", str(w), str(choisie[0]), str(choisie[1]))
+        x.outil("click", "1")
+        attendre(lambda: x.image(w).px(choisie[0] + 4, choisie[1]) == 14, "the followed ant's ring")
+        ecrire_png(sortie, x.image(w))
+    finally:
+        if programme is not None:
+            programme.kill()
+            programme.wait()
+        x.fermer()
+
+
+def main():
+    exe, docs = sys.argv[1], sys.argv[2]
+    fenetre(exe, os.path.join(docs, "fenetre.png"))
+    panneau(exe, os.path.join(docs, "panneau.png"))
 
 
 if __name__ == "__main__":
