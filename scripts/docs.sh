@@ -15,7 +15,7 @@ RACINE="$(cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/.." && pwd)"
 . "$RACINE/scripts/programme.sh"
 
 # What each picture is made with, as README shows it (its outputs in scratch/).
-FILM="echo 200 | ./run.sh --headless --seed 7 --cycles 1800 --movie scratch/colonie.gif"
+FILM="echo 200 | ./run.sh --headless --seed 7 --cycles 1800 --movie scratch/colonie.gif --zoom 2"
 LONG="echo 200 | ./run.sh --headless --seed 7 --cycles 3000 --movie scratch/colonie3000.gif"
 SWEEP="./run.sh experiment --ants 25,50,100,250-999:250,999 --seeds 1-20 --cycles 30000"
 SWEEP_SORTIES="--out scratch/sweep.csv --plot scratch/experience.png"

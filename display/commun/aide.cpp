@@ -14,7 +14,7 @@ namespace {
 // The box: white text on blue, headings in yellow.
 constexpr unsigned char FOND = 1, TEXTE = 15, TITRE = 14;
 constexpr unsigned char BLOC = 0xDB;  // the full block of code page 437
-constexpr std::size_t COLONNE_EFFET = 17;
+constexpr std::size_t COLONNE_EFFET = 18;
 
 struct Ligne {
     std::vector<Cellule> cellules;

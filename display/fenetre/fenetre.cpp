@@ -1,6 +1,6 @@
-// The window itself: opening it on a real display at a whole scale, its
-// events turned into keys for the program, the switch of video mode, what it
-// shows (the screens and the title), closing. The class is described in
+// The window itself: opening it on a real display at a whole scale, waiting
+// on its events, the switch of video mode, what it shows (the screens, the
+// status line and the title), closing. The class is described in
 // fenetre_sdl.hpp.
 #include <SDL.h>
 #include <unistd.h>
@@ -15,7 +15,6 @@
 #include <string>
 
 #include "display/fenetre.hpp"
-#include "display/commun/clavier.hpp"
 #include "display/commun/disposition.hpp"
 #include "display/fenetre/fenetre_sdl.hpp"
 #include "platform/affichage.hpp"
@@ -157,84 +156,6 @@ bool Fenetre::ouvrir(std::string& erreur, bool& reglage_refuse) {
 
 // ------------------------------------------------------------------ events
 
-void Fenetre::traiter(const SDL_Event& e) {
-    switch (e.type) {
-    case SDL_QUIT:
-        fermee_ = true;
-        break;
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) fermee_ = true;
-        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            dessin_.surface_changee();
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
-            dessin_.tout_a_redessiner();
-        break;
-    case SDL_KEYDOWN: {
-        // The text of a key comes after its key event: this tells it whether
-        // the key is held down.
-        derniere_repetition_ = e.key.repeat != 0;
-        auto recevoir = [&](int code) { recues_.push_back({code, derniere_repetition_}); };
-        const bool mille = (e.key.keysym.mod & (KMOD_SHIFT | KMOD_CTRL)) != 0;
-        const bool controle = (e.key.keysym.mod & KMOD_CTRL) != 0 && (e.key.keysym.mod & KMOD_ALT) == 0;
-        switch (e.key.keysym.sym) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            if ((e.key.keysym.mod & KMOD_ALT) != 0) recevoir(COMMANDE_PLEIN_ECRAN);
-            else recevoir(TOUCHE_ENTREE);
-            break;
-        case SDLK_BACKSPACE: recevoir(TOUCHE_RETOUR_ARRIERE); break;
-        case SDLK_ESCAPE: recevoir(TOUCHE_ECHAP); break;
-        case SDLK_F1: recevoir(COMMANDE_AIDE); break;
-        case SDLK_F2: recevoir(COMMANDE_PANNEAU); break;
-        case SDLK_F3: recevoir(COMMANDE_COULEURS); break;
-        case SDLK_F4: recevoir(COMMANDE_BANDE); break;
-        case SDLK_F5:
-        case SDLK_PAUSE: recevoir(COMMANDE_PAUSE); break;
-        case SDLK_F6: recevoir(COMMANDE_SORTIE_PAS); break;
-        case SDLK_F7: recevoir(COMMANDE_VITESSE); break;
-        case SDLK_F8: recevoir(COMMANDE_CASE); break;
-        case SDLK_F9: recevoir(COMMANDE_CYCLE); break;
-        case SDLK_F11: recevoir(COMMANDE_PLEIN_ECRAN); break;
-        case SDLK_F12: recevoir(COMMANDE_NOUVELLE); break;
-        case SDLK_LEFT: recevoir(COMMANDE_RECUL_1); break;
-        case SDLK_RIGHT: recevoir(COMMANDE_AVANCE_1); break;
-        case SDLK_PAGEUP: recevoir(mille ? COMMANDE_RECUL_1000 : COMMANDE_RECUL_100); break;
-        case SDLK_PAGEDOWN: recevoir(mille ? COMMANDE_AVANCE_1000 : COMMANDE_AVANCE_100); break;
-        case SDLK_HOME: recevoir(COMMANDE_DEBUT); break;
-        case SDLK_END: recevoir(COMMANDE_DERNIER); break;
-        default:
-            // Ctrl with a letter types no character: the window's.
-            if (controle) {
-                switch (e.key.keysym.sym) {
-                case SDLK_g: recevoir(COMMANDE_ALLER); break;
-                case SDLK_d: recevoir(COMMANDE_DESTINATIONS); break;
-                case SDLK_h: recevoir(COMMANDE_CHALEUR); break;
-                case SDLK_t: recevoir(COMMANDE_TRACES); break;
-                case SDLK_s: recevoir(COMMANDE_INSTANTANE); break;
-                case SDLK_r: recevoir(COMMANDE_REJEU); break;
-                case SDLK_m: recevoir(COMMANDE_FILM); break;
-                default: break;
-                }
-            }
-            break;
-        }
-        break;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION:
-        souris(e);
-        break;
-    case SDL_TEXTINPUT:
-        for (char c : octets_cp437(e.text.text))
-            recues_.push_back({static_cast<unsigned char>(c), derniere_repetition_});
-        break;
-    default:
-        break;
-    }
-}
-
 void Fenetre::pomper() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) traiter(e);
@@ -259,165 +180,6 @@ void Fenetre::attendre_sans_fin() {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 100)) traiter(e);
     pomper();
-}
-
-// The keys received go to the program, as the PC's keyboard buffer would
-// have them; `+` and `-` also change the pace on the way. The window's own
-// keys act here, in the order they were typed among the others.
-std::optional<Touche> Fenetre::touche_suivante() {
-    while (!recues_.empty()) {
-        const Touche t = recues_.front();
-        recues_.pop_front();
-        if (t.code >= 0) return t;
-        if (!t.repetition) commande(t.code);
-    }
-    return std::nullopt;
-}
-
-void Fenetre::livrer(bool repetitions) {
-    while (const std::optional<Touche> suivante = touche_suivante()) {
-        const Touche t = *suivante;
-        if (cycle_tape_) {
-            if (!t.repetition || t.code == TOUCHE_RETOUR_ARRIERE) taper_cycle(t.code);
-            continue;
-        }
-        if (confirmation_) {
-            if (!t.repetition) repondre(t.code);
-            continue;
-        }
-        if (t.repetition && !repetitions) continue;
-        // Space pauses while the colony runs: reading it would change nothing
-        // then, as a key read outside step mode only matters when it is a, F
-        // or f; with a key still waiting for the colony, it is the colony's.
-        if (t.code == ' ' && phase_ == Phase::course && !faits_course().pas_a_pas && !touche_en_attente()) {
-            if (!t.repetition) basculer_pause();
-            continue;
-        }
-        if (t.code == '+' || t.code == '-') changer_vitesse(static_cast<char>(t.code));
-        pour_colonie(t.code);
-    }
-    if ((pause_ || confirmation_) && phase_ == Phase::course) tenir();
-}
-
-void Fenetre::verifier_fermeture() const {
-    if (fermee_) throw FenetreFermee{};
-}
-
-// The box over the world: the help when asked, else the question of a new
-// run, else the end's keys with the status line.
-void Fenetre::montrer_calque() {
-    if (aide_) dessin_.calque(&cellules_aide_);
-    else if (confirmation_) dessin_.calque(&cellules_question_);
-    else if (phase_ == Phase::fin && bande_) dessin_.calque(&cellules_fin_, true);
-    else dessin_.calque(nullptr);
-}
-
-void Fenetre::commande(int code) {
-    if (commande_du_temps(code)) return;
-    switch (code) {
-    case COMMANDE_AIDE:
-        aide_ = !aide_;
-        // The run's model is known once the run is prepared.
-        if (aide_) cellules_aide_ = cellules_aide(faits_course().parametres, faits_course().monde);
-        montrer_calque();
-        break;
-    case COMMANDE_BANDE:
-        bande_ = !bande_;
-        montrer_calque();
-        dessin_.tout_a_redessiner();
-        break;
-    case COMMANDE_PLEIN_ECRAN: {
-        const bool plein = (SDL_GetWindowFlags(fenetre_) & SDL_WINDOW_FULLSCREEN) != 0;
-        if (!plein) {
-            panneau_avant_plein_ecran_ = vue_.panneau();
-            SDL_GetWindowSize(fenetre_, &l_avant_plein_ecran_, &h_avant_plein_ecran_);
-        }
-        SDL_SetWindowFullscreen(fenetre_, plein ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        // F2 pressed meanwhile: the window it comes back to follows the panel.
-        if (plein && panneau_avant_plein_ecran_ != vue_.panneau())
-            suivre_panneau(panneau_avant_plein_ecran_, l_avant_plein_ecran_, h_avant_plein_ecran_);
-        dessin_.surface_changee();
-        dessin_.tout_a_redessiner();
-        break;
-    }
-    case COMMANDE_PANNEAU: basculer_panneau(); break;
-    case COMMANDE_COULEURS: basculer_couleurs(); break;
-    case COMMANDE_PAUSE:
-        if (phase_ == Phase::course) basculer_pause();
-        break;
-    case COMMANDE_SORTIE_PAS:
-        // As a person pressing two keys together: the first ends the wait of
-        // step mode, the second is read at the next poll.
-        if (phase_ == Phase::course) {
-            for (int i = 0; i < 2; ++i) pour_colonie('r');
-        }
-        break;
-    case COMMANDE_VITESSE:
-        if (phase_ == Phase::course && cadence_.regler(VITESSE_DEFAUT, faits_course().cycle, Horloge::now())) {
-            vitesse_changee_ = true;
-            titre(true);
-        }
-        break;
-    case COMMANDE_NOUVELLE:
-        if (phase_ == Phase::fin) throw NouvelleCourse{false};
-        if (phase_ == Phase::course && !confirmation_) {
-            confirmation_ = true;
-            montrer_calque();
-            titre(true);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-// A key for the colony: held during a pause; in a replay, where the colony
-// reads the recorded keys, it goes nowhere.
-void Fenetre::pour_colonie(int code) {
-    if (!clavier_vers_colonie_) return;
-    if (pause_) retenues_.push_back(code);
-    else empiler_touche(code);
-}
-
-void Fenetre::basculer_pause() {
-    pause_ = !pause_;
-    if (!pause_) {
-        for (int c : retenues_) empiler_touche(c);
-        retenues_.clear();
-    }
-    titre(true);
-}
-
-// The answer to the question of a new run: n or s leave the run, any other
-// key goes on with it.
-void Fenetre::repondre(int code) {
-    confirmation_ = false;
-    montrer_calque();
-    titre(true);
-    if (code == 'n' || code == 'N') throw NouvelleCourse{false};
-    if (code == 's' || code == 'S') throw NouvelleCourse{true};
-}
-
-// The cycles held, by a pause or the question of a new run: the window
-// shows its pictures and reads its keys until they go on.
-void Fenetre::tenir() {
-    if (en_tenue_) return;
-    struct Garde {
-        bool& b;
-        ~Garde() { b = false; }
-    } garde{en_tenue_};
-    en_tenue_ = true;
-    titre(true);
-    while (pause_ || confirmation_) {
-        presenter();
-        attendre_sans_fin();
-        verifier_fermeture();
-        livrer(true);
-        titre(true);
-    }
-    presenter();
-    cadence_.repartir(faits_course().cycle, Horloge::now());
-    cadence_.oublier();
 }
 
 // ------------------------------------------------------- what it shows

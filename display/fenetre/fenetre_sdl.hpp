@@ -7,8 +7,10 @@
 // the cycle loop. It never computes anything of the simulation.
 //
 // One class, its parts in files by concern:
-//   fenetre.cpp  opening the window (driver, scale), its events, the switch
-//                of video mode, what it shows, closing;
+//   fenetre.cpp  opening the window (driver, scale), waiting on its events,
+//                the switch of video mode, what it shows, closing;
+//   touches.cpp  its events turned into keys and commands, the commands, the
+//                pause and the question of a new run;
 //   saisie.cpp   the number of ants typed at the blinking cursor;
 //   course.cpp   the run: the pace, pictures on time, step-mode waits, the end;
 //   fenetre_vue.cpp  the panel (F2) and the window's size, the state colours

@@ -1,0 +1,254 @@
+// The window's keys: its events turned into keys for the colony and
+// commands of its own, the commands acted on in the order they were typed,
+// the pause and the question of a new run. The class is described in
+// fenetre_sdl.hpp.
+#include <SDL.h>
+
+#include <optional>
+
+#include "display/commun/clavier.hpp"
+#include "display/fenetre/fenetre_sdl.hpp"
+#include "platform/affichage.hpp"
+#include "platform/plateforme.hpp"
+
+namespace fm {
+
+namespace {
+
+// The key of a key event that types no character: Enter, Backspace, Escape,
+// or one of the window's commands (0: none, the key's text, if any, comes as
+// a text event).
+int code_de(const SDL_Keysym& k) {
+    const bool mille = (k.mod & (KMOD_SHIFT | KMOD_CTRL)) != 0;
+    // Ctrl with a letter types no character: the window's.
+    const bool controle = (k.mod & KMOD_CTRL) != 0 && (k.mod & KMOD_ALT) == 0;
+    switch (k.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return (k.mod & KMOD_ALT) != 0 ? COMMANDE_PLEIN_ECRAN : TOUCHE_ENTREE;
+    case SDLK_BACKSPACE: return TOUCHE_RETOUR_ARRIERE;
+    case SDLK_ESCAPE: return TOUCHE_ECHAP;
+    case SDLK_F1: return COMMANDE_AIDE;
+    case SDLK_F2: return COMMANDE_PANNEAU;
+    case SDLK_F3: return COMMANDE_COULEURS;
+    case SDLK_F4: return COMMANDE_BANDE;
+    case SDLK_F5:
+    case SDLK_PAUSE: return COMMANDE_PAUSE;
+    case SDLK_F6: return COMMANDE_SORTIE_PAS;
+    case SDLK_F7: return COMMANDE_VITESSE;
+    case SDLK_F8: return COMMANDE_CASE;
+    case SDLK_F9: return COMMANDE_CYCLE;
+    case SDLK_F11: return COMMANDE_PLEIN_ECRAN;
+    case SDLK_F12: return COMMANDE_NOUVELLE;
+    case SDLK_LEFT: return COMMANDE_RECUL_1;
+    case SDLK_RIGHT: return COMMANDE_AVANCE_1;
+    case SDLK_PAGEUP: return mille ? COMMANDE_RECUL_1000 : COMMANDE_RECUL_100;
+    case SDLK_PAGEDOWN: return mille ? COMMANDE_AVANCE_1000 : COMMANDE_AVANCE_100;
+    case SDLK_HOME: return COMMANDE_DEBUT;
+    case SDLK_END: return COMMANDE_DERNIER;
+    case SDLK_g: return controle ? COMMANDE_ALLER : 0;
+    case SDLK_d: return controle ? COMMANDE_DESTINATIONS : 0;
+    case SDLK_h: return controle ? COMMANDE_CHALEUR : 0;
+    case SDLK_t: return controle ? COMMANDE_TRACES : 0;
+    case SDLK_s: return controle ? COMMANDE_INSTANTANE : 0;
+    case SDLK_r: return controle ? COMMANDE_REJEU : 0;
+    case SDLK_m: return controle ? COMMANDE_FILM : 0;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void Fenetre::traiter(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        fermee_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) fermee_ = true;
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            dessin_.surface_changee();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+            dessin_.tout_a_redessiner();
+        break;
+    case SDL_KEYDOWN: {
+        // The text of a key comes after its key event: this tells it whether
+        // the key is held down.
+        derniere_repetition_ = e.key.repeat != 0;
+        if (const int code = code_de(e.key.keysym)) recues_.push_back({code, derniere_repetition_});
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+        souris(e);
+        break;
+    case SDL_TEXTINPUT:
+        for (char c : octets_cp437(e.text.text))
+            recues_.push_back({static_cast<unsigned char>(c), derniere_repetition_});
+        break;
+    default:
+        break;
+    }
+}
+
+// The keys received go to the program, as the PC's keyboard buffer would
+// have them; `+` and `-` also change the pace on the way. The window's own
+// keys act here, in the order they were typed among the others.
+std::optional<Touche> Fenetre::touche_suivante() {
+    while (!recues_.empty()) {
+        const Touche t = recues_.front();
+        recues_.pop_front();
+        if (t.code >= 0) return t;
+        if (!t.repetition) commande(t.code);
+    }
+    return std::nullopt;
+}
+
+void Fenetre::livrer(bool repetitions) {
+    while (const std::optional<Touche> suivante = touche_suivante()) {
+        const Touche t = *suivante;
+        if (cycle_tape_) {
+            if (!t.repetition || t.code == TOUCHE_RETOUR_ARRIERE) taper_cycle(t.code);
+            continue;
+        }
+        if (confirmation_) {
+            if (!t.repetition) repondre(t.code);
+            continue;
+        }
+        if (t.repetition && !repetitions) continue;
+        // Space pauses while the colony runs: reading it would change nothing
+        // then, as a key read outside step mode only matters when it is a, F
+        // or f; with a key still waiting for the colony, it is the colony's.
+        if (t.code == ' ' && phase_ == Phase::course && !faits_course().pas_a_pas && !touche_en_attente()) {
+            if (!t.repetition) basculer_pause();
+            continue;
+        }
+        if (t.code == '+' || t.code == '-') changer_vitesse(static_cast<char>(t.code));
+        pour_colonie(t.code);
+    }
+    if ((pause_ || confirmation_) && phase_ == Phase::course) tenir();
+}
+
+void Fenetre::verifier_fermeture() const {
+    if (fermee_) throw FenetreFermee{};
+}
+
+// The box over the world: the help when asked, else the question of a new
+// run, else the end's keys with the status line.
+void Fenetre::montrer_calque() {
+    if (aide_) dessin_.calque(&cellules_aide_);
+    else if (confirmation_) dessin_.calque(&cellules_question_);
+    else if (phase_ == Phase::fin && bande_) dessin_.calque(&cellules_fin_, true);
+    else dessin_.calque(nullptr);
+}
+
+void Fenetre::commande(int code) {
+    if (commande_du_temps(code)) return;
+    switch (code) {
+    case COMMANDE_AIDE:
+        aide_ = !aide_;
+        // The run's model is known once the run is prepared.
+        if (aide_) cellules_aide_ = cellules_aide(faits_course().parametres, faits_course().monde);
+        montrer_calque();
+        break;
+    case COMMANDE_BANDE:
+        bande_ = !bande_;
+        montrer_calque();
+        dessin_.tout_a_redessiner();
+        break;
+    case COMMANDE_PLEIN_ECRAN: {
+        const bool plein = (SDL_GetWindowFlags(fenetre_) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (!plein) {
+            panneau_avant_plein_ecran_ = vue_.panneau();
+            SDL_GetWindowSize(fenetre_, &l_avant_plein_ecran_, &h_avant_plein_ecran_);
+        }
+        SDL_SetWindowFullscreen(fenetre_, plein ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // F2 pressed meanwhile: the window it comes back to follows the panel.
+        if (plein && panneau_avant_plein_ecran_ != vue_.panneau())
+            suivre_panneau(panneau_avant_plein_ecran_, l_avant_plein_ecran_, h_avant_plein_ecran_);
+        dessin_.surface_changee();
+        dessin_.tout_a_redessiner();
+        break;
+    }
+    case COMMANDE_PANNEAU: basculer_panneau(); break;
+    case COMMANDE_COULEURS: basculer_couleurs(); break;
+    case COMMANDE_PAUSE:
+        if (phase_ == Phase::course) basculer_pause();
+        break;
+    case COMMANDE_SORTIE_PAS:
+        // As a person pressing two keys together: the first ends the wait of
+        // step mode, the second is read at the next poll.
+        if (phase_ == Phase::course) {
+            for (int i = 0; i < 2; ++i) pour_colonie('r');
+        }
+        break;
+    case COMMANDE_VITESSE:
+        if (phase_ == Phase::course && cadence_.regler(VITESSE_DEFAUT, faits_course().cycle, Horloge::now())) {
+            vitesse_changee_ = true;
+            titre(true);
+        }
+        break;
+    case COMMANDE_NOUVELLE:
+        if (phase_ == Phase::fin) throw NouvelleCourse{false};
+        if (phase_ == Phase::course && !confirmation_) {
+            confirmation_ = true;
+            montrer_calque();
+            titre(true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// A key for the colony: held during a pause; in a replay, where the colony
+// reads the recorded keys, it goes nowhere.
+void Fenetre::pour_colonie(int code) {
+    if (!clavier_vers_colonie_) return;
+    if (pause_) retenues_.push_back(code);
+    else empiler_touche(code);
+}
+
+void Fenetre::basculer_pause() {
+    pause_ = !pause_;
+    if (!pause_) {
+        for (int c : retenues_) empiler_touche(c);
+        retenues_.clear();
+    }
+    titre(true);
+}
+
+// The answer to the question of a new run: n or s leave the run, any other
+// key goes on with it.
+void Fenetre::repondre(int code) {
+    confirmation_ = false;
+    montrer_calque();
+    titre(true);
+    if (code == 'n' || code == 'N') throw NouvelleCourse{false};
+    if (code == 's' || code == 'S') throw NouvelleCourse{true};
+}
+
+// The cycles held, by a pause or the question of a new run: the window
+// shows its pictures and reads its keys until they go on.
+void Fenetre::tenir() {
+    if (en_tenue_) return;
+    struct Garde {
+        bool& b;
+        ~Garde() { b = false; }
+    } garde{en_tenue_};
+    en_tenue_ = true;
+    titre(true);
+    while (pause_ || confirmation_) {
+        presenter();
+        attendre_sans_fin();
+        verifier_fermeture();
+        livrer(true);
+        titre(true);
+    }
+    presenter();
+    cadence_.repartir(faits_course().cycle, Horloge::now());
+    cadence_.oublier();
+}
+
+}  // namespace fm
