@@ -51,4 +51,5 @@ set(FOURMILIERE_SOURCES_COMMUNES
   ${_commun}/panneau.cpp
   ${_commun}/calque.cpp
   ${_commun}/vue.cpp
+  ${_commun}/marque.cpp
   ${_police})
