@@ -51,6 +51,8 @@ void Page::commencer(const CoursePage& course) {
     demande_ = {};
     rejeu_ = !course.texte_rejeu.empty();
     ligne_ = course.ligne;
+    // A replay's number comes from its file, and starts the run at once.
+    ligne_donnee_ = rejeu_;
     nouveau_script(course.script);
     lien_ = LienCourse(course.script);
     cle_lien_.reset();

@@ -7,11 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "colony/etat.hpp"
@@ -40,12 +38,14 @@ constexpr const char* FIN_CHIFFRES = "/sorties/figures.csv";
 constexpr const char* EN_COURS = "/sorties/now";
 
 bool lire_fichier(const char* chemin, std::string& octets) {
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f) return false;
-    std::ostringstream s;
-    s << f.rdbuf();
-    octets = s.str();
-    return true;
+    std::FILE* f = std::fopen(chemin, "rb");
+    if (f == nullptr) return false;
+    octets.clear();
+    char morceau[65536];
+    for (std::size_t n; (n = std::fread(morceau, 1, sizeof morceau, f)) > 0;) octets.append(morceau, n);
+    const bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
 }
 
 fm::Ecrivain texte(std::string t) {
