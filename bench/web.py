@@ -1,11 +1,21 @@
 #!/usr/bin/env python3
-"""Throughput of the WebAssembly builds against the native program, unpaced:
-the same headless runs under Node (the start of the process left out), and
-the page in Debian's Chromium (the run given by the address, at speed 0, from
-the program's start to the run's end, pictures included), the best of the
-repetitions (on a shared machine, the one least slowed by other work); then the time
-the page takes to be ready to run, from a local server, and the sizes of what
-it loads.
+"""The WebAssembly builds against the native program, and what the page
+costs.
+
+Throughput, unpaced: the same headless runs under Node (the start of the
+process left out), and the page in Debian's Chromium (the run given by the
+address, at speed 0, from the program's start to the run's end, pictures
+included), the best of the repetitions (on a shared machine, the one least
+slowed by other work); then the time the page takes to be ready to run, from
+a local server, and the sizes of what it loads.
+
+The page's share of a core: the processor time of all of Chromium's
+processes (from /proc) over three spans of 5 s, a run of 25 ants and one of
+999 at the default pace in a 1280 x 720 page, the same run hidden behind
+another tab, and an empty page for what the browser costs alone.
+
+The time a replay file takes to start on the page, from its opening to its
+first cycle, for files of 100 000 and 300 000 keys.
 
     ./web.sh build && python3 bench/web.py [repetitions]
 """
@@ -19,6 +29,7 @@ import sys
 import tempfile
 import threading
 import time
+import zlib
 
 RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EXE = os.environ.get("FOURMILIERE_EXE", os.path.join(RACINE, "build", "fourmiliere"))
@@ -51,7 +62,11 @@ def navigateur():
         o.add_argument(a)
     if os.geteuid() == 0:
         o.add_argument("--no-sandbox")
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
+    service = Service("/usr/bin/chromedriver")
+    n = webdriver.Chrome(service=service, options=o)
+    n.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                      {"width": 1280, "height": 720, "deviceScaleFactor": 1, "mobile": False})
+    return n, service.process.pid
 
 
 def page(n, requete):
@@ -67,6 +82,87 @@ def page(n, requete):
     return t["pret"] / 1000, t["fin"] / 1000
 
 
+def descendants(pid):
+    """The processes started by `pid`, and theirs."""
+    enfants = {}
+    for p in os.listdir("/proc"):
+        if p.isdigit():
+            try:
+                with open("/proc/%s/stat" % p) as f:
+                    enfants.setdefault(int(f.read().rsplit(")", 1)[1].split()[1]), []).append(int(p))
+            except OSError:
+                pass
+    tous, file = [], [pid]
+    while file:
+        for e in enfants.get(file.pop(), []):
+            tous.append(e)
+            file.append(e)
+    return tous
+
+
+def temps_processeur(pids):
+    total = 0.0
+    for p in pids:
+        try:
+            with open("/proc/%d/stat" % p) as f:
+                champs = f.read().rsplit(")", 1)[1].split()
+            total += (int(champs[11]) + int(champs[12])) / os.sysconf("SC_CLK_TCK")
+        except OSError:
+            pass
+    return total
+
+
+def parts(pid_pilote, spans=3, duree=5.0):
+    """The browser's share of a core over `spans` spans of `duree` seconds."""
+    pids = descendants(pid_pilote)
+    mesures = []
+    for _ in range(spans):
+        a, t0 = temps_processeur(pids), time.monotonic()
+        time.sleep(duree)
+        mesures.append(100 * (temps_processeur(pids) - a) / (time.monotonic() - t0))
+    return mesures
+
+
+def couts(n, pid, adresse):
+    print("\nThe page's share of a core at 200 cycles a second (1280 x 720, Chromium's processes, "
+          "three spans of 5 s):")
+    n.get("about:blank")
+    time.sleep(2)
+    print("  empty page:          %s" % "  ".join("%.1f %%" % p for p in parts(pid)))
+    for fourmis in (25, 999):
+        n.get("%s?seed=7&ants=%d" % (adresse, fourmis))
+        time.sleep(4)
+        print("  %3d ants:            %s" % (fourmis, "  ".join("%.1f %%" % p for p in parts(pid))))
+    premier = n.current_window_handle
+    n.switch_to.new_window("tab")
+    n.get("about:blank")
+    time.sleep(2)
+    print("  999 ants, hidden:    %s" % "  ".join("%.1f %%" % p for p in parts(pid)))
+    n.close()
+    n.switch_to.window(premier)
+
+
+def chargement_rejeu(n, adresse, touches):
+    """Seconds from the opening of a replay file of `touches` keys on the page to its first cycle."""
+    texte = "fourmiliere-replay 1\nseed 5\nants 10\n" + "".join(
+        "key %d:1:x\n" % c for c in range(1, touches + 1)) + "end cycles %d\n" % touches
+    chemin = os.path.join(tempfile.mkdtemp(), "rejeu.txt")
+    with open(chemin, "w") as f:
+        f.write(texte + "check %08x\n" % zlib.crc32(texte.encode()))
+    n.get(adresse + "?seed=1&ants=1&cycles=1&speed=0")
+    while not n.execute_script("return !!(window.fourmiliere && window.fourmiliere.fini)"):
+        time.sleep(0.05)
+    n.execute_script("window.ouvert = null; document.getElementById('fichier-rejeu').addEventListener("
+                     "'change', () => { window.ouvert = performance.now(); });")
+    n.find_element("id", "fichier-rejeu").send_keys(chemin)
+    fin = time.monotonic() + 600
+    while not n.execute_script("return window.fourmiliere.phase === 'course'"):
+        if time.monotonic() > fin:
+            raise RuntimeError("the replay did not start")
+        time.sleep(0.01)
+    return (n.execute_script("return performance.now()") - n.execute_script("return window.ouvert")) / 1000
+
+
 def main():
     repetitions = int(sys.argv[1]) if len(sys.argv) > 1 else 3
     serveur = http.server.ThreadingHTTPServer(
@@ -74,7 +170,7 @@ def main():
                                                  {"log_message": lambda *a: None}), directory=WEB))
     threading.Thread(target=serveur.serve_forever, daemon=True).start()
     adresse = "http://127.0.0.1:%d/index.html" % serveur.server_address[1]
-    n = navigateur()
+    n, pid = navigateur()
     try:
         print("| ants | cycles | native cycles/s | Node cycles/s | Node / native | Chromium cycles/s | Chromium / native |")
         print("|---:|---:|---:|---:|---:|---:|---:|")
@@ -92,8 +188,14 @@ def main():
         prets = [page(n, adresse + "?seed=1&ants=1&cycles=1&speed=0")[0] for _ in range(max(5, repetitions))]
         print("\nPage ready to run (loaded, compiled, started), median of %d: %.0f ms" % (
             len(prets), 1000 * statistics.median(prets)))
-        for f in ("index.html", "interface.js", "page.js", "page.wasm", "fourmiliere.js", "fourmiliere.wasm"):
+        for f in ("index.html", "interface.js", "page.js", "page.wasm", "pako_deflate.min.js", "fourmiliere.js",
+                  "fourmiliere.wasm"):
             print("%s: %d bytes" % (f, os.path.getsize(os.path.join(WEB, f))))
+        couts(n, pid, adresse)
+        print("\nA replay file opened on the page, to its first cycle (best of %d):" % repetitions)
+        for touches in (100000, 300000):
+            t = min(chargement_rejeu(n, adresse, touches) for _ in range(repetitions))
+            print("  %d keys: %.2f s" % (touches, t))
     finally:
         n.quit()
         serveur.shutdown()

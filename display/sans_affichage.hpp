@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <istream>
+#include <utility>
 #include <vector>
 
 #include "platform/affichage.hpp"
@@ -51,6 +52,11 @@ public:
 protected:
     // Whether every key of the script has been typed.
     bool script_fini() const { return suivante_ >= script_.size(); }
+    // Another run's script, from its first key (the page, between its runs).
+    void nouveau_script(std::vector<ToucheScript> script) {
+        script_ = std::move(script);
+        suivante_ = 0;
+    }
 
 private:
     // Index from 0 of the poll before which a key starts waiting.

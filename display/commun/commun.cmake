@@ -55,4 +55,5 @@ set(FOURMILIERE_SOURCES_COMMUNES
   ${_commun}/ligne_etat.cpp
   ${_commun}/petite_police.cpp
   ${_commun}/passages.cpp
+  ${_commun}/marque.cpp
   ${_police})

@@ -1,191 +1,35 @@
-// The display of the browser page, on Emscripten.
-//
-// The program draws into the raster and the text screen of the platform
-// layer; this backend copies them into a canvas of the page (the page's CSS
-// scales it by a whole factor, kept sharp), turns the page's keys into the
-// keyboard queue, and paces the cycle loop, by the rules it shares with the
-// window (display/commun/). Where the colony waits for a key or a cycle ends,
-// the run yields to the browser (Asyncify unwinds and rewinds the stack), so
-// the simulation's code is the one the desktop runs. The page's half is
-// interface.js; the link of the run is lien_web.cpp.
-#include "display/web/affichage_web.hpp"
-
-#include <emscripten.h>
-
+// The display of the browser page, on Emscripten: the hooks of the display
+// interface. The run is paced on the browser's frames: each frame runs the
+// cycles due by then and shows the picture, and none comes while the page is
+// hidden, so the run stops there and starts again from its pace when it
+// shows. Where the colony waits for a key or for a frame, the run yields to
+// the browser (Asyncify unwinds and rewinds the stack), so the simulation's
+// code is the one the desktop runs. The class is described in page_web.hpp.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <string>
 
-#include "display/commun/cadence.hpp"
-#include "display/commun/clavier.hpp"
-#include "display/commun/horloge.hpp"
 #include "display/commun/ligne_ecran.hpp"
-#include "display/commun/police.hpp"
 #include "display/commun/rythme.hpp"
-#include "display/commun/titre.hpp"
-#include "display/web/lien_web.hpp"
+#include "display/web/page_web.hpp"
+#include "display/web/pont_js.hpp"
 #include "platform/palette.hpp"
-#include "platform/plateforme.hpp"
 
 namespace fm {
 
-// ------------------------------------------------------------ the page's side
-
-// Sleeps `ms` milliseconds (0: only lets the browser run once, < 0: without
-// end) or until a key comes, whichever is first.
-EM_ASYNC_JS(void, js_attendre, (double ms), {
-    await Module.fourmiliere.attendre(ms);
-});
-
-// The next key of the page: its code point, plus 0x10000 when it was produced
-// by holding the key down; -1 when none is waiting.
-EM_JS(int, js_touche, (), { return Module.fourmiliere.touche(); });
-
-EM_JS(void, js_presenter, (const std::uint32_t* pixels, int largeur, int hauteur), {
-    Module.fourmiliere.presenter(HEAPU8.subarray(pixels, pixels + largeur * hauteur * 4), largeur, hauteur);
-});
-
-EM_JS(void, js_etat, (const char* texte), { Module.fourmiliere.etat(UTF8ToString(texte)); });
-
-EM_JS(void, js_lien, (const char* requete, int complet), {
-    Module.fourmiliere.lien(UTF8ToString(requete), complet != 0);
-});
-
-EM_JS(void, js_fin, (int statut, const char* message), {
-    Module.fourmiliere.fin(statut, UTF8ToString(message));
-});
-
 namespace {
 
-constexpr int HAUTEUR_TEXTE = 16 * LIGNES_TEXTE;  // 400: the text screen is 640 x 400
-
-// The browser draws at 60 Hz; a picture more often would not be seen.
-constexpr auto PERIODE_IMAGE = std::chrono::microseconds(16667);
-
-struct Touche {
-    int code;
-    bool repetition;
-};
-
-class Page final : public SansAffichage {
-public:
-    explicit Page(const ReglagesPage& r)
-        : SansAffichage(nullptr, r.script), reglages_(r), ligne_(r.ligne), lien_(r.script),
-          cadence_(r.vitesse) {
-        if (r.fermeture) fermer_a(r.fermeture->first, r.fermeture->second);
-    }
-
-    std::optional<std::string> lire_ligne() override;
-    void attendre_touche() override;
-    void changement_mode(int mode) override;
-    void fin_saisie() override;
-    void fin_cycle(std::int64_t cycle) override;
-    void fin_course() override;
-
-private:
-    void recevoir();
-    void attendre(Instant limite);
-    void ceder();
-    void attendre_sans_fin();
-    void livrer(bool repetitions);
-
-    void image(Instant t);
-    void presenter();
-    void dessiner_raster();
-    void dessiner_texte();
-    void etat(bool tout_de_suite);
-
-    void dormir_jusqua(Instant echeance);
-    void changer_vitesse(char touche);
-
-    ReglagesPage reglages_;
-    Phase phase_ = Phase::saisie;
-    std::optional<std::string> ligne_;  // the address's number, until it is read
-    bool ligne_de_l_adresse_ = false;   // the number taken came from the address
-    std::deque<Touche> recues_;
-    bool saisie_en_cours_ = false;
-    bool curseur_visible_ = false;
-    int case_attendue_ = 0;  // the ant slot a step-mode wait holds up
-
-    std::uint32_t pixels_[HAUTEUR][LARGEUR] = {};
-    Instant prochaine_image_{};
-    SuiviTitre suivi_titre_;
-    LienCourse lien_;
-    std::string lien_montre_;
-
-    Cadence cadence_;
-    bool vitesse_changee_ = false;
-};
-
-// ------------------------------------------------------------------ events
-
-void Page::recevoir() {
-    for (int k; (k = js_touche()) >= 0;) {
-        const char32_t point = static_cast<char32_t>(k & 0xFFFF);
-        const bool repetition = (k & 0x10000) != 0;
-        int code = -1;
-        if (point == TOUCHE_ENTREE || point == TOUCHE_RETOUR_ARRIERE || point == TOUCHE_ECHAP)
-            code = static_cast<int>(point);
-        else if (point >= 0x20)
-            code = octet_cp437(point);
-        if (code >= 0) recues_.push_back({code, repetition});
-    }
-}
-
-// Until `limite` or a key, whichever is first; once past it, the browser
-// still runs once.
-void Page::attendre(Instant limite) {
-    const double ms = std::chrono::duration<double, std::milli>(limite - Horloge::now()).count();
-    js_attendre(std::max(ms, 0.0));
-    recevoir();
-}
-
-void Page::ceder() {
-    js_attendre(0);
-    recevoir();
-}
-
-void Page::attendre_sans_fin() {
-    js_attendre(-1);
-    recevoir();
-}
-
-void Page::livrer(bool repetitions) {
-    while (!recues_.empty()) {
-        const Touche t = recues_.front();
-        recues_.pop_front();
-        if (t.repetition && !repetitions) continue;
-        if (t.code == '+' || t.code == '-') changer_vitesse(static_cast<char>(t.code));
-        // A replayed colony gets only the keys of its file.
-        if (reglages_.rejeu) continue;
-        lien_.noter(t.code, faits_course(), case_attendue_);
-        empiler_touche(t.code);
-    }
-}
-
-// ----------------------------------------------------------------- picture
-
-void Page::image(Instant t) {
-    prochaine_image_ = t + PERIODE_IMAGE;
-    presenter();
-    cadence_.noter(faits_course().cycle, t);
-    etat(false);
-    // The browser draws it and hands over its events meanwhile.
-    ceder();
-    livrer(true);
-}
-
-void Page::presenter() {
-    if (mode_video == MODE_GRAPHIQUE) {
-        dessiner_raster();
-        js_presenter(&pixels_[0][0], LARGEUR, HAUTEUR);
-    } else if (mode_video == MODE_TEXTE) {
-        dessiner_texte();
-        js_presenter(&pixels_[0][0], LARGEUR, HAUTEUR_TEXTE);
-    }
-}
+// Pictures come at most this often: each frame of the browser costs, even
+// when little has changed, and a run at its default pace looks the same at
+// this rate.
+constexpr auto INTERVALLE_IMAGES = std::chrono::microseconds(33333);
+// Half a frame of the browser at 60 Hz: a wait for the frame at an instant
+// waits on time until this much before it, then for the next frame.
+constexpr auto DEMI_TRAME = std::chrono::microseconds(8333);
+// Unpaced, or behind the pace, cycles run until this long before the next
+// picture is due: the rest of the time is the browser's.
+constexpr auto MARGE_IMAGE = std::chrono::milliseconds(4);
 
 // RGBA as the canvas holds it, in memory order.
 std::uint32_t rgba(int code) {
@@ -193,95 +37,58 @@ std::uint32_t rgba(int code) {
     return 0xFF000000u | (std::uint32_t{c[2]} << 16) | (std::uint32_t{c[1]} << 8) | c[0];
 }
 
-void Page::dessiner_raster() {
-    std::uint32_t couleurs[16];
-    for (int i = 0; i < 16; ++i) couleurs[i] = rgba(i);
-    for (int y = 0; y < HAUTEUR; ++y)
-        for (int x = 0; x < LARGEUR; ++x) pixels_[y][x] = couleurs[raster[y][x] & 15];
+}  // namespace
+
+Page::Page(const ReglagesPage& r)
+    : reglages_(r), cadence_(r.vitesse), monde_(LARGEUR * HAUTEUR), monde_montre_(LARGEUR * HAUTEUR, 0xFF),
+      panneau_(LARGEUR_PANNEAU * HAUTEUR), panneau_montre_(LARGEUR_PANNEAU * HAUTEUR, 0xFF),
+      rgba_((LARGEUR + LARGEUR_PANNEAU) * HAUTEUR) {
+    for (int i = 0; i < 16; ++i) couleurs_[i] = rgba(i);
 }
 
-void Page::dessiner_texte() {
-    const bool avec_curseur = phase_ == Phase::saisie && saisie_en_cours_ && curseur_visible_;
-    for (int l = 0; l < LIGNES_TEXTE; ++l) {
-        for (int c = 0; c < COLONNES_TEXTE; ++c) {
-            const Cellule& cellule = texte[l][c];
-            const std::uint32_t encre = rgba(cellule.couleur), fond = rgba(cellule.fond);
-            const bool curseur = avec_curseur && l == ligne_texte - 1 && c == colonne_texte - 1;
-            for (int r = 0; r < 16; ++r) {
-                const unsigned bits = rangee_cellule(cellule.car, r, curseur);
-                std::uint32_t* p = &pixels_[l * 16 + r][c * 8];
-                for (int b = 0; b < 8; ++b) p[b] = (bits & (0x80u >> b)) != 0 ? encre : fond;
-            }
-        }
-    }
-}
-
-// The status line: the window's title, and the link of the run. The page
-// has no pause and no new run of its own.
-void Page::etat(bool tout_de_suite) {
-    const FaitsCourse f = faits_course();
-    FaitsTitre faits;
-    faits.phase = phase_;
-    faits.nombre_fourmis = f.nombre_fourmis;
-    faits.graine = f.graine;
-    faits.cycle = f.cycle;
-    faits.vitesse = cadence_.vitesse();
-    faits.pas_a_pas = f.pas_a_pas;
-    faits.case_attendue = case_attendue_;
-    faits.relance = false;
-    faits.parametres = f.parametres;
-    if (phase_ == Phase::course && !f.pas_a_pas) faits.atteinte = cadence_.atteinte();
-    const Titre t = titre_fenetre(faits);
-    if (suivi_titre_.a_ecrire(t, tout_de_suite, Horloge::now())) js_etat(t.complet.c_str());
-    if (phase_ == Phase::saisie) return;
-    const std::string l =
-        requete_course(f.graine, f.nombre_fourmis, reglages_.cycles,
-                       reglages_.vitesse_donnee ? std::optional<int>(reglages_.vitesse) : std::nullopt,
-                       lien_.touches(f.nombre_fourmis), f.parametres);
-    if (l != lien_montre_) {
-        js_lien(l.c_str(), lien_.complet());
-        lien_montre_ = l;
-    }
-}
-
-// -------------------------------------------------------------------- pace
-
-// As the window does: sleeps until `echeance`, showing pictures on time
-// meanwhile, and returns early when a key has changed the pace; a cycle due
-// before the next picture runs at once.
-void Page::dormir_jusqua(Instant echeance) {
-    vitesse_changee_ = false;
-    for (;;) {
-        const Instant t = Horloge::now();
-        if (t >= prochaine_image_) image(t);
-        if (vitesse_changee_ || t >= echeance || echeance <= prochaine_image_) return;
-        attendre(std::min(echeance, prochaine_image_));
-        livrer(true);
-    }
-}
-
-void Page::changer_vitesse(char touche) {
-    if (!cadence_.changer(touche, faits_course().cycle, Horloge::now())) return;
-    vitesse_changee_ = true;
+void Page::commencer(const CoursePage& course) {
+    course_ = course;
+    demande_ = {};
+    rejeu_ = !course.texte_rejeu.empty();
+    ligne_ = course.ligne;
+    // A replay's number comes from its file, and starts the run at once.
+    ligne_donnee_ = rejeu_;
+    nouveau_script(course.script);
+    lien_ = LienCourse(course.script);
+    cle_lien_.reset();
+    phase_ = Phase::saisie;
+    pause_ = confirmation_ = en_attente_ = tables_ = false;
+    // What came for the last run stays with it.
+    recues_.clear();
+    retenues_.clear();
+    case_attendue_ = pas_restants_ = 0;
+    // At the pace the last run had.
+    cadence_ = Cadence(cadence_.vitesse());
+    vue_.nouvelle_course();
+    js::message("");
+    js::phase("saisie", 0);
     etat(true);
+    controles();
 }
 
-// ------------------------------------------------------------------- hooks
+// ------------------------------------------------------------ the number
 
 std::optional<std::string> Page::lire_ligne() {
-    if (ligne_) {
-        // The address's number, as if typed: the entry checks it.
+    // The address's or the field's number, as if typed: the entry checks it.
+    auto donnee = [this]() {
         std::string l = *ligne_;
         ligne_.reset();
-        ligne_de_l_adresse_ = true;
+        ligne_donnee_ = true;
+        saisie_en_cours_ = false;
         return l;
-    }
-    ligne_de_l_adresse_ = false;
+    };
+    if (ligne_) return donnee();
+    ligne_donnee_ = false;
     LigneEcran ligne;
-    saisie_en_cours_ = true;
-    curseur_visible_ = true;
+    saisie_en_cours_ = curseur_visible_ = true;
     Instant clignotement = Horloge::now() + CLIGNOTEMENT;
     etat(true);
+    controles();
     for (;;) {
         presenter();
         attendre(clignotement);
@@ -291,11 +98,15 @@ std::optional<std::string> Page::lire_ligne() {
             clignotement = t + CLIGNOTEMENT;
         }
         while (!recues_.empty()) {
-            const int c = recues_.front().code;
+            const Touche k = recues_.front();
             recues_.pop_front();
+            if (k.code < 0) {
+                commande(k.code);
+                continue;
+            }
             curseur_visible_ = true;
             clignotement = t + CLIGNOTEMENT;
-            if (ligne.touche(c)) {
+            if (ligne.touche(k.code)) {
                 // Keys typed after Enter are dropped, as the window does: the
                 // run starts as its first picture does.
                 recues_.clear();
@@ -304,54 +115,131 @@ std::optional<std::string> Page::lire_ligne() {
                 return ligne.ligne();
             }
         }
+        if (ligne_) return donnee();
     }
 }
 
 void Page::fin_saisie() {
     etat(true);
-    // A number the address gave starts the run at once; a typed one stays on
-    // the screen for a moment, as in the window.
-    if (!ligne_de_l_adresse_) {
+    // A number typed on the screen stays there for a moment, as in the
+    // window; one given otherwise starts the run at once.
+    if (!ligne_donnee_) {
         presenter();
         const Instant fin = Horloge::now() + TENUE_ECHO;
-        while (Horloge::now() < fin) attendre(fin);
+        while (Horloge::now() < fin) {
+            attendre(fin);
+            // Keys typed while the number is shown are dropped, as in the
+            // window; the controls still serve.
+            while (!recues_.empty()) {
+                const int code = recues_.front().code;
+                recues_.pop_front();
+                if (code < 0) commande(code);
+            }
+        }
     }
-    // Keys typed while the number is shown are dropped, as in the window.
     recevoir();
-    recues_.clear();
+    std::erase_if(recues_, [](const Touche& t) { return t.code >= 0; });
 }
 
 void Page::changement_mode(int mode) {
-    if (mode == MODE_GRAPHIQUE) phase_ = Phase::course;
+    if (mode != MODE_GRAPHIQUE) return;
+    // The tables are made before the scene is drawn.
+    phase_ = Phase::course;
+    tables_ = true;
+    image_ = fin_tranche_ = Horloge::now();
+    js::phase("course", 0);
+    etat(true);
+    controles();
+}
+
+// ---------------------------------------------------------------- the run
+
+// The picture as it stands, then the browser's next frame (not before the
+// next picture is due, nor before `avant` when the next cycle is due later),
+// and the events that came meanwhile.
+void Page::image(Instant avant) {
+    presenter(false);
+    etat(false);
+    const Instant t0 = Horloge::now();
+    const Instant prevue = std::max(avant, image_ + INTERVALLE_IMAGES);
+    js::image(std::chrono::duration<double, std::milli>(prevue - DEMI_TRAME - t0).count());
+    const Instant t = Horloge::now();
+    if (t - std::max(prevue, t0) > RETARD_MAX) {
+        // Far later than the frame was due (the page was hidden, or the
+        // machine busy): the pace starts again from here, without a burst.
+        cadence_.repartir(faits_course().cycle, t);
+        cadence_.oublier();
+    }
+    image_ = t;
+    fin_tranche_ = t + INTERVALLE_IMAGES - MARGE_IMAGE;
+    cadence_.noter(faits_course().cycle, t);
+    recevoir();
+    livrer(true);
+}
+
+// The next cycle is due at `due`: the frames until then show the picture,
+// unless a key changes the pace.
+void Page::attendre_cycle(Instant due) {
+    vitesse_changee_ = false;
+    do image(due);
+    while (!vitesse_changee_ && Horloge::now() + ATTENTE_MIN < due);
 }
 
 void Page::fin_cycle(std::int64_t cycle) {
     if (cadence_.horloge_a_lire()) {
         const Instant t = Horloge::now();
-        const std::optional<Instant> due = cadence_.fin_cycle(cycle, t);
-        if (due && *due > prochaine_image_) dormir_jusqua(*due);
-        else if (t >= prochaine_image_) image(t);
+        if (const std::optional<Instant> due = cadence_.fin_cycle(cycle, t)) attendre_cycle(*due);
+        // Unpaced, or behind the pace: the cycles run until the frame's share is used.
+        else if (t >= fin_tranche_) image(t);
     }
     // Then the address's keys due at the coming poll, after those typed on
     // the page now, which the link writes first.
-    SansAffichage::fin_cycle(cycle);
+    if (!rejeu_) SansAffichage::fin_cycle(cycle);
+}
+
+void Page::changer_vitesse(char touche) {
+    if (!cadence_.changer(touche, faits_course().cycle, Horloge::now())) return;
+    vitesse_changee_ = true;
+    etat(true);
+    controles();
+}
+
+void Page::regler_vitesse(int vitesse) {
+    if (!cadence_.regler(vitesse, faits_course().cycle, Horloge::now())) return;
+    vitesse_changee_ = true;
+    etat(true);
+    controles();
+}
+
+// After the cycles were held: the pace starts again from now, not from before.
+void Page::reprendre() {
+    cadence_.repartir(faits_course().cycle, Horloge::now());
+    cadence_.oublier();
 }
 
 void Page::attendre_touche() {
     // The program waits in step mode, at the slot of the poll just made.
     case_attendue_ = faits_course().case_fourmi;
+    en_attente_ = true;
     recevoir();
     livrer(true);
+    // A step of one cycle lets each slot of the cycle go on in turn.
+    if (!touche_en_attente() && pas_restants_ > 0) {
+        --pas_restants_;
+        pour_colonie('a');
+    }
     if (!touche_en_attente()) {
-        if (!script_fini() || reglages_.rejeu) {
+        if (!script_fini()) {
             // The address's keys come first, as in a headless run.
             SansAffichage::attendre_touche();
         } else {
             presenter();
             etat(true);
+            controles();
             while (!touche_en_attente()) {
-                attendre_sans_fin();
+                attendre_evenement();
                 livrer(true);
+                presenter();
             }
             // Keys pressed together with this one wait for the next poll; a
             // key held down is not pressed again.
@@ -362,23 +250,57 @@ void Page::attendre_touche() {
             }
         }
     }
+    en_attente_ = false;
     case_attendue_ = 0;
-    // The pace starts again from here, not from before the wait.
-    cadence_.repartir(faits_course().cycle, Horloge::now());
-    cadence_.oublier();
+    reprendre();
 }
 
+// ---------------------------------------------------------------- the end
+
+// Ended: the last picture stays, with its panel, until a new run is asked;
+// only a key pressed from now on asks.
 void Page::fin_course() {
     SansAffichage::fin_course();
     phase_ = Phase::fin;
+    pause_ = confirmation_ = false;
+    retenues_.clear();
+    pas_restants_ = 0;
+    recevoir();
+    std::erase_if(recues_, [](const Touche& t) { return t.code >= 0; });
+    js::phase("fin", 0);
     presenter();
     etat(true);
+    controles();
+    for (;;) {
+        attendre_evenement();
+        livrer(true);
+        presenter();
+    }
 }
 
-}  // namespace
+void Page::apres_course(int statut) {
+    // The tables are gone: the picture is held as it was last shown.
+    phase_ = Phase::fin;
+    tables_ = pause_ = confirmation_ = en_attente_ = false;
+    js::phase("fin", statut);
+    etat(true);
+    controles();
+    try {
+        for (;;) {
+            attendre_evenement();
+            livrer(true);
+        }
+    } catch (const NouvelleCourse&) {
+        // The program starts what was asked.
+    }
+}
 
-std::unique_ptr<Affichage> ouvrir_page(const ReglagesPage& reglages) { return std::make_unique<Page>(reglages); }
+void Page::adresse_refusee(const std::string& erreur) { js::adresse_refusee(erreur); }
 
-void page_finie(int statut, const std::string& message) { js_fin(statut, message.c_str()); }
+std::unique_ptr<AffichagePage> ouvrir_page(const ReglagesPage& reglages) {
+    return std::make_unique<Page>(reglages);
+}
+
+std::string requete_page() { return js::texte("requete"); }
 
 }  // namespace fm

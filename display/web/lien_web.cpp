@@ -1,10 +1,8 @@
 #include "display/web/lien_web.hpp"
 
-#include <optional>
-#include <string>
-#include <utility>
+#include <algorithm>
 
-#include "display/web/affichage_web.hpp"
+#include <utility>
 
 namespace fm {
 
@@ -43,6 +41,7 @@ void LienCourse::noter(int code, const FaitsCourse& f, int case_attendue) {
 // the same poll, which wait from that poll.
 std::vector<ToucheScript> LienCourse::touches(std::int64_t n) const {
     std::vector<ToucheScript> t;
+    t.reserve(script_.size() + tapees_.size());
     std::size_t a = 0, b = 0;
     // A slot past the last waits from the next cycle's first poll: written so,
     // the order of the positions is the order of the polls.
@@ -62,33 +61,62 @@ std::vector<ToucheScript> LienCourse::touches(std::int64_t n) const {
     return t;
 }
 
-std::string requete_course(unsigned int graine, int fourmis, std::int64_t cycles, std::optional<int> vitesse,
-                           const std::vector<ToucheScript>& touches, std::string_view parametres) {
-    std::string q = "seed=" + std::to_string(graine) + "&ants=" + std::to_string(fourmis);
-    // Names, digits, on and off: nothing to encode.
-    if (!parametres.empty()) {
-        q += '&';
-        for (const char c : parametres) q += c == ' ' ? '&' : c;
-    }
-    if (cycles > 0) q += "&cycles=" + std::to_string(cycles);
-    if (vitesse) q += "&speed=" + std::to_string(*vitesse);
-    if (!touches.empty()) {
-        q += "&keys=";
-        static const char hex[] = "0123456789ABCDEF";
-        for (std::size_t i = 0; i < touches.size(); ++i) {
-            const ToucheScript& t = touches[i];
-            if (i > 0) q += "%2C";
-            q += std::to_string(t.cycle) + ":" + std::to_string(t.case_fourmi) + ":";
-            const unsigned char c = static_cast<unsigned char>(t.touche);
-            if (sur(static_cast<char>(c))) {
-                q += static_cast<char>(c);
-            } else {
-                q += '%';
-                q += hex[c >> 4];
-                q += hex[c & 15];
-            }
+std::string encoder_adresse(std::string_view valeur) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string q;
+    q.reserve(valeur.size());
+    for (const char c : valeur) {
+        if (sur(c)) {
+            q += c;
+        } else {
+            const auto o = static_cast<unsigned char>(c);
+            q += '%';
+            q += hex[o >> 4];
+            q += hex[o & 15];
         }
     }
+    return q;
+}
+
+std::string requete_course(std::optional<unsigned int> graine, int fourmis, std::int64_t cycles,
+                           std::optional<int> vitesse, const std::vector<ToucheScript>& touches,
+                           std::string_view parametres) {
+    std::string q;
+    auto ajouter = [&q](const char* nom, const std::string& valeur) {
+        if (!q.empty()) q += '&';
+        q += nom;
+        q += '=';
+        q += valeur;
+    };
+    if (graine) ajouter("seed", std::to_string(*graine));
+    if (fourmis > 0) ajouter("ants", std::to_string(fourmis));
+    // The parameters that differ, NAME=VALUE each (names, digits, on and
+    // off: nothing to encode).
+    while (!parametres.empty()) {
+        const std::size_t blanc = std::min(parametres.find(' '), parametres.size());
+        const std::string_view a = parametres.substr(0, blanc);
+        const std::size_t egal = a.find('=');
+        if (egal != std::string_view::npos)
+            ajouter(std::string(a.substr(0, egal)).c_str(), std::string(a.substr(egal + 1)));
+        parametres.remove_prefix(std::min(blanc + 1, parametres.size()));
+    }
+    if (cycles > 0) ajouter("cycles", std::to_string(cycles));
+    if (vitesse) ajouter("speed", std::to_string(*vitesse));
+    if (!touches.empty()) {
+        std::string k;
+        for (std::size_t i = 0; i < touches.size(); ++i) {
+            const ToucheScript& t = touches[i];
+            if (i > 0) k += ',';
+            k += std::to_string(t.cycle) + ":" + std::to_string(t.case_fourmi) + ":" + t.touche;
+        }
+        ajouter("keys", encoder_adresse(k));
+    }
+    return q;
+}
+
+std::string requete_rejeu(std::string_view texte, std::optional<int> vitesse) {
+    std::string q = "replay=" + encoder_adresse(texte);
+    if (vitesse) q += "&speed=" + std::to_string(*vitesse);
     return q;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // The link of the page's run: the keys of the run as a script, the address's
 // and those typed on the page, each where it reached the colony, so that the
-// link replays the run. Plain C++: the page shows what this gives.
+// link replays the run; and the address's part that gives a run or a replay.
+// Plain C++: the page shows what this gives.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/sans_affichage.hpp"
@@ -13,7 +18,7 @@ namespace fm {
 class LienCourse {
 public:
     // `script`: the address's keys.
-    explicit LienCourse(std::vector<ToucheScript> script);
+    explicit LienCourse(std::vector<ToucheScript> script = {});
 
     // Key `code` handed on to the colony now, `f` the facts of the run,
     // `case_attendue` the slot a step-mode wait holds up (0: none): it is
@@ -27,11 +32,31 @@ public:
 
     // False once a key no script can hold was typed.
     bool complet() const { return complet_; }
+    // Grows with every key noted: the link changes only then.
+    std::size_t version() const { return tapees_.size() + (complet_ ? 0 : 1); }
 
 private:
     std::vector<ToucheScript> script_;
     std::vector<ToucheScript> tapees_;
     bool complet_ = true;
 };
+
+// The longest link the page puts in the address bar: longer, an address is
+// cut or refused on its way to another tab or another person.
+constexpr std::size_t LONGUEUR_LIEN_MAX = 65536;
+
+// A value as an address carries it: letters, digits and - _ . ~ : as they
+// are, every other byte %HH.
+std::string encoder_adresse(std::string_view valeur);
+
+// The address's part that gives a run: seed, ants (when known), the
+// parameters that differ from their defaults (FaitsCourse::parametres, each
+// NAME=VALUE), cycles, speed and keys.
+std::string requete_course(std::optional<unsigned int> graine, int fourmis, std::int64_t cycles,
+                           std::optional<int> vitesse, const std::vector<ToucheScript>& touches,
+                           std::string_view parametres = {});
+
+// The address's part that gives a replay: its file's text, and the pace.
+std::string requete_rejeu(std::string_view texte, std::optional<int> vitesse);
 
 }  // namespace fm

@@ -63,10 +63,11 @@ add_custom_command(TARGET fourmiliere POST_BUILD
   VERBATIM)
 
 # The page's display; what it shares with the window is in the display layer.
-add_library(fourmiliere_web STATIC ${_web}/affichage_web.cpp ${_web}/lien_web.cpp)
+add_library(fourmiliere_web STATIC ${_web}/affichage_web.cpp ${_web}/page_evenements.cpp ${_web}/page_image.cpp
+  ${_web}/pont_js.cpp ${_web}/lien_web.cpp)
 target_link_libraries(fourmiliere_web PUBLIC fourmiliere_display)
 
-add_executable(page program/web/page.cpp)
+add_executable(page program/web/page.cpp program/web/adresse.cpp)
 target_link_libraries(page PRIVATE fourmiliere_simulation fourmiliere_web fourmiliere_program)
 # The colony waits for keys and yields at the end of cycles in the middle of
 # its loops: Asyncify lets those waits return to the browser.

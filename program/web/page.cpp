@@ -1,125 +1,167 @@
-// The browser page's program: the run that the page's address gives (its
-// parameters come as arguments name=value), on the web display.
-#include <cstdint>
+// The browser page's program: the runs the page asks for, one after another,
+// on the web display: the first as its address gives it, then as its
+// controls ask. Each is the desktop's run in its window (program/course.cpp),
+// with the replay file, the picture and the figures among its outputs, written
+// into the page's memory when it ends, to be downloaded.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "colony/etat.hpp"
 #include "display/web/affichage_web.hpp"
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
-#include "program/modele.hpp"
-#include "program/options.hpp"
+#include "program/course.hpp"
+#include "program/ecriture.hpp"
+#include "program/instantane.hpp"
+#include "program/releves.hpp"
 #include "program/rejeu.hpp"
+#include "program/sorties.hpp"
+#include "program/web/adresse.hpp"
 #include "simulation/cycle.hpp"
+#include "simulation/saisie.hpp"
 #include "simulation/simulation.hpp"
+#include "simulation/statistiques.hpp"
 
 namespace {
 
-// The address's parameters, checked as the command line's options of the
-// same names (the page has no use for the rest of the command line), and
-// the colony's parameters by name, as --set takes them, into `modele`;
-// false with the reason in `erreur` for a bad one.
-bool lire_adresse(int argc, char** argv, fm::ReglagesPage& r, fm::Parametres& modele, std::string& erreur) {
-    std::vector<fm::Reglage> reglages;
-    std::optional<fm::Rejeu> rejeu;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const auto egal = a.find('=');
-        const std::string nom = a.substr(0, egal), valeur = egal == std::string::npos ? "" : a.substr(egal + 1);
-        if (fm::parametre_nomme(nom) != nullptr) {
-            if (!fm::ajouter_reglage(a, reglages, erreur)) return false;
-        } else if (nom == "replay") {
-            // A replay file opened on the page: its run (the page gives it
-            // nothing but the pace besides).
-            rejeu = fm::lire_rejeu(valeur, erreur);
-            if (!rejeu) {
-                erreur = "replay: " + erreur;
-                return false;
-            }
-            if (rejeu->monde) {
-                erreur = "replay: the run it replays had a world of its own, which the page cannot take";
-                return false;
-            }
-            r.graine = rejeu->graine;
-            r.ligne = std::to_string(rejeu->fourmis);
-            r.script = rejeu->touches;
-            r.cycles = rejeu->cycle;
-            r.rejeu = true;
-            if (rejeu->fin == fm::FinRejeu::fermeture) r.fermeture = {{rejeu->cycle, rejeu->case_fourmi}};
-        } else if (nom == "ants") {
-            r.ligne = valeur;
-        } else if (nom == "keys") {
-            const auto s = fm::lire_script(valeur, erreur);
-            if (!s) {
-                // The address's name, not the option's.
-                if (erreur.rfind("--", 0) == 0) erreur.erase(0, 2);
-                return false;
-            }
-            r.script = *s;
-        } else if (nom == "seed") {
-            const auto n = fm::entier_decimal(valeur, 0, 65535);
-            if (!n) {
-                erreur = "seed must be a whole number from 0 to 65535, not '" + valeur + "'";
-                return false;
-            }
-            r.graine = static_cast<unsigned short>(*n);
-        } else if (nom == "cycles") {
-            const auto n = fm::entier_decimal(valeur, 1, fm::CYCLE_MAX);
-            if (!n) {
-                erreur = "cycles must be a whole number from 1, not '" + valeur + "'";
-                return false;
-            }
-            r.cycles = *n;
-        } else if (nom == "speed") {
-            const auto n = fm::entier_decimal(valeur, 0, 1'000'000'000);
-            if (!n) {
-                erreur = "speed must be a whole number of cycles a second from 0, not '" + valeur + "'";
-                return false;
-            }
-            r.vitesse = static_cast<int>(*n);
-            r.vitesse_donnee = true;
-        }
+// Where a run's outputs go when it ends, and an output made while it runs.
+constexpr const char* DOSSIER = "/sorties";
+constexpr const char* FIN_REJEU = "/sorties/replay.txt";
+constexpr const char* FIN_IMAGE = "/sorties/picture.png";
+constexpr const char* FIN_CHIFFRES = "/sorties/figures.csv";
+constexpr const char* EN_COURS = "/sorties/now";
+
+bool lire_fichier(const char* chemin, std::string& octets) {
+    std::FILE* f = std::fopen(chemin, "rb");
+    if (f == nullptr) return false;
+    octets.clear();
+    char morceau[65536];
+    for (std::size_t n; (n = std::fread(morceau, 1, sizeof morceau, f)) > 0;) octets.append(morceau, n);
+    const bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
+}
+
+fm::Ecrivain texte(std::string t) {
+    return [t = std::move(t)](std::FILE* f) { return std::fwrite(t.data(), 1, t.size(), f) == t.size(); };
+}
+
+// The figures file as the run's end would write it now: with the row of
+// this cycle, which the run then goes on without.
+bool ecrire_chiffres_maintenant(std::string& erreur) {
+    const std::size_t n = fm::releves.size();
+    fm::relever_fin();
+    const bool ok = fm::ecrire_sur(EN_COURS, fm::ecrire_releves, erreur);
+    fm::releves.resize(n);
+    return ok;
+}
+
+// An output of the run: the one its end wrote, or, while it runs, the one
+// its end would write if its window were closed now.
+std::optional<fm::FichierPage> telecharger(fm::Telechargement t, std::string& erreur) {
+    const char* fin = t == fm::Telechargement::rejeu ? FIN_REJEU : t == fm::Telechargement::image ? FIN_IMAGE : FIN_CHIFFRES;
+    const char* suffixe = t == fm::Telechargement::rejeu ? "-replay.txt" : t == fm::Telechargement::image ? "-picture.png"
+                                                                                                         : "-figures.csv";
+    fm::FichierPage f;
+    f.type = t == fm::Telechargement::rejeu ? "text/plain" : t == fm::Telechargement::image ? "image/png" : "text/csv";
+    // Named after the run and where it stands: its cycles, and in a
+    // step-mode wait the cycle and slot of the wait.
+    const fm::FaitsCourse faits = fm::faits_course();
+    f.nom = "fourmiliere-" + std::to_string(fm::derniere_graine) + "-" + std::to_string(fm::nb_fourmi) + "-" +
+            (faits.case_fourmi > 0 && fm::x_fourmi != nullptr
+                 ? std::to_string(fm::cycle_courant + 1) + "-" + std::to_string(faits.case_fourmi)
+                 : std::to_string(fm::cycle_courant)) +
+            suffixe;
+    if (lire_fichier(fin, f.octets)) return f;
+    if (fm::x_fourmi == nullptr) {
+        erreur = "the run has not begun: nothing to download yet";
+        return std::nullopt;
     }
-    if (rejeu && !reglages.empty()) {
-        erreur = std::string(reglages.front().parametre->nom) +
-                 " cannot go with replay: the replay has its own parameters";
-        return false;
-    }
-    modele = rejeu ? rejeu->parametres : fm::parametres_de(reglages);
-    return true;
+    bool ok = false;
+    if (t == fm::Telechargement::rejeu) ok = fm::ecrire_sur(EN_COURS, texte(fm::texte_rejeu(fm::course_terminee(true))), erreur);
+    else if (t == fm::Telechargement::image) ok = fm::ecrire_sur(EN_COURS, fm::ecrire_png, erreur);
+    else ok = ecrire_chiffres_maintenant(erreur);
+    if (!ok || !lire_fichier(EN_COURS, f.octets)) return std::nullopt;
+    ::unlink(EN_COURS);
+    return f;
+}
+
+// A replay opened on the page; one of a run on a world of its own cannot be
+// shown, since the page reads no picture.
+bool verifier_rejeu(const std::string& texte, std::string& erreur) {
+    const std::optional<fm::Rejeu> r = fm::lire_rejeu(texte, erreur);
+    if (r && r->monde) erreur = "the run it replays had a world of its own, which the page cannot read";
+    return r && !r->monde;
+}
+
+fm::ReglagesPage reglages(const fm::DemandeAdresse& d) {
+    fm::ReglagesPage r;
+    if (d.vitesse) r.vitesse = *d.vitesse;
+    r.vitesse_adresse = d.vitesse;
+    r.cycles = d.cycles;
+    r.sous_titres = {{fm::TITRE, "Simulation of an ant colony."},
+                     {fm::QUESTION, "Number of ants for this simulation:"},
+                     {fm::MESSAGE_REFUS, "Number refused: type a whole number from 1 to 999."}};
+    r.telecharger = telecharger;
+    r.verifier_rejeu = verifier_rejeu;
+    return r;
+}
+
+// The outputs of the run's end, written anew by each run.
+fm::Options options(const fm::DemandeAdresse& d) {
+    fm::Options o;
+    o.graine = d.graine;
+    o.cycles = d.cycles;
+    o.reglages = d.reglages;
+    o.enregistrement = FIN_REJEU;
+    o.instantane = FIN_IMAGE;
+    o.statistiques = FIN_CHIFFRES;
+    return o;
+}
+
+void effacer_sorties() {
+    for (const char* f : {FIN_REJEU, FIN_IMAGE, FIN_CHIFFRES, EN_COURS}) ::unlink(f);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
     fm::brancher_simulation();
-    fm::ReglagesPage r;
-    fm::Parametres modele = fm::PARAMETRES_DEFAUT;
     std::string erreur;
-    if (!lire_adresse(argc, argv, r, modele, erreur)) {
-        fm::page_finie(2, erreur);
+    const std::optional<fm::DemandeAdresse> d = fm::lire_adresse(fm::requete_page(), erreur);
+    std::unique_ptr<fm::AffichagePage> page = fm::ouvrir_page(d ? reglages(*d) : fm::ReglagesPage{});
+    if (!d) {
+        page->adresse_refusee(erreur);
         return 2;
     }
-    std::unique_ptr<fm::Affichage> ecran = fm::ouvrir_page(r);
-    fm::installer_affichage(ecran.get());
-    fm::appliquer_modele(modele, nullptr);
-    if (r.graine) fm::millitm_impose = *r.graine;
-    fm::cycles_max = r.cycles;
-    int statut = 0;
-    try {
-        fm::demarrage();
-        try {
-            fm::boucle();
-        } catch (const fm::FenetreFermee&) {
-            // A replay of a run whose window was closed ends where it was.
+    ::mkdir(DOSSIER, 0755);
+    const fm::Options o = options(*d);
+    std::optional<fm::Rejeu> rejeu = d->rejeu;
+    std::optional<unsigned short> graine = d->graine;
+    fm::CoursePage course{d->fourmis, d->touches, d->texte_rejeu};
+    for (;;) {
+        effacer_sorties();
+        page->commencer(course);
+        const fm::CadreCourse cadre{&o, rejeu ? &*rejeu : nullptr, page.get(), nullptr, nullptr};
+        const fm::FinCourse fin = fm::courir(cadre, graine);
+        if (!fin.suite) page->apres_course(fin.statut);
+        const fm::DemandePage demande = page->demande();
+        const auto derniere = static_cast<unsigned short>(fm::derniere_graine);
+        fm::reinitialiser_simulation();
+        course = {};
+        rejeu.reset();
+        if (!demande.texte_rejeu.empty()) {
+            rejeu = fm::lire_rejeu(demande.texte_rejeu, erreur);
+            course.texte_rejeu = demande.texte_rejeu;
+        } else {
+            graine = demande.meme_graine ? std::optional<unsigned short>(derniere) : demande.graine;
+            course.ligne = demande.ligne;
         }
-        fm::affichage->fin_course();
-        fm::arret();
-    } catch (const fm::FinProgramme& fin) {
-        statut = fin.statut;
     }
-    fm::page_finie(statut, "");
-    fm::installer_affichage(nullptr);
-    return statut;
 }

@@ -15,13 +15,14 @@ namespace {
 // goes into a buffer of the heap whose address and size are returned through
 // `sortie` (two words); 0 when the deflate could not be had.
 EM_JS(int, deflate_zlib, (const unsigned char* donnees, int taille, std::uint32_t* sortie), {
-    var pako;
+    // The page loads it beside itself; Node, beside the program.
+    var deflate = typeof pako !== 'undefined' ? pako : null;
     try {
-        pako = require(require('path').join(__dirname, 'pako_deflate.min.js'));
+        if (!deflate) deflate = require(require('path').join(__dirname, 'pako_deflate.min.js'));
     } catch (e) {
         return 0;
     }
-    var z = pako.deflate(HEAPU8.subarray(donnees, donnees + taille),
+    var z = deflate.deflate(HEAPU8.subarray(donnees, donnees + taille),
                          {level: 6, windowBits: 15, memLevel: 8, strategy: 0});
     var p = _malloc(z.length);
     if (!p) return 0;

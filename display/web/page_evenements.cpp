@@ -1,0 +1,272 @@
+// The page's keys and controls. The keys with a character reach the colony
+// by the window's rules (Space pauses while the colony runs, + and - change
+// the pace on the way); the controls are the page's own and never reach it,
+// except those that stand for a key of the colony (step, stop), which type
+// that key.
+#include <chrono>
+#include <string>
+
+#include "display/commun/clavier.hpp"
+#include "display/commun/rythme.hpp"
+#include "display/web/page_web.hpp"
+#include "display/web/pont_js.hpp"
+
+namespace fm {
+
+namespace {
+
+// A seed as the field gives it: a whole number from 0 to 65535.
+std::optional<unsigned short> lire_graine(const std::string& s) {
+    if (s.empty() || s.size() > 5) return std::nullopt;
+    unsigned v = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (v > 65535) return std::nullopt;
+    return static_cast<unsigned short>(v);
+}
+
+}  // namespace
+
+void Page::recevoir() {
+    for (int k; (k = js::evenement()) != js::AUCUN;) {
+        if (k < 0) {
+            recues_.push_back({k, false});
+            continue;
+        }
+        const char32_t point = static_cast<char32_t>(k & 0xFFFF);
+        const bool repetition = (k & js::REPETITION) != 0;
+        int code = -1;
+        if (point == TOUCHE_ENTREE || point == TOUCHE_RETOUR_ARRIERE || point == TOUCHE_ECHAP)
+            code = static_cast<int>(point);
+        else if (point >= 0x20)
+            code = octet_cp437(point);
+        if (code >= 0) recues_.push_back({code, repetition});
+    }
+}
+
+// Until `limite` or an event, whichever is first.
+void Page::attendre(Instant limite) {
+    js::attendre(std::chrono::duration<double, std::milli>(limite - Horloge::now()).count());
+    recevoir();
+}
+
+void Page::attendre_evenement() {
+    js::attendre_evenement();
+    recevoir();
+}
+
+// The keys received go to the colony as the PC's keyboard buffer would have
+// them, the controls act, in the order they came.
+void Page::livrer(bool repetitions) {
+    while (!recues_.empty()) {
+        const Touche t = recues_.front();
+        recues_.pop_front();
+        if (t.code < 0) {
+            commande(t.code);
+            continue;
+        }
+        if (confirmation_) {
+            if (!t.repetition) repondre(t.code);
+            continue;
+        }
+        if (phase_ == Phase::fin) {
+            if (!t.repetition) fin_touche(t.code);
+            continue;
+        }
+        if (phase_ != Phase::course || (t.repetition && !repetitions)) continue;
+        // Space pauses while the colony runs: reading it would change nothing
+        // then, as a key read outside step mode only matters when it is a, F
+        // or f; with a key still waiting for the colony, it is the colony's.
+        if (t.code == ' ' && !faits_course().pas_a_pas && !touche_en_attente()) {
+            if (!t.repetition) basculer_pause();
+            continue;
+        }
+        if (t.code == '+' || t.code == '-') changer_vitesse(static_cast<char>(t.code));
+        pour_colonie(t.code);
+    }
+    if ((pause_ || confirmation_) && phase_ == Phase::course) tenir();
+}
+
+// A key for the colony: held during a pause; in a replay, where the colony
+// reads the recorded keys, it goes nowhere.
+void Page::pour_colonie(int code) {
+    if (rejeu_) return;
+    if (pause_) {
+        retenues_.push_back(code);
+        return;
+    }
+    lien_.noter(code, faits_course(), case_attendue_);
+    empiler_touche(code);
+}
+
+void Page::basculer_pause() {
+    pause_ = !pause_;
+    if (!pause_) {
+        const std::deque<int> retenues = std::move(retenues_);
+        retenues_.clear();
+        for (const int c : retenues) pour_colonie(c);
+    }
+    etat(true);
+    controles();
+}
+
+// The cycles held, by a pause or the question of a new run: the page shows
+// its pictures and reads its events until they go on.
+void Page::tenir() {
+    if (en_tenue_) return;
+    struct Garde {
+        bool& b;
+        ~Garde() { b = false; }
+    } garde{en_tenue_};
+    en_tenue_ = true;
+    etat(true);
+    controles();
+    while ((pause_ || confirmation_) && phase_ == Phase::course) {
+        presenter();
+        attendre_evenement();
+        livrer(true);
+    }
+    presenter();
+    reprendre();
+}
+
+// The answer to the question of a new run: n or s leave the run, any other
+// key goes on with it.
+void Page::repondre(int code) {
+    confirmation_ = false;
+    etat(true);
+    controles();
+    if (code == 'n' || code == 'N') quitter({});
+    if (code == 's' || code == 'S') quitter({.meme_graine = true});
+}
+
+// Ended: n or s for a new run; other keys do nothing (the page stays).
+void Page::fin_touche(int code) {
+    if (code == 'n' || code == 'N') quitter({});
+    if (code == 's' || code == 'S') quitter({.meme_graine = true});
+}
+
+[[noreturn]] void Page::quitter(DemandePage d) {
+    demande_ = std::move(d);
+    throw NouvelleCourse{demande_.meme_graine};
+}
+
+void Page::commande(int code) {
+    if (code <= COMMANDE_CLIC) {
+        const int p = COMMANDE_CLIC - code;
+        if (mode_video == MODE_GRAPHIQUE && tables_ && p < LARGEUR * HAUTEUR) vue_.cliquer(p % LARGEUR, p / LARGEUR);
+        return;
+    }
+    if (code <= COMMANDE_VITESSE && code > COMMANDE_VITESSE - CRANS_VITESSE) {
+        const int i = COMMANDE_VITESSE - code;
+        regler_vitesse(i < CRANS_VITESSE - 1 ? ECHELONS_VITESSE[i] : 0);
+        return;
+    }
+    switch (code) {
+    case COMMANDE_PANNEAU: vue_.basculer_panneau(); break;
+    case COMMANDE_COULEURS: vue_.basculer_couleurs(); break;
+    case COMMANDE_NOUVELLE: quitter({});
+    case COMMANDE_MEME_GRAINE:
+        // The seed of a run that has begun.
+        if (phase_ != Phase::saisie) quitter({.meme_graine = true});
+        break;
+    case COMMANDE_DEMARRER: demarrer(); break;
+    case COMMANDE_OUVRIR: ouvrir_rejeu(); break;
+    case COMMANDE_REJEU: telecharger(Telechargement::rejeu); break;
+    case COMMANDE_IMAGE: telecharger(Telechargement::image); break;
+    case COMMANDE_CHIFFRES: telecharger(Telechargement::chiffres); break;
+    case COMMANDE_VITESSE_DEFAUT: regler_vitesse(VITESSE_DEFAUT); break;
+    case COMMANDE_QUESTION:
+        if (phase_ == Phase::fin) quitter({});
+        if (phase_ == Phase::course && !confirmation_) confirmation_ = true;
+        etat(true);
+        break;
+    default: commande_course(code); break;
+    }
+    controles();
+}
+
+// The controls that stand for keys of the colony.
+void Page::commande_course(int code) {
+    if (phase_ != Phase::course) return;
+    const FaitsCourse f = faits_course();
+    const auto sortir_du_pas = [this]() {
+        // As a person pressing two keys together: the first ends the wait of
+        // step mode, the second is read at the next poll.
+        pour_colonie('r');
+        pour_colonie('r');
+    };
+    switch (code) {
+    case COMMANDE_BASCULER:
+        if (f.pas_a_pas && !rejeu_) sortir_du_pas();
+        else basculer_pause();
+        break;
+    case COMMANDE_SORTIE_PAS:
+        if (f.pas_a_pas) sortir_du_pas();
+        break;
+    case COMMANDE_PAS_FOURMI:
+    case COMMANDE_PAS_CYCLE:
+        if (rejeu_) break;
+        if (pause_) basculer_pause();
+        // In a wait, the rest of the cycle: one key at each of its slots.
+        if (code == COMMANDE_PAS_CYCLE && en_attente_) pas_restants_ = f.nombre_fourmis - case_attendue_;
+        pour_colonie('a');
+        break;
+    case COMMANDE_ARRET:
+        // A replay stops where it is, as when its window is closed.
+        if (rejeu_) throw FenetreFermee{};
+        if (pause_) basculer_pause();
+        // In step mode a first key ends the wait, and f is read next.
+        if (f.pas_a_pas) pour_colonie('f');
+        pour_colonie('f');
+        break;
+    default: break;
+    }
+}
+
+// The ants and seed fields: before the number is taken, they give this
+// run's; afterwards, a new run of them.
+void Page::demarrer() {
+    const std::string fourmis = js::texte("fourmis"), champ_graine = js::texte("graine");
+    const std::optional<unsigned short> graine = lire_graine(champ_graine);
+    if (!champ_graine.empty() && !graine) {
+        js::message("seed must be a whole number from 0 to 65535, not '" + champ_graine + "'");
+        return;
+    }
+    js::message("");
+    if (phase_ == Phase::saisie && !rejeu_) {
+        if (graine) millitm_impose = graine;
+        if (!fourmis.empty()) ligne_ = fourmis;
+        etat(true);
+        return;
+    }
+    DemandePage d;
+    d.graine = graine;
+    if (!fourmis.empty()) d.ligne = fourmis;
+    quitter(std::move(d));
+}
+
+void Page::ouvrir_rejeu() {
+    std::string contenu = js::texte("rejeu"), erreur;
+    if (!reglages_.verifier_rejeu || !reglages_.verifier_rejeu(contenu, erreur)) {
+        js::message("replay: " + erreur);
+        return;
+    }
+    DemandePage d;
+    d.texte_rejeu = std::move(contenu);
+    quitter(std::move(d));
+}
+
+void Page::telecharger(Telechargement t) {
+    std::string erreur;
+    const std::optional<FichierPage> f = reglages_.telecharger ? reglages_.telecharger(t, erreur) : std::nullopt;
+    if (!f) {
+        js::message(erreur.empty() ? std::string("nothing to download yet") : erreur);
+        return;
+    }
+    js::telecharger(f->nom, f->type, f->octets);
+}
+
+}  // namespace fm

@@ -1,0 +1,589 @@
+#!/usr/bin/env python3
+"""The page's own controls, panel, layout, sharing, access and pace
+(page_outils.py), against the native program's runs and outputs.
+
+    FOURMILIERE_EXE=build/fourmiliere FOURMILIERE_WEB=build-web python3 test_page_controles.py -v [Group]
+"""
+
+import os
+import re
+import sys
+import time
+import unittest
+import urllib.parse
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fenetre"))
+from page_outils import (BUREAU, EXE, PORTABLE, TELEPHONE, Page, attendre, lignes_csv,  # noqa: E402
+                         lire_png)
+from test_panneau import lire_panneau, paires  # noqa: E402
+
+JAUNE = 14  # the marks drawn for people: the followed ant's ring, the step-mode mark
+ETATS = {9, 10, 11, 13, 15}
+
+
+class Commandes(Page):
+    """Every control and its key; what they type into the colony replays natively."""
+
+    def touche(self, touche):
+        """A key of the page's own (F5, ...) or of the colony, typed on the picture."""
+        self.taper(touche)
+
+    def test_every_control_and_its_key(self):
+        self.ouvrir("seed=21&ants=12&speed=100")
+        self.attendre_etat(r"- cycle [1-9]\d* - 100 cycles/s - running$")
+        # Run / pause: the button, Space (while it runs) and F5, back and forth.
+        for faire in [lambda: self.cliquer("basculer"), lambda: self.touche(" "), lambda: self.touche(Keys.F5)]:
+            faire()
+            self.attendre_etat(r" - paused$")
+            tenu = self.cycle()
+            time.sleep(0.4)
+            self.assertEqual(self.cycle(), tenu)
+            faire()
+            self.attendre_etat(r" - running$")
+        # Step one ant: the button, then its key a, one slot each.
+        self.cliquer("pas-fourmi")
+        self.attendre_etat(r"step by step, ant 1$")
+        self.assertEqual(self.element("basculer").text, "Run")
+        cycle = self.cycle()
+        self.cliquer("pas-fourmi")
+        self.attendre_etat(r"step by step, ant 2$")
+        time.sleep(0.1)
+        self.touche("a")
+        self.attendre_etat(r"step by step, ant 3$")
+        # Step one cycle: the button and F8, to the next cycle's first slot.
+        self.cliquer("pas-cycle")
+        self.attendre_etat(r"cycle %d - .*step by step, ant 1$" % (cycle + 1))
+        time.sleep(0.1)
+        self.touche(Keys.F8)
+        self.attendre_etat(r"cycle %d - .*step by step, ant 1$" % (cycle + 2))
+        # Space in step mode is a key of the colony: one slot.
+        time.sleep(0.1)
+        self.touche(" ")
+        self.attendre_etat(r"step by step, ant 2$")
+        # Run leaves step mode: the button, and F6.
+        self.cliquer("basculer")
+        self.attendre_etat(r" - running$")
+        self.touche("a")
+        self.attendre_etat(r"step by step, ant 1$")
+        self.touche(Keys.F6)
+        self.attendre_etat(r" - running$")
+        # Stop, from step mode too.
+        self.touche("a")
+        self.attendre_etat(r"step by step, ant 1$")
+        self.cliquer("arret")
+        self.assertEqual(self.attendre_fin(), 0)
+        fin = self.cycle()
+        lien, natif = self.rejouer_lien(10**9)
+        self.assertMemeImage(self.image(), natif)
+        self.assertEqual(lien["keys"].split(",")[-1], "%d:2:f" % fin)
+
+    def test_after_the_end_new_run_and_same_seed(self):
+        self.ouvrir("seed=9&ants=15&cycles=30&speed=0")
+        self.attendre_fin()
+        # The buttons and the keys n and s, each a run of its own.
+        for faire, meme in [(lambda: self.cliquer("meme-graine"), True), (lambda: self.taper("s"), True),
+                            (lambda: self.taper("n"), False), (lambda: self.cliquer("nouvelle"), False)]:
+            precedente, n = self.lien()["seed"], self.courses()
+            faire()
+            attendre(lambda: self.courses() == n + 1 and self.js("return fourmiliere.phase") == "saisie",
+                     "a new run")
+            if meme:
+                self.assertEqual(self.lien(), {"seed": precedente, "cycles": "30", "speed": "0"})
+            else:
+                self.assertEqual(self.lien(), {"cycles": "30", "speed": "0"})
+            self.taper("15" + Keys.ENTER)
+            self.assertEqual(self.attendre_fin(), 0)
+            graine = self.lien()["seed"]
+            if meme:
+                self.assertEqual(graine, precedente)
+            self.assertMemeImage(self.image(), self.natif_image(15, "--seed", graine, "--cycles", "30"))
+
+    def test_f12_asks_then_n_or_s_leave_the_run(self):
+        self.ouvrir("seed=30&ants=10&speed=50")
+        self.attendre_etat(r" - running$")
+        self.taper(Keys.F12)
+        self.attendre_etat(r"new run\? n new seed, s same seed, other keys go on$")
+        tenu = self.cycle()
+        time.sleep(0.3)
+        self.assertEqual(self.cycle(), tenu)
+        # Another key goes on, and is no key of the colony.
+        self.taper("a")
+        self.attendre_etat(r" - running$")
+        self.assertNotIn("keys", self.lien())
+        n = self.courses()
+        self.taper(Keys.F12)
+        self.attendre_etat(r"new run\?")
+        self.taper("s")
+        attendre(lambda: self.courses() == n + 1, "a new run")
+        self.assertEqual(self.lien(), {"seed": "30", "speed": "50"})
+
+    def test_the_pace_slider_shows_the_pace_and_f7_goes_back(self):
+        self.ouvrir("seed=6&ants=10&speed=20")
+        self.attendre_etat(r" - 20 cycles/s - running$")
+        curseur = self.element("vitesse")
+        self.assertEqual(curseur.get_attribute("value"), "4")
+        # The ladder's 500 (step 8), then unpaced (its last).
+        for cran, allure in [(8, "500 cycles/s"), (19, "unpaced")]:
+            self.js("arguments[0].value = arguments[1]; arguments[0].dispatchEvent(new Event('input'))", curseur, cran)
+            self.attendre_etat(r" - %s" % allure)
+            attendre(lambda: self.element("allure").text.startswith(allure), "the slider's pace")
+        self.taper(Keys.F7)
+        self.attendre_etat(r" - 200 cycles/s - running$")
+        attendre(lambda: curseur.get_attribute("value") == "7", "the slider at 200")
+        self.taper("-")
+        attendre(lambda: curseur.get_attribute("value") == "6", "the slider at 100")
+        # The slider is the page's: no key reached the colony but the -.
+        self.assertEqual([k[-1] for k in self.lien()["keys"].split(",")], ["-"])
+
+
+class Panneau(Page):
+    """The panel, the colours by state, the ant followed, the step-mode mark."""
+
+    def test_the_panel_shows_the_stats_row_of_the_same_cycle(self):
+        natif = self.natif(25, "--seed", "7", "--cycles", "300", sorties=("--stats", "--snapshot"))
+        with open(natif.chemins["--stats"], "rb") as f:
+            attendu = {k: int(v) for k, v in lignes_csv(f.read())[-1].items()}
+        self.assertEqual(attendu["cycle"], 300)
+        self.ouvrir("seed=7&ants=25&cycles=300&speed=0")
+        self.attendre_fin()
+        texte = lire_panneau(self.image("panneau"), ox=-640)
+        vu = paires(texte)
+        self.assertEqual({k: vu.get(k) for k in attendu}, attendu, "\n".join(texte))
+        self.assertEqual(vu["of"], 25)
+        self.assertIn("unpaced", texte[0])
+        self.assertMemeImage(self.image(), lire_png(natif.chemins["--snapshot"]))
+        # F2 hides it, and the world takes its room.
+        largeur = self.element("ecran").rect["width"]
+        self.taper(Keys.F2)
+        attendre(lambda: not self.element("panneau").is_displayed(), "the panel hidden")
+        self.assertFalse(self.element("voir-panneau").is_selected())
+        attendre(lambda: self.element("ecran").rect["width"] > largeur, "the world larger")
+
+    def fourmis_natives(self, *options, fourmis=30):
+        """The native dump of a run: ant -> (x, y, xdes, ydes)."""
+        r = self.natif(fourmis, *options, sorties=("--dump",))
+        with open(r.chemins["--dump"]) as f:
+            rangs = [l.split("\t") for l in f.read().splitlines()[1:]]
+        return {int(r[0]): (int(r[1]), int(r[2]), int(r[4]), int(r[5])) for r in rangs}
+
+    def cliquer_monde(self, x, y):
+        """A click on world pixel (x, y) of the canvas, wherever it is laid out."""
+        ecran = self.element("ecran")
+        r = ecran.rect
+        ActionChains(self.navigateur).move_to_element_with_offset(
+            ecran, (x + 0.5) * r["width"] / 640 - r["width"] / 2, (y + 0.5) * r["height"] / 480 - r["height"] / 2
+        ).click().perform()
+
+    def test_a_click_follows_an_ant_with_its_ring_and_its_row(self):
+        options = ["--seed", "17", "--cycles", "1500"]
+        fourmis = self.fourmis_natives(*options)
+        self.ouvrir("seed=17&ants=30&cycles=1500&speed=0")
+        self.attendre_fin()
+        # An ant alone out of the nest, away from the others.
+        num, (x, y, xdes, ydes) = next(
+            (i, p) for i, p in fourmis.items()
+            if 20 < p[0] < 620 and 20 < p[1] < 430 and abs(p[0] - 320) + abs(p[1] - 225) > 20
+            and all(abs(p[0] - q[0]) + abs(p[1] - q[1]) > 12 for j, q in fourmis.items() if j != i))
+        self.cliquer_monde(x, y)
+        attendre(lambda: "ant %d" % num in "\n".join(lire_panneau(self.image("panneau"), ox=-640)), "the ant followed")
+        texte = lire_panneau(self.image("panneau"), ox=-640)
+        vu = paires(texte[24:27])
+        self.assertEqual((vu["x"], vu["y"]), (x, y), "\n".join(texte))
+        im = self.image()
+        self.assertEqual(im.px(x + 4, y), JAUNE)
+        self.assertEqual(im.px(x - 4, y), JAUNE)
+        self.assertEqual(im.px(x, y), 15)
+        # Colours by state (F3): every ant in one of the five, and the legend.
+        self.taper(Keys.F3)
+        attendre(lambda: "colours by state: on" in "\n".join(lire_panneau(self.image("panneau"), ox=-640)),
+                 "the colours on")
+        im = self.image()
+        # Each ant in the colour of its state (in the nest's ring it is not
+        # drawn, and the followed one's marker may cover one).
+        couleurs = {im.px(p[0], p[1]) for p in fourmis.values() if 0 <= p[0] < 640 and 0 <= p[1] < 480
+                    and im.px(p[0], p[1]) not in (0, 8) and abs(p[0] - xdes) + abs(p[1] - ydes) > 6}
+        self.assertTrue(couleurs <= ETATS and couleurs - {15}, couleurs)
+        self.assertTrue(self.element("voir-couleurs").is_selected())
+        # The ground lets it go.
+        self.cliquer_monde(100, 470)
+        attendre(lambda: "click an ant to follow it" in "\n".join(lire_panneau(self.image("panneau"), ox=-640)),
+                 "the ant let go")
+
+    def test_the_ant_a_step_mode_wait_holds_up_is_marked(self):
+        self.ouvrir("seed=3&ants=8&keys=60:1:a")
+        self.attendre_etat(r"step by step, ant 1$")
+        anneau = {(dx, dy) for dx in range(-2, 3) for dy in range(-2, 3) if max(abs(dx), abs(dy)) == 2}
+        for case in range(1, 5):
+            # Where the slot's ant stands: the native replay of the page's
+            # run as it stands, closed in this wait.
+            _, rejeu = self.telecharge("telecharger-rejeu")
+            chemin = self.chemin("r%d.txt" % case)
+            with open(chemin, "wb") as f:
+                f.write(rejeu)
+            self.assertIn(b"\nend closed 60:%d\n" % case, rejeu)
+            x, y = self.fourmis_natives("--replay", chemin, fourmis=None)[case][:2]
+            im = self.image()
+            jaunes = {(px - x, py - y) for py in range(480) for px in range(640) if im.px(px, py) == JAUNE}
+            self.assertEqual(jaunes, anneau)
+            self.taper("x")
+            self.attendre_etat(r"step by step, ant %d$" % (case + 1))
+            time.sleep(0.1)
+
+
+class Disposition(Page):
+    """The canvas at every size: a fit scale, sharp, the same for both screens, re-laid out."""
+
+    def rects(self):
+        return self.js("""const r = (id) => { const b = document.getElementById(id).getBoundingClientRect();
+                                              return [b.left, b.top, b.width, b.height]; };
+                          return [r('ecran'), r('panneau'), document.documentElement.clientWidth,
+                                  document.documentElement.clientHeight, devicePixelRatio,
+                                  document.documentElement.scrollWidth];""")
+
+    def test_the_canvas_fits_each_screen_and_keeps_its_size(self):
+        for taille in [BUREAU, PORTABLE, (1280, 720, 1.5, False), (1536, 864, 1.25, False), TELEPHONE]:
+            with self.subTest(taille=taille):
+                self.ouvrir("seed=12&cycles=300&speed=50", taille)
+                attendre(lambda: self.js("return fourmiliere.phase") == "saisie", "the entry")
+                time.sleep(0.2)
+                saisie = self.rects()
+                self.taper("20" + Keys.ENTER)
+                self.attendre_etat(r" - running$")
+                time.sleep(0.2)
+                (x, y, l, h), (px, py, pl, ph), largeur, hauteur, r, defilement = self.rects()
+                # One size for both screens.
+                self.assertEqual(saisie[0][2:], [l, h])
+                self.assertAlmostEqual(l / h, 4 / 3, delta=0.01)
+                self.assertLessEqual(defilement, largeur)
+                # Whole device pixels.
+                self.assertAlmostEqual(l * r, round(l * r), delta=0.01)
+                if taille[3]:
+                    # A phone: the world the page's width, the panel below it.
+                    self.assertAlmostEqual(l, largeur, delta=1)
+                    self.assertGreaterEqual(py, y + h - 1)
+                else:
+                    # The world and the panel side by side, as large as the room allows.
+                    self.assertAlmostEqual(ph, h, delta=1)
+                    self.assertAlmostEqual(px, x + l, delta=1)
+                    self.assertLessEqual(y + h, hauteur)
+                    self.assertGreater(max((l + pl) / (largeur - 16), h / (hauteur - y - 8)), 0.97)
+                    # An ant is more than a CSS pixel on every desktop tried.
+                    self.assertGreater(l / 640, 1)
+
+    def test_it_is_laid_out_again_on_resize_and_display_scale(self):
+        self.ouvrir("seed=12&ants=20&speed=50", PORTABLE)
+        self.attendre_etat(r" - running$")
+        avant = self.rects()[0]
+        for taille in [BUREAU, (1280, 720, 2, False)]:
+            self.navigateur.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": taille[0], "height": taille[1], "deviceScaleFactor": taille[2], "mobile": False})
+            def nouvelle():
+                # Laid out anew, and settled.
+                a = self.rects()
+                time.sleep(0.1)
+                return a[0] != avant and a[4] == taille[2] and a == self.rects()
+            attendre(nouvelle, "a new layout")
+            l, r = self.rects()[0][2], self.rects()[4]
+            self.assertAlmostEqual(l * r, round(l * r), delta=0.01)
+            avant = self.rects()[0]
+
+    def toucher(self, ident):
+        """A tap of a finger on an element's middle."""
+        r = self.element(ident).rect
+        x, y = r["x"] + r["width"] / 2, r["y"] + r["height"] / 2 - self.js("return window.scrollY")
+        for genre, points in [("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])]:
+            self.navigateur.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": genre, "touchPoints": points})
+
+    def test_a_phone_is_used_by_touch_alone(self):
+        self.ouvrir("seed=44&speed=50", TELEPHONE)
+        # Controls a thumb can hit.
+        for b in self.navigateur.find_elements("css selector", "#commandes button, #commandes input, .fichier"):
+            if b.is_displayed() and b.get_attribute("type") != "checkbox":
+                self.assertGreaterEqual(min(b.rect["width"], b.rect["height"]), 44, b.get_attribute("id"))
+        # A tap on the screen brings the field (and the phone's keyboard).
+        self.js("arguments[0].scrollIntoView()", self.element("ecran"))
+        self.toucher("ecran")
+        attendre(lambda: self.js("return document.activeElement.id") == "fourmis", "the ants field")
+        self.navigateur.switch_to.active_element.send_keys("30")
+        self.js("arguments[0].scrollIntoView()", self.element("demarrer"))
+        self.toucher("demarrer")
+        self.attendre_etat(r"30 ants - seed 44 .* - running$")
+        self.js("arguments[0].scrollIntoView()", self.element("pas-fourmi"))
+        self.toucher("pas-fourmi")
+        self.attendre_etat(r"step by step, ant 1$")
+        self.toucher("pas-fourmi")
+        self.attendre_etat(r"step by step, ant 2$")
+        self.toucher("basculer")
+        self.attendre_etat(r" - running$")
+        self.toucher("basculer")
+        self.attendre_etat(r" - paused$")
+        self.toucher("arret")
+        self.assertEqual(self.attendre_fin(), 0)
+        lien, natif = self.rejouer_lien(self.cycle())
+        self.assertMemeImage(self.image(), natif)
+
+
+class Partage(Page):
+    """The link in the address bar, the copy, the replay's link, the downloads."""
+
+    def test_the_address_bar_holds_the_link_at_every_moment(self):
+        self.ouvrir("seed=15&speed=40")
+        self.assertEqual(self.lien(), {"seed": "15", "speed": "40"})
+        self.taper("12" + Keys.ENTER)
+        self.attendre_etat(r" - running$")
+        self.assertEqual(self.lien(), {"seed": "15", "ants": "12", "speed": "40"})
+        for k, touche in enumerate("+-a"):
+            self.taper(touche)
+            attendre(lambda: len(self.lien().get("keys", "").split(",")) == k + 1, "the key %r in the link" % touche)
+        self.attendre_etat(r"step by step, ant 1$")
+        self.taper("x")
+        attendre(lambda: self.lien()["keys"].endswith(":2:x"), "the step in the link")
+        # Copy gives the address bar's link.
+        self.navigateur.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": self.adresse().split("/index")[0], "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.cliquer("copier")
+        attendre(lambda: self.element("copie").text == "copied", "the copy")
+        copie = self.navigateur.execute_async_script(
+            "navigator.clipboard.readText().then(arguments[0], () => arguments[0](null))")
+        self.assertEqual(copie, self.navigateur.current_url)
+
+    def natives(self, *options, fourmis=None):
+        """The native outputs of a run: replay, picture, figures."""
+        r = self.natif(fourmis, *options, sorties=("--record", "--snapshot", "--stats"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        sorties = {}
+        for o, nom in [("--record", "rejeu"), ("--snapshot", "image"), ("--stats", "chiffres")]:
+            with open(r.chemins[o], "rb") as f:
+                sorties[nom] = f.read()
+        return sorties
+
+    def telecharges(self):
+        sorties = {}
+        for bouton, nom, fin in [("telecharger-rejeu", "rejeu", "-replay.txt"),
+                                 ("telecharger-image", "image", "-picture.png"),
+                                 ("telecharger-chiffres", "chiffres", "-figures.csv")]:
+            fichier, octets = self.telecharge(bouton)
+            self.assertTrue(fichier.endswith(fin), fichier)
+            sorties[nom] = octets
+        return sorties
+
+    def test_the_downloads_are_the_native_outputs(self):
+        # During the run, paused: the outputs of a window closed now.
+        self.ouvrir("seed=23&ants=40&speed=100&keys=5:3:a,5:4:x,5:5:r,5:5:r")
+        self.attendre_etat(r"cycle (1[5-9]\d|[2-9]\d\d)")
+        self.cliquer("basculer")
+        self.attendre_etat(r" - paused$")
+        page = self.telecharges()
+        rejeu = self.chemin("page.txt")
+        with open(rejeu, "wb") as f:
+            f.write(page["rejeu"])
+        self.assertIn(b"\nend closed %d\n" % self.cycle(), page["rejeu"])
+        self.assertEqual(page, self.natives("--replay", rejeu))
+        # In step mode, between two slots.
+        self.cliquer("basculer")
+        self.attendre_etat(r" - running$")
+        self.taper("a")
+        self.attendre_etat(r"step by step, ant 1$")
+        self.taper("y")
+        self.attendre_etat(r"step by step, ant 2$")
+        page = self.telecharges()
+        with open(rejeu, "wb") as f:
+            f.write(page["rejeu"])
+        self.assertIn(b"\nend closed %d:2\n" % self.cycle(), page["rejeu"])
+        self.assertEqual(page, self.natives("--replay", rejeu))
+        # Ended: the run's own outputs, as the native run of its link writes them.
+        self.ouvrir("seed=23&ants=40&cycles=250&speed=0&keys=5:3:a,5:4:x,5:5:r,5:5:r,200:1:%2B")
+        self.attendre_fin()
+        self.assertEqual(self.telecharges(), self.natives("--seed", "23", "--cycles", "250", "--keys",
+                                                          "5:3:a,5:4:x,5:5:r,5:5:r,200:1:+", fourmis=40))
+
+    def test_a_replay_opened_gives_a_link_for_any_tab(self):
+        chemin = self.garder("r.txt", fourmis=25, options=["--seed", "7", "--cycles", "500", "--keys", "9:3:a,9:4:r,9:4:r"])
+        self.ouvrir("speed=0")
+        self.taper("1" + Keys.ENTER)
+        self.ouvrir_rejeu(chemin)
+        self.attendre_fin()
+        with open(chemin) as f:
+            texte = f.read()
+        self.assertEqual(self.lien(), {"replay": texte, "speed": "0"})
+        adresse = self.navigateur.current_url
+        premier = self.navigateur.current_window_handle
+        self.navigateur.switch_to.new_window("tab")
+        try:
+            self.navigateur.get(adresse)
+            self.attendre_fin()
+            self.assertMemeImage(self.image(), self.natif_image(None, "--replay", chemin))
+        finally:
+            self.navigateur.close()
+            self.navigateur.switch_to.window(premier)
+
+    def test_a_replay_too_long_for_an_address_says_why(self):
+        texte = "fourmiliere-replay 1\nseed 2\nants 20\n" + "".join(
+            "key %d:1:x\n" % c for c in range(1, 6001)) + "end cycles 6000\n"
+        chemin = self.garder("long.txt", texte)
+        self.ouvrir("seed=1&ants=1&cycles=1&speed=0")
+        self.attendre_fin()
+        self.ouvrir_rejeu(chemin)
+        attendre(lambda: "more than an address holds" in self.element("raison-lien").text, "the reason")
+        attendre(lambda: urllib.parse.urlparse(self.navigateur.current_url).query == "", "no link in the address bar")
+        self.attendre_fin()
+        self.assertMemeImage(self.image(), self.natif_image(None, "--replay", chemin))
+
+
+class Acces(Page):
+    """Labels, the status announced, contrast, the keyboard alone."""
+
+    def test_every_control_and_canvas_has_a_name(self):
+        self.ouvrir("seed=1&ants=5&speed=50")
+        self.attendre_etat(r" - running$")
+        arbre = self.navigateur.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        roles = {"button", "checkbox", "slider", "textbox", "image", "link"}
+        vus = {}
+        for n in arbre:
+            role = n.get("role", {}).get("value")
+            if role in roles and not n.get("ignored"):
+                nom = n.get("name", {}).get("value", "")
+                self.assertTrue(nom.strip(), "a %s with no name" % role)
+                vus.setdefault(role, []).append(nom)
+        self.assertEqual(len(vus["image"]), 2, vus.get("image"))
+        self.assertGreaterEqual(len(vus["button"]), 12)
+        self.assertEqual(len(vus["slider"]), 1)
+
+    def test_the_status_is_announced_without_its_cycle(self):
+        self.ouvrir("seed=2&ants=10&speed=100")
+        self.attendre_etat(r" - running$")
+        # What the start announced has been said.
+        time.sleep(2.5)
+        self.js("""window.annonces = [];
+                   new MutationObserver(() => annonces.push(document.getElementById('annonce').textContent))
+                     .observe(document.getElementById('annonce'), {childList: true, characterData: true, subtree: true});""")
+        self.assertEqual(self.element("annonce").get_attribute("aria-live"), "polite")
+        self.assertEqual(self.js("return document.getElementById('annonce').textContent"),
+                         "10 ants - seed 2 - 100 cycles/s - running")
+        # The cycles go by unsaid.
+        time.sleep(3)
+        self.assertEqual(self.js("return annonces"), [])
+        # A pause, then a change of pace within the next two seconds: each
+        # said once, the second when its turn comes.
+        self.taper(" ")
+        time.sleep(0.2)
+        self.taper("+")
+        time.sleep(2.5)
+        self.assertEqual(self.js("return annonces"), ["10 ants - seed 2 - 100 cycles/s - paused",
+                                                      "10 ants - seed 2 - 200 cycles/s - paused"])
+
+    def test_the_pages_text_is_of_contrast_at_least_4_5(self):
+        for requete in ["seed=3&speed=50", "seed=3&ants=9&cycles=5&speed=0", "seed=abc"]:
+            with self.subTest(requete=requete):
+                self.ouvrir(requete)
+                time.sleep(0.5)
+                faibles = self.js("""
+                    const lum = (c) => { const [r, g, b] = c.map((v) => { v /= 255;
+                        return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); });
+                        return 0.2126 * r + 0.7152 * g + 0.0722 * b; };
+                    const rgb = (s) => s.match(/[\\d.]+/g).map(Number);
+                    const fond = (e) => { for (; e; e = e.parentElement) {
+                        const c = rgb(getComputedStyle(e).backgroundColor);
+                        if (c.length < 4 || c[3] > 0) return c.slice(0, 3); } return [0, 0, 0]; };
+                    const faibles = [];
+                    const w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+                    for (let n; (n = w.nextNode());) {
+                        const e = n.parentElement;
+                        if (!n.textContent.trim() || !e.getClientRects().length || e.closest('.cache')) continue;
+                        const s = getComputedStyle(e);
+                        if (s.visibility === 'hidden' || s.display === 'none') continue;
+                        const a = lum(rgb(s.color).slice(0, 3)), b = lum(fond(e));
+                        const k = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+                        if (k < 4.5) faibles.push([n.textContent.trim().slice(0, 30), k.toFixed(2)]);
+                    }
+                    for (const i of document.querySelectorAll('input[placeholder]')) {
+                        const a = lum(rgb(getComputedStyle(i, '::placeholder').color).slice(0, 3)), b = lum(fond(i));
+                        const k = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+                        if (k < 4.5) faibles.push([i.placeholder, k.toFixed(2)]);
+                    }
+                    return faibles;""")
+                self.assertEqual(faibles, [])
+
+    def test_the_keyboard_alone_reaches_the_link_and_the_file_field(self):
+        self.ouvrir("seed=5&ants=6&speed=50")
+        self.attendre_etat(r" - running$")
+        vus = []
+        for _ in range(40):
+            ActionChains(self.navigateur).send_keys(Keys.TAB).perform()
+            vus.append(self.js("return document.activeElement.id"))
+        for ident in ["basculer", "fourmis", "vitesse", "fichier-rejeu", "telecharger-image", "lien", "ecran"]:
+            self.assertIn(ident, vus)
+        self.assertRegex(self.etat(), r" - running$")
+        # Enter on the link follows it: the same run, from its start.
+        while self.js("return document.activeElement.id") != "lien":
+            ActionChains(self.navigateur).send_keys(Keys.TAB).perform()
+        n = self.js("return performance.timeOrigin")
+        ActionChains(self.navigateur).send_keys(Keys.ENTER).perform()
+        attendre(lambda: self.js("return performance.timeOrigin") != n, "the link followed")
+        attendre(lambda: self.js("return !!window.fourmiliere && fourmiliere.phase === 'course'"), "its run")
+        self.assertEqual(self.lien(), {"seed": "5", "ants": "6", "speed": "50"})
+
+
+class Cadence(Page):
+    """The pace on the browser's frames: kept untouched, stopped while hidden, no wait without end."""
+
+    def test_an_untouched_paced_run_keeps_its_pace(self):
+        self.ouvrir("seed=11&ants=200", PORTABLE)
+        self.attendre_etat(r" - running$")
+        debut, c0 = time.monotonic(), self.cycle()
+        vus = [c0]
+        while time.monotonic() - debut < 8:
+            time.sleep(0.5)
+            vus.append(self.cycle())
+        ecoule = time.monotonic() - debut
+        self.assertTrue(all(b > a for a, b in zip(vus, vus[1:])), vus)
+        self.assertAlmostEqual((vus[-1] - c0) / ecoule, 200, delta=30)
+        self.assertRegex(self.etat(), r" - 200 cycles/s - running$")
+
+    def test_no_wait_is_without_end_but_the_one_that_says_so(self):
+        self.ouvrir("seed=1&ants=1&cycles=1&speed=0")
+        self.attendre_fin()
+        for attente in ["attendre(-0.049)", "attendre(-1e-9)", "attendre(NaN)", "attendre(0)", "image(-0.2)"]:
+            with self.subTest(attente=attente):
+                fini = self.navigateur.execute_async_script(
+                    "const f = arguments[0]; fourmiliere.%s.then(() => f(true));"
+                    "setTimeout(() => f(false), 2000);" % attente)
+                self.assertTrue(fini)
+        self.assertFalse(self.navigateur.execute_async_script(
+            "const f = arguments[0]; fourmiliere.attendreEvenement().then(() => f(true)); setTimeout(() => f(false), 300);"))
+
+    def test_a_hidden_page_stops_and_takes_up_its_pace_again(self):
+        self.ouvrir("seed=11&ants=25")
+        self.attendre_etat(r" - cycle [2-9]\d\d - 200 cycles/s - running$")
+        self.js("""window.vus = [];
+                   document.addEventListener('visibilitychange', () => vus.push([document.visibilityState,
+                     Number(fourmiliere.texteEtat.match(/cycle (\\d+)/)[1])]));""")
+        premier = self.navigateur.current_window_handle
+        self.navigateur.switch_to.new_window("tab")
+        self.navigateur.get("about:blank")
+        time.sleep(3)
+        self.navigateur.close()
+        self.navigateur.switch_to.window(premier)
+        attendre(lambda: len(self.js("return vus")) == 2, "hidden, then shown")
+        (cache, c1), (montre, c2) = self.js("return vus")
+        self.assertEqual((cache, montre), ("hidden", "visible"))
+        # Hidden, no cycle ran (the status shows them up to a quarter of a second late).
+        self.assertLess(c2 - c1, 60)
+        # Shown, the pace again, without the missed cycles in a burst.
+        c3 = self.cycle()
+        time.sleep(2)
+        self.assertAlmostEqual((self.cycle() - c3) / 2, 200, delta=40)
+
+    def test_the_pace_reached_is_shown_beside_the_pace_asked(self):
+        self.ouvrir("seed=4&ants=999&speed=1000000")
+        m = self.attendre_etat(r" - (\d+) of 1000000 cycles/s - running$")
+        self.assertLess(int(m.group(1)), 1000000)
+        attendre(lambda: re.match(r"\d+ of 1000000 cycles/s", self.element("allure").text), "the slider's pace reached")
+
+
+if __name__ == "__main__":
+    unittest.main()
