@@ -1,8 +1,12 @@
 #include "program/releves.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
+#include "display/commun/calque.hpp"
+#include "display/commun/panneau.hpp"
+#include "platform/palette.hpp"
 #include "program/ecriture.hpp"
 #include "program/gnuplot.hpp"
 #include "program/signaux.hpp"
@@ -16,30 +20,45 @@ bool ecrire_texte(std::FILE* f, const std::string& t) {
     return std::fwrite(t.data(), 1, t.size(), f) == t.size();
 }
 
+// A colour code of the palette as gnuplot writes a colour.
+std::string rgb(std::uint8_t code) {
+    char t[16];
+    std::snprintf(t, sizeof t, "'#%02X%02X%02X'", palette_rgb[code][0], palette_rgb[code][1], palette_rgb[code][2]);
+    return t;
+}
+
 // The plot's script. It names only the files of the private folder it runs
-// in: nothing the user typed goes into it.
+// in: nothing the user typed goes into it. The curves have the names and
+// colours the window's panel gives them (the columns' names), on the
+// panel's black.
 std::string script_de(int fourmis, unsigned int graine) {
     const std::string titre =
         "fourmiliere - " + std::to_string(fourmis) + " ants - seed " + std::to_string(graine);
-    return "set terminal pngcairo size 1000,760 font 'sans,10'\n"
+    auto etat = [](EtatFourmi e, int colonne) {
+        return "'' skip 1 using 1:" + std::to_string(colonne) + " with lines lw 2 lc rgb " + rgb(couleur_etat(e)) +
+               " title '" + nom_etat(e) + "'";
+    };
+    return "set terminal pngcairo size 1000,760 font 'sans,10' background '#000000'\n"
            "set output 'trace.png'\n"
+           "set termoption noenhanced\n"
            "set datafile separator ','\n"
-           "set grid\n"
+           "set border lc rgb '#AAAAAA'\n"
+           "set grid lc rgb '#555555'\n"
+           "set key outside right top textcolor rgb '#AAAAAA'\n"
            "set offsets 0, 0, graph 0.05, 0\n"
-           "set key outside right top\n"
-           "set xlabel 'cycle'\n"
-           "set multiplot layout 2,1 title '" + titre + "'\n"
-           "set title 'food left (pixels)'\n"
-           "plot 'releves.csv' skip 1 using 1:2 with lines lw 2 title 'big block', \\\n"
-           "     '' skip 1 using 1:3 with lines lw 2 title 'small block', \\\n"
-           "     '' skip 1 using 1:4 with lines lw 2 title 'crumbs'\n"
-           "set title 'ants by state'\n"
-           "plot 'releves.csv' skip 1 using 1:10 with lines lw 2 dt 2 title 'out', \\\n"
-           "     '' skip 1 using 1:6 with lines lw 2 title 'searching', \\\n"
-           "     '' skip 1 using 1:7 with lines lw 2 title 'remembering food', \\\n"
-           "     '' skip 1 using 1:8 with lines lw 2 title 'following a wall', \\\n"
-           "     '' skip 1 using 1:9 with lines lw 2 title 'lost', \\\n"
-           "     '' skip 1 using 1:5 with lines lw 2 title 'at the nest'\n"
+           "set xlabel 'cycle' textcolor rgb '#AAAAAA'\n"
+           "set multiplot layout 2,1 title '" + titre + "' textcolor rgb '#FFFFFF'\n"
+           "set title 'food left (pixels)' textcolor rgb '#AAAAAA'\n"
+           "plot 'releves.csv' skip 1 using 1:2 with lines lw 2 lc rgb " + rgb(COULEUR_GRAND_BLOC) + " title 'big_block', \\\n"
+           "     '' skip 1 using 1:3 with lines lw 2 lc rgb " + rgb(COULEUR_PETIT_BLOC) + " title 'small_block', \\\n"
+           "     '' skip 1 using 1:4 with lines lw 2 lc rgb " + rgb(COULEUR_MIETTES) + " title 'crumbs'\n"
+           "set title 'ants by state' textcolor rgb '#AAAAAA'\n"
+           "plot 'releves.csv' skip 1 using 1:10 with lines lw 2 dt 2 lc rgb " + rgb(COULEUR_DEHORS) + " title 'out', \\\n"
+           "     " + etat(EtatFourmi::cherche, 6) + ", \\\n"
+           "     " + etat(EtatFourmi::memoire, 7) + ", \\\n"
+           "     " + etat(EtatFourmi::mur, 8) + ", \\\n"
+           "     " + etat(EtatFourmi::perdue, 9) + ", \\\n"
+           "     " + etat(EtatFourmi::au_nid, 5) + "\n"
            "unset multiplot\n";
 }
 
