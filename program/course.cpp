@@ -182,7 +182,7 @@ bool Deroulement::preparer() {
     relever_tous(fichier || c_.fenetre != nullptr ? o_.periode_statistiques : 0, fichier ? 0 : RELEVES_FENETRE);
     if (o_.statistiques && *o_.statistiques == "-") ajouter_observateur(diffusion_.emplace());
     if (film_.ouvert()) ajouter_observateur(film_);
-    if (c_.resultat != nullptr) ajouter_observateur(suivi_.emplace());
+    if (c_.resultat != nullptr || o_.jusqua) ajouter_observateur(suivi_.emplace(o_.seuils, o_.jusqua));
     // The window keeps the keys for its timeline and its captures.
     garder_touches = o_.enregistrement.has_value() || c_.fenetre != nullptr;
     touches_recues.clear();
@@ -201,6 +201,7 @@ bool Deroulement::preparer() {
 void Deroulement::demarrer() {
     demarrage();
     if (!ecrire_depart(o_, fin_.echec)) statut(1);
+    if (o_.releve_depart) relever_depart();
     if (suivi_) suivi_->commencer();
     if (chrono_) chrono_->commencer();
     armer_signaux();
@@ -224,11 +225,13 @@ void Deroulement::suivre_fin(bool interrompue) {
     // A run ended early (a key script that ran out) is a failed row.
     if (!interrompue) fin_.echec.clear();
     ResultatCourse& r = *c_.resultat;
-    r.fin = interrompue ? Fin::erreur : nb == 'F' || nb == 'f' ? Fin::touche : Fin::cycles;
+    r.fin = interrompue ? Fin::erreur : nb == 'F' || nb == 'f' ? Fin::touche : suivi_->arret().value_or(Fin::cycles);
     r.complet = !interrompue;
     r.figures = figures_fin();
     r.moitie = suivi_->moitie();
     r.neuf_dixiemes = suivi_->neuf_dixiemes();
+    r.nourriture_depart = suivi_->nourriture_depart();
+    r.seuils = suivi_->atteints();
     r.pas = suivi_->pas();
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "program/experience_trace.hpp"
 #include "program/resume.hpp"
 #include "program/experience_travailleurs.hpp"
+#include "program/resume.hpp"
 
 namespace fm {
 
@@ -99,11 +101,17 @@ bool lire_table(const std::string& chemin, Table& table, std::string& erreur) {
     return true;
 }
 
-bool tracer(const std::string& chemin, const Table& table, std::string& erreur) {
+// --summary: the summary of the table, as `fourmiliere summary` makes it.
+bool resumer(const std::string& chemin, const Table& table, std::string& erreur) {
+    const std::optional<std::string> resume = resumer_table(texte_de(table), erreur);
+    return resume && ecrire_texte_sur(chemin, *resume, erreur);
+}
+
+bool tracer(const OptionsExperience& e, const Table& table, std::string& erreur) {
     const auto entete = champs_de(table.entete);
     std::vector<std::vector<std::string>> rangees;
     for (const auto& [cle, ligne] : table.lignes) rangees.push_back(*champs_de(ligne));
-    return tracer_experience(chemin, *entete, rangees, erreur);
+    return tracer_experience(*e.trace, *entete, rangees, ReglagesTrace{e.trace_x, e.trace_log}, erreur);
 }
 
 // The summary of the table, when --summary asks; false when it failed (said).
@@ -147,7 +155,11 @@ int fusionner(const OptionsExperience& e) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         statut = 1;
     }
-    if (e.trace && !tracer(*e.trace, table, erreur)) {
+    if (e.resume && !resumer(*e.resume, table, erreur)) {
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        statut = 1;
+    }
+    if (e.trace && !tracer(e, table, erreur)) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         statut = 1;
     }
@@ -207,9 +219,10 @@ void barre(std::size_t faites, std::size_t total, std::size_t nouvelles, std::si
 // ------------------------------------------------------------ the sweep
 
 // --list: each run as the command that makes it alone, one a line.
-int lister(const std::vector<Course>& courses, const std::string& instantanes, const std::string& statistiques) {
+int lister(const std::vector<Course>& courses, const std::string& instantanes, const std::string& statistiques,
+           std::int64_t periode) {
     std::string texte, erreur;
-    for (const Course& c : courses) texte += commande_course(nom_programme, c, instantanes, statistiques) + '\n';
+    for (const Course& c : courses) texte += commande_course(nom_programme, c, instantanes, statistiques, periode) + '\n';
     if (!ecrire_texte_sur("-", texte, erreur)) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         return 1;
@@ -356,7 +369,11 @@ int balayer(const OptionsExperience& e, Table& table, std::size_t total, const s
                  b.echecs ? (", " + std::to_string(b.echecs) + " failed").c_str() : "",
                  interrompue ? "; interrupted, --resume goes on" : "");
     if (interrompue || signal_balayage) return 128 + signal_balayage;
-    if (e.trace && !tracer(*e.trace, table, b.erreur)) {
+    if (e.resume && !resumer(*e.resume, table, b.erreur)) {
+        std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
+        statut = 1;
+    }
+    if (e.trace && !tracer(e, table, b.erreur)) {
         std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
         statut = 1;
     }
@@ -369,7 +386,8 @@ int balayer(const OptionsExperience& e, Table& table, std::size_t total, const s
 int executer_experience(const OptionsExperience& e) {
     if (e.fusion) return fusionner(e);
     const std::vector<Course> courses =
-        plan(PlanBalayage{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches}, e.part.value_or(Part{}));
+        plan(PlanBalayage{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.jusqua, e.seuils},
+             e.part.value_or(Part{}));
     if (courses.size() > COURSES_MAX) {
         std::fprintf(stderr, "fourmiliere: %zu runs is too many for one sweep (at most %zu)\n", courses.size(),
                      COURSES_MAX);
@@ -388,7 +406,8 @@ int executer_experience(const OptionsExperience& e) {
         r.mondes.emplace(m, std::move(*monde));
     }
     const std::string instantanes = e.instantanes.value_or(""), statistiques = e.statistiques.value_or("");
-    if (e.liste) return lister(courses, instantanes, statistiques);
+    r.periode_statistiques = e.periode_statistiques.value_or(0);
+    if (e.liste) return lister(courses, instantanes, statistiques, r.periode_statistiques);
     if (!creer_dossiers(instantanes, statistiques)) return 1;
     const std::string sortie = e.sortie.value_or("-");
     if (e.resume) {
@@ -400,8 +419,10 @@ int executer_experience(const OptionsExperience& e) {
         }
     }
     Table table;
+    table.axes.jusqua = e.jusqua.has_value();
     for (const AxeParametre& a : e.parametres) table.axes.parametres.push_back(a.parametre);
     table.axes.monde = !e.mondes.empty();
+    table.axes.seuils = e.seuils;
     table.entete = entete_csv(e.secondes, table.axes);
     if (e.reprise && std::filesystem::exists(sortie) && !reprendre(e, sortie, courses, table)) return 1;
     std::vector<Course> a_faire;
@@ -410,7 +431,14 @@ int executer_experience(const OptionsExperience& e) {
     r.travailleurs = e.travailleurs.value_or(coeurs_disponibles());
     r.instantanes = instantanes;
     r.statistiques = statistiques;
-    return balayer(e, table, courses.size(), a_faire, r);
+    const int statut = balayer(e, table, courses.size(), a_faire, r);
+    if (statut >= 128 || !e.trace_nourriture) return statut;
+    std::string erreur;
+    if (!tracer_nourriture(*e.trace_nourriture, series_nourriture(courses, statistiques), erreur)) {
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        return 1;
+    }
+    return statut;
 }
 
 }  // namespace fm

@@ -12,9 +12,24 @@ namespace {
 
 // The run's own columns, then those of its axes, then what it gave.
 const char* const COLONNES_COURSE = "ants,seed,cycles,keys";
-const char* const COLONNES_FIN =
-    "end,status,cycle,big_block,small_block,crumbs,"
-    "at_nest,searching,remembering,wall,lost,half_food_cycle,nine_tenths_food_cycle,ant_steps,message";
+const char* const COLONNES_FIGURES =
+    "end,status,cycle,big_block,small_block,crumbs,at_nest,searching,remembering,wall,lost";
+const char* const COLONNES_CLASSIQUES = "half_food_cycle,nine_tenths_food_cycle";
+const char* const COLONNES_PAS = "ant_steps,message";
+
+std::string colonne_seuil(std::int64_t p) { return "food_" + std::to_string(p) + "_cycle"; }
+
+// The columns after the run's and its axes': the figures, the thresholds, the steps.
+std::string colonnes_fin(const Axes& a) {
+    std::string c = std::string(COLONNES_FIGURES) + ",";
+    if (a.seuils.empty()) {
+        c += COLONNES_CLASSIQUES;
+    } else {
+        c += "start_food";
+        for (const std::int64_t p : a.seuils) c += "," + colonne_seuil(p);
+    }
+    return c + "," + COLONNES_PAS;
+}
 
 const char* nom_fin(Fin f) {
     switch (f) {
@@ -22,6 +37,8 @@ const char* nom_fin(Fin f) {
         case Fin::touche: return "key";
         case Fin::erreur: return "error";
         case Fin::plantage: return "crash";
+        case Fin::peu_de_nourriture: return "food";
+        case Fin::sans_prise: return "idle";
     }
     return "crash";
 }
@@ -47,8 +64,10 @@ std::string facultatif(const std::optional<std::int64_t>& v) { return v ? std::t
 
 Axes axes_de(const Course& c) {
     Axes a;
+    a.jusqua = c.jusqua.has_value();
     for (const Reglage& r : c.reglages) a.parametres.push_back(r.parametre);
     a.monde = !c.monde.empty();
+    a.seuils = c.seuils;
     return a;
 }
 
@@ -58,6 +77,10 @@ std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
         return std::nullopt;
     Axes a;
     std::size_t i = course->size();
+    if (i < entete.size() && entete[i] == "until") {
+        a.jusqua = true;
+        ++i;
+    }
     std::size_t suivant = 0;  // the place in the table a parameter may take
     for (; i < entete.size(); ++i) {
         const DescriptionParametre* d = parametre_nomme(entete[i]);
@@ -69,17 +92,30 @@ std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
         a.monde = true;
         ++i;
     }
-    const auto fin = champs_csv(COLONNES_FIN);
+    // The thresholds, read from their columns' names, then checked whole
+    // against the columns they make.
+    const std::size_t figures = champs_csv(COLONNES_FIGURES)->size();
+    if (i + figures < entete.size() && entete[i + figures] == "start_food")
+        for (std::size_t k = i + figures + 1; k < entete.size(); ++k) {
+            const std::string& n = entete[k];
+            if (n.size() < 11 || n.compare(0, 5, "food_") != 0 || n.compare(n.size() - 6, 6, "_cycle") != 0) break;
+            const auto p = entier_decimal_ecrit(std::string_view(n).substr(5, n.size() - 11), 1, 100);
+            if (!p || (!a.seuils.empty() && *p <= a.seuils.back())) return std::nullopt;
+            a.seuils.push_back(*p);
+        }
+    const auto fin = champs_csv(colonnes_fin(a));
     if (entete.size() - i < fin->size() || !std::equal(fin->begin(), fin->end(), entete.begin() + static_cast<std::ptrdiff_t>(i)))
         return std::nullopt;
+    if (!a.seuils.empty() && entete[i + figures] != "start_food") return std::nullopt;
     return a;
 }
 
 std::string entete_csv(bool secondes, const Axes& axes) {
     std::string e = COLONNES_COURSE;
+    if (axes.jusqua) e.append(",until");
     for (const DescriptionParametre* d : axes.parametres) e.append(",").append(d->nom);
     if (axes.monde) e.append(",world");
-    e.append(",").append(COLONNES_FIN);
+    e.append(",").append(colonnes_fin(axes));
     e.append(secondes ? ",seconds\n" : "\n");
     return e;
 }
@@ -88,6 +124,7 @@ std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes) {
     const Course& c = r.course;
     std::string l = std::to_string(c.fourmis) + ',' + std::to_string(c.graine) + ',' +
                     std::to_string(c.cycles) + ',' + champ(texte_script(c.touches)) + ',';
+    if (c.jusqua) l += champ(texte_jusqua(*c.jusqua)) + ',';
     for (const Reglage& g : c.reglages) l += texte_valeur(*g.parametre, g.valeur) + ',';
     if (!c.monde.empty()) l += champ(c.monde) + ',';
     l += std::string(nom_fin(r.fin)) + ',' + std::to_string(r.statut) + ',';
@@ -98,9 +135,18 @@ std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes) {
         for (const int v : {f.grand_bloc, f.petit_bloc, f.miettes, f.au_nid, f.cherche, f.memoire, f.mur,
                             f.perdue})
             l += std::to_string(v) + ',';
-        l += facultatif(r.moitie) + ',' + facultatif(r.neuf_dixiemes) + ',' + std::to_string(r.pas) + ',';
+        if (c.seuils.empty()) {
+            l += facultatif(r.moitie) + ',' + facultatif(r.neuf_dixiemes) + ',';
+        } else {
+            l += std::to_string(r.nourriture_depart) + ',';
+            for (std::size_t i = 0; i < c.seuils.size(); ++i)
+                l += facultatif(i < r.seuils.size() ? r.seuils[i] : std::nullopt) + ',';
+        }
+        l += std::to_string(r.pas) + ',';
     } else {
-        l += ",,,,,,,,,,,";
+        // The figures, the thresholds (and the start food) and the steps, empty.
+        const std::size_t vides = 8 + (c.seuils.empty() ? 2 : 1 + c.seuils.size()) + 1;
+        l += std::string(vides, ',');
     }
     l += champ(r.message);
     if (secondes) {
@@ -155,8 +201,9 @@ std::optional<Cle> cle_de(const std::vector<std::string>& champs, const Axes& ax
     const auto f = entier_decimal(champs[0], 0, INT64_MAX), g = entier_decimal(champs[1], 0, INT64_MAX),
                c = entier_decimal(champs[2], 0, INT64_MAX);
     if (!f || !g || !c) return std::nullopt;
-    Cle cle{*f, {}, {}, *g, *c, champs[3]};
+    Cle cle{*f, {}, {}, *g, *c, champs[3], {}};
     std::size_t i = 4;
+    if (axes.jusqua) cle.jusqua = champs[i++];
     for (const DescriptionParametre* d : axes.parametres) {
         std::int16_t v = 0;
         if (!lire_valeur(*d, champs[i++], v).empty()) return std::nullopt;
@@ -170,7 +217,8 @@ std::optional<Cle> cle_de(const std::vector<std::string>& champs, const Axes& ax
 }
 
 Cle cle_de(const Course& c) {
-    Cle cle{c.fourmis, {}, c.monde, c.graine, c.cycles, texte_script(c.touches)};
+    Cle cle{c.fourmis, {}, c.monde, c.graine, c.cycles, texte_script(c.touches),
+            c.jusqua ? texte_jusqua(*c.jusqua) : std::string()};
     for (const Reglage& r : c.reglages) cle.valeurs.push_back(r.valeur);
     return cle;
 }

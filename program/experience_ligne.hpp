@@ -16,7 +16,9 @@ enum class Fin : std::uint8_t {
     cycles,   // the last cycle asked for
     touche,   // a stop key of the script
     erreur,   // the colony's fatal error, or an output that could not be written
-    plantage  // the worker died (a signal) or gave no result
+    plantage, // the worker died (a signal) or gave no result
+    peu_de_nourriture,  // --until food=P: the food left fell to P percent
+    sans_prise   // --until idle=K: no food taken for K cycles
 };
 
 // The figures of the world when the run ended.
@@ -34,18 +36,24 @@ struct ResultatCourse {
     FiguresFin figures;
     std::optional<std::int64_t> moitie;        // cycle at whose end half the food was gone
     std::optional<std::int64_t> neuf_dixiemes; // ... nine tenths
+    std::int64_t nourriture_depart = 0;  // food pixels once the scene was drawn
+    std::vector<std::optional<std::int64_t>> seuils;  // the cycles of course.seuils, in their order
     std::int64_t pas = 0;                // ant steps
     std::string message;                 // why it failed, one line
 };
 
-// The columns a sweep adds after `keys`, before `end`: one for each
-// parameter it sets (named as the parameter), in the table's order, then
-// `world` when it has worlds. None for the colony's own model.
+// The columns a sweep adds to the classic ones: after `keys`, before `end`,
+// `until` when its runs have a stop condition, one for each parameter it sets
+// (named as the parameter), in the table's order, and `world` when it has
+// worlds; with thresholds, `start_food` and one `food_P_cycle` for each
+// percent P in place of `half_food_cycle` and `nine_tenths_food_cycle`.
 struct Axes {
+    bool jusqua = false;
     std::vector<const DescriptionParametre*> parametres;
     bool monde = false;
+    std::vector<std::int64_t> seuils;
     bool operator==(const Axes&) const = default;
-    std::size_t nombre() const { return parametres.size() + (monde ? 1 : 0); }
+    std::size_t nombre() const { return (jusqua ? 1 : 0) + parametres.size() + (monde ? 1 : 0); }
 };
 // The columns of a run's row (the sweep's runs all have the same).
 Axes axes_de(const Course& c);
@@ -74,6 +82,7 @@ struct Cle {
     std::string monde;
     std::int64_t graine = 0, cycles = 0;
     std::string touches;
+    std::string jusqua;
     auto operator<=>(const Cle&) const = default;
 };
 std::optional<Cle> cle_de(const std::vector<std::string>& champs, const Axes& axes = {});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "program/decimal.hpp"
+#include "simulation/cycle.hpp"
 
 namespace fm {
 
@@ -187,7 +188,8 @@ std::vector<Course> plan(const PlanBalayage& b, Part part) {
             for (const std::string& m : mondes)
                 for (const std::int64_t g : b.graines) {
                     if (k++ % part.nombre == part.numero - 1)
-                        courses.push_back({static_cast<int>(f), static_cast<unsigned int>(g), b.cycles, b.touches, r, m});
+                        courses.push_back({static_cast<int>(f), static_cast<unsigned int>(g), b.cycles, b.touches, r,
+                                           m, b.jusqua, b.seuils});
                 }
     return courses;
 }
@@ -224,17 +226,65 @@ std::string nom_course(const Course& c, const char* extension) {
     return n + "_seed" + std::to_string(c.graine) + extension;
 }
 
+std::optional<Jusqua> lire_jusqua(std::string_view texte, std::string& erreur) {
+    Jusqua j;
+    std::size_t debut = 0;
+    for (;;) {
+        const std::size_t virgule = std::min(texte.find(',', debut), texte.size());
+        const std::string_view e = texte.substr(debut, virgule - debut);
+        const std::size_t egal = e.find('=');
+        const std::string_view nom = e.substr(0, egal);
+        const std::string_view valeur = egal == std::string_view::npos ? std::string_view() : e.substr(egal + 1);
+        if (nom == "food" && !j.nourriture) {
+            j.nourriture = entier_decimal(valeur, 0, 99);
+            if (!j.nourriture) {
+                erreur = "--until food=P: P is the percent of the start food left, from 0 to 99, not '" +
+                         std::string(valeur) + "'";
+                return std::nullopt;
+            }
+        } else if (nom == "idle" && !j.sans_prise) {
+            j.sans_prise = entier_decimal(valeur, 1, CYCLE_MAX);
+            if (!j.sans_prise) {
+                erreur = "--until idle=K: K is a number of cycles from 1, not '" + std::string(valeur) + "'";
+                return std::nullopt;
+            }
+        } else {
+            erreur = "--until takes food=P (percent of the start food left), idle=K (cycles without food "
+                     "taken) or both, food=P,idle=K; not '" + std::string(texte) + "'";
+            return std::nullopt;
+        }
+        if (virgule == texte.size()) break;
+        debut = virgule + 1;
+    }
+    return j;
+}
+
+std::string texte_jusqua(const Jusqua& j) {
+    std::string t;
+    if (j.nourriture) t = "food=" + std::to_string(*j.nourriture);
+    if (j.sans_prise) t += (t.empty() ? "idle=" : ",idle=") + std::to_string(*j.sans_prise);
+    return t;
+}
+
 std::string commande_course(const std::string& programme, const Course& c, const std::string& instantanes,
-                            const std::string& statistiques) {
+                            const std::string& statistiques, std::int64_t periode) {
     std::string l = pour_le_shell(programme) + " --headless --ants " + std::to_string(c.fourmis) +
                     " --seed " + std::to_string(c.graine) + " --cycles " + std::to_string(c.cycles);
     for (const Reglage& r : c.reglages)
         l += " --set " + std::string(r.parametre->nom) + "=" + texte_valeur(*r.parametre, r.valeur);
     if (!c.monde.empty()) l += " --world " + pour_le_shell(c.monde);
     if (!c.touches.empty()) l += " --keys " + pour_le_shell(texte_script(c.touches));
+    if (c.jusqua) l += " --until " + texte_jusqua(*c.jusqua);
+    if (!c.seuils.empty()) {
+        l += " --thresholds ";
+        for (std::size_t i = 0; i < c.seuils.size(); ++i) l += (i ? "," : "") + std::to_string(c.seuils[i]);
+    }
     if (!instantanes.empty())
         l += " --snapshot " + pour_le_shell(instantanes + "/" + nom_course(c, ".png"));
-    if (!statistiques.empty()) l += " --stats " + pour_le_shell(statistiques + "/" + nom_course(c, ".csv"));
+    if (!statistiques.empty()) {
+        l += " --stats " + pour_le_shell(statistiques + "/" + nom_course(c, ".csv"));
+        if (periode > 0) l += " --stats-every " + std::to_string(periode) + " --stats-start";
+    }
     return l + " --result -";
 }
 

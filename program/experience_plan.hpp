@@ -44,6 +44,21 @@ std::optional<AxeParametre> lire_axe(std::string_view texte, std::string& erreur
 // same file name (they would name the runs' files alike).
 std::optional<std::vector<std::string>> lire_mondes(std::string_view texte, std::string& erreur);
 
+// What ends a run before its last cycle (--until): at the end of the first
+// cycle where the food left is at most `nourriture` percent of the start
+// food, or where no food has been taken for `sans_prise` cycles, whichever
+// comes first.
+struct Jusqua {
+    std::optional<std::int64_t> nourriture;  // percent, 0 ... 99
+    std::optional<std::int64_t> sans_prise;  // cycles, from 1
+    bool operator==(const Jusqua&) const = default;
+};
+// "food=10", "idle=5000", "food=10,idle=5000"; nothing on error, with the
+// line that says why.
+std::optional<Jusqua> lire_jusqua(std::string_view texte, std::string& erreur);
+// As it is read.
+std::string texte_jusqua(const Jusqua& j);
+
 // One run of a sweep: what makes it, all of it.
 struct Course {
     int fourmis = 0;
@@ -52,6 +67,10 @@ struct Course {
     std::vector<ToucheScript> touches;
     std::vector<Reglage> reglages = {};  // the parameters the sweep sets, in the table's order
     std::string monde = {};              // the world's file; empty: the colony's own scene
+    std::optional<Jusqua> jusqua = {};   // --until
+    // --thresholds: percents of the start food whose cycles the row gives,
+    // with the start food; none, the classic half and nine tenths.
+    std::vector<std::int64_t> seuils = {};
 };
 
 // What a sweep crosses.
@@ -62,6 +81,8 @@ struct PlanBalayage {
     std::vector<std::int64_t> graines;
     std::int64_t cycles = 0;
     std::vector<ToucheScript> touches;
+    std::optional<Jusqua> jusqua = {};
+    std::vector<std::int64_t> seuils = {};
 };
 
 // The most runs one sweep may hold.
@@ -89,11 +110,13 @@ std::string nom_course(const Course& c, const char* extension);
 
 // The run as one command line of the program alone: `programme --headless
 // --ants A --seed S --cycles C [--set N=V ...] [--world W] [--keys K]
-// [--snapshot F] [--stats F] --result -`,
+// [--until U] [--thresholds T] [--snapshot F] [--stats F] --result -`,
 // every argument quoted for the shell. The snapshot goes to
 // `instantanes`/name.png and the statistics to `statistiques`/name.csv when
 // those folders are not empty.
+// `periode`: the statistics files' rows every that many cycles, from a row
+// for cycle 0 (--stats-every N --stats-start); 0, as a run has them by default.
 std::string commande_course(const std::string& programme, const Course& c, const std::string& instantanes,
-                            const std::string& statistiques);
+                            const std::string& statistiques, std::int64_t periode = 0);
 
 }  // namespace fm

@@ -7,6 +7,7 @@
 #include "platform/couleurs.hpp"
 #include "colony/etat.hpp"
 #include "platform/plateforme.hpp"
+#include "simulation/cycle.hpp"
 #include "simulation/statistiques.hpp"
 
 namespace fm {
@@ -25,19 +26,32 @@ std::int64_t ants_qui_avancent() {
 
 }  // namespace
 
+SuiviExperience::SuiviExperience(std::vector<std::int64_t> seuils, std::optional<Jusqua> jusqua)
+    : seuils_(std::move(seuils)), jusqua_(jusqua), atteints_(seuils_.size()) {}
+
 void SuiviExperience::commencer() {
-    nourriture_depart_ = total_suivie;
+    nourriture_depart_ = nourriture_avant_ = total_suivie;
     a_venir_ = ants_qui_avancent();
 }
 
 void SuiviExperience::fin_cycle(std::int64_t cycle) {
     pas_ += a_venir_;
     a_venir_ = ants_qui_avancent();
-    const std::int64_t partie = nourriture_depart_ - total_suivie;
+    const std::int64_t reste = total_suivie;
+    const std::int64_t partie = nourriture_depart_ - reste;
     if (nourriture_depart_ > 0) {
         if (!moitie_ && 2 * partie >= nourriture_depart_) moitie_ = cycle;
         if (!neuf_dixiemes_ && 10 * partie >= 9 * nourriture_depart_) neuf_dixiemes_ = cycle;
+        for (std::size_t i = 0; i < seuils_.size(); ++i)
+            if (!atteints_[i] && 100 * partie >= seuils_[i] * nourriture_depart_) atteints_[i] = cycle;
     }
+    if (reste < nourriture_avant_) derniere_prise_ = cycle;
+    nourriture_avant_ = reste;
+    if (!jusqua_ || arret_) return;
+    if (jusqua_->nourriture && 100 * reste <= *jusqua_->nourriture * nourriture_depart_) arret_ = Fin::peu_de_nourriture;
+    else if (jusqua_->sans_prise && cycle - derniere_prise_ >= *jusqua_->sans_prise) arret_ = Fin::sans_prise;
+    // The run ends here, at the end of this cycle, as at its last one.
+    if (arret_) cycles_max = cycle;
 }
 
 FiguresFin figures_fin() {

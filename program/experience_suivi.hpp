@@ -16,8 +16,13 @@ namespace fm {
 // Follows the run at the end of each cycle, among its observers. It only
 // reads the tables and a count the platform keeps: the run is the same with
 // it as without.
+// With a stop condition (--until), it ends the run at the end of the cycle
+// where the condition holds, as --cycles would have there.
 class SuiviExperience final : public ObservateurCycle {
 public:
+    // `seuils`: percents of the start food whose cycles are kept besides the
+    // half and the nine tenths.
+    explicit SuiviExperience(std::vector<std::int64_t> seuils = {}, std::optional<Jusqua> jusqua = {});
     // Start-up is done: the food as the scene left it, the ants about to step.
     void commencer();
     void fin_cycle(std::int64_t cycle) override;
@@ -25,12 +30,22 @@ public:
     std::int64_t pas() const { return pas_; }
     std::optional<std::int64_t> moitie() const { return moitie_; }
     std::optional<std::int64_t> neuf_dixiemes() const { return neuf_dixiemes_; }
+    std::int64_t nourriture_depart() const { return nourriture_depart_; }
+    const std::vector<std::optional<std::int64_t>>& atteints() const { return atteints_; }
+    // What ended the run, when its condition did.
+    std::optional<Fin> arret() const { return arret_; }
 
 private:
+    std::vector<std::int64_t> seuils_;
+    std::optional<Jusqua> jusqua_;
     std::int64_t nourriture_depart_ = 0;
     std::int64_t pas_ = 0;
     std::int64_t a_venir_ = 0;  // the ants that step in the coming cycle
     std::optional<std::int64_t> moitie_, neuf_dixiemes_;
+    std::vector<std::optional<std::int64_t>> atteints_;
+    std::int64_t nourriture_avant_ = 0;  // at the end of the cycle before
+    std::int64_t derniere_prise_ = 0;    // the last cycle that took food (0: none yet)
+    std::optional<Fin> arret_;
 };
 
 // The figures of the world as it stands.

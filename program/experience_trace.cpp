@@ -1,13 +1,13 @@
 #include "program/experience_trace.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <map>
-#include <optional>
-#include <tuple>
 
-#include "platform/figures.hpp"
-#include "program/decimal.hpp"
+#include "colony/parametres.hpp"
+#include "program/experience_ligne.hpp"
 #include "program/gnuplot.hpp"
 #include "program/resume.hpp"
 
@@ -15,128 +15,334 @@ namespace fm {
 
 namespace {
 
-// A figure of the table, as long long for the plot's files.
-std::optional<long long> entier(const std::string& s) {
-    const auto v = entier_decimal(s, 0, INT64_MAX);
-    return v ? std::optional<long long>(*v) : std::nullopt;
+// The lines' colours, one a setting, in order.
+const char* const COULEURS[] = {"#1f3f90", "#b04000", "#207020", "#902090", "#008080", "#806000",
+                                "#c02040", "#404040", "#5070d0", "#d08030"};
+
+const char* couleur(std::size_t i) { return COULEURS[i % std::size(COULEURS)]; }
+
+bool finit_par(const std::string& t, const char* fin) {
+    const std::string f = fin;
+    return t.size() >= f.size() && t.compare(t.size() - f.size(), f.size(), f) == 0;
 }
 
-std::string valeur(const std::optional<long long>& v) { return v ? std::to_string(*v) : "?"; }
-
-// A statistic of the summary as a number for the plot ("?" for none), a
-// bound ">C" taken at C.
-std::string point(const std::string& s) {
-    if (s.empty()) return "?";
-    return s[0] == '>' ? s.substr(1) : s;
+// The terminal of the picture the file's extension names, and the picture's
+// name in the private folder; the texts taken as they are (an underscore is
+// no subscript).
+std::string terminal_seul(const std::string& chemin, int largeur, int hauteur, std::string& image) {
+    const std::string l = std::to_string(largeur), h = std::to_string(hauteur);
+    if (finit_par(chemin, ".svg")) {
+        image = "trace.svg";
+        return "set terminal svg size " + l + "," + h + " font 'sans,11' background '#ffffff'\n"
+               "set output 'trace.svg'\n";
+    }
+    if (finit_par(chemin, ".pdf")) {
+        image = "trace.pdf";
+        return "set terminal pdfcairo size " + std::to_string(largeur / 100) + "in," +
+               std::to_string(hauteur / 100) + "in font 'sans,9'\nset output 'trace.pdf'\n";
+    }
+    image = "trace.png";
+    return "set terminal pngcairo size " + l + "," + h + " font 'sans,10'\nset output 'trace.png'\n";
 }
 
-// The runs of one number of ants, for one threshold: every run counts, one
-// that never got there as more than its last cycle.
-struct Seuil {
-    std::vector<double> valeurs;
-    std::vector<bool> censurees;
+std::string terminal(const std::string& chemin, int largeur, int hauteur, std::string& image) {
+    return terminal_seul(chemin, largeur, hauteur, image) + "set termoption noenhanced\n";
+}
+
+// A text of the table in the script: its letters, digits and a few signs,
+// any other character a '_', so that nothing the table holds is read as
+// gnuplot's.
+std::string sur(const std::string& t) {
+    std::string s;
+    for (const char c : t)
+        s += (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     std::string_view(" _.,=/+-:%()").find(c) != std::string_view::npos
+                 ? c
+                 : '_';
+    return s;
+}
+
+// What a column counts, for an axis.
+std::string unite(const std::string& colonne) {
+    if (colonne == "ants") return "number of ants";
+    static const std::map<std::string, const char*> unites = {
+        {"rest", "cycles"},          {"home_after", "steps"},     {"memory_loss", "strength"},
+        {"exchange_loss", "strength"}, {"food_bonus", "steps"},   {"smell_until", "steps"},
+        {"pull_balance", "steps"},   {"lost_after", "steps"},     {"wall_band", "steps"},
+        {"start_spread", "cycles"},  {"dest_min", "pixels"},      {"dest_max", "pixels"},
+        {"crumbs", "food pixels"}};
+    const auto u = unites.find(colonne);
+    return u == unites.end() ? colonne : colonne + " (" + u->second + ")";
+}
+
+// The percent of the food a threshold column stands for.
+std::string pourcent(const std::string& colonne) {
+    if (colonne == "half_food_cycle") return "50";
+    if (colonne == "nine_tenths_food_cycle") return "90";
+    return colonne.substr(5, colonne.size() - 11);  // food_P_cycle
+}
+
+// A value of a column on an axis: a number, or a switch's off and on as 0 and 1.
+std::optional<double> nombre(const std::string& s) {
+    if (s == "off") return 0;
+    if (s == "on") return 1;
+    if (s.empty()) return std::nullopt;
+    char* fin = nullptr;
+    const double v = std::strtod(s.c_str(), &fin);
+    if (fin != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// A statistic as the summary writes it: its value, and whether it is only
+// a lower bound (">C": it falls on a run that never got there).
+std::pair<double, bool> borne(const std::string& s) {
+    const bool plus = !s.empty() && s[0] == '>';
+    return {std::strtod(s.c_str() + (plus ? 1 : 0), nullptr), plus};
+}
+
+std::string chiffres(double v) {
+    char t[48];
+    std::snprintf(t, sizeof t, "%.6g", v);
+    return t;
+}
+
+struct Colonnes {
+    std::size_t fin, cycle;
+    std::vector<std::size_t> reglage;  // before end, but the seed
+    std::vector<std::size_t> seuils;   // the *_cycle figures
 };
 
-// The files' lines of one number of ants: ants, then for each threshold the
-// quartiles, whether the median is a bound, the runs that never got there,
-// and the runs.
-std::string ligne_resume(long long fourmis, const Seuil& moitie, const Seuil& neuf) {
-    std::string l = std::to_string(fourmis);
-    for (const Seuil* s : {&moitie, &neuf}) {
-        const Statistique st = resumer_valeurs(s->valeurs, s->censurees);
-        l += ' ' + point(st.q1) + ' ' + point(st.mediane) + ' ' + point(st.q3) + ' ' +
-             (!st.mediane.empty() && st.mediane[0] == '>' ? "1" : "0") + ' ' + std::to_string(st.jamais) + ' ' +
-             std::to_string(st.n);
-    }
-    return l + '\n';
-}
-
-std::string terminal(const std::string& chemin) {
-    const auto finit = [&](const char* f) {
-        const std::string t = f;
-        return chemin.size() >= t.size() && chemin.compare(chemin.size() - t.size(), t.size(), t) == 0;
+std::optional<Colonnes> colonnes_de(const std::vector<std::string>& entete, std::string& erreur) {
+    auto colonne = [&](const char* nom) {
+        return static_cast<std::size_t>(std::find(entete.begin(), entete.end(), nom) - entete.begin());
     };
-    if (finit(".svg")) return "set terminal svg size 900,700 font 'sans,11' background '#000000'\nset output 'trace.svg'\n";
-    if (finit(".pdf")) return "set terminal pdfcairo size 9in,7in font 'sans,10' background '#000000'\nset output 'trace.pdf'\n";
-    return "set terminal pngcairo size 900,700 font 'sans,10' background '#000000'\nset output 'trace.png'\n";
+    Colonnes c{colonne("end"), colonne("cycle"), {}, {}};
+    if (c.fin == entete.size() || c.cycle == entete.size()) {
+        erreur = "not a table of fourmiliere experiment";
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < c.fin; ++k)
+        if (entete[k] != "seed") c.reglage.push_back(k);
+    for (std::size_t k = c.cycle + 1; k < entete.size(); ++k)
+        if (finit_par(entete[k], "_cycle")) c.seuils.push_back(k);
+    return c;
 }
 
-// The script names only the files of its private folder; the one text it
-// shows that comes from the table is made of digits. Columns of resume.dat:
-// 1 ants; half: 2 q1, 3 median, 4 q3, 5 median a bound, 6 never, 7 runs;
-// nine tenths: 8 q1, 9 median, 10 q3, 11 median a bound, 12 never, 13 runs.
-std::string script(const std::string& chemin, const std::string& titre, bool log_x) {
-    const std::string m = couleur_gnuplot(SERIE_MOITIE.couleur), n = couleur_gnuplot(SERIE_NEUF_DIXIEMES.couleur);
-    const std::string nm = SERIE_MOITIE.nom, nn = SERIE_NEUF_DIXIEMES.nom;
-    return terminal(chemin) + allure_gnuplot() +
-           "set datafile missing '?'\n"
-           "set grid\n"
-           "set key below\n"
-           "set offsets graph 0.02, graph 0.02, graph 0.12, 0\n" +
-           (log_x ? "set logscale x\n" : "set xrange [0:*]\n") +
-           "set yrange [0:*]\n"
-           "set title '" + titre + "'\n"
-           "set xlabel 'number of ants" + (log_x ? " (log scale)" : "") + "'\n"
-           "set ylabel 'cycles'\n"
-           "plot 'resume.dat' using 1:2:4 with filledcurves lc " + m + " fs transparent solid 0.25 "
-           "title '" + nm + ": quartiles', \\\n"
-           "     '' using 1:3 with linespoints lw 2 pt 5 lc " + m + " title '" + nm + ": median of all runs', \\\n"
-           "     '' using 1:($5 > 0 ? $3 : 1/0) with points pt 9 ps 2 lc " + m + " "
-           "title '" + nm + ": median beyond the last cycle (most runs never)', \\\n"
-           "     'courses.dat' using 1:2 with points pt 7 ps 0.4 lc " + m + " notitle, \\\n"
-           "     'resume.dat' using 1:8:10 with filledcurves lc " + n + " fs transparent solid 0.25 "
-           "title '" + nn + ": quartiles', \\\n"
-           "     '' using 1:9 with linespoints lw 2 pt 5 lc " + n + " title '" + nn + ": median of all runs', \\\n"
-           "     '' using 1:($11 > 0 ? $9 : 1/0) with points pt 9 ps 2 lc " + n + " "
-           "title '" + nn + ": median beyond the last cycle', \\\n"
-           "     'courses.dat' using 1:3 with points pt 7 ps 0.4 lc " + n + " notitle, \\\n"
-           "     'resume.dat' using 1:(0):(sprintf('%d/%d', $12, $13)) with labels offset 0,1 "
-           "tc " + n + " title 'k/n at the bottom: k of n runs never cleared nine tenths'\n";
+// The settings' lines: the values of the varied columns but x, in the order
+// the rows first give them.
+struct Lignes {
+    std::vector<std::vector<std::string>> cles;
+    std::vector<std::string> titres;
+};
+
+Lignes lignes_de(const std::vector<std::string>& entete, const std::vector<std::vector<std::string>>& rangees,
+                 const std::vector<std::size_t>& autres) {
+    Lignes l;
+    for (const auto& r : rangees) {
+        std::vector<std::string> cle;
+        for (const std::size_t k : autres) cle.push_back(r[k]);
+        if (std::find(l.cles.begin(), l.cles.end(), cle) != l.cles.end()) continue;
+        std::string titre;
+        for (std::size_t i = 0; i < autres.size(); ++i) titre += (i ? ", " : "") + entete[autres[i]] + "=" + cle[i];
+        l.cles.push_back(cle);
+        l.titres.push_back(titre.empty() ? "median" : titre);
+    }
+    return l;
+}
+
+// One threshold's data: a block per line, a row per x value: x, median,
+// first and third quartiles, whether the median is a lower bound, the runs
+// that never got there and the runs.
+std::string donnees_seuil(const std::vector<std::vector<std::string>>& rangees, const Colonnes& c,
+                          std::size_t x, std::size_t seuil, const std::vector<std::size_t>& autres,
+                          const Lignes& l) {
+    std::string d;
+    for (const auto& cle : l.cles) {
+        std::map<double, std::pair<std::vector<double>, std::vector<bool>>> par_x;
+        for (const auto& r : rangees) {
+            std::vector<std::string> k;
+            for (const std::size_t a : autres) k.push_back(r[a]);
+            if (k != cle || r[c.fin] == "error" || r[c.fin] == "crash") continue;
+            const auto vx = nombre(r[x]);
+            if (!vx) continue;
+            auto& [valeurs, censurees] = par_x[*vx];
+            if (const auto v = nombre(r[seuil])) {
+                valeurs.push_back(*v);
+                censurees.push_back(false);
+            } else if (const auto dernier = nombre(r[c.cycle])) {
+                valeurs.push_back(*dernier);
+                censurees.push_back(true);
+            }
+        }
+        for (const auto& [vx, v] : par_x) {
+            if (v.first.empty()) continue;
+            const Statistique s = resumer_valeurs(v.first, v.second);
+            const auto [m, m_borne] = borne(s.mediane);
+            d += chiffres(vx) + ' ' + chiffres(m) + ' ' + chiffres(borne(s.q1).first) + ' ' +
+                 chiffres(borne(s.q3).first) + ' ' + (m_borne ? "1 " : "0 ") + std::to_string(s.jamais) + ' ' +
+                 std::to_string(s.n) + '\n';
+        }
+        d += "\n\n";
+    }
+    return d;
 }
 
 }  // namespace
 
+bool log_connu(const std::string& t) { return t == "x" || t == "y" || t == "xy" || t == "none"; }
+
 bool tracer_experience(const std::string& chemin, const std::vector<std::string>& entete,
-                       const std::vector<std::vector<std::string>>& rangees, std::string& erreur) {
-    auto colonne = [&](const char* nom) {
-        return static_cast<std::size_t>(std::find(entete.begin(), entete.end(), nom) - entete.begin());
-    };
-    const std::size_t c_fourmis = colonne("ants"), c_moitie = colonne("half_food_cycle"),
-                      c_neuf = colonne("nine_tenths_food_cycle"), c_cycles = colonne("cycles"),
-                      c_cycle = colonne("cycle"), c_fin = colonne("end");
-    std::string courses;
-    std::map<long long, std::pair<Seuil, Seuil>> par_nombre;
-    std::size_t jamais_moitie = 0, jamais_neuf = 0, comptees = 0;
-    std::optional<long long> cycles;
-    for (const auto& r : rangees) {
-        if (r.size() != entete.size()) continue;
-        const auto f = entier(r[c_fourmis]);
-        // A failed run has no figures: it is no point of the picture.
-        if (!f || c_fin >= r.size() || r[c_fin] == "error" || r[c_fin] == "crash") continue;
-        const auto m = entier(r[c_moitie]), n = entier(r[c_neuf]), dernier = entier(r[c_cycle]);
-        cycles = entier(r[c_cycles]);
-        ++comptees;
-        courses += std::to_string(*f) + ' ' + valeur(m) + ' ' + valeur(n) + '\n';
-        auto& p = par_nombre[*f];
-        for (auto [v, s, jamais] : {std::tuple{m, &p.first, &jamais_moitie}, std::tuple{n, &p.second, &jamais_neuf}}) {
-            s->valeurs.push_back(static_cast<double>(v ? *v : dernier.value_or(0)));
-            s->censurees.push_back(!v);
-            *jamais += !v;
-        }
+                       const std::vector<std::vector<std::string>>& toutes, const ReglagesTrace& reglages,
+                       std::string& erreur) {
+    const auto c = colonnes_de(entete, erreur);
+    if (!c) {
+        erreur = "cannot draw " + chemin + ": " + erreur;
+        return false;
     }
-    std::string resume;
-    for (const auto& [f, p] : par_nombre) resume += ligne_resume(f, p.first, p.second);
-    const bool log_x = !par_nombre.empty() && par_nombre.begin()->first > 0 &&
-                       par_nombre.rbegin()->first > 10 * par_nombre.begin()->first;
-    const std::string titre = std::to_string(comptees) + " runs of " + (cycles ? std::to_string(*cycles) : "?") +
-                              " cycles: " + std::to_string(jamais_moitie) + " never cleared half the food, " +
-                              std::to_string(jamais_neuf) + " never nine tenths";
-    const std::string t = terminal(chemin);
-    const std::string image = t.find("trace.svg") != std::string::npos   ? "trace.svg"
-                              : t.find("trace.pdf") != std::string::npos ? "trace.pdf"
-                                                                         : "trace.png";
-    return tracer_gnuplot(chemin, {{"courses.dat", courses}, {"resume.dat", resume}}, script(chemin, titre, log_x),
-                          image, erreur);
+    std::vector<std::vector<std::string>> rangees;
+    for (const auto& r : toutes)
+        if (r.size() == entete.size()) rangees.push_back(r);
+    // The varied columns of the setting, and the one on the x axis.
+    std::vector<std::size_t> variees;
+    for (const std::size_t k : c->reglage) {
+        for (const auto& r : rangees)
+            if (r[k] != rangees.front()[k]) {
+                variees.push_back(k);
+                break;
+            }
+    }
+    const std::string nom_x = reglages.x.value_or(
+        std::find(variees.begin(), variees.end(), 0) != variees.end() || variees.empty() ? "ants" : entete[variees[0]]);
+    const auto ix = std::find(c->reglage.begin(), c->reglage.end(),
+                              static_cast<std::size_t>(std::find(entete.begin(), entete.end(), nom_x) - entete.begin()));
+    if (ix == c->reglage.end()) {
+        erreur = "cannot draw " + chemin + ": the table has no column " + nom_x + " of the runs' settings";
+        return false;
+    }
+    const std::size_t x = *ix;
+    std::vector<std::size_t> autres;
+    for (const std::size_t k : variees)
+        if (k != x) autres.push_back(k);
+    const Lignes l = lignes_de(entete, rangees, autres);
+    // The axes: log x by default when x spans more than a factor of 10.
+    double xmin = INFINITY, xmax = -INFINITY;
+    for (const auto& r : rangees)
+        if (const auto v = nombre(r[x])) xmin = std::min(xmin, *v), xmax = std::max(xmax, *v);
+    if (!(xmin <= xmax)) {
+        erreur = "cannot draw " + chemin + ": the column " + nom_x + " holds no number";
+        return false;
+    }
+    const std::string log = reglages.log.value_or(xmin > 0 && xmax > 10 * xmin ? "x" : "none");
+    const bool interrupteur = parametre_nomme(nom_x) != nullptr && parametre_nomme(nom_x)->interrupteur;
+
+    std::vector<std::pair<std::string, std::string>> fichiers;
+    std::string image;
+    const int hauteur = 120 + 330 * static_cast<int>(std::max<std::size_t>(1, c->seuils.size()));
+    std::string s = terminal(chemin, 1000, hauteur, image);
+    s += "set grid\nset key outside right top\nset offsets graph 0.03, graph 0.03, graph 0.05, 0\n";
+    if (log.find('x') != std::string::npos) s += "set logscale x\n";
+    if (log.find('y') != std::string::npos) s += "set logscale y\n";
+    else s += "set yrange [0:*]\n";
+    if (interrupteur) s += "set xtics ('off' 0, 'on' 1)\nset xrange [-0.5:1.5]\n";
+    s += "set xlabel '" + sur(unite(nom_x)) + "'\nset ylabel 'cycles'\n";
+    const std::size_t runs = rangees.size();
+    s += "set multiplot layout " + std::to_string(std::max<std::size_t>(1, c->seuils.size())) + ",1 title '" +
+         std::to_string(runs) + " runs: median (line), quartiles (band), k/n never: of n runs, k never got there (their "
+         "last cycle counted; an open triangle: the median is more than that)'\n";
+    for (std::size_t t = 0; t < c->seuils.size(); ++t) {
+        const std::string dat = "seuil" + std::to_string(t) + ".dat";
+        fichiers.push_back({dat, donnees_seuil(rangees, *c, x, c->seuils[t], autres, l)});
+        s += "set title 'cycles until " + pourcent(entete[c->seuils[t]]) + " % of the start food is gone'\n";
+        std::string p = "plot ";
+        for (std::size_t i = 0; i < l.cles.size(); ++i) {
+            const std::string ci = "lc rgb '" + std::string(couleur(i)) + "'";
+            const std::string idx = "'" + dat + "' index " + std::to_string(i);
+            if (i) p += ", \\\n     ";
+            p += idx + " using 1:3:4 with filledcurves " + ci + " fs transparent solid 0.18 noborder notitle, \\\n     " +
+                 idx + " using 1:2 with lines lw 2 " + ci + " title '" + sur(l.titres[i]) + "', \\\n     " +
+                 idx + " using 1:($5 > 0 ? NaN : $2) with points pt 7 " + ci + " notitle, \\\n     " +
+                 idx + " using 1:($5 > 0 ? $2 : NaN) with points pt 8 ps 2 " + ci + " notitle, \\\n     " + idx +
+                 " using 1:2:($6 > 0 ? sprintf('%d/%d never', $6, $7) : '') with labels offset 0,1.2 font ',8' "
+                 "tc rgb '" + couleur(i) + "' notitle";
+        }
+        s += p + "\n";
+    }
+    if (c->seuils.empty()) s += "set title 'no threshold column'\nplot NaN notitle\n";
+    s += "unset multiplot\n";
+    return tracer_gnuplot(chemin, fichiers, s, image, erreur);
+}
+
+bool tracer_nourriture(const std::string& chemin, const std::vector<SerieNourriture>& series, std::string& erreur) {
+    std::vector<std::string> reglages;
+    for (const SerieNourriture& s : series)
+        if (std::find(reglages.begin(), reglages.end(), s.reglage) == reglages.end()) reglages.push_back(s.reglage);
+    std::string d;
+    for (const std::string& r : reglages) {
+        std::map<std::int64_t, std::vector<double>> par_cycle;
+        for (const SerieNourriture& s : series)
+            if (s.reglage == r)
+                for (const auto& [cycle, reste] : s.points) par_cycle[cycle].push_back(static_cast<double>(reste));
+        for (const auto& [cycle, v] : par_cycle) {
+            const Statistique st = resumer_valeurs(v, {});
+            d += std::to_string(cycle) + ' ' + chiffres(borne(st.mediane).first) + ' ' +
+                 chiffres(borne(st.q1).first) + ' ' + chiffres(borne(st.q3).first) + ' ' + std::to_string(st.n) + '\n';
+        }
+        d += "\n\n";
+    }
+    std::string image;
+    std::string s = terminal(chemin, 1000, 600, image);
+    s += "set grid\nset key outside right top\nset yrange [0:*]\nset xrange [0:*]\n"
+         "set xlabel 'cycle'\nset ylabel 'food left (pixels)'\n"
+         "set title 'food left over the cycles: the median of the runs of each setting (line) and its quartiles "
+         "(band), over the runs still going'\n";
+    std::string p = "plot ";
+    for (std::size_t i = 0; i < reglages.size(); ++i) {
+        const std::string ci = "lc rgb '" + std::string(couleur(i)) + "'";
+        const std::string idx = "'nourriture.dat' index " + std::to_string(i);
+        if (i) p += ", \\\n     ";
+        p += idx + " using 1:3:4 with filledcurves " + ci + " fs transparent solid 0.18 noborder notitle, \\\n     " +
+             idx + " using 1:2 with lines lw 2 " + ci + " title '" + sur(reglages[i].empty() ? "median" : reglages[i]) +
+             "'";
+    }
+    s += (reglages.empty() ? std::string("plot NaN notitle") : p) + "\n";
+    return tracer_gnuplot(chemin, {{"nourriture.dat", d}}, s, image, erreur);
+}
+
+// --plot-food: each run's food left over the cycles, from its statistics
+// file, named by the columns of its setting that vary in the sweep.
+std::vector<SerieNourriture> series_nourriture(const std::vector<Course>& courses, const std::string& dossier) {
+    const auto reglage = [](const Course& c) {
+        std::vector<std::string> r{"ants=" + std::to_string(c.fourmis)};
+        for (const Reglage& g : c.reglages)
+            r.push_back(std::string(g.parametre->nom) + "=" + texte_valeur(*g.parametre, g.valeur));
+        if (!c.monde.empty()) r.push_back("world=" + c.monde);
+        return r;
+    };
+    std::vector<bool> varie;
+    for (const Course& c : courses) {
+        const auto r = reglage(c), premier = reglage(courses.front());
+        varie.resize(r.size());
+        for (std::size_t i = 0; i < r.size(); ++i) varie[i] = varie[i] || r[i] != premier[i];
+    }
+    std::vector<SerieNourriture> series;
+    for (const Course& c : courses) {
+        SerieNourriture s;
+        const auto r = reglage(c);
+        for (std::size_t i = 0; i < r.size(); ++i)
+            if (varie[i]) s.reglage += (s.reglage.empty() ? "" : ", ") + r[i];
+        std::ifstream f(dossier + "/" + nom_course(c, ".csv"));
+        std::string ligne;
+        std::getline(f, ligne);  // the header
+        while (std::getline(f, ligne)) {
+            const auto champs = champs_csv(ligne);
+            if (!champs || champs->size() < 4) continue;
+            long long v[4] = {};
+            for (int k = 0; k < 4; ++k) v[k] = std::atoll((*champs)[static_cast<std::size_t>(k)].c_str());
+            s.points.push_back({v[0], v[1] + v[2] + v[3]});
+        }
+        if (!s.points.empty()) series.push_back(std::move(s));
+    }
+    return series;
 }
 
 }  // namespace fm

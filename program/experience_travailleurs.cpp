@@ -97,13 +97,21 @@ std::string ligne_course(const Course& c, const ReglagesTravail& r) {
     o.cycles = c.cycles;
     o.touches = c.touches;
     o.reglages = c.reglages;
+    o.jusqua = c.jusqua;
+    o.seuils = c.seuils;
     const Monde* monde = nullptr;
     if (!c.monde.empty()) {
         o.monde = c.monde;
         monde = &r.mondes.at(c.monde);
     }
     if (!r.instantanes.empty()) o.instantane = r.instantanes + "/" + nom_course(c, ".png");
-    if (!r.statistiques.empty()) o.statistiques = r.statistiques + "/" + nom_course(c, ".csv");
+    if (!r.statistiques.empty()) {
+        o.statistiques = r.statistiques + "/" + nom_course(c, ".csv");
+        if (r.periode_statistiques > 0) {
+            o.periode_statistiques = r.periode_statistiques;
+            o.releve_depart = true;
+        }
+    }
     ResultatCourse resultat;
     executer(o, &resultat, monde);
     return ligne_csv(resultat);

@@ -19,6 +19,7 @@ struct ReglagesTravail {
     std::string instantanes;   // the folder of the pictures, empty for none
     std::string statistiques;  // the folder of the statistics files, empty for none
     std::map<std::string, Monde> mondes;  // the sweep's worlds, by the file a run names
+    std::int64_t periode_statistiques = 0;  // the statistics files' rows, from cycle 0; 0: every 10 from 10
 };
 
 // Told of each run as it ends, in the order they end: its index in

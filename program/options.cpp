@@ -63,12 +63,19 @@ void declarer_sorties(CLI::App& app, Options& o) {
                    "(CSV, its header line first; - for stdout)")
         ->group(OUTPUTS);
 
+    option_liste(app, "--thresholds", o.seuils, 1, 100,
+                 "with --result: the start food and, for each percent P of it, the cycle at whose end P % "
+                 "of it was gone (columns start_food, food_P_cycle), e.g. 50,90,99")
+        ->group(OUTPUTS);
     option_fichier(app, "--stats", o.statistiques,
                    "write the figures of the run as CSV, a row every --stats-every cycles and one at "
                    "the end (- for stdout, row by row)")
         ->group(OUTPUTS);
     option_nombre(app, "--stats-every", o.periode_statistiques, {1, 1'000'000'000, false},
                   "a row of --stats and --plot every N cycles; 10 by default")
+        ->group(OUTPUTS);
+    app.add_flag("--stats-start", o.releve_depart,
+                 "begin the rows of --stats and --plot with one for cycle 0: the world as start-up left it")
         ->group(OUTPUTS);
     option_fichier(app, "--plot", o.trace,
                    "at the end, draw the figures over the cycles as a PNG, with gnuplot (- for stdout)")
@@ -110,6 +117,10 @@ void declarer(CLI::App& app, Options& o) {
         ->check(CLI::Validator(
             [](std::string& t) { return t.empty() ? std::string("--world needs a file name") : std::string(); }, "",
             "monde"))
+        ->group(RUN);
+    option_jusqua(app, o.jusqua,
+                  "end the run early, at the end of the first cycle where the food left is at most P percent "
+                  "of the start food (food=P) or no food was taken for K cycles (idle=K); both: food=P,idle=K")
         ->group(RUN);
     app.add_option("--replay", o.rejeu,
                    "run again the session kept in FILE by --record: its number of ants, seed and "
@@ -161,6 +172,10 @@ bool verifier_course(const Options& o, std::string& erreur) {
             erreur = "--set cannot go with --replay: the replay has its own parameters";
             return false;
         }
+        if (o.jusqua) {
+            erreur = "--until cannot go with --replay: the replay ends where its run did";
+            return false;
+        }
         if (o.rejeu->empty()) {
             erreur = "--replay needs a file name";
             return false;
@@ -176,6 +191,10 @@ bool verifier_course(const Options& o, std::string& erreur) {
     }
     if (o.zoom && !o.film && !o.instantane && o.headless) {
         erreur = "--zoom is for --snapshot and --movie";
+        return false;
+    }
+    if (!o.seuils.empty() && !o.resultat) {
+        erreur = "--thresholds is for --result (and experiments)";
         return false;
     }
     if (o.headless) {

@@ -20,6 +20,10 @@ struct OptionsExperience {
     std::vector<ToucheScript> touches;          // --keys
     std::vector<AxeParametre> parametres;       // --set NAME=LIST, in the table's order
     std::vector<std::string> mondes;            // --world LIST, in the order of their names
+    std::optional<Jusqua> jusqua;               // --until
+    std::vector<std::int64_t> seuils;           // --thresholds
+    std::optional<std::int64_t> periode_statistiques;  // --stats-every
+    std::optional<std::string> resume;          // --summary
     std::optional<std::string> sortie;          // --out, the standard output by default
     std::optional<int> travailleurs;            // --jobs
     bool secondes = false;                      // --timings
@@ -31,7 +35,9 @@ struct OptionsExperience {
     bool fusion = false;                        // --merge
     std::vector<std::string> fichiers;          // the tables to merge
     std::optional<std::string> trace;           // --plot
-    std::optional<std::string> resume;          // --summary
+    std::optional<std::string> trace_x;         // --plot-x
+    std::optional<std::string> trace_log;       // --log
+    std::optional<std::string> trace_nourriture;  // --plot-food
     bool aide = false;
 };
 
@@ -43,6 +49,9 @@ struct Options {
     std::optional<unsigned short> graine;   // --seed
     std::int64_t cycles = 0;                // --cycles, 0 when not given
     std::vector<ToucheScript> touches;      // --keys
+    std::optional<Jusqua> jusqua;           // --until
+    std::vector<std::int64_t> seuils;       // --thresholds
+    bool releve_depart = false;             // --stats-start
     std::vector<Reglage> reglages;          // --set, in the table's order
     std::optional<std::string> monde;       // --world
     std::optional<std::string> instantane_depart;  // --start-snapshot

@@ -2,9 +2,11 @@
 
 // The experiment's command line: `fourmiliere experiment ...`.
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
+#include "program/experience_trace.hpp"
 #include "simulation/cycle.hpp"
 
 namespace fm {
@@ -13,19 +15,8 @@ namespace ligne_commande {
 
 namespace {
 
-void declarer_experience(CLI::App& app, OptionsExperience& e) {
-    app.name("fourmiliere experiment");
-    app.description(
-        "  Runs the colony headless for every number of ants with every seed (and every\n"
-        "  value of the parameters set, every world), on all cores, and writes one CSV\n"
-        "  row per run, in the order of the parameters.");
-    app.footer("Exit status: 0 every run made (failed runs are rows), 1 an unwritable output\n"
-               "or a table that cannot be read, 2 bad command line, 130 interrupted (the rows\n"
-               "of the finished runs are written).");
-    app.formatter(mise_en_page());
-    app.set_help_flag();
-    app.allow_extras();
-
+// What the sweep crosses, and how its runs are made.
+void declarer_balayage(CLI::App& app, OptionsExperience& e) {
     option_liste(app, "--ants", e.fourmis, 1, 999, "numbers of ants, e.g. 25,100,250-999:250")->group(SWEEP);
     option_liste(app, "--seeds", e.graines, 0, 65535, "seeds, e.g. 1-200")->group(SWEEP);
     option_nombre(app, "--cycles", e.cycles, {1, CYCLE_MAX, false}, "each run ends at the end of cycle N")
@@ -50,10 +41,18 @@ void declarer_experience(CLI::App& app, OptionsExperience& e) {
         ->check(mondes)
         ->group(SWEEP);
     option_script(app, e.touches, "the key script of every run, as for --headless")->group(SWEEP);
+    option_jusqua(app, e.jusqua,
+                  "each run also ends at the end of the first cycle where the food left is at most P percent "
+                  "of the start food (food=P) or no food was taken for K cycles (idle=K); its row's end says "
+                  "which; a column until")
+        ->group(SWEEP);
     option_nombre(app, "--jobs", e.travailleurs, {1, 4096},
                   "N worker processes at once; by default one per core")
         ->group(SWEEP);
+}
 
+// The table and what is made of it.
+void declarer_table(CLI::App& app, OptionsExperience& e) {
     option_fichier(app, "--out", e.sortie, "the table, written beside and renamed (- for stdout, the default)")
         ->group(TABLE);
     app.add_flag("--resume", e.reprise, "skip the runs the table in --out already holds")->group(TABLE);
@@ -63,15 +62,51 @@ void declarer_experience(CLI::App& app, OptionsExperience& e) {
     option_dossier(app, "--stats-dir", e.statistiques,
                    "write each run's statistics file in DIR (ants25_seed7.csv)")
         ->group(TABLE);
-    option_fichier(app, "--plot", e.trace,
-                   "draw the cycles to clear half and nine tenths of the food against the number of "
-                   "ants, every run counted: median and quartiles, with gnuplot (FILE.png, .svg or .pdf)")
+    option_liste(app, "--thresholds", e.seuils, 1, 100,
+                 "percents of the start food: a column start_food, and for each P the cycle at whose end "
+                 "P % of it was gone (food_P_cycle), in place of half_food_cycle and nine_tenths_food_cycle")
         ->group(TABLE);
-
+    option_nombre(app, "--stats-every", e.periode_statistiques, {1, 1'000'000'000, false},
+                  "with --stats-dir: a row every N cycles, from a row for cycle 0 (without it: every 10 "
+                  "cycles, from cycle 10)")
+        ->group(TABLE);
     option_fichier(app, "--summary", e.resume,
-                   "write the summary of the table (see fourmiliere summary --help) once it is made "
-                   "(- for stdout)")
+                   "write the summary of the table (as fourmiliere summary makes it) to FILE (- for stdout)")
         ->group(TABLE);
+    option_fichier(app, "--plot", e.trace,
+                   "draw, with gnuplot (FILE.png, .svg or .pdf), the cycles until each threshold of food is "
+                   "gone against the number of ants or --plot-x: the median, the quartiles' band and the runs "
+                   "that never got there, one line per setting of the other varied columns")
+        ->group(TABLE);
+    app.add_option("--plot-x", e.trace_x, "the x axis of --plot: ants or a parameter set by --set; ants by default")
+        ->type_name("NAME")
+        ->group(TABLE);
+    app.add_option("--log", e.trace_log,
+                   "the axes of --plot in log scale: x, y, xy or none; by default x when its values span "
+                   "more than a factor of 10")
+        ->type_name("AXES")
+        ->group(TABLE);
+    option_fichier(app, "--plot-food", e.trace_nourriture,
+                   "with --stats-dir: draw the food left over the cycles, the median and quartiles of each "
+                   "setting (FILE.png, .svg or .pdf)")
+        ->group(TABLE);
+}
+
+void declarer_experience(CLI::App& app, OptionsExperience& e) {
+    app.name("fourmiliere experiment");
+    app.description(
+        "  Runs the colony headless for every number of ants with every seed (and every\n"
+        "  value of the parameters set, every world), on all cores, and writes one CSV\n"
+        "  row per run, in the order of the parameters.");
+    app.footer("Exit status: 0 every run made (failed runs are rows), 1 an unwritable output\n"
+               "or a table that cannot be read, 2 bad command line, 130 interrupted (the rows\n"
+               "of the finished runs are written).");
+    app.formatter(mise_en_page());
+    app.set_help_flag();
+    app.allow_extras();
+
+    declarer_balayage(app, e);
+    declarer_table(app, e);
 
     app.add_flag("--list", e.liste,
                  "print each run as the command that makes it alone, one a line, instead of running")
@@ -111,15 +146,24 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
         return false;
     };
     if (e.fusion) {
-        if (e.resume == "-" && e.sortie.value_or("-") == "-") {
-            erreur = "--summary - and the table cannot both go to the standard output: --out FILE";
+        if (refuser("--merge", {"--ants", "--seeds", "--cycles", "--set", "--world", "--keys", "--until", "--jobs",
+                                "--resume", "--timings", "--thresholds", "--snapshots", "--stats-dir", "--stats-every",
+                                "--list", "--shard", "--plot-food"}))
+            return std::nullopt;
+        if ((e.trace_x || e.trace_log) && !e.trace) {
+            erreur = std::string(e.trace_x ? "--plot-x" : "--log") + " is for --plot";
             return std::nullopt;
         }
-        if (refuser("--merge", {"--ants", "--seeds", "--cycles", "--set", "--world", "--keys", "--jobs", "--resume",
-                                "--timings", "--snapshots", "--stats-dir", "--list", "--shard"}))
+        if (e.trace_log && !log_connu(*e.trace_log)) {
+            erreur = "--log takes x, y, xy or none, not '" + *e.trace_log + "'";
             return std::nullopt;
+        }
         if (e.fichiers.empty()) {
             erreur = "--merge needs the tables to merge";
+            return std::nullopt;
+        }
+        if (e.resume && *e.resume == "-" && e.sortie.value_or("-") == "-") {
+            erreur = "--summary - needs the table in a file: --out FILE";
             return std::nullopt;
         }
         return e;
@@ -133,10 +177,32 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
             erreur = std::string("an experiment needs ") + nom;
             return std::nullopt;
         }
-    if (e.liste && refuser("--list", {"--out", "--jobs", "--resume", "--timings", "--plot", "--summary"}))
+    if (e.liste && refuser("--list", {"--out", "--jobs", "--resume", "--timings", "--plot", "--summary", "--plot-food"}))
         return std::nullopt;
-    if (e.resume == "-" && e.sortie.value_or("-") == "-") {
-        erreur = "--summary - and the table cannot both go to the standard output: --out FILE";
+    if (e.resume && *e.resume == "-" && e.sortie.value_or("-") == "-") {
+        erreur = "--summary - needs the table in a file: --out FILE";
+        return std::nullopt;
+    }
+    if ((e.trace_x || e.trace_log) && !e.trace) {
+        erreur = std::string(e.trace_x ? "--plot-x" : "--log") + " is for --plot";
+        return std::nullopt;
+    }
+    if (e.trace_log && !log_connu(*e.trace_log)) {
+        erreur = "--log takes x, y, xy or none, not '" + *e.trace_log + "'";
+        return std::nullopt;
+    }
+    if (e.trace_x && *e.trace_x != "ants" &&
+        std::none_of(e.parametres.begin(), e.parametres.end(),
+                     [&](const AxeParametre& a) { return a.parametre->nom == *e.trace_x; })) {
+        erreur = "--plot-x takes ants or a parameter set by --set, not '" + *e.trace_x + "'";
+        return std::nullopt;
+    }
+    if (e.trace_nourriture && !e.statistiques) {
+        erreur = "--plot-food needs the runs' statistics: --stats-dir DIR";
+        return std::nullopt;
+    }
+    if (e.periode_statistiques && !e.statistiques) {
+        erreur = "--stats-every is for --stats-dir";
         return std::nullopt;
     }
     if (e.reprise && e.sortie.value_or("-") == "-") {
@@ -163,10 +229,12 @@ std::optional<OptionsExperience> lire_experience(int argc, const char* const* ar
     declarer_experience(app, e);
     if (!lire_arguments(app, argc, argv, erreur)) return std::nullopt;
     auto verifiee = verifier_experience(app, std::move(e), erreur);
-    if (verifiee && verifiee->trace && !trace_connu(*verifiee->trace)) {
-        erreur = "--plot draws a .png, .svg or .pdf file, not '" + *verifiee->trace + "'";
-        return std::nullopt;
-    }
+    for (const auto& [nom, trace] : {std::pair{"--plot", verifiee ? verifiee->trace : std::nullopt},
+                                     std::pair{"--plot-food", verifiee ? verifiee->trace_nourriture : std::nullopt}})
+        if (trace && !trace_connu(*trace)) {
+            erreur = std::string(nom) + " draws a .png, .svg or .pdf file, not '" + *trace + "'";
+            return std::nullopt;
+        }
     return verifiee;
 }
 

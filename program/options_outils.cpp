@@ -81,6 +81,17 @@ CLI::Option* option_axe(CLI::App& app, std::vector<AxeParametre>& axes, const st
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
+CLI::Option* option_jusqua(CLI::App& app, std::optional<Jusqua>& cible, const std::string& aide) {
+    const CLI::Validator jusqua(
+        [&cible](std::string& texte) -> std::string {
+            std::string erreur;
+            cible = lire_jusqua(texte, erreur);
+            return cible ? std::string() : erreur;
+        },
+        "", "jusqua");
+    return app.add_option("--until", aide)->type_name("COND")->check(jusqua);
+}
+
 // A folder where files are written, one per run.
 CLI::Option* option_dossier(CLI::App& app, const std::string& nom, std::optional<std::string>& cible,
                             const std::string& aide) {

@@ -79,6 +79,9 @@ CLI::Option* option_reglage(CLI::App& app, std::vector<Reglage>& reglages, const
 // read by lire_axe into `axes`, kept in the table's order.
 CLI::Option* option_axe(CLI::App& app, std::vector<AxeParametre>& axes, const std::string& aide);
 
+// --until COND, read by lire_jusqua into `cible`.
+CLI::Option* option_jusqua(CLI::App& app, std::optional<Jusqua>& cible, const std::string& aide);
+
 // A folder where files are written, one per run.
 CLI::Option* option_dossier(CLI::App& app, const std::string& nom, std::optional<std::string>& cible,
                             const std::string& aide);

@@ -1,8 +1,12 @@
 #include "program/releves.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
+#include "display/commun/calque.hpp"
+#include "display/commun/panneau.hpp"
+#include "platform/palette.hpp"
 #include "program/ecriture.hpp"
 #include "program/gnuplot.hpp"
 #include "program/signaux.hpp"
@@ -17,7 +21,9 @@ bool ecrire_texte(std::FILE* f, const std::string& t) {
 }
 
 // The plot's script. It names only the files of the private folder it runs
-// in: nothing the user typed goes into it.
+// in: nothing the user typed goes into it. The curves have the names and
+// colours the window's panel gives them (the columns' names), on the
+// panel's black.
 std::string script_de(int fourmis, unsigned int graine) {
     const std::string titre =
         "fourmiliere - " + std::to_string(fourmis) + " ants - seed " + std::to_string(graine);

@@ -126,7 +126,7 @@ Figures figures_actuelles() {
         for (std::int16_t i = 1; i <= nb_fourmi; ++i) ++f.etats[static_cast<int>(etat_fourmi(i))];
     f.contacts = static_cast<int>(contacts_cycle);
     f.echanges = static_cast<int>(echanges_cycle);
-    f.table_info = cur_info - 1;
+    f.table_info = cur_info > 0 ? cur_info - 1 : 0;  // 0 before the first cycle
     return f;
 }
 
@@ -171,6 +171,10 @@ void relever_tous(std::int64_t periode, std::size_t borne) {
     borne_releves = borne;
     if (periode > 0) ajouter_observateur(releveur);
     else retirer_observateur(releveur);
+}
+
+void relever_depart() {
+    if (periode_releve > 0 && releves.empty()) garder(figures_actuelles());
 }
 
 void relever_fin() {

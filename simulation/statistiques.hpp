@@ -41,6 +41,9 @@ void relever_tous(std::int64_t periode, std::size_t borne = 0);
 void relever_cycle();
 // End of the run: the last row, unless one was kept for this cycle already.
 void relever_fin();
+// Start-up is done: a row for cycle 0, the world as the ants meet it (when
+// rows are kept at all).
+void relever_depart();
 
 // The statistics file: a header line, then one line per row, comma-separated.
 extern const char* const ENTETE_CSV;

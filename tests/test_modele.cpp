@@ -15,37 +15,17 @@
 #include <vector>
 
 #include "colony/parametres.hpp"
+#include "tests/executable.hpp"
 #include "platform/palette.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Resultat {
-    int statut = -1;
-    std::string sortie;
-    std::string erreurs;
-};
-
-std::string lire(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::string pour_le_shell(const std::string& s) {
-    std::string r = "'";
-    for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return r + "'";
-}
-
-std::vector<std::string> lignes(const std::string& t) {
-    std::vector<std::string> r;
-    std::istringstream s(t);
-    for (std::string l; std::getline(s, l);) r.push_back(l);
-    return r;
-}
+using fm::test::lignes;
+using fm::test::lire;
+using fm::test::pour_le_shell;
+using fm::test::Resultat;
 
 // A picture of `largeur` x `hauteur` pixels, each the RGB of `couleur(x, y)`.
 template <class Couleur>
@@ -73,32 +53,8 @@ void ecrire_monde(const fs::path& p, Code code) {
     });
 }
 
-class Modele : public ::testing::Test {
+class Modele : public fm::test::Executable {
 protected:
-    void SetUp() override {
-        dossier_ = fs::temp_directory_path() /
-                   ("fourmiliere-modele-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dossier_);
-        fs::create_directories(dossier_);
-    }
-    void TearDown() override { fs::remove_all(dossier_); }
-
-    fs::path chemin(const std::string& nom) const { return dossier_ / nom; }
-
-    // Runs the program in the test's folder, nothing on its standard input.
-    Resultat lancer(const std::vector<std::string>& args) const {
-        std::string commande = "cd " + pour_le_shell(dossier_.string()) + " && " + pour_le_shell(FOURMILIERE_EXE);
-        for (const auto& a : args) commande.append(" ").append(pour_le_shell(a));
-        commande.append(" </dev/null >stdout 2>stderr");
-        const int brut = std::system(commande.c_str());
-        Resultat r;
-        r.statut = WIFEXITED(brut) ? WEXITSTATUS(brut) : -1;
-        r.sortie = lire(chemin("stdout"));
-        r.erreurs = lire(chemin("stderr"));
-        return r;
-    }
-
     // A headless run of `args`, its outputs by name.
     void courir(std::vector<std::string> args, const std::string& nom) const {
         for (const char* s : {"--dump", "--snapshot", "--stats", "--record"})
@@ -112,8 +68,6 @@ protected:
             EXPECT_EQ(lire(chemin(a + "." + s)), lire(chemin(b + "." + s))) << a << " and " << b << ": " << s;
         }
     }
-
-    fs::path dossier_;
 };
 
 // The colony's world: the frame, the nest, and food inside the big block's
@@ -372,7 +326,7 @@ TEST_F(Modele, ASweepOverParametersAndWorldsIsItsSingleRunsWhicheverWayItIsMade)
     ASSERT_EQ(l.statut, 0) << l.erreurs;
     EXPECT_NE(l.sortie.find(" --set rest=5 --set exchange=off --world champ.png "), std::string::npos) << l.sortie;
     std::ofstream(chemin("courses.sh")) << l.sortie;
-    ASSERT_EQ(std::system(("cd " + pour_le_shell(dossier_.string()) + " && sh courses.sh > rangees.csv").c_str()), 0);
+    ASSERT_EQ(shell("sh courses.sh > rangees.csv"), 0);
     ASSERT_EQ(lancer({"experiment", "--merge", "rangees.csv", "--out", "liste.csv"}).statut, 0);
     EXPECT_EQ(lire(chemin("liste.csv")), lire(chemin("tout.csv")));
     std::vector<std::string> parts{"experiment", "--merge"};

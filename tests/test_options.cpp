@@ -307,9 +307,9 @@ TEST(Options, TheHelpListsTheOptionsByGroup) {
         else if (ligne.rfind("  --", 0) == 0) vus.push_back(ligne.substr(2, ligne.find(' ', 2) - 2));
     }
     const std::vector<std::string> attendus{
-        "Run:",      "--seed",     "--cycles", "--set", "--world", "--replay", "Outputs:", "--start-snapshot",
-        "--snapshot", "--dump", "--result",
-        "--stats",   "--stats-every", "--plot", "--record",  "--movie",    "--frame-every", "--zoom",
+        "Run:",      "--seed",     "--cycles", "--set", "--world", "--until", "--replay", "Outputs:",
+        "--start-snapshot", "--snapshot", "--dump", "--result", "--thresholds",
+        "--stats",   "--stats-every", "--stats-start", "--plot", "--record",  "--movie",    "--frame-every", "--zoom",
         "Window:",   "--speed",    "--scale",  "--panel", "Headless:", "--headless", "--ants", "--keys",
         "Help:",     "--help",     "--version"};
     EXPECT_EQ(vus, attendus);

@@ -45,8 +45,8 @@ struct Titre {
 
 // For example `fourmiliere - 25 ants - seed 7 - cycle 1234 - 200 cycles/s -
 // running`, `fourmiliere - 25 ants - seed 7 - rest=10 exchange=off - world
-// maze.png - cycle 1234 - ...` for another model, or `... - 506000 of 819200 cycles/s - running` when the pace
-// reached falls short; while the number is typed, `fourmiliere - number of
+// maze.png - cycle 1234 - ...` for another model, or `... - 506000 of 819200
+// cycles/s - running` when the pace reached falls short; while the number is typed, `fourmiliere - number of
 // ants?`; at the end, `... - ended`, with the keys of a new run if `relance`. The pace reached, like the cycle, is left out of `sans_cycle`. A
 // step-mode wait holds up a slot of the cycle after the last one completed,
 // which is the cycle shown.
