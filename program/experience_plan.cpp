@@ -88,15 +88,34 @@ std::optional<Part> lire_part(std::string_view texte, std::string& erreur) {
     return Part{*i, *n};
 }
 
+std::size_t Plan::taille() const {
+    const std::size_t tout = fourmis.size() * graines.size();
+    const auto n = static_cast<std::size_t>(part.nombre), i = static_cast<std::size_t>(part.numero - 1);
+    return tout / n + (i < tout % n ? 1 : 0);
+}
+
+Course Plan::course(std::size_t j) const {
+    const std::size_t k = j * static_cast<std::size_t>(part.nombre) + static_cast<std::size_t>(part.numero - 1);
+    return {static_cast<int>(fourmis[k / graines.size()]), static_cast<unsigned int>(graines[k % graines.size()]),
+            cycles, touches};
+}
+
+std::optional<std::size_t> Plan::indice(std::int64_t f, std::int64_t g) const {
+    const auto a = std::lower_bound(fourmis.begin(), fourmis.end(), f);
+    const auto b = std::lower_bound(graines.begin(), graines.end(), g);
+    if (a == fourmis.end() || *a != f || b == graines.end() || *b != g) return std::nullopt;
+    const std::size_t k = static_cast<std::size_t>(a - fourmis.begin()) * graines.size() +
+                          static_cast<std::size_t>(b - graines.begin());
+    const auto n = static_cast<std::size_t>(part.nombre);
+    if (k % n != static_cast<std::size_t>(part.numero - 1)) return std::nullopt;
+    return k / n;
+}
+
 std::vector<Course> plan(const std::vector<std::int64_t>& fourmis, const std::vector<std::int64_t>& graines,
                          std::int64_t cycles, const std::vector<ToucheScript>& touches, Part part) {
+    const Plan p{fourmis, graines, cycles, touches, part};
     std::vector<Course> courses;
-    std::int64_t k = 0;
-    for (const std::int64_t f : fourmis)
-        for (const std::int64_t g : graines) {
-            if (k++ % part.nombre == part.numero - 1)
-                courses.push_back({static_cast<int>(f), static_cast<unsigned int>(g), cycles, touches});
-        }
+    for (std::size_t j = 0; j < p.taille(); ++j) courses.push_back(p.course(j));
     return courses;
 }
 

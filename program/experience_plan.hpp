@@ -38,9 +38,27 @@ struct Course {
 // The most runs one sweep may hold.
 constexpr std::size_t COURSES_MAX = 1'000'000;
 
-// Every number of ants with every seed, ants first then seed, in increasing
-// order; of these, only the part asked for (run k, from 0, is in part
-// k mod N + 1).
+// The runs of a sweep without holding them: every number of ants with every
+// seed, ants first then seed, in increasing order; of these, only the part
+// asked for (run k, from 0, is in part k mod N + 1). Counted at once, each
+// made when it is needed, so that a sweep holds its lists and its key script
+// once whatever its size.
+struct Plan {
+    std::vector<std::int64_t> fourmis, graines;  // sorted, each once
+    std::int64_t cycles = 0;
+    std::vector<ToucheScript> touches;
+    Part part;
+
+    // The runs of the part.
+    std::size_t taille() const;
+    // Run j of the part, from 0.
+    Course course(std::size_t j) const;
+    // Where the run of `f` ants, seed `g` is in the part (the cycles and keys
+    // being the plan's); nothing when it is not one of its runs.
+    std::optional<std::size_t> indice(std::int64_t f, std::int64_t g) const;
+};
+
+// All the runs of the plan, in their order.
 std::vector<Course> plan(const std::vector<std::int64_t>& fourmis, const std::vector<std::int64_t>& graines,
                          std::int64_t cycles, const std::vector<ToucheScript>& touches, Part part);
 
