@@ -142,6 +142,9 @@ inline int _kbhit() {
 
 // The next key; waits (through the display) when none is waiting.
 int _getch();
+// Whether the display's wait for a key is under way: still true when that
+// wait ended the run by an exception, so that the run's record says where.
+extern bool attente_touche;
 
 // A signal that asks the run to end (SIGINT, SIGTERM, SIGHUP), 0 while none
 // came. The program's handler sets it and brings echeance_poll to 0, so that

@@ -15,16 +15,26 @@ namespace fm {
 // added to the options is listed here too.
 int verifier_sorties_course(const Options& o);
 
-// The run that has just ended, as a replay. `fermee`: by the window's close
-// button, between two cycles or while a slot waited in step mode.
-Rejeu course_terminee(bool fermee);
+// How the loop of a run ended, for its record.
+struct FinBoucle {
+    // By the window's close button, between two cycles or while a slot
+    // waited in step mode.
+    bool fermee = false;
+    // The status of the interruption that ended it (CourseInterrompue): 128 +
+    // a signal, or 1 for a key script that ran out; 0 when none did.
+    int interruption = 0;
+};
+
+// The run that has just ended, as a replay: how it ended and where, a
+// signal that came once its loop was over included.
+Rejeu course_terminee(const FinBoucle& fin);
 
 // The outputs asked for, once the run has ended (the movie finished, the
 // replay, the snapshot, the dump, the statistics with their last row, the
 // plot); false when one failed, each failure said on standard error and the
 // first kept in `echec`. `diffusion`: the statistics streamed to the
 // standard output, if they are.
-bool ecrire_sorties(const Options& o, bool fermee, Film& film, DiffusionReleves* diffusion,
+bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, DiffusionReleves* diffusion,
                     std::string& echec);
 
 // The row of --result, header first; false when it could not be written (said).
