@@ -5,6 +5,12 @@
 //   fourmiliere_bench --pas ANTS CYCLES [SEED, default 1234]
 //                                          the ant steps of the first CYCLES
 //                                          cycles of that run
+//   fourmiliere_bench --course ANTS CYCLES [SEED, default 1234]
+//                                          those cycles and nothing else, for
+//                                          bench/instructions.sh
+//
+// NAME=VALUE anywhere sets a parameter of the rules for the runs made in this
+// process (not for the whole processes timed: memory, start-up, movie).
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "colony/parametres.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/simulation.hpp"
 #include "simulation/statistiques.hpp"
@@ -30,6 +37,8 @@ namespace {
 using horloge = std::chrono::steady_clock;
 
 unsigned short graine = 1234;
+// NAME=VALUE of the command line, set again at each run's start.
+std::vector<std::string> reglages;
 
 // Ant steps in the coming cycle: within a cycle an ant's counter changes only
 // at its own slot, so the ants that step are those at 0 or above now.
@@ -42,6 +51,7 @@ long pas_du_cycle() {
 // A fresh run of `fourmis` ants, seed fixed, ready for its first cycle.
 void demarrer(int fourmis, fm::SansAffichage& ecran, std::istringstream& entree) {
     fm::reinitialiser_simulation();
+    for (const std::string& r : reglages) fm::regler_parametre(r);
     entree.str(std::to_string(fourmis) + "\n");
     ecran = fm::SansAffichage(&entree, {});
     fm::installer_affichage(&ecran);
@@ -64,6 +74,16 @@ long compter_pas(int fourmis, long cycles) {
     }
     terminer();
     return pas;
+}
+
+// The first `cycles` cycles of the run, nothing around them: what callgrind
+// counts for bench/instructions.sh, as a headless run of the program does.
+void courir(int fourmis, long cycles) {
+    std::istringstream entree;
+    fm::SansAffichage ecran;
+    demarrer(fourmis, ecran, entree);
+    for (long c = 0; c < cycles; ++c) fm::cycle();
+    terminer();
 }
 
 // Seconds taken by the first `cycles` cycles of the run.
@@ -152,13 +172,31 @@ constexpr Taille TAILLES[] = {{25, 500000}, {100, 120000}, {250, 40000}, {999, 1
 
 int main(int argc, char** argv) {
     fm::brancher_simulation();
-    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--pas") {
-        if (argc == 5) graine = static_cast<unsigned short>(std::atoi(argv[4]));
-        std::printf("%ld\n", compter_pas(std::atoi(argv[2]), std::atol(argv[3])));
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.find('=') == std::string::npos) {
+            args.push_back(a);
+            continue;
+        }
+        const std::string refus = fm::regler_parametre(a);
+        if (!refus.empty()) {
+            std::fprintf(stderr, "fourmiliere_bench: %s\n", refus.c_str());
+            return 2;
+        }
+        reglages.push_back(a);
+    }
+    const std::size_t n = args.size();
+    if ((n == 3 || n == 4) && (args[0] == "--pas" || args[0] == "--course")) {
+        if (n == 4) graine = static_cast<unsigned short>(std::atoi(args[3].c_str()));
+        const int fourmis = std::atoi(args[1].c_str());
+        const long cycles = std::atol(args[2].c_str());
+        if (args[0] == "--pas") std::printf("%ld\n", compter_pas(fourmis, cycles));
+        else courir(fourmis, cycles);
         return 0;
     }
-    const int repetitions = argc > 1 ? std::atoi(argv[1]) : 5;
-    const double echelle = argc > 2 ? std::atof(argv[2]) : 1.0;
+    const int repetitions = n > 0 ? std::atoi(args[0].c_str()) : 5;
+    const double echelle = n > 1 ? std::atof(args[1].c_str()) : 1.0;
     std::printf("%6s %8s %14s %10s %12s %10s\n", "ants", "cycles", "steps/s", "ns/step",
                 "cycles/s", "peak MB");
     for (const Taille& t : TAILLES) {

@@ -9,10 +9,17 @@
 #   bench/instructions.sh --programme EXE     the first table for another build of the program
 #                                             (the same stretches; steps counted by this one)
 #   SEED=7 bench/instructions.sh              another seed (1234 by default)
+#   PARAMETRES="pull_balance=3000 rest=10" bench/instructions.sh
+#                                             the same with parameters of the rules, the runs
+#                                             made in the benchmark's process (fourmiliere_bench
+#                                             --course); PARAMETRES= (empty) for the defaults there
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seed=${SEED:-1234}
+# Set, even empty: the runs in the benchmark's process, with these NAME=VALUE.
+dans_le_banc=${PARAMETRES+oui}
+read -r -a reglages <<<"${PARAMETRES:-}"
 programme=""
 if [ "${1:-}" = "--programme" ]; then
     programme=$(realpath "$2")
@@ -31,8 +38,14 @@ construire() {  # folder, cmake options...
 temp=$(mktemp -d)
 trap 'rm -rf "$temp"' EXIT
 
-# callgrind over one headless run: the profile file it writes.
+# callgrind over one headless run: the profile file it writes. Given the
+# benchmark instead of the program, its run of the same cycles.
 compter() {  # program, ants, cycles, output
+    if [ -n "$dans_le_banc" ]; then
+        valgrind --tool=callgrind --callgrind-out-file="$4" \
+            "$1" --course "$2" "$3" "$seed" "${reglages[@]}" >/dev/null 2>&1
+        return
+    fi
     echo "$2" | valgrind --tool=callgrind --callgrind-out-file="$4" \
         "$1" --headless --seed "$seed" --cycles "$3" >/dev/null 2>&1
 }
@@ -40,17 +53,23 @@ compter() {  # program, ants, cycles, output
 total() { grep -m1 '^summary:' "$1" | awk '{print $2}'; }
 
 construire build
-pas=build/bench/fourmiliere_bench
+pas() { build/bench/fourmiliere_bench --pas "$@" "$seed" "${reglages[@]}"; }
 cible=${programme:-build/fourmiliere}
+profil=build-profil/fourmiliere
+if [ -n "$dans_le_banc" ]; then
+    cible=${programme:-build/bench/fourmiliere_bench}
+    profil=build-profil/bench/fourmiliere_bench
+    pas 1 1 >/dev/null  # a refused NAME=VALUE stops here, with its line
+fi
 
-echo "instructions per ant step, seed $seed, $(basename "$cible")"
+echo "instructions per ant step, seed $seed, $(basename "$cible")${dans_le_banc:+ --course ${reglages[*]}}"
 printf '%6s %16s %12s %14s\n' ants cycles steps "instr/step"
 for t in "${tailles[@]}"; do
     read -r n c1 c2 <<<"$t"
     compter "$cible" "$n" "$c1" "$temp/a"
     compter "$cible" "$n" "$c2" "$temp/b"
-    p1=$($pas --pas "$n" "$c1" "$seed")
-    p2=$($pas --pas "$n" "$c2" "$seed")
+    p1=$(pas "$n" "$c1")
+    p2=$(pas "$n" "$c2")
     i1=$(total "$temp/a")
     i2=$(total "$temp/b")
     printf '%6d %16s %12d %14.1f\n' "$n" "$c1 → $c2" $((p2 - p1)) \
@@ -63,9 +82,9 @@ echo
 echo "by rule (profile build: rules out of line, so the calls themselves add a little)"
 for t in "${tailles[@]}"; do
     read -r n c1 c2 <<<"$t"
-    compter build-profil/fourmiliere "$n" "$c1" "$temp/a$n"
-    compter build-profil/fourmiliere "$n" "$c2" "$temp/b$n"
-    p1=$($pas --pas "$n" "$c1" "$seed")
-    p2=$($pas --pas "$n" "$c2" "$seed")
+    compter "$profil" "$n" "$c1" "$temp/a$n"
+    compter "$profil" "$n" "$c2" "$temp/b$n"
+    p1=$(pas "$n" "$c1")
+    p2=$(pas "$n" "$c2")
     echo "$n $((p2 - p1)) $temp/a$n $temp/b$n"
 done | python3 bench/regles.py

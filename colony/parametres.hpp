@@ -2,9 +2,7 @@
 // The numbers of the colony's rules, held as parameters: global scalars that
 // the rules read where they once wrote the number. Each at its default is the
 // rule as it has always been; the reset of the colony puts them back.
-#include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -26,6 +24,8 @@ struct Parametres {
     std::int16_t dest_min;          // dest_min, dest_max: the ring of random destinations
     std::int16_t dest_max;
     std::int16_t miettes;           // crumbs: food pixels the scene scatters
+
+    bool operator==(const Parametres&) const = default;
 };
 
 // One parameter as a listing shows it. A switch (`interrupteur`) reads and
@@ -38,16 +38,15 @@ struct DescriptionParametre {
     const char* sens;  // one line
 };
 
-// Every range is chosen so that the rules' arithmetic stays what it is: the
-// counters, strengths and destinations they make fit the 16-bit tables, the
-// votes stay far inside 32 bits, and no divisor can be 0.
+// Every range is chosen so that the rules' arithmetic stays what it is
+// (BORNES_PARAMETRES says how).
 inline constexpr DescriptionParametre DESCRIPTIONS_PARAMETRES[] = {
     {"rest", &Parametres::repos, 30, 0, 32767, false,
      "cycles a home ant rests: its step counter is set to -rest"},
     {"home_after", &Parametres::retour_apres, 50, 0, 32767, false,
      "an ant on the nest centre is home when its step counter is above this"},
     {"memory_loss", &Parametres::perte_memoire, 4, 0, 100, false,
-     "what a home ant's memory loses at each return while it is positive"},
+     "what a home ant's memory loses at each return, while it is positive"},
     {"exchange", &Parametres::echange, 1, 0, 1, true,
      "on: ants that touch hand the stronger memory over; off: they look each other up and hand nothing over"},
     {"exchange_loss", &Parametres::perte_echange, 4, 0, 100, false,
@@ -65,14 +64,12 @@ inline constexpr DescriptionParametre DESCRIPTIONS_PARAMETRES[] = {
     {"start_spread", &Parametres::etalement_depart, 1000, 0, 32767, false,
      "start counters are drawn from -this to 0: the ants leave over that many cycles"},
     {"dest_min", &Parametres::dest_min, 20, 0, 32000, false,
-     "random destinations lie from dest_min to dest_max pixels from the nest (either may be the larger)"},
+     "the nearest to the nest, in pixels, that a random destination is drawn (dest_max may be smaller)"},
     {"dest_max", &Parametres::dest_max, 250, 0, 32000, false,
-     "see dest_min"},
+     "the farthest from the nest, in pixels, that a random destination is drawn (dest_min may be larger)"},
     {"crumbs", &Parametres::miettes, 100, 0, 32767, false,
      "food pixels the scene scatters at random"},
 };
-inline constexpr std::size_t NOMBRE_PARAMETRES = std::size(DESCRIPTIONS_PARAMETRES);
-
 // Why the ranges are what they are, for the listing.
 extern const char* const BORNES_PARAMETRES;
 
@@ -88,9 +85,18 @@ extern Parametres parametres;
 const DescriptionParametre* parametre_nomme(std::string_view nom);
 // A value as a listing writes it: a number, or on and off for a switch.
 std::string texte_valeur(const DescriptionParametre& d, std::int16_t valeur);
+// Checks NAME=VALUE without setting it: empty with `d` and `valeur` filled,
+// otherwise the one-line refusal that names the parameter.
+std::string lire_parametre(std::string_view affectation, const DescriptionParametre*& d, std::int16_t& valeur);
+// The value of `d` written as a listing writes it (`texte`), or the refusal.
+std::string lire_valeur(const DescriptionParametre& d, std::string_view texte, std::int16_t& valeur);
 // Checks NAME=VALUE and sets it: empty when done, otherwise the one-line
 // refusal that names the parameter, with nothing set.
 std::string regler_parametre(std::string_view affectation);
+// The parameters of `p` that differ from their defaults, in the table's
+// order, as NAME=VALUE separated by blanks ("rest=10 exchange=off"); empty
+// at the defaults.
+std::string parametres_changes(const Parametres& p);
 // Every parameter back to its default (the colony's reset does it).
 void parametres_par_defaut();
 

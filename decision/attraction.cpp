@@ -79,6 +79,18 @@ constexpr auto TRAJETS_PAR_SIGNES = [] {
     return t;
 }();
 
+// The weights of TRAJETS_PAR_SIGNES as doubles, for the shares worked out at
+// each step (attirances_autre_equilibre): no conversion there.
+struct PoidsReels {
+    double p[4];
+};
+constexpr auto POIDS_REELS = [] {
+    std::array<PoidsReels, 32> r{};
+    for (std::size_t i = 0; i < r.size(); ++i)
+        for (std::size_t k = 0; k < 4; ++k) r[i].p[k] = TRAJETS_PAR_SIGNES[i].poids[k];
+    return r;
+}();
+
 // The code of the sign above, (d > 0) | (d < 0) << 1, of every 16-bit
 // difference d, indexed by its bits: one read instead of two comparisons.
 struct Signes {
@@ -144,6 +156,13 @@ void ajouter_poids(float ratio) {
     for (int k = 1; k <= 4; ++k)
         vot[k] += arrondi(static_cast<double>(dir[k]) * static_cast<double>(ratio));
 }
+
+// A share arrondi(w x ratio) for a weight w of 0 ... 4 and a factor above 0,
+// whatever the balance. The product is exact in double (a single-precision
+// factor times a small integer) and not negative, and so is the product plus
+// one half wherever that could change the result (below 2^-27 it stays under
+// 1): arrondi, the nearest integer with halves up, is then its truncation.
+std::int32_t part(double w, double ratio) { return static_cast<std::int32_t>(w * ratio + 0.5); }
 
 // The factors of the pulls for a step counter and the counter at which they
 // are equal: in double precision, then held in single precision.
@@ -248,17 +267,31 @@ std::int16_t tirer(std::int16_t x_but, std::int16_t y_but) {
     const Trajet& t = trajet(x_but, y_but, x_fourmi[num], y_fourmi[num]);
     poser_poids(t);
     const std::int16_t pas = pas_fourmi[num];
-    if (pas < 1 || !tables_valables()) ajouter_poids(RATIO(pas, parametres.equilibre));
-    else if (pas < Parts::PAS_EN_MOTS) Parts::ajouter(t, parts.mots[pas] + COLONNE, vot);
+    if (pas < 1) ajouter_poids(RATIO(pas, parametres.equilibre));
+    else if (!tables_valables()) {
+        const double ratio = RATIO(pas, parametres.equilibre);
+        for (int k = 1; k <= 4; ++k) vot[k] += part(t.poids[k - 1], ratio);
+    } else if (pas < Parts::PAS_EN_MOTS) Parts::ajouter(t, parts.mots[pas] + COLONNE, vot);
     else Parts::ajouter(t, parts.octets[pas] + COLONNE, vot);
     return t.prefere;
 }
 
-// Both pulls by the rule, for a balance the tables were not worked out for:
-// out of line, which leaves the common path its registers.
-[[gnu::cold, gnu::noinline]] void attirances_autre_equilibre() {
-    destination();
-    retour_fourmiliere();
+// attirances for a balance the tables were not worked out for, a step counter
+// of 1 or more: the shares of both pulls worked out, added in one pass. Out of
+// line, which leaves the common path its registers.
+[[gnu::noinline]] void attirances_autre_equilibre() {
+    const std::int16_t pas = pas_fourmi[num];
+    const std::int16_t x = x_fourmi[num], y = y_fourmi[num];
+    const Trajet& d = trajet(xdes_fourmi[num], ydes_fourmi[num], x, y);
+    const Trajet& r = trajet_nid(x, y);
+    const double ratio_but = ratio_destination(pas, parametres.equilibre);
+    const double ratio_nid = ratio_retour(pas, parametres.equilibre);
+    const double* const pd = POIDS_REELS[static_cast<std::size_t>(&d - TRAJETS_PAR_SIGNES.data())].p;
+    const double* const pr = POIDS_REELS[static_cast<std::size_t>(&r - TRAJETS_PAR_SIGNES.data())].p;
+    for (int k = 1; k <= 4; ++k) vot[k] += part(pd[k - 1], ratio_but) + part(pr[k - 1], ratio_nid);
+    poser_poids(r);
+    dir_des = d.prefere;
+    dir_retour = r.prefere;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The figures of the run and the ant under the mouse, for a panel.
 #include "platform/figures.hpp"
@@ -53,6 +54,10 @@ public:
 
     // It has just been made the display of the program (installer_affichage).
     virtual void installation() {}
+
+    // The program has put the run back at the end of cycle `cycle`, as the
+    // display asked by AllerAuCycle; the loop goes on from there.
+    virtual void retour_au_cycle(std::int64_t cycle) { (void)cycle; }
 };
 
 // The display of a program that has installed none: no input, no keys. A wait
@@ -73,6 +78,11 @@ struct FaitsCourse {
     bool pas_a_pas = false;     // step-by-step running
     int case_fourmi = 0;        // the ant slot of the last poll in this cycle, 0 if none
     int x_case = -1, y_case = -1;  // where the ant of that slot stands, -1 when none
+    // The model, when it is not the colony's own: the parameters that differ
+    // from their defaults ("rest=10 exchange=off") and the user's world's
+    // name; empty otherwise. Valid for the run.
+    std::string_view parametres;
+    std::string_view monde;
 };
 // Set once by the simulation when the program starts; a program without one
 // shows no facts.
@@ -103,5 +113,38 @@ extern void (*finir_en_gardant)(int statut);
 struct CourseInterrompue {
     int statut;
 };
+
+// Thrown from a display's hook to show the run at the end of cycle `cycle`
+// (at most the furthest cycle the run has reached on its course): the
+// program puts the whole run back there, exactly as a run stopped at that
+// cycle with the same keys stands, tells the display (retour_au_cycle), and
+// the loop goes on from there. Only while services_course.retour is set.
+struct AllerAuCycle {
+    std::int64_t cycle;
+};
+
+// What a display may ask the program to write of the run as it stands.
+enum class Prise {
+    instantane,  // the world as a picture
+    rejeu,       // the run so far, as a replay file
+    film,        // a movie from now on, or the end of the one under way
+};
+
+// What the program offers the display of the run going on; set by the
+// program for the length of a run, all off otherwise.
+struct ServicesCourse {
+    // Whether AllerAuCycle may be thrown; when not, `sans_retour` says why.
+    bool retour = false;
+    std::string sans_retour;
+    // The furthest cycle AllerAuCycle may name, as the run stands.
+    std::int64_t (*horizon)() = nullptr;
+    // Writes `quoi` through the program's one safe way of writing, in the
+    // current folder under a name made of the seed, the number of ants and the
+    // cycle; `message` then says what was written where, or why nothing was.
+    bool (*capturer)(Prise quoi, std::string& message) = nullptr;
+    // Whether a movie of the window's own is being made.
+    bool (*film_en_cours)() = nullptr;
+};
+extern ServicesCourse services_course;
 
 }  // namespace fm

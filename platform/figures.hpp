@@ -17,6 +17,25 @@ enum class EtatFourmi : std::uint8_t {
 };
 constexpr int NOMBRE_ETATS = 5;
 
+// A series the plots of a run show: its name and its colour code (of the
+// palette), the same in the window's panel, in the plot of --plot and in an
+// experiment's figure.
+struct SerieTrace {
+    const char* nom;
+    std::uint8_t couleur;
+};
+inline constexpr SerieTrace SERIE_GRAND_BLOC{"big block", 6};     // the food's brown
+inline constexpr SerieTrace SERIE_PETIT_BLOC{"small block", 14};  // yellow
+inline constexpr SerieTrace SERIE_MIETTES{"crumbs", 12};          // light red
+inline constexpr SerieTrace SERIE_DEHORS{"ants out", 15};         // the ants' white
+// The ants by state, indexed by EtatFourmi: the colours the window shows
+// them in (F3).
+inline constexpr SerieTrace SERIES_ETATS[NOMBRE_ETATS] = {
+    {"at the nest", 9}, {"lost", 13}, {"at a wall", 11}, {"remembering", 10}, {"searching", 15}};
+// An experiment's figure: when half, and nine tenths, of the food were gone.
+inline constexpr SerieTrace SERIE_MOITIE{"half the food gone", 6};
+inline constexpr SerieTrace SERIE_NEUF_DIXIEMES{"nine tenths gone", 12};
+
 // The figures of the world at the end of a cycle (or as it stands, between
 // two ant slots of a cycle in step mode).
 struct Figures {

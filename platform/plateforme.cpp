@@ -236,6 +236,7 @@ void signaler_echeance() {
 
 volatile std::sig_atomic_t signal_recu = 0;
 void (*finir_en_gardant)(int statut) = nullptr;
+ServicesCourse services_course;
 
 void interrompre_course() { throw CourseInterrompue{128 + signal_recu}; }
 
@@ -290,8 +291,16 @@ void _ffree(void* p) { std::free(p); }
 
 void _fmemset(void* p, int valeur, std::size_t taille) { std::memset(p, valeur, taille); }
 
+std::vector<int> clavier_en_attente() { return {clavier.begin(), clavier.end()}; }
+
+void remplacer_clavier(const std::vector<int>& touches) {
+    clavier.assign(touches.begin(), touches.end());
+    touches_en_attente = clavier.size();
+}
+
 void reinitialiser_plateforme() {
     affichage = &affichage_neutre;
+    services_course = {};
     mode_video = 0;
     effacer_raster();
     couleur_trait = 15;

@@ -146,6 +146,11 @@ int _getch();
 // wait ended the run by an exception, so that the run's record says where.
 extern bool attente_touche;
 
+// The keys waiting, oldest first; and the queue made of `touches` instead,
+// for a run put back where it was (nothing is recorded).
+std::vector<int> clavier_en_attente();
+void remplacer_clavier(const std::vector<int>& touches);
+
 // A signal that asks the run to end (SIGINT, SIGTERM, SIGHUP), 0 while none
 // came. The program's handler sets it and brings echeance_poll to 0, so that
 // the next poll the cycle makes (at the latest the first of the next cycle)

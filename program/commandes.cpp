@@ -1,5 +1,6 @@
 #include "program/commandes.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "colony/parametres.hpp"
 #include "program/ecriture.hpp"
 #include "program/resume.hpp"
 
@@ -102,6 +104,39 @@ int executer_resume(int argc, const char* const* argv) {
     const std::optional<std::string> resume = resumer_table(tout, erreur);
     if (!resume || !ecrire_texte_sur(sortie, *resume, erreur)) {
         std::fprintf(stderr, "fourmiliere summary: %s\n", erreur.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+std::string liste_parametres() {
+    std::string t =
+        "The parameters of the colony's rules. Set one with --set NAME=VALUE (the window, --headless,\n"
+        "--replay files keep them), sweep it with experiment --set NAME=LIST, or give NAME=VALUE in\n"
+        "the page's address. Each at its default is the colony's own rule.\n\n";
+    auto colonnes = [&](std::string nom, std::string defaut, std::string plage, const std::string& sens) {
+        nom.resize(std::max<std::size_t>(nom.size() + 1, 15), ' ');
+        defaut.resize(std::max<std::size_t>(defaut.size() + 1, 9), ' ');
+        plage.resize(std::max<std::size_t>(plage.size() + 1, 14), ' ');
+        t += nom + defaut + plage + sens + "\n";
+    };
+    colonnes("name", "default", "range", "meaning");
+    for (const DescriptionParametre& d : DESCRIPTIONS_PARAMETRES)
+        colonnes(d.nom, texte_valeur(d, d.defaut),
+                 d.interrupteur ? "on, off" : std::to_string(d.min) + " ... " + std::to_string(d.max), d.sens);
+    return t + "\n" + BORNES_PARAMETRES + "\n";
+}
+
+int executer_parametres(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) != "--help") {
+            std::fprintf(stderr, "fourmiliere parameters: unexpected argument %s (it takes none)\n",
+                         texte_affichable(argv[i]).c_str());
+            return 2;
+        }
+    std::string erreur;
+    if (!ecrire_texte_sur("-", liste_parametres(), erreur)) {
+        std::fprintf(stderr, "fourmiliere parameters: %s\n", erreur.c_str());
         return 1;
     }
     return 0;

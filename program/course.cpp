@@ -10,9 +10,11 @@
 #include "colony/etat.hpp"
 #include "display/sans_affichage.hpp"
 #include "platform/plateforme.hpp"
+#include "program/chronologie.hpp"
 #include "program/ecriture.hpp"
 #include "program/experience_suivi.hpp"
 #include "program/film.hpp"
+#include "program/prises.hpp"
 #include "program/releves.hpp"
 #include "program/signaux.hpp"
 #include "program/sorties.hpp"
@@ -28,20 +30,22 @@ namespace {
 // a plot's width many times over, 4096 x 64 bytes.
 constexpr std::size_t RELEVES_FENETRE = 4096;
 
-enum class Arret { aucun, fermee, nouvelle, interrompue, fatale };
+enum class Arret { aucun, fermee, nouvelle, interrompue, fatale, retour };
 
 struct Issue {
     Arret arret = Arret::aucun;
     int statut = 0;
     bool meme_graine = false;
+    std::int64_t cycle = 0;  // the cycle a display asked to go to
 };
 
 // The one place where the exceptions that end a run are caught. A display's
 // hook throws them from deep in the colony's loop, where nothing else can end
 // it: the user closed the window (FenetreFermee) or asked for another run
 // (NouvelleCourse), a signal came or a key script ran out (CourseInterrompue),
-// the colony met a fatal error (FinProgramme). Each becomes what it asks of
-// the run, for the caller to carry out.
+// the colony met a fatal error (FinProgramme), or the window asked to show
+// the run at another cycle (AllerAuCycle). Each becomes what it asks of the
+// run, for the caller to carry out.
 template <class Etape>
 Issue attraper(Etape&& etape) {
     try {
@@ -55,6 +59,8 @@ Issue attraper(Etape&& etape) {
         return {Arret::interrompue, c.statut};
     } catch (const FinProgramme& f) {
         return {Arret::fatale, f.statut};
+    } catch (const AllerAuCycle& a) {
+        return {Arret::retour, 0, false, a.cycle};
     }
 }
 
@@ -83,6 +89,7 @@ private:
     void choisir_ecran();
     bool preparer();
     void demarrer();
+    Issue parcourir();
     void conclure(const Issue& issue);
     void suivre_fin(bool interrompue);
     bool verifier_fin_rejeu(bool fermee, int interruption);
@@ -101,6 +108,10 @@ private:
     Film film_;
     std::optional<SuiviExperience> suivi_;
     std::optional<DiffusionReleves> diffusion_;
+    // In the window: the run kept so that it can be shown at an earlier
+    // cycle, and what the window may ask to write of it.
+    std::optional<Chronologie> chrono_;
+    Prises prises_;
     // What a followed run prints makes its row's message: kept aside, then
     // shown on standard error.
     std::optional<Capture> capture_;
@@ -119,7 +130,8 @@ Deroulement::~Deroulement() {
     fm::finir_en_gardant = nullptr;
     for (ObservateurCycle* o : {static_cast<ObservateurCycle*>(&film_),
                                 suivi_ ? static_cast<ObservateurCycle*>(&*suivi_) : nullptr,
-                                diffusion_ ? static_cast<ObservateurCycle*>(&*diffusion_) : nullptr})
+                                diffusion_ ? static_cast<ObservateurCycle*>(&*diffusion_) : nullptr,
+                                chrono_ ? static_cast<ObservateurCycle*>(&*chrono_) : nullptr})
         if (o != nullptr) retirer_observateur(*o);
     desarmer_signaux();
     film_.abandonner();
@@ -157,12 +169,13 @@ bool Deroulement::preparer() {
     choisir_ecran();
     if (o_.film) {
         std::string erreur;
-        if (!film_.ouvrir(*o_.film, o_.images_tous.value_or(10), erreur)) {
+        if (!film_.ouvrir(*o_.film, o_.images_tous.value_or(10), erreur, o_.zoom.value_or(1))) {
             std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
             return false;
         }
     }
     installer_affichage(ecran_);
+    appliquer_modele(c_.rejeu != nullptr ? c_.rejeu->parametres : parametres_de(o_.reglages), c_.monde);
     millitm_impose = c_.rejeu != nullptr ? std::optional<unsigned short>(c_.rejeu->graine) : graine_;
     cycles_max = c_.rejeu != nullptr ? c_.rejeu->cycle : o_.cycles;
     // The window's panel may be shown at any moment and plots the rows so
@@ -172,15 +185,26 @@ bool Deroulement::preparer() {
     if (o_.statistiques && *o_.statistiques == "-") ajouter_observateur(diffusion_.emplace());
     if (film_.ouvert()) ajouter_observateur(film_);
     if (c_.resultat != nullptr) ajouter_observateur(suivi_.emplace());
-    garder_touches = o_.enregistrement.has_value();
+    // The window keeps the keys for its timeline and its captures.
+    garder_touches = o_.enregistrement.has_value() || c_.fenetre != nullptr;
     touches_recues.clear();
+    if (c_.fenetre != nullptr) {
+        prises_.brancher(o_.zoom.value_or(1), o_.images_tous.value_or(10));
+        services_course.sans_retour = c_.rejeu != nullptr ? "a replay follows its file: no going back"
+                                      : o_.film ? "--movie is written as the run goes: no going back"
+                                      : diffusion_ ? "--stats - is written as the run goes: no going back"
+                                                   : "";
+        if (services_course.sans_retour.empty()) ajouter_observateur(chrono_.emplace());
+    }
     if (c_.resultat != nullptr) capture_.emplace();
     return true;
 }
 
 void Deroulement::demarrer() {
     demarrage();
+    if (!ecrire_depart(o_, fin_.echec)) statut(1);
     if (suivi_) suivi_->commencer();
+    if (chrono_) chrono_->commencer();
     armer_signaux();
     course_en_cours = this;
     fm::finir_en_gardant = finir_course_en_gardant;
@@ -253,6 +277,8 @@ void Deroulement::conclure(const Issue& issue) {
     if (issue.arret == Arret::nouvelle) fin_.suite = NouvelleCourse{issue.meme_graine};
     // The messages of the outputs start a line of their own.
     if (c_.fenetre == nullptr) sans_->effacer_progression();
+    prises_.course_finie();
+    prises_.finir_film("with the run");
     if (c_.resultat != nullptr) suivre_fin(interrompue);
     sorties_ecrites_ = true;
     const FinBoucle fin{fermee, interrompue ? issue.statut : 0};
@@ -287,7 +313,7 @@ FinCourse Deroulement::courir() {
         return std::move(fin_);
     }
     const Issue debut = attraper([this] { demarrer(); });
-    const Issue issue = debut.arret == Arret::aucun ? attraper([] { boucle(); }) : debut;
+    const Issue issue = debut.arret == Arret::aucun ? parcourir() : debut;
     if (issue.arret == Arret::fatale || debut.arret == Arret::interrompue) {
         // A fatal error, or an interruption before the cycles: nothing to write.
         statut(issue.statut);
@@ -302,6 +328,22 @@ FinCourse Deroulement::courir() {
     // A window closed before the run began leaves nothing to write either.
     finir_capture();
     return std::move(fin_);
+}
+
+// The cycles; each time the window asks for another cycle of the run, the
+// run put there, and on from there.
+Issue Deroulement::parcourir() {
+    Issue issue = attraper([] { boucle(); });
+    while (issue.arret == Arret::retour) {
+        const std::int64_t cycle = issue.cycle;
+        prises_.finir_film("where the run was left for another cycle");
+        issue = attraper([this, cycle] {
+            chrono_->aller(cycle);
+            affichage->retour_au_cycle(cycle_courant);
+            boucle();
+        });
+    }
+    return issue;
 }
 
 void Deroulement::finir_en_gardant(int s) {

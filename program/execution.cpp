@@ -36,10 +36,37 @@ bool lire_rejeu_demande(const Options& o, std::optional<Rejeu>& rejeu) {
         std::fprintf(stderr,
                      "fourmiliere: --replay takes the number of ants from its file, and standard "
                      "input gives one too\n%s",
-                     usage().c_str());
+                     renvoi_aide().c_str());
         return false;
     }
     return true;
+}
+
+// The world of --world, read and checked, and the replay's, which it must
+// be; false when it is not (said, status 2).
+bool lire_monde_demande(const Options& o, const std::optional<Rejeu>& rejeu, std::optional<Monde>& lu,
+                        const Monde*& monde) {
+    std::string erreur;
+    if (o.monde && monde == nullptr) {
+        lu = charger_monde(*o.monde, erreur);
+        if (!lu) {
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            return false;
+        }
+        monde = &*lu;
+    }
+    if (!rejeu || rejeu->monde == (monde ? std::optional<std::uint32_t>(monde->somme) : std::nullopt)) return true;
+    const std::string fichier = texte_affichable(*o.rejeu);
+    if (monde == nullptr)
+        std::fprintf(stderr, "fourmiliere: %s: the run it replays had a world of its own: give its picture "
+                     "with --world\n", fichier.c_str());
+    else if (!rejeu->monde)
+        std::fprintf(stderr, "fourmiliere: %s: the run it replays had the colony's own scene, not a world "
+                     "(--world)\n", fichier.c_str());
+    else
+        std::fprintf(stderr, "fourmiliere: --world %s is not the world of the run %s replays (another "
+                     "picture: its check differs)\n", texte_affichable(monde->chemin).c_str(), fichier.c_str());
+    return false;
 }
 
 // The window, unless the run is headless: 0 with it open (or not needed),
@@ -68,24 +95,33 @@ int ouvrir_ecran(const Options& o, bool rejeu, std::unique_ptr<Affichage>& fenet
 
 }  // namespace
 
-int executer(const Options& o, ResultatCourse* resultat) {
+int executer(const Options& o, ResultatCourse* resultat, const Monde* monde) {
     ResultatCourse propre;
     if (resultat == nullptr && o.resultat) resultat = &propre;
     if (const int statut = verifier_sorties_course(o)) return statut;
     std::optional<Rejeu> rejeu;
     if (!lire_rejeu_demande(o, rejeu)) return 2;
+    std::optional<Monde> monde_lu;
+    if (!lire_monde_demande(o, rejeu, monde_lu, monde)) return 2;
     std::unique_ptr<Affichage> fenetre;
     if (const int statut = ouvrir_ecran(o, rejeu.has_value(), fenetre)) return statut;
     Affichage* const avant = affichage;
     std::istringstream nombre(o.fourmis ? std::to_string(*o.fourmis) + "\n" : std::string());
-    const CadreCourse cadre{&o, rejeu ? &*rejeu : nullptr, fenetre.get(), resultat, o.fourmis ? &nombre : nullptr};
     // Runs follow each other in the same window for as long as it asks for
     // another; each one writes the outputs when it ends, so the files hold
-    // the last run's. A replay asked again plays again.
+    // the last run's, but for the record: each run has its own (s.rep,
+    // s-2.rep, ...). A replay asked again plays again.
     std::optional<unsigned short> graine = o.graine;
     int statut = 0;
     std::string echec;
-    for (;;) {
+    for (int numero = 1;; ++numero) {
+        Options propres = o;
+        if (o.enregistrement) propres.enregistrement = enregistrement_numero(*o.enregistrement, numero);
+        if (propres.enregistrement != o.enregistrement)
+            std::fprintf(stderr, "fourmiliere: run %d is recorded in %s (run 1 in %s)\n", numero,
+                         texte_affichable(*propres.enregistrement).c_str(), texte_affichable(*o.enregistrement).c_str());
+        const CadreCourse cadre{&propres, rejeu ? &*rejeu : nullptr, fenetre.get(), resultat,
+                                o.fourmis ? &nombre : nullptr, monde};
         FinCourse fin = courir(cadre, graine);
         if (fin.statut != 0) statut = fin.statut;
         echec = std::move(fin.echec);
@@ -95,7 +131,8 @@ int executer(const Options& o, ResultatCourse* resultat) {
         graine = fin.suite->meme_graine ? std::optional<unsigned short>(derniere) : std::nullopt;
     }
     if (resultat != nullptr) {
-        resultat->course = {nb_fourmi, o.graine ? *o.graine : derniere_graine, o.cycles, o.touches};
+        resultat->course = {nb_fourmi, o.graine ? *o.graine : derniere_graine, o.cycles, o.touches, o.reglages,
+                            o.monde.value_or("")};
         resultat->cycle = cycle_courant;
         resultat->statut = statut;
         if (statut != 0) resultat->message = echec;
@@ -115,12 +152,12 @@ int principal(int argc, const char* const* argv) {
         if (!ec) nom_programme = absolu.lexically_normal().string();
     }
     if (argc >= 2 && std::string(argv[1]) == "summary") return executer_resume(argc - 1, argv + 1);
+    if (argc >= 2 && std::string(argv[1]) == "parameters") return executer_parametres(argc - 1, argv + 1);
     std::string erreur;
     const std::optional<Options> o = lire_options(argc, argv, erreur);
     if (!o) {
         const bool experience = argc >= 2 && std::string(argv[1]) == "experiment";
-        std::fprintf(stderr, "fourmiliere: %s\n%s", texte_affichable(erreur).c_str(),
-                     (experience ? usage_experience() : usage()).c_str());
+        std::fprintf(stderr, "fourmiliere: %s\n%s", texte_affichable(erreur).c_str(), renvoi_aide(experience).c_str());
         return 2;
     }
     if (o->experience) {
@@ -135,7 +172,7 @@ int principal(int argc, const char* const* argv) {
         return 0;
     }
     if (o->version) {
-        std::fputs(VERSION, stdout);
+        std::fputs(texte_version().c_str(), stdout);
         return 0;
     }
     return executer(*o);

@@ -1,13 +1,15 @@
 #pragma once
 #include "program/experience_ligne.hpp"
+#include "program/modele.hpp"
 #include "program/options.hpp"
 
 namespace fm {
 
 // One run of the program as the options say; returns the exit status. When
 // `resultat` is given (or --result asked for), the run is headless and
-// followed, and what it gave is filled in there.
-int executer(const Options& options, ResultatCourse* resultat = nullptr);
+// followed, and what it gave is filled in there. `monde`: the world of
+// --world when it is read already (an experiment's worker).
+int executer(const Options& options, ResultatCourse* resultat = nullptr, const Monde* monde = nullptr);
 
 // The program entry, argv included; returns the exit status.
 int principal(int argc, const char* const* argv);

@@ -22,6 +22,7 @@
 #include "program/experience_plan.hpp"
 #include "program/experience_table.hpp"
 #include "program/experience_trace.hpp"
+#include "program/resume.hpp"
 #include "program/experience_travailleurs.hpp"
 #include "program/restes.hpp"
 #include "program/verrou.hpp"
@@ -63,6 +64,17 @@ bool tracer(const std::string& chemin, const Table& table, std::string& erreur) 
     return tracer(chemin, table.entete, lignes, erreur);
 }
 
+// The summary of the table's text, when --summary asks; false when it
+// failed (said).
+bool resumer(const OptionsExperience& e, const std::string& texte) {
+    if (!e.resume) return true;
+    std::string erreur;
+    const std::optional<std::string> r = resumer_table(texte, erreur);
+    if (r && ecrire_texte_sur(*e.resume, *r, erreur)) return true;
+    std::fprintf(stderr, "fourmiliere: --summary: %s\n", erreur.c_str());
+    return false;
+}
+
 int fusionner(const OptionsExperience& e) {
     Table table;
     std::string erreur;
@@ -78,6 +90,7 @@ int fusionner(const OptionsExperience& e) {
             return 1;
         }
         table.entete = partie.entete;
+        table.axes = partie.axes;
         for (auto& [cle, ligne] : partie.lignes) {
             const auto [place, nouvelle] = table.lignes.emplace(cle, ligne);
             if (!nouvelle && place->second != ligne) {
@@ -97,6 +110,7 @@ int fusionner(const OptionsExperience& e) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         statut = 1;
     }
+    if (!resumer(e, texte_de(table))) statut = 1;
     return signal_recu != 0 ? 128 + signal_recu : statut;
 }
 
@@ -201,6 +215,7 @@ bool fichier_ordinaire(const std::string& chemin) {
 // table's), empty for those not made yet.
 struct TableBalayage {
     std::string entete;
+    Axes axes;
     std::vector<std::string> lignes;
     std::size_t faites = 0;
 
@@ -227,17 +242,19 @@ bool reprendre(const OptionsExperience& e, const std::string& sortie, const Plan
         return false;
     }
     if (avant.entete != table.entete) {
-        std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (--timings %s)\n",
-                     texte_affichable(sortie).c_str(), e.secondes ? "was not given" : "was given");
+        if (avant.axes == table.axes)
+            std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (--timings %s)\n",
+                         texte_affichable(sortie).c_str(), e.secondes ? "was not given" : "was given");
+        else
+            std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (another sweep: its --set "
+                         "or --world differ)\n", texte_affichable(sortie).c_str());
         return false;
     }
     for (const std::string& a : abimees) std::fprintf(stderr, "fourmiliere: --resume: %s: made again\n", a.c_str());
     const auto colonnes = *champs_csv(std::string_view(avant.entete).substr(0, avant.entete.size() - 1));
-    const std::string script = texte_script(plan.touches);
     std::size_t refaites = 0;
     for (auto& [cle, ligne] : avant.lignes) {
-        const auto j = cle.cycles == plan.cycles && cle.touches == script ? plan.indice(cle.fourmis, cle.graine)
-                                                                          : std::nullopt;
+        const auto j = plan.indice(cle);
         if (!j) {
             std::fprintf(stderr,
                          "fourmiliere: --resume: %s holds a run that is not one of this sweep (%lld ants, "
@@ -318,7 +335,8 @@ struct Balayage {
             l += t;
         }
         const auto champs = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
-        if (champs && champs->size() > 5 && (*champs)[5] != "0") ++echecs;
+        const std::size_t statut = colonne_fin(table.axes) + 1;
+        if (champs && champs->size() > statut && (*champs)[statut] != "0") ++echecs;
         table.poser(a_faire[i], std::move(l));
         ++nouvelles;
         secondes_courses += s;
@@ -364,6 +382,7 @@ int balayer(const OptionsExperience& e, TableBalayage& table, const Plan& plan,
         std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
         statut = 1;
     }
+    if (!resumer(e, table.texte())) statut = 1;
     return signal_balayage ? 128 + signal_balayage : statut;
 }
 
@@ -372,6 +391,7 @@ int balayer(const OptionsExperience& e, TableBalayage& table, const Plan& plan,
 int verifier_table(const OptionsExperience& e) {
     std::vector<SortieDemandee> sorties{{"--out", e.sortie.value_or("-")}};
     if (e.trace) sorties.push_back({"--plot", *e.trace});
+    if (e.resume) sorties.push_back({"--summary", *e.resume});
     std::string erreur;
     const int statut = verifier_sorties(sorties, erreur);
     if (statut != 0) std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
@@ -383,11 +403,23 @@ int verifier_table(const OptionsExperience& e) {
 int executer_experience(const OptionsExperience& e) {
     if (e.fusion) return fusionner(e);
     // Counted before anything is made of it.
-    const Plan plan{e.fourmis, e.graines, e.cycles, e.touches, e.part.value_or(Part{})};
+    const Plan plan{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{})};
     if (plan.taille() > COURSES_MAX) {
         std::fprintf(stderr, "fourmiliere: %zu runs is too many for one sweep (at most %zu)\n", plan.taille(),
                      COURSES_MAX);
         return 2;
+    }
+    // Every world read and checked before anything runs; the workers take
+    // them from memory, so that a picture changed meanwhile changes no run.
+    ReglagesTravail r;
+    for (const std::string& m : e.mondes) {
+        std::string erreur;
+        auto monde = charger_monde(m, erreur);
+        if (!monde) {
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            return 2;
+        }
+        r.mondes.emplace(m, std::move(*monde));
     }
     const std::string instantanes = e.instantanes.value_or(""), statistiques = e.statistiques.value_or("");
     if (e.liste) return lister(plan, instantanes, statistiques);
@@ -404,13 +436,14 @@ int executer_experience(const OptionsExperience& e) {
     nettoyer_restes_des_sorties({sortie, e.trace.value_or("-"), instantanes.empty() ? "-" : instantanes + "/",
                                  statistiques.empty() ? "-" : statistiques + "/"});
     TableBalayage table;
-    table.entete = entete_csv(e.secondes);
+    for (const AxeParametre& a : e.parametres) table.axes.parametres.push_back(a.parametre);
+    table.axes.monde = !e.mondes.empty();
+    table.entete = entete_csv(e.secondes, table.axes);
     table.lignes.resize(plan.taille());
     if (e.reprise && std::filesystem::exists(sortie) && !reprendre(e, sortie, plan, table)) return 1;
     std::vector<std::size_t> a_faire;
     for (std::size_t j = 0; j < plan.taille(); ++j)
         if (table.lignes[j].empty()) a_faire.push_back(j);
-    ReglagesTravail r;
     r.travailleurs = e.travailleurs.value_or(coeurs_disponibles());
     r.instantanes = instantanes;
     r.statistiques = statistiques;

@@ -1,5 +1,6 @@
 #include "program/experience_ligne.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -9,8 +10,10 @@ namespace fm {
 
 namespace {
 
-const char* const COLONNES =
-    "ants,seed,cycles,keys,end,status,cycle,big_block,small_block,crumbs,"
+// The run's own columns, then those of its axes, then what it gave.
+const char* const COLONNES_COURSE = "ants,seed,cycles,keys";
+const char* const COLONNES_FIN =
+    "end,status,cycle,big_block,small_block,crumbs,"
     "at_nest,searching,remembering,wall,lost,half_food_cycle,nine_tenths_food_cycle,ant_steps,message";
 
 const char* nom_fin(Fin f) {
@@ -42,8 +45,41 @@ std::string facultatif(const std::optional<std::int64_t>& v) { return v ? std::t
 
 }  // namespace
 
-std::string entete_csv(bool secondes) {
-    std::string e = COLONNES;
+Axes axes_de(const Course& c) {
+    Axes a;
+    for (const Reglage& r : c.reglages) a.parametres.push_back(r.parametre);
+    a.monde = !c.monde.empty();
+    return a;
+}
+
+std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
+    const auto course = champs_csv(COLONNES_COURSE);
+    if (entete.size() < course->size() || !std::equal(course->begin(), course->end(), entete.begin()))
+        return std::nullopt;
+    Axes a;
+    std::size_t i = course->size();
+    std::size_t suivant = 0;  // the place in the table a parameter may take
+    for (; i < entete.size(); ++i) {
+        const DescriptionParametre* d = parametre_nomme(entete[i]);
+        if (d == nullptr || rang_parametre(d) < suivant) break;
+        suivant = rang_parametre(d) + 1;
+        a.parametres.push_back(d);
+    }
+    if (i < entete.size() && entete[i] == "world") {
+        a.monde = true;
+        ++i;
+    }
+    const auto fin = champs_csv(COLONNES_FIN);
+    if (entete.size() - i < fin->size() || !std::equal(fin->begin(), fin->end(), entete.begin() + static_cast<std::ptrdiff_t>(i)))
+        return std::nullopt;
+    return a;
+}
+
+std::string entete_csv(bool secondes, const Axes& axes) {
+    std::string e = COLONNES_COURSE;
+    for (const DescriptionParametre* d : axes.parametres) e.append(",").append(d->nom);
+    if (axes.monde) e.append(",world");
+    e.append(",").append(COLONNES_FIN);
     e.append(secondes ? ",seconds\n" : "\n");
     return e;
 }
@@ -51,8 +87,10 @@ std::string entete_csv(bool secondes) {
 std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes) {
     const Course& c = r.course;
     std::string l = std::to_string(c.fourmis) + ',' + std::to_string(c.graine) + ',' +
-                    std::to_string(c.cycles) + ',' + champ(texte_script(c.touches)) + ',' +
-                    nom_fin(r.fin) + ',' + std::to_string(r.statut) + ',';
+                    std::to_string(c.cycles) + ',' + champ(texte_script(c.touches)) + ',';
+    for (const Reglage& g : c.reglages) l += texte_valeur(*g.parametre, g.valeur) + ',';
+    if (!c.monde.empty()) l += champ(c.monde) + ',';
+    l += std::string(nom_fin(r.fin)) + ',' + std::to_string(r.statut) + ',';
     if (r.fin != Fin::plantage) l += std::to_string(r.cycle);
     l += ',';
     if (r.complet) {
@@ -112,14 +150,29 @@ std::optional<std::vector<std::string>> champs_csv(std::string_view ligne) {
     return champs;
 }
 
-std::optional<Cle> cle_de(const std::vector<std::string>& champs) {
-    if (champs.size() < 4) return std::nullopt;
+std::optional<Cle> cle_de(const std::vector<std::string>& champs, const Axes& axes) {
+    if (champs.size() < colonne_fin(axes)) return std::nullopt;
     const auto f = entier_decimal(champs[0], 0, INT64_MAX), g = entier_decimal(champs[1], 0, INT64_MAX),
                c = entier_decimal(champs[2], 0, INT64_MAX);
     if (!f || !g || !c) return std::nullopt;
-    return Cle{*f, *g, *c, champs[3]};
+    Cle cle{*f, {}, {}, *g, *c, champs[3]};
+    std::size_t i = 4;
+    for (const DescriptionParametre* d : axes.parametres) {
+        std::int16_t v = 0;
+        if (!lire_valeur(*d, champs[i++], v).empty()) return std::nullopt;
+        cle.valeurs.push_back(v);
+    }
+    if (axes.monde) {
+        cle.monde = champs[i];
+        if (cle.monde.empty()) return std::nullopt;
+    }
+    return cle;
 }
 
-Cle cle_de(const Course& c) { return Cle{c.fourmis, c.graine, c.cycles, texte_script(c.touches)}; }
+Cle cle_de(const Course& c) {
+    Cle cle{c.fourmis, {}, c.monde, c.graine, c.cycles, texte_script(c.touches)};
+    for (const Reglage& r : c.reglages) cle.valeurs.push_back(r.valeur);
+    return cle;
+}
 
 }  // namespace fm

@@ -38,9 +38,26 @@ struct ResultatCourse {
     std::string message;                 // why it failed, one line
 };
 
+// The columns a sweep adds after `keys`, before `end`: one for each
+// parameter it sets (named as the parameter), in the table's order, then
+// `world` when it has worlds. None for the colony's own model.
+struct Axes {
+    std::vector<const DescriptionParametre*> parametres;
+    bool monde = false;
+    bool operator==(const Axes&) const = default;
+    std::size_t nombre() const { return parametres.size() + (monde ? 1 : 0); }
+};
+// The columns of a run's row (the sweep's runs all have the same).
+Axes axes_de(const Course& c);
+// Those of a header line's fields; nothing when its columns are not a table's.
+std::optional<Axes> axes_entete(const std::vector<std::string>& entete);
+// Where `end` stands (and `status` after it) in a row with these columns.
+inline std::size_t colonne_fin(const Axes& a) { return 4 + a.nombre(); }
+
 // The header line, with the seconds column or without, line end included.
-std::string entete_csv(bool secondes);
-// One row, line end included; `secondes` only when the column is there.
+std::string entete_csv(bool secondes, const Axes& axes = {});
+// One row, line end included, its columns those of axes_de(r.course);
+// `secondes` only when the column is there.
 std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes = std::nullopt);
 
 // The fields of one CSV line (quotes as in RFC 4180, no line end inside a
@@ -48,13 +65,18 @@ std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes = 
 std::optional<std::vector<std::string>> champs_csv(std::string_view ligne);
 
 // What orders the rows and tells a run: the parameters of a row, read from
-// its first four fields; nothing when they are not a run's.
+// its first four fields and those of its axes; nothing when they are not a
+// run's. The rows go in the order of the runs: ants, the parameters' values,
+// the world, the seed.
 struct Cle {
-    std::int64_t fourmis = 0, graine = 0, cycles = 0;
+    std::int64_t fourmis = 0;
+    std::vector<std::int64_t> valeurs;  // of the parameters set
+    std::string monde;
+    std::int64_t graine = 0, cycles = 0;
     std::string touches;
     auto operator<=>(const Cle&) const = default;
 };
-std::optional<Cle> cle_de(const std::vector<std::string>& champs);
+std::optional<Cle> cle_de(const std::vector<std::string>& champs, const Axes& axes = {});
 Cle cle_de(const Course& c);
 
 }  // namespace fm

@@ -1,8 +1,10 @@
 #include "program/experience_plan.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "program/decimal.hpp"
+#include "program/experience_ligne.hpp"
 
 namespace fm {
 
@@ -88,35 +90,172 @@ std::optional<Part> lire_part(std::string_view texte, std::string& erreur) {
     return Part{*i, *n};
 }
 
+std::optional<AxeParametre> lire_axe(std::string_view texte, std::string& erreur) {
+    const std::size_t egal = texte.find('=');
+    const std::string nom(texte.substr(0, egal));
+    AxeParametre a;
+    a.parametre = parametre_nomme(nom);
+    if (a.parametre == nullptr) {
+        erreur = nom.empty() ? "--set takes NAME=LIST, not '" + std::string(texte) + "'"
+                             : "unknown parameter '" + nom + "'";
+        return std::nullopt;
+    }
+    if (egal == std::string_view::npos) {
+        erreur = nom + " needs values: --set " + nom + "=LIST";
+        return std::nullopt;
+    }
+    const std::string_view liste = texte.substr(egal + 1);
+    const DescriptionParametre& d = *a.parametre;
+    if (!d.interrupteur) {
+        const auto valeurs = lire_liste(liste, d.min, d.max, nom, erreur);
+        if (!valeurs) return std::nullopt;
+        for (const std::int64_t v : *valeurs) a.valeurs.push_back(static_cast<std::int16_t>(v));
+        return a;
+    }
+    // A switch: on and off, as many times as one likes.
+    bool pris[2] = {false, false};
+    std::size_t debut = 0;
+    for (;;) {
+        const std::size_t virgule = std::min(liste.find(',', debut), liste.size());
+        std::int16_t v = 0;
+        erreur = lire_valeur(d, liste.substr(debut, virgule - debut), v);
+        if (!erreur.empty()) return std::nullopt;
+        pris[v] = true;
+        if (virgule == liste.size()) break;
+        debut = virgule + 1;
+    }
+    for (std::int16_t v = 0; v <= 1; ++v)
+        if (pris[v]) a.valeurs.push_back(v);
+    return a;
+}
+
+namespace {
+
+// What names a world's runs' files: its file's name without the extension.
+std::string racine_monde(const std::string& chemin) {
+    const std::size_t barre = chemin.find_last_of('/');
+    std::string nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
+    const std::size_t point = nom.find_last_of('.');
+    if (point != std::string::npos && point > 0) nom.resize(point);
+    return nom;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> lire_mondes(std::string_view texte, std::string& erreur) {
+    std::vector<std::string> mondes;
+    std::size_t debut = 0;
+    for (int element = 1;; ++element) {
+        const std::size_t virgule = std::min(texte.find(',', debut), texte.size());
+        const std::string m(texte.substr(debut, virgule - debut));
+        if (m.empty()) {
+            erreur = "--world: item " + std::to_string(element) + " is empty (FILE.png,FILE.png,...)";
+            return std::nullopt;
+        }
+        mondes.push_back(m);
+        if (virgule == texte.size()) break;
+        debut = virgule + 1;
+    }
+    std::sort(mondes.begin(), mondes.end());
+    mondes.erase(std::unique(mondes.begin(), mondes.end()), mondes.end());
+    for (std::size_t i = 0; i < mondes.size(); ++i)
+        for (std::size_t j = i + 1; j < mondes.size(); ++j)
+            if (racine_monde(mondes[i]) == racine_monde(mondes[j])) {
+                erreur = "--world: " + mondes[i] + " and " + mondes[j] +
+                         " have the same name, which names their runs' files";
+                return std::nullopt;
+            }
+    return mondes;
+}
+
+namespace {
+
+// a * b, or SIZE_MAX when it would not fit.
+std::size_t produit(std::size_t a, std::size_t b) {
+    if (b != 0 && a > SIZE_MAX / b) return SIZE_MAX;
+    return a * b;
+}
+
+}  // namespace
+
 std::size_t Plan::taille() const {
-    const std::size_t tout = fourmis.size() * graines.size();
+    std::size_t tout = produit(fourmis.size(), graines.size());
+    for (const AxeParametre& a : parametres) tout = produit(tout, a.valeurs.size());
+    tout = produit(tout, std::max<std::size_t>(mondes.size(), 1));
+    if (tout == SIZE_MAX) return SIZE_MAX;
     const auto n = static_cast<std::size_t>(part.nombre), i = static_cast<std::size_t>(part.numero - 1);
     return tout / n + (i < tout % n ? 1 : 0);
 }
 
+// The run of index k of the whole sweep: the ants the slowest to change,
+// then each parameter, the world, the seed the fastest.
 Course Plan::course(std::size_t j) const {
-    const std::size_t k = j * static_cast<std::size_t>(part.nombre) + static_cast<std::size_t>(part.numero - 1);
-    return {static_cast<int>(fourmis[k / graines.size()]), static_cast<unsigned int>(graines[k % graines.size()]),
-            cycles, touches};
+    std::size_t k = j * static_cast<std::size_t>(part.nombre) + static_cast<std::size_t>(part.numero - 1);
+    Course c;
+    c.graine = static_cast<unsigned int>(graines[k % graines.size()]);
+    k /= graines.size();
+    if (!mondes.empty()) {
+        c.monde = mondes[k % mondes.size()];
+        k /= mondes.size();
+    }
+    c.reglages.resize(parametres.size());
+    for (std::size_t a = parametres.size(); a-- > 0;) {
+        c.reglages[a] = {parametres[a].parametre, parametres[a].valeurs[k % parametres[a].valeurs.size()]};
+        k /= parametres[a].valeurs.size();
+    }
+    c.fourmis = static_cast<int>(fourmis[k]);
+    c.cycles = cycles;
+    c.touches = touches;
+    return c;
 }
 
-std::optional<std::size_t> Plan::indice(std::int64_t f, std::int64_t g) const {
-    const auto a = std::lower_bound(fourmis.begin(), fourmis.end(), f);
-    const auto b = std::lower_bound(graines.begin(), graines.end(), g);
-    if (a == fourmis.end() || *a != f || b == graines.end() || *b != g) return std::nullopt;
-    const std::size_t k = static_cast<std::size_t>(a - fourmis.begin()) * graines.size() +
-                          static_cast<std::size_t>(b - graines.begin());
+std::optional<std::size_t> Plan::indice(const Cle& cle) const {
+    if (cle.cycles != cycles || cle.touches != texte_script(touches) || cle.valeurs.size() != parametres.size())
+        return std::nullopt;
+    const auto place = [](const auto& liste, const auto& v) -> std::optional<std::size_t> {
+        const auto i = std::find(liste.begin(), liste.end(), v);
+        if (i == liste.end()) return std::nullopt;
+        return static_cast<std::size_t>(i - liste.begin());
+    };
+    const auto a = place(fourmis, cle.fourmis);
+    if (!a) return std::nullopt;
+    std::size_t k = *a;
+    for (std::size_t p = 0; p < parametres.size(); ++p) {
+        std::optional<std::size_t> v;
+        for (std::size_t i = 0; i < parametres[p].valeurs.size(); ++i)
+            if (parametres[p].valeurs[i] == cle.valeurs[p]) v = i;
+        if (!v) return std::nullopt;
+        k = k * parametres[p].valeurs.size() + *v;
+    }
+    if (!mondes.empty()) {
+        std::optional<std::size_t> m;
+        for (std::size_t i = 0; i < mondes.size(); ++i) {
+            Course c;
+            c.monde = mondes[i];
+            if (cle_de(c).monde == cle.monde) m = i;
+        }
+        if (!m) return std::nullopt;
+        k = k * mondes.size() + *m;
+    } else if (!cle.monde.empty()) {
+        return std::nullopt;
+    }
+    const auto g = place(graines, cle.graine);
+    if (!g) return std::nullopt;
+    k = k * graines.size() + *g;
     const auto n = static_cast<std::size_t>(part.nombre);
     if (k % n != static_cast<std::size_t>(part.numero - 1)) return std::nullopt;
     return k / n;
 }
 
-std::vector<Course> plan(const std::vector<std::int64_t>& fourmis, const std::vector<std::int64_t>& graines,
-                         std::int64_t cycles, const std::vector<ToucheScript>& touches, Part part) {
-    const Plan p{fourmis, graines, cycles, touches, part};
+std::vector<Course> plan(const Plan& p) {
     std::vector<Course> courses;
     for (std::size_t j = 0; j < p.taille(); ++j) courses.push_back(p.course(j));
     return courses;
+}
+
+std::vector<Course> plan(const std::vector<std::int64_t>& fourmis, const std::vector<std::int64_t>& graines,
+                         std::int64_t cycles, const std::vector<ToucheScript>& touches, Part part) {
+    return plan(Plan{fourmis, {}, {}, graines, cycles, touches, part});
 }
 
 std::string texte_script(const std::vector<ToucheScript>& touches) {
@@ -140,13 +279,19 @@ std::string pour_le_shell(const std::string& argument) {
 }
 
 std::string nom_course(const Course& c, const char* extension) {
-    return "ants" + std::to_string(c.fourmis) + "_seed" + std::to_string(c.graine) + extension;
+    std::string n = "ants" + std::to_string(c.fourmis);
+    for (const Reglage& r : c.reglages) n += "_" + std::string(r.parametre->nom) + texte_valeur(*r.parametre, r.valeur);
+    if (!c.monde.empty()) n += "_world-" + racine_monde(c.monde);
+    return n + "_seed" + std::to_string(c.graine) + extension;
 }
 
 std::string commande_course(const std::string& programme, const Course& c, const std::string& instantanes,
                             const std::string& statistiques) {
     std::string l = pour_le_shell(programme) + " --headless --ants " + std::to_string(c.fourmis) +
                     " --seed " + std::to_string(c.graine) + " --cycles " + std::to_string(c.cycles);
+    for (const Reglage& r : c.reglages)
+        l += " --set " + std::string(r.parametre->nom) + "=" + texte_valeur(*r.parametre, r.valeur);
+    if (!c.monde.empty()) l += " --world " + pour_le_shell(c.monde);
     if (!c.touches.empty()) l += " --keys " + pour_le_shell(texte_script(c.touches));
     if (!instantanes.empty())
         l += " --snapshot " + pour_le_shell(instantanes + "/" + nom_course(c, ".png"));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/script_touches.hpp"
+#include "program/modele.hpp"
 
 namespace fm {
 
@@ -27,38 +28,65 @@ struct Part {
 };
 std::optional<Part> lire_part(std::string_view texte, std::string& erreur);
 
+// A parameter a sweep sets, with the values it takes in turn.
+struct AxeParametre {
+    const DescriptionParametre* parametre = nullptr;
+    std::vector<std::int16_t> valeurs;  // increasing, each once
+};
+
+// "NAME=LIST": the values of a parameter as --ants takes its numbers (within
+// the parameter's range), or on and off for a switch ("exchange=on,off").
+// Nothing on error, with the line that says why.
+std::optional<AxeParametre> lire_axe(std::string_view texte, std::string& erreur);
+
+// "F1,F2,...": the worlds' files, in the order of their names, each once;
+// nothing, with the line that says why, when one is empty or two have the
+// same file name (they would name the runs' files alike).
+std::optional<std::vector<std::string>> lire_mondes(std::string_view texte, std::string& erreur);
+
 // One run of a sweep: what makes it, all of it.
 struct Course {
     int fourmis = 0;
     unsigned int graine = 0;
     std::int64_t cycles = 0;
     std::vector<ToucheScript> touches;
+    std::vector<Reglage> reglages = {};  // the parameters the sweep sets, in the table's order
+    std::string monde = {};              // the world's file; empty: the colony's own scene
 };
 
 // The most runs one sweep may hold.
 constexpr std::size_t COURSES_MAX = 1'000'000;
 
+// A run's key (experience_ligne.hpp).
+struct Cle;
+
 // The runs of a sweep without holding them: every number of ants with every
-// seed, ants first then seed, in increasing order; of these, only the part
-// asked for (run k, from 0, is in part k mod N + 1). Counted at once, each
-// made when it is needed, so that a sweep holds its lists and its key script
-// once whatever its size.
+// value of each parameter, every world and every seed, in that order (the
+// ants first, the seed last), each in increasing order; of these, only the
+// part asked for (run k, from 0, is in part k mod N + 1). Counted at once,
+// each made when it is needed, so that a sweep holds its lists and its key
+// script once whatever its size.
 struct Plan {
-    std::vector<std::int64_t> fourmis, graines;  // sorted, each once
+    std::vector<std::int64_t> fourmis;
+    std::vector<AxeParametre> parametres;  // in the table's order
+    std::vector<std::string> mondes;       // none: the colony's own scene
+    std::vector<std::int64_t> graines;
     std::int64_t cycles = 0;
     std::vector<ToucheScript> touches;
     Part part;
 
-    // The runs of the part.
+    // The runs of the part (SIZE_MAX when there are more than that).
     std::size_t taille() const;
     // Run j of the part, from 0.
     Course course(std::size_t j) const;
-    // Where the run of `f` ants, seed `g` is in the part (the cycles and keys
-    // being the plan's); nothing when it is not one of its runs.
-    std::optional<std::size_t> indice(std::int64_t f, std::int64_t g) const;
+    // Where the run of that key is in the part; nothing when it is not one
+    // of its runs.
+    std::optional<std::size_t> indice(const Cle& cle) const;
 };
 
 // All the runs of the plan, in their order.
+std::vector<Course> plan(const Plan& p);
+// The same without parameters or worlds.
 std::vector<Course> plan(const std::vector<std::int64_t>& fourmis, const std::vector<std::int64_t>& graines,
                          std::int64_t cycles, const std::vector<ToucheScript>& touches, Part part);
 
@@ -69,11 +97,13 @@ std::string texte_script(const std::vector<ToucheScript>& touches);
 // characters, in single quotes otherwise.
 std::string pour_le_shell(const std::string& argument);
 
-// The name of a run's files: "ants25_seed7" and the extension.
+// The name of a run's files: "ants25_seed7" and the extension; with the
+// parameters and the world it is given, "ants25_rest10_exchangeoff_world-maze_seed7".
 std::string nom_course(const Course& c, const char* extension);
 
 // The run as one command line of the program alone: `programme --headless
-// --ants A --seed S --cycles C [--keys K] [--snapshot F] [--stats F] --result -`,
+// --ants A --seed S --cycles C [--set N=V ...] [--world W] [--keys K]
+// [--snapshot F] [--stats F] --result -`,
 // every argument quoted for the shell. The snapshot goes to
 // `instantanes`/name.png and the statistics to `statistiques`/name.csv when
 // those folders are not empty.

@@ -145,17 +145,20 @@ bool lire_table(std::istream& flux, const std::string& nom, Table& table, std::s
         if (ligne.empty()) continue;
         ligne += '\n';
         if (table.entete.empty()) {
-            if (ligne != entete_csv(false) && ligne != entete_csv(true)) {
+            const auto noms = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
+            const auto axes = noms ? axes_entete(*noms) : std::nullopt;
+            if (!axes || (ligne != entete_csv(false, *axes) && ligne != entete_csv(true, *axes))) {
                 erreur = lieu + ": not the header of an experiment's table";
                 return false;
             }
             table.entete = ligne;
-            colonnes = *champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
+            table.axes = *axes;
+            colonnes = *noms;
             continue;
         }
         if (ligne == table.entete) continue;
         const auto champs = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
-        const std::optional<Cle> cle = champs ? cle_de(*champs) : std::nullopt;
+        const std::optional<Cle> cle = champs ? cle_de(*champs, table.axes) : std::nullopt;
         if (!cle) {
             erreur = lieu + ": not a row of this table";
             return false;

@@ -13,6 +13,7 @@ namespace fm {
 
 struct Table {
     std::string entete;                 // line end included
+    Axes axes;                          // the columns of the parameters and the world
     std::map<Cle, std::string> lignes;  // the rows in their order, line ends included
 };
 

@@ -98,12 +98,18 @@ std::string ligne_course(const Course& c, const ReglagesTravail& r) {
     o.graine = static_cast<unsigned short>(c.graine);
     o.cycles = c.cycles;
     o.touches = c.touches;
+    o.reglages = c.reglages;
+    const Monde* monde = nullptr;
+    if (!c.monde.empty()) {
+        o.monde = c.monde;
+        monde = &r.mondes.at(c.monde);
+    }
     if (!r.instantanes.empty()) o.instantane = r.instantanes + "/" + nom_course(c, ".png");
     if (!r.statistiques.empty()) o.statistiques = r.statistiques + "/" + nom_course(c, ".csv");
     ResultatCourse resultat;
     resultat.course = c;
     resultat.fin = Fin::erreur;
-    resultat.statut = executer(o, &resultat);
+    resultat.statut = executer(o, &resultat, monde);
     // A run that a signal ended (a worker stopped from outside) is no result
     // of its parameters: a crash, which --resume makes again.
     if (signal_recu != 0) {

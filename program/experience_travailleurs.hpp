@@ -5,10 +5,12 @@
 #include <csignal>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "program/experience_plan.hpp"
+#include "program/modele.hpp"
 
 namespace fm {
 
@@ -16,6 +18,7 @@ struct ReglagesTravail {
     int travailleurs = 1;
     std::string instantanes;   // the folder of the pictures, empty for none
     std::string statistiques;  // the folder of the statistics files, empty for none
+    std::map<std::string, Monde> mondes;  // the sweep's worlds, by the file a run names
 };
 
 // Told of each run as it ends, in the order they end: its index among

@@ -28,16 +28,17 @@ int ecrire_gif(GifFileType* gif, const GifByteType* octets, int n) {
 
 Film::~Film() { abandonner(); }
 
-bool Film::ouvrir(const std::string& chemin, int tous, std::string& erreur) {
+bool Film::ouvrir(const std::string& chemin, int tous, std::string& erreur, int zoom) {
     abandonner();
     if (!sortie_.ouvrir(chemin, erreur)) return false;
     tous_ = tous;
+    zoom_ = std::clamp(zoom, 1, 8);
     echec_ = 0;
     premiere_ = true;
     en_attente_ = false;
     montre_.assign(PIXELS, 0);
     attente_.assign(PIXELS, 0);
-    ligne_.assign(LARGEUR, 0);
+    ligne_.assign(static_cast<std::size_t>(LARGEUR * zoom_), 0);
     int err = 0;
     gif_ = EGifOpen(sortie_.flux(), ecrire_gif, &err);
     if (gif_ == nullptr) {
@@ -49,7 +50,7 @@ bool Film::ouvrir(const std::string& chemin, int tous, std::string& erreur) {
     GifColorType couleurs[16];
     for (int i = 0; i < 16; ++i) couleurs[i] = {palette_rgb[i][0], palette_rgb[i][1], palette_rgb[i][2]};
     ColorMapObject* palette = GifMakeMapObject(16, couleurs);
-    bool ok = palette != nullptr && EGifPutScreenDesc(gif_, LARGEUR, HAUTEUR, 4, 0, palette) == GIF_OK;
+    bool ok = palette != nullptr && EGifPutScreenDesc(gif_, LARGEUR * zoom_, HAUTEUR * zoom_, 4, 0, palette) == GIF_OK;
     GifFreeMapObject(palette);
     // Played in a loop.
     static const GifByteType netscape[] = "NETSCAPE2.0";
@@ -115,18 +116,21 @@ void Film::encoder(int delai) {
     gcb.TransparentColor = transparent;
     GifByteType extension[4];
     EGifGCBToExtension(&gcb, extension);
-    const int l = x1 - x0 + 1;
+    const int l = x1 - x0 + 1, z = zoom_;
     bool ok = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
-              EGifPutImageDesc(gif_, x0, y0, l, y1 - y0 + 1, false, nullptr) == GIF_OK;
+              EGifPutImageDesc(gif_, x0 * z, y0 * z, l * z, (y1 - y0 + 1) * z, false, nullptr) == GIF_OK;
     for (int y = y0; ok && y <= y1; ++y) {
         const std::uint8_t* a = &attente_[static_cast<std::size_t>(y) * LARGEUR];
         std::uint8_t* m = &montre_[static_cast<std::size_t>(y) * LARGEUR];
-        for (int x = x0; x <= x1; ++x)
-            ligne_[static_cast<std::size_t>(x - x0)] =
-                transparent != NO_TRANSPARENT_COLOR && a[x] == m[x] ? static_cast<std::uint8_t>(transparent)
-                                                                     : static_cast<std::uint8_t>(a[x] & 15);
+        for (int x = x0; x <= x1; ++x) {
+            const std::uint8_t c = transparent != NO_TRANSPARENT_COLOR && a[x] == m[x]
+                                       ? static_cast<std::uint8_t>(transparent)
+                                       : static_cast<std::uint8_t>(a[x] & 15);
+            for (int k = 0; k < z; ++k) ligne_[static_cast<std::size_t>((x - x0) * z + k)] = c;
+        }
         std::memcpy(m + x0, a + x0, static_cast<std::size_t>(l));
-        ok = EGifPutLine(gif_, ligne_.data(), l) == GIF_OK;
+        // A screen row is z rows of the movie.
+        for (int k = 0; ok && k < z; ++k) ok = EGifPutLine(gif_, ligne_.data(), l * z) == GIF_OK;
     }
     if (!ok) echec_ = errno ? errno : EIO;
     if (echec_ == EPIPE) lecteur_parti();

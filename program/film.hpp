@@ -20,8 +20,9 @@ public:
     Film& operator=(const Film&) = delete;
     ~Film();
 
-    // Opens the movie beside `chemin`, for a frame every `tous` cycles.
-    bool ouvrir(const std::string& chemin, int tous, std::string& erreur);
+    // Opens the movie beside `chemin`, for a frame every `tous` cycles, each
+    // screen pixel `zoom` x `zoom` (1 ... 8).
+    bool ouvrir(const std::string& chemin, int tous, std::string& erreur, int zoom = 1);
     // The graphics screen as it is now, as the next frame; `point` tells
     // where the run stands (the polls made), so that the end adds no frame
     // of the same moment.
@@ -41,6 +42,7 @@ private:
     EcritureEnCours sortie_;
     GifFileType* gif_ = nullptr;
     int tous_ = 10;
+    int zoom_ = 1;
     int echec_ = 0;  // errno of a failed write, EIO for an encoder error
     std::vector<std::uint8_t> montre_;   // the last frame written
     std::vector<std::uint8_t> attente_;  // the frame taken, written once its delay is known

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "platform/plateforme.hpp"
 #include "program/decimal.hpp"
+#include "platform/palette.hpp"
 #include "program/ecriture.hpp"
 #include "program/restes.hpp"
 
@@ -231,6 +233,29 @@ void abandonner_gnuplot() {
         ::close(fd);
     }
     ::rmdir(en_cours.dossier);
+}
+
+std::string couleur_gnuplot(std::uint8_t code) {
+    char t[32];
+    std::snprintf(t, sizeof t, "rgb '#%02X%02X%02X'", palette_rgb[code & 15][0], palette_rgb[code & 15][1],
+                  palette_rgb[code & 15][2]);
+    return t;
+}
+
+std::string allure_gnuplot() {
+    const std::string lettres = couleur_gnuplot(7), trait = couleur_gnuplot(8);
+    return "set border lc " + lettres + "\n"
+           "set grid lc " + trait + "\n"
+           "set key textcolor " + lettres + "\n"
+           "set xtics textcolor " + lettres + "\n"
+           "set ytics textcolor " + lettres + "\n"
+           "set xlabel textcolor " + lettres + "\n"
+           "set ylabel textcolor " + lettres + "\n"
+           "set title textcolor " + couleur_gnuplot(15) + "\n";
+}
+
+std::string serie_gnuplot(const SerieTrace& s, const char* style) {
+    return std::string("with ") + style + " lc " + couleur_gnuplot(s.couleur) + " title '" + s.nom + "'";
 }
 
 bool tracer_gnuplot(const std::string& chemin, const std::vector<std::pair<std::string, std::string>>& fichiers,

@@ -1,10 +1,22 @@
 #pragma once
 // Pictures drawn by gnuplot, for the plot of a run and of an experiment.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/figures.hpp"
+
 namespace fm {
+
+// The plots of the program look as the window does: black, grey axes and
+// text, each series in its colour of the palette (platform/figures.hpp).
+// The script's lines that set that look, for a terminal already set.
+std::string allure_gnuplot();
+// A colour code as gnuplot names it: rgb '#AA5500'.
+std::string couleur_gnuplot(std::uint8_t code);
+// "with lines lw 2 lc rgb '#AA5500' title 'big block'": a series drawn.
+std::string serie_gnuplot(const SerieTrace& s, const char* style = "lines lw 2");
 
 // Writes `fichiers` (name, content) and the script `trace.gp` into a private
 // temporary folder, runs gnuplot there on the script (no shell: nothing the

@@ -7,6 +7,8 @@ namespace fm {
 
 // 640 x 480, 8-bit palette; each pixel's value is its colour code.
 bool ecrire_png(std::FILE* f);
+// The same, each pixel `zoom` x `zoom` (1 ... 8): 640 zoom x 480 zoom.
+bool ecrire_png_agrandi(std::FILE* f, int zoom);
 
 // Tab-separated: header, then one line per ant 1 ... nb_fourmi.
 std::string texte_fourmis();

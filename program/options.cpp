@@ -16,7 +16,9 @@
 
 namespace fm {
 
-const char* const VERSION = "fourmiliere " FOURMILIERE_VERSION "\n";
+std::string texte_version() {
+    return "fourmiliere " FOURMILIERE_VERSION " (commit " + std::string(COMMIT) + ")\n";
+}
 
 namespace {
 
@@ -42,28 +44,15 @@ std::string touches() {
 const std::string EXPERIENCE_EN_BREF =
     "Experiments: fourmiliere experiment --ants LIST --seeds LIST --cycles N ...\n"
     "  runs many headless runs at once on every core and writes one CSV row per run;\n"
-    "  its options: fourmiliere experiment --help.";
+    "  its options: fourmiliere experiment --help.\n"
+    "Parameters: fourmiliere parameters lists those of --set, defaults and ranges.";
 
-void declarer(CLI::App& app, Options& o) {
-    app.name("fourmiliere");
-    app.description("  With no option, the colony runs in a window; the number of ants is typed there.");
-    app.footer(touches() + "\n" + EXPERIENCE_EN_BREF +
-               "\n\nExit status: 0 normal end, 1 fatal error or unwritable output, 2 bad command line.");
-    app.formatter(mise_en_page());
-    app.set_help_flag();  // --help is declared below, and answered by principal
-    app.allow_extras();   // so that `probleme` names the unknown argument
-
-    option_nombre(app, "--seed", o.graine, {0, 65535},
-                  "seed the random generator with N instead of the clock")
-        ->group(RUN);
-    option_nombre(app, "--cycles", o.cycles, {1, CYCLE_MAX}, "end the run at the end of cycle N")
-        ->group(RUN);
-    app.add_option("--replay", o.rejeu,
-                   "run again the session kept in FILE by --record: its number of ants, seed and "
-                   "keys, to its last cycle (in the window at the current pace, or with --headless)")
-        ->type_name("FILE")
-        ->group(RUN);
-
+// The options of the Outputs group.
+void declarer_sorties(CLI::App& app, Options& o) {
+    option_fichier(app, "--start-snapshot", o.instantane_depart,
+                   "once the scene is drawn, before the first cycle, write the graphics screen as a PNG: "
+                   "a world to edit for --world (- for stdout)")
+        ->group(OUTPUTS);
     option_fichier(app, "--snapshot", o.instantane,
                    "at the end, write the graphics screen as a PNG (- for stdout)")
         ->group(OUTPUTS);
@@ -92,6 +81,43 @@ void declarer(CLI::App& app, Options& o) {
     option_nombre(app, "--frame-every", o.images_tous, {1, 1'000'000, false},
                   "a frame of the movie every N cycles; 10 by default")
         ->group(OUTPUTS);
+    option_nombre(app, "--zoom", o.zoom, {1, 8},
+                  "each screen pixel N x N pixels in --snapshot and --movie (and the window's captures)")
+        ->group(OUTPUTS);
+}
+
+void declarer(CLI::App& app, Options& o) {
+    app.name("fourmiliere");
+    app.description("  With no option, the colony runs in a window; the number of ants is typed there.");
+    app.footer(touches() + "\n" + EXPERIENCE_EN_BREF +
+               "\n\nExit status: 0 normal end, 1 fatal error or unwritable output, 2 bad command line.");
+    app.formatter(mise_en_page());
+    app.set_help_flag();  // --help is declared below, and answered by principal
+    app.allow_extras();   // so that `probleme` names the unknown argument
+
+    option_nombre(app, "--seed", o.graine, {0, 65535},
+                  "seed the random generator with N instead of the clock")
+        ->group(RUN);
+    option_nombre(app, "--cycles", o.cycles, {1, CYCLE_MAX}, "end the run at the end of cycle N")
+        ->group(RUN);
+    option_reglage(app, o.reglages,
+                   "set a parameter of the colony's rules (repeatable; the list: fourmiliere parameters)")
+        ->group(RUN);
+    app.add_option("--world", o.monde,
+                   "the 640 x 480 picture FILE of the 16-colour palette as the scene, instead of the "
+                   "colony's walls and food (colour 15, the ants', is refused)")
+        ->type_name("FILE")
+        ->check(CLI::Validator(
+            [](std::string& t) { return t.empty() ? std::string("--world needs a file name") : std::string(); }, "",
+            "monde"))
+        ->group(RUN);
+    app.add_option("--replay", o.rejeu,
+                   "run again the session kept in FILE by --record: its number of ants, seed and "
+                   "keys, to its last cycle (in the window at the current pace, or with --headless)")
+        ->type_name("FILE")
+        ->group(RUN);
+
+    declarer_sorties(app, o);
     option_nombre(app, "--speed", o.vitesse, {0, 1'000'000'000, false, "a whole number of cycles a second"},
                   "at most N cycles a second, 0 for no limit; 200 by default")
         ->group(WINDOW);
@@ -131,6 +157,10 @@ bool verifier_course(const Options& o, std::string& erreur) {
             erreur = std::string(contraire) + " cannot go with --replay: the replay has its own seed, keys and last cycle";
             return false;
         }
+        if (!o.reglages.empty()) {
+            erreur = "--set cannot go with --replay: the replay has its own parameters";
+            return false;
+        }
         if (o.rejeu->empty()) {
             erreur = "--replay needs a file name";
             return false;
@@ -142,6 +172,10 @@ bool verifier_course(const Options& o, std::string& erreur) {
     }
     if (o.images_tous && !o.film) {
         erreur = "--frame-every is for --movie";
+        return false;
+    }
+    if (o.zoom && !o.film && !o.instantane && o.headless) {
+        erreur = "--zoom is for --snapshot and --movie";
         return false;
     }
     if (o.headless) {
@@ -167,7 +201,8 @@ bool verifier_course(const Options& o, std::string& erreur) {
     // One output at most on the standard output, or none could be read back.
     std::vector<std::string> sur_stdout;
     for (const auto& [nom, chemin] :
-         {std::pair{"--snapshot", &o.instantane}, std::pair{"--dump", &o.dump}, std::pair{"--stats", &o.statistiques},
+         {std::pair{"--start-snapshot", &o.instantane_depart}, std::pair{"--snapshot", &o.instantane},
+          std::pair{"--dump", &o.dump}, std::pair{"--stats", &o.statistiques},
           std::pair{"--plot", &o.trace}, std::pair{"--record", &o.enregistrement}, std::pair{"--movie", &o.film},
           std::pair{"--result", &o.resultat}})
         if (*chemin && **chemin == "-") sur_stdout.push_back(nom);
@@ -191,6 +226,10 @@ std::string usage() {
     CLI::App app;
     declarer(app, o);
     return app.help();
+}
+
+std::string renvoi_aide(bool experience) {
+    return experience ? "see fourmiliere experiment --help\n" : "see fourmiliere --help\n";
 }
 
 std::optional<Options> lire_options(int argc, const char* const* argv, std::string& erreur) {

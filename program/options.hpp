@@ -8,6 +8,7 @@
 #include "platform/script_touches.hpp"
 #include "program/decimal.hpp"
 #include "program/experience_plan.hpp"
+#include "program/modele.hpp"
 
 namespace fm {
 
@@ -17,6 +18,8 @@ struct OptionsExperience {
     std::vector<std::int64_t> graines;          // --seeds
     std::int64_t cycles = 0;                    // --cycles
     std::vector<ToucheScript> touches;          // --keys
+    std::vector<AxeParametre> parametres;       // --set NAME=LIST, in the table's order
+    std::vector<std::string> mondes;            // --world LIST, in the order of their names
     std::optional<std::string> sortie;          // --out, the standard output by default
     std::optional<int> travailleurs;            // --jobs
     bool secondes = false;                      // --timings
@@ -28,6 +31,7 @@ struct OptionsExperience {
     bool fusion = false;                        // --merge
     std::vector<std::string> fichiers;          // the tables to merge
     std::optional<std::string> trace;           // --plot
+    std::optional<std::string> resume;          // --summary
     bool aide = false;
 };
 
@@ -39,6 +43,9 @@ struct Options {
     std::optional<unsigned short> graine;   // --seed
     std::int64_t cycles = 0;                // --cycles, 0 when not given
     std::vector<ToucheScript> touches;      // --keys
+    std::vector<Reglage> reglages;          // --set, in the table's order
+    std::optional<std::string> monde;       // --world
+    std::optional<std::string> instantane_depart;  // --start-snapshot
     std::optional<std::string> instantane;  // --snapshot
     std::optional<std::string> dump;        // --dump
     std::optional<std::string> statistiques;  // --stats
@@ -47,6 +54,7 @@ struct Options {
     std::optional<std::string> enregistrement;  // --record
     std::optional<std::string> film;        // --movie
     std::optional<int> images_tous;         // --frame-every
+    std::optional<int> zoom;                // --zoom
     std::optional<std::string> rejeu;       // --replay
     std::optional<int> vitesse;             // --speed
     std::optional<int> echelle;             // --scale
@@ -66,7 +74,12 @@ std::optional<std::vector<ToucheScript>> lire_script(const std::string& texte, s
 std::string usage();
 // The help of the experiment subcommand.
 std::string usage_experience();
+// The line a refused command line ends with, that points to the help.
+std::string renvoi_aide(bool experience = false);
 
-extern const char* const VERSION;
+// What --version prints: the version and the commit the program was built
+// from (COMMIT, a source written at build time).
+std::string texte_version();
+extern const char* const COMMIT;
 
 }  // namespace fm

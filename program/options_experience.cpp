@@ -16,8 +16,9 @@ namespace {
 void declarer_experience(CLI::App& app, OptionsExperience& e) {
     app.name("fourmiliere experiment");
     app.description(
-        "  Runs the colony headless for every number of ants with every seed, on all\n"
-        "  cores, and writes one CSV row per run, in the order of the parameters.");
+        "  Runs the colony headless for every number of ants with every seed (and every\n"
+        "  value of the parameters set, every world), on all cores, and writes one CSV\n"
+        "  row per run, in the order of the parameters.");
     app.footer("Exit status: 0 every run made (failed runs are rows), 1 an unwritable output\n"
                "or a table that cannot be read, 2 bad command line, 130 interrupted (the rows\n"
                "of the finished runs are written).");
@@ -28,6 +29,25 @@ void declarer_experience(CLI::App& app, OptionsExperience& e) {
     option_liste(app, "--ants", e.fourmis, 1, 999, "numbers of ants, e.g. 25,100,250-999:250")->group(SWEEP);
     option_liste(app, "--seeds", e.graines, 0, 65535, "seeds, e.g. 1-200")->group(SWEEP);
     option_nombre(app, "--cycles", e.cycles, {1, CYCLE_MAX, false}, "each run ends at the end of cycle N")
+        ->group(SWEEP);
+    option_axe(app, e.parametres,
+               "a parameter of the colony's rules and its values, as a list like --ants (on,off for a "
+               "switch): each value with every other setting, one column in the table (repeatable; the "
+               "list: fourmiliere parameters)")
+        ->group(SWEEP);
+    const CLI::Validator mondes(
+        [&e](std::string& texte) -> std::string {
+            std::string erreur;
+            auto lu = lire_mondes(texte, erreur);
+            if (!lu) return erreur;
+            e.mondes = std::move(*lu);
+            return {};
+        },
+        "", "mondes");
+    app.add_option("--world", "worlds as for --world of a run, F1.png,F2.png,...: each with every other "
+                              "setting, their file in the column world")
+        ->type_name("LIST")
+        ->check(mondes)
         ->group(SWEEP);
     option_script(app, e.touches, "the key script of every run, as for --headless")->group(SWEEP);
     option_nombre(app, "--jobs", e.travailleurs, {1, 4096},
@@ -45,7 +65,12 @@ void declarer_experience(CLI::App& app, OptionsExperience& e) {
         ->group(TABLE);
     option_fichier(app, "--plot", e.trace,
                    "draw the cycles to clear half and nine tenths of the food against the number of "
-                   "ants, with gnuplot (FILE.png or FILE.svg)")
+                   "ants, every run counted: median and quartiles, with gnuplot (FILE.png, .svg or .pdf)")
+        ->group(TABLE);
+
+    option_fichier(app, "--summary", e.resume,
+                   "write the summary of the table (see fourmiliere summary --help) once it is made "
+                   "(- for stdout)")
         ->group(TABLE);
 
     app.add_flag("--list", e.liste,
@@ -86,8 +111,12 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
         return false;
     };
     if (e.fusion) {
-        if (refuser("--merge", {"--ants", "--seeds", "--cycles", "--keys", "--jobs", "--resume", "--timings",
-                                "--snapshots", "--stats-dir", "--list", "--shard"}))
+        if (e.resume == "-" && e.sortie.value_or("-") == "-") {
+            erreur = "--summary - and the table cannot both go to the standard output: --out FILE";
+            return std::nullopt;
+        }
+        if (refuser("--merge", {"--ants", "--seeds", "--cycles", "--set", "--world", "--keys", "--jobs", "--resume",
+                                "--timings", "--snapshots", "--stats-dir", "--list", "--shard"}))
             return std::nullopt;
         if (e.fichiers.empty()) {
             erreur = "--merge needs the tables to merge";
@@ -104,8 +133,12 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
             erreur = std::string("an experiment needs ") + nom;
             return std::nullopt;
         }
-    if (e.liste && refuser("--list", {"--out", "--jobs", "--resume", "--timings", "--plot"}))
+    if (e.liste && refuser("--list", {"--out", "--jobs", "--resume", "--timings", "--plot", "--summary"}))
         return std::nullopt;
+    if (e.resume == "-" && e.sortie.value_or("-") == "-") {
+        erreur = "--summary - and the table cannot both go to the standard output: --out FILE";
+        return std::nullopt;
+    }
     if (e.reprise && e.sortie.value_or("-") == "-") {
         erreur = "--resume needs the table in a file: --out FILE";
         return std::nullopt;
@@ -119,7 +152,7 @@ bool trace_connu(const std::string& t) {
         const std::string f = fin;
         return t.size() > f.size() && t.compare(t.size() - f.size(), f.size(), f) == 0;
     };
-    return finit(".png") || finit(".svg");
+    return finit(".png") || finit(".svg") || finit(".pdf");
 }
 
 }  // namespace
@@ -131,7 +164,7 @@ std::optional<OptionsExperience> lire_experience(int argc, const char* const* ar
     if (!lire_arguments(app, argc, argv, erreur)) return std::nullopt;
     auto verifiee = verifier_experience(app, std::move(e), erreur);
     if (verifiee && verifiee->trace && !trace_connu(*verifiee->trace)) {
-        erreur = "--plot draws a .png or a .svg file, not '" + *verifiee->trace + "'";
+        erreur = "--plot draws a .png, .svg or .pdf file, not '" + *verifiee->trace + "'";
         return std::nullopt;
     }
     return verifiee;

@@ -47,6 +47,40 @@ CLI::Option* option_liste(CLI::App& app, const std::string& nom, std::vector<std
         ->check(liste);
 }
 
+CLI::Option* option_reglage(CLI::App& app, std::vector<Reglage>& reglages, const std::string& aide) {
+    const CLI::Validator reglage(
+        [&reglages](std::string& texte) -> std::string {
+            std::string erreur;
+            return ajouter_reglage(texte, reglages, erreur) ? std::string() : erreur;
+        },
+        "", "reglage");
+    return app.add_option("--set", aide)
+        ->type_name("NAME=VALUE")
+        ->check(reglage)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+CLI::Option* option_axe(CLI::App& app, std::vector<AxeParametre>& axes, const std::string& aide) {
+    const CLI::Validator axe(
+        [&axes](std::string& texte) -> std::string {
+            std::string erreur;
+            auto a = lire_axe(texte, erreur);
+            if (!a) return erreur;
+            const auto place = std::find_if(axes.begin(), axes.end(), [&](const AxeParametre& autre) {
+                return rang_parametre(autre.parametre) >= rang_parametre(a->parametre);
+            });
+            if (place != axes.end() && place->parametre == a->parametre)
+                return std::string(a->parametre->nom) + " is set twice";
+            axes.insert(place, std::move(*a));
+            return {};
+        },
+        "", "axe");
+    return app.add_option("--set", aide)
+        ->type_name("NAME=LIST")
+        ->check(axe)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
 // A folder where files are written, one per run.
 CLI::Option* option_dossier(CLI::App& app, const std::string& nom, std::optional<std::string>& cible,
                             const std::string& aide) {
@@ -105,7 +139,8 @@ public:
 // The arguments as CLI11 is to read them (last first), and the problem found
 // on the way that ends them, if any. CLI11 reads a command line otherwise than
 // this program always has in three ways, set right here: it lets an option be
-// given twice (it keeps one value, or counts a flag), it lets a flag take a
+// given twice (it keeps one value, or counts a flag; --set alone is given
+// again, for another parameter), it lets a flag take a
 // value ("--headless=yes" for true), and it reads "--name=" as "--name" with
 // the next argument as its value, where an empty value is meant. The scan
 // follows CLI11's reading: an option of the program that takes a value takes
@@ -132,7 +167,9 @@ Arguments preparer(const CLI::App& app, int argc, const char* const* argv) {
             a.args.push_back(arg);  // CLI11 leaves it aside: see `inattendu`
             continue;
         }
-        if (std::find(vues.begin(), vues.end(), opt) != vues.end()) {
+        // --set is given once per parameter.
+        const bool repetable = opt->get_multi_option_policy() == CLI::MultiOptionPolicy::TakeAll;
+        if (!repetable && std::find(vues.begin(), vues.end(), opt) != vues.end()) {
             a.probleme = nom + " is given twice";
             break;
         }

@@ -71,6 +71,14 @@ CLI::Option* option_script(CLI::App& app, std::vector<ToucheScript>& touches, co
 CLI::Option* option_liste(CLI::App& app, const std::string& nom, std::vector<std::int64_t>& cible,
                           std::int64_t min, std::int64_t max, const std::string& aide);
 
+// --set NAME=VALUE, which may be given again for another parameter: each
+// checked by ajouter_reglage into `reglages`.
+CLI::Option* option_reglage(CLI::App& app, std::vector<Reglage>& reglages, const std::string& aide);
+
+// --set NAME=LIST of an experiment, given again for another parameter: each
+// read by lire_axe into `axes`, kept in the table's order.
+CLI::Option* option_axe(CLI::App& app, std::vector<AxeParametre>& axes, const std::string& aide);
+
 // A folder where files are written, one per run.
 CLI::Option* option_dossier(CLI::App& app, const std::string& nom, std::optional<std::string>& cible,
                             const std::string& aide);

@@ -63,6 +63,18 @@ int valeur_hex(char c) {
     return -1;
 }
 
+// Eight lower-case hex digits, as hex8 writes them.
+std::optional<std::uint32_t> entier_hex8(std::string_view s) {
+    if (s.size() != 8) return std::nullopt;
+    std::uint32_t v = 0;
+    for (const char c : s) {
+        const int h = valeur_hex(c);
+        if (h < 0) return std::nullopt;
+        v = v << 4 | static_cast<std::uint32_t>(h);
+    }
+    return v;
+}
+
 std::optional<char> lire_touche(std::string_view s) {
     if (s.size() == 1 && static_cast<unsigned char>(s[0]) > 0x20 && static_cast<unsigned char>(s[0]) < 0x7F)
         return s[0];
@@ -83,9 +95,14 @@ struct Lecture {
     std::size_t debut = 0;  // of the line being read
     int numero = 0;
     std::string_view ligne;
+    bool rendue = false;  // the line read is to be read again
 
     // The next line, without its end; false at the end of the text.
     bool suivante() {
+        if (rendue) {
+            rendue = false;
+            return true;
+        }
         if (debut >= texte.size()) return false;
         const std::size_t fin = texte.find('\n', debut);
         if (fin == std::string_view::npos) {
@@ -148,6 +165,40 @@ bool lire_course(Lecture& l, Rejeu& r) {
     const auto n = entier_decimal_ecrit(*fourmis, 1, 999);
     if (!n) return l.refus("the number of ants must be a whole number from 1 to 999");
     r.fourmis = static_cast<int>(*n);
+    return true;
+}
+
+// The parameters that differ from their defaults and the world, each line
+// as texte_rejeu writes it; the first other line is left for lire_touches.
+bool lire_modele(Lecture& l, Rejeu& r) {
+    std::size_t suivant = 0;  // the place in the table a parameter may take
+    for (;;) {
+        if (!l.suivante()) return l.coupe("a key or the end of the run");
+        const auto reglage = l.apres("set");
+        if (!reglage) break;
+        const std::size_t blanc = reglage->find(' ');
+        const std::string nom(reglage->substr(0, blanc));
+        const DescriptionParametre* d = parametre_nomme(nom);
+        if (d == nullptr) return l.refus("unknown parameter '" + nom + "' (set NAME VALUE)");
+        const auto rang = static_cast<std::size_t>(d - DESCRIPTIONS_PARAMETRES);
+        if (rang < suivant)
+            return l.refus("set " + nom + " is out of place: the parameters come once each, in the order of "
+                           "fourmiliere parameters");
+        suivant = rang + 1;
+        std::int16_t v = 0;
+        const std::string refus =
+            blanc == std::string_view::npos ? nom + " needs a value" : lire_valeur(*d, reglage->substr(blanc + 1), v);
+        if (!refus.empty()) return l.refus(refus);
+        if (v == d->defaut) return l.refus(nom + " is at its default: a replay names only the parameters that differ");
+        r.parametres.*d->champ = v;
+    }
+    if (const auto monde = l.apres("world")) {
+        const auto somme = entier_hex8(*monde);
+        if (!somme) return l.refus("a world is written world and the 8 hex digits of its check");
+        r.monde = *somme;
+        if (!l.suivante()) return l.coupe("a key or the end of the run");
+    }
+    l.rendue = true;
     return true;
 }
 
@@ -264,10 +315,18 @@ bool lire_controle(Lecture& l) {
 
 }  // namespace
 
+std::uint32_t somme_monde(const std::vector<std::uint8_t>& codes) {
+    return crc32(std::string_view(reinterpret_cast<const char*>(codes.data()), codes.size()));
+}
+
 std::string texte_rejeu(const Rejeu& r) {
     std::string t = std::string(ENTETE) + std::to_string(VERSION_REJEU) + "\n";
     t += "seed " + std::to_string(r.graine) + "\n";
     t += "ants " + std::to_string(r.fourmis) + "\n";
+    for (const DescriptionParametre& d : DESCRIPTIONS_PARAMETRES)
+        if (r.parametres.*d.champ != d.defaut)
+            t += "set " + std::string(d.nom) + " " + texte_valeur(d, r.parametres.*d.champ) + "\n";
+    if (r.monde) t += "world " + hex8(*r.monde) + "\n";
     for (const ToucheScript& k : r.touches)
         t += "key " + std::to_string(k.cycle) + ":" + std::to_string(k.case_fourmi) + ":" +
              ecrire_touche(k.touche) + "\n";
@@ -290,7 +349,7 @@ std::string texte_rejeu(const Rejeu& r) {
 std::optional<Rejeu> lire_rejeu(std::string_view texte, std::string& erreur) {
     Lecture l(texte, erreur);
     Rejeu r;
-    if (lire_entete(l) && lire_course(l, r) && lire_touches(l, r) && lire_fin(l, r) &&
+    if (lire_entete(l) && lire_course(l, r) && lire_modele(l, r) && lire_touches(l, r) && lire_fin(l, r) &&
         touches_dans_la_course(l, r) && lire_controle(l))
         return r;
     return std::nullopt;

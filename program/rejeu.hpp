@@ -6,6 +6,9 @@
 //   fourmiliere-replay 1
 //   seed 7
 //   ants 25
+//   set rest 10          each parameter that differs from its default, in
+//   set exchange off     the order of the parameters' table
+//   world 5e0c2d1a       a world of the user's: the CRC-32 of its colour codes
 //   key 3:5:a            the --keys notation: cycle:slot:key
 //   key 3:6:\x0d         a key that is no printable character, in hex
 //   end stop 40          stop, cycles or closed, and the last cycle; a window
@@ -17,13 +20,15 @@
 //   check 1c291ca3       CRC-32 of all the lines above
 //
 // The check makes any damage to the file show, so that a damaged file is
-// refused rather than replayed as another run.
+// refused rather than replayed as another run. A run of the colony's own
+// model has neither set nor world lines: its file is as it always was.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "colony/parametres.hpp"
 #include "platform/script_touches.hpp"
 
 namespace fm {
@@ -35,6 +40,8 @@ enum class FinRejeu { arret, cycles, fermeture, signal, script };
 struct Rejeu {
     unsigned short graine = 0;
     int fourmis = 1;
+    Parametres parametres = PARAMETRES_DEFAUT;
+    std::optional<std::uint32_t> monde;  // the world's check (somme_monde); none: the colony's scene
     std::vector<ToucheScript> touches;  // in (cycle, slot) order, slots 1 ... fourmis + 1
     FinRejeu fin = FinRejeu::cycles;
     std::int64_t cycle = 1;  // the last cycle of the run
@@ -47,6 +54,9 @@ struct Rejeu {
 
     bool operator==(const Rejeu&) const = default;
 };
+
+// The check of a world's colour codes, as the replay file holds it.
+std::uint32_t somme_monde(const std::vector<std::uint8_t>& codes);
 
 // The text of a replay file.
 std::string texte_rejeu(const Rejeu& r);

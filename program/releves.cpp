@@ -21,25 +21,26 @@ bool ecrire_texte(std::FILE* f, const std::string& t) {
 std::string script_de(int fourmis, unsigned int graine) {
     const std::string titre =
         "fourmiliere - " + std::to_string(fourmis) + " ants - seed " + std::to_string(graine);
-    return "set terminal pngcairo size 1000,760 font 'sans,10'\n"
+    const auto etat = [](EtatFourmi e) { return serie_gnuplot(SERIES_ETATS[static_cast<int>(e)]); };
+    return "set terminal pngcairo size 1000,760 font 'sans,10' background '#000000'\n"
            "set output 'trace.png'\n"
-           "set datafile separator ','\n"
+           "set datafile separator ','\n" + allure_gnuplot() +
            "set grid\n"
            "set offsets 0, 0, graph 0.05, 0\n"
            "set key outside right top\n"
            "set xlabel 'cycle'\n"
-           "set multiplot layout 2,1 title '" + titre + "'\n"
+           "set multiplot layout 2,1 title '" + titre + "' textcolor " + couleur_gnuplot(15) + "\n"
            "set title 'food left (pixels)'\n"
-           "plot 'releves.csv' skip 1 using 1:2 with lines lw 2 title 'big block', \\\n"
-           "     '' skip 1 using 1:3 with lines lw 2 title 'small block', \\\n"
-           "     '' skip 1 using 1:4 with lines lw 2 title 'crumbs'\n"
+           "plot 'releves.csv' skip 1 using 1:2 " + serie_gnuplot(SERIE_GRAND_BLOC) + ", \\\n"
+           "     '' skip 1 using 1:3 " + serie_gnuplot(SERIE_PETIT_BLOC) + ", \\\n"
+           "     '' skip 1 using 1:4 " + serie_gnuplot(SERIE_MIETTES) + "\n"
            "set title 'ants by state'\n"
-           "plot 'releves.csv' skip 1 using 1:10 with lines lw 2 dt 2 title 'out', \\\n"
-           "     '' skip 1 using 1:6 with lines lw 2 title 'searching', \\\n"
-           "     '' skip 1 using 1:7 with lines lw 2 title 'remembering food', \\\n"
-           "     '' skip 1 using 1:8 with lines lw 2 title 'following a wall', \\\n"
-           "     '' skip 1 using 1:9 with lines lw 2 title 'lost', \\\n"
-           "     '' skip 1 using 1:5 with lines lw 2 title 'at the nest'\n"
+           "plot 'releves.csv' skip 1 using 1:10 " + serie_gnuplot(SERIE_DEHORS, "lines lw 2 dt 2") + ", \\\n"
+           "     '' skip 1 using 1:6 " + etat(EtatFourmi::cherche) + ", \\\n"
+           "     '' skip 1 using 1:7 " + etat(EtatFourmi::memoire) + ", \\\n"
+           "     '' skip 1 using 1:8 " + etat(EtatFourmi::mur) + ", \\\n"
+           "     '' skip 1 using 1:9 " + etat(EtatFourmi::perdue) + ", \\\n"
+           "     '' skip 1 using 1:5 " + etat(EtatFourmi::au_nid) + "\n"
            "unset multiplot\n";
 }
 

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
+#include "colony/ecran.hpp"
 #include "colony/etat.hpp"
+#include "colony/parametres.hpp"
 #include "platform/plateforme.hpp"
 #include "program/ecriture.hpp"
 #include "program/instantane.hpp"
@@ -17,17 +20,21 @@ namespace fm {
 
 namespace {
 
-// An output that is the file of an input (the replay) would replace what the
-// run reads: refused as a bad command line, with its line in `erreur`.
+// An output that is the file of an input (the replay, the world) would
+// replace what the run reads: refused as a bad command line, with its line
+// in `erreur`.
 bool entree_ecrasee(const std::vector<SortieDemandee>& sorties, const Options& o, std::string& erreur) {
-    struct stat entree {};
-    if (!o.rejeu || ::stat(o.rejeu->c_str(), &entree) != 0) return false;
-    for (const SortieDemandee& s : sorties) {
-        struct stat sortie {};
-        if (s.chemin == "-" || ::stat(s.chemin.c_str(), &sortie) != 0) continue;
-        if (sortie.st_dev != entree.st_dev || sortie.st_ino != entree.st_ino) continue;
-        erreur = s.option + " " + texte_affichable(s.chemin) + " is the file of --replay: an output never replaces an input";
-        return true;
+    for (const auto& [option, chemin] : {std::pair{"--replay", &o.rejeu}, std::pair{"--world", &o.monde}}) {
+        struct stat entree {};
+        if (!*chemin || ::stat((*chemin)->c_str(), &entree) != 0) continue;
+        for (const SortieDemandee& s : sorties) {
+            struct stat sortie {};
+            if (s.chemin == "-" || ::stat(s.chemin.c_str(), &sortie) != 0) continue;
+            if (sortie.st_dev != entree.st_dev || sortie.st_ino != entree.st_ino) continue;
+            erreur = s.option + " " + texte_affichable(s.chemin) + " is the file of " + option +
+                     ": an output never replaces an input";
+            return true;
+        }
     }
     return false;
 }
@@ -41,6 +48,7 @@ int verifier_sorties_course(const Options& o) {
     };
     demander("--record", o.enregistrement);
     demander("--movie", o.film);
+    demander("--start-snapshot", o.instantane_depart);
     demander("--snapshot", o.instantane);
     demander("--dump", o.dump);
     demander("--stats", o.statistiques);
@@ -49,7 +57,7 @@ int verifier_sorties_course(const Options& o) {
     std::string erreur;
     const int statut = entree_ecrasee(demandes, o, erreur) ? 2 : verifier_sorties(demandes, erreur);
     if (statut != 0)
-        std::fprintf(stderr, "fourmiliere: %s\n%s", erreur.c_str(), statut == 2 ? usage().c_str() : "");
+        std::fprintf(stderr, "fourmiliere: %s\n%s", erreur.c_str(), statut == 2 ? renvoi_aide().c_str() : "");
     return statut;
 }
 
@@ -58,6 +66,8 @@ Rejeu course_terminee(const FinBoucle& fin) {
     r.graine = static_cast<unsigned short>(derniere_graine);
     r.fourmis = nb_fourmi;
     r.cycle = cycle_courant;
+    r.parametres = parametres;
+    if (!monde.empty()) r.monde = somme_monde(monde);
     const std::uint64_t polls_faits = static_cast<std::uint64_t>(cycle_courant) * static_cast<std::uint64_t>(nb_fourmi);
     // The slot of the cycle under way: the one that waits, or the one whose
     // poll was not made.
@@ -98,7 +108,9 @@ bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, Diffusio
     if (film.ouvert() && !film.finir(nombre_polls, erreur)) echouer();
     if (o.enregistrement && !ecrire_texte_sur(*o.enregistrement, texte_rejeu(course_terminee(fin)), erreur))
         echouer();
-    if (o.instantane && !ecrire_sur(*o.instantane, ecrire_png, erreur)) echouer();
+    const int zoom = o.zoom.value_or(1);
+    if (o.instantane && !ecrire_sur(*o.instantane, [zoom](std::FILE* f) { return ecrire_png_agrandi(f, zoom); }, erreur))
+        echouer();
     if (o.dump && !ecrire_texte_sur(*o.dump, texte_fourmis(), erreur)) echouer();
     relever_fin();
     if (diffusion != nullptr) {
@@ -113,9 +125,25 @@ bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, Diffusio
     return ok;
 }
 
+bool ecrire_depart(const Options& o, std::string& echec) {
+    if (!o.instantane_depart || ecrire_sur(*o.instantane_depart, ecrire_png, echec)) return true;
+    std::fprintf(stderr, "fourmiliere: %s\n", echec.c_str());
+    return false;
+}
+
+std::string enregistrement_numero(const std::string& chemin, int numero) {
+    if (numero <= 1 || chemin == "-") return chemin;
+    const std::size_t dossier = chemin.find_last_of('/');
+    const std::size_t debut = dossier == std::string::npos ? 0 : dossier + 1;
+    std::size_t point = chemin.find_last_of('.');
+    // A name's leading dot is no extension's.
+    if (point == std::string::npos || point <= debut) point = chemin.size();
+    return chemin.substr(0, point) + "-" + std::to_string(numero) + chemin.substr(point);
+}
+
 bool ecrire_resultat(const std::string& chemin, const ResultatCourse& r) {
     std::string erreur;
-    if (ecrire_texte_sur(chemin, entete_csv(false) + ligne_csv(r), erreur)) return true;
+    if (ecrire_texte_sur(chemin, entete_csv(false, axes_de(r.course)) + ligne_csv(r), erreur)) return true;
     std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
     return false;
 }

@@ -37,6 +37,17 @@ Rejeu course_terminee(const FinBoucle& fin);
 bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, DiffusionReleves* diffusion,
                     std::string& echec);
 
+// --start-snapshot, once start-up has drawn the scene: the world as the
+// ants meet it, a picture --world reads back. False when it could not be
+// written (said, and kept in `echec`).
+bool ecrire_depart(const Options& o, std::string& echec);
+
+// Where run `numero` (from 1) of a session in one window keeps its record:
+// the file named for the first, then the same name with -2, -3, ... before
+// its extension (s.rep, s-2.rep, ...), so that no run's is lost; the
+// standard output for every run when it is "-".
+std::string enregistrement_numero(const std::string& chemin, int numero);
+
 // The row of --result, header first; false when it could not be written (said).
 bool ecrire_resultat(const std::string& chemin, const ResultatCourse& r);
 

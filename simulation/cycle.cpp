@@ -16,6 +16,7 @@ namespace fm {
 char nb = 0;
 std::int64_t cycle_courant = 0;
 std::int64_t cycles_max = 0;
+ModeleCourse modele_course;
 
 namespace {
 
@@ -34,6 +35,8 @@ FaitsCourse faits_simulation() {
     f.graine = derniere_graine;
     f.cycle = cycle_courant;
     f.pas_a_pas = nb == 'a';
+    f.parametres = modele_course.parametres;
+    f.monde = modele_course.monde;
     // Each cycle polls once per ant slot, so the polls made so far tell the slot.
     const std::int64_t s = static_cast<std::int64_t>(nombre_polls) - cycle_courant * nb_fourmi;
     f.case_fourmi = s >= 1 && s <= nb_fourmi ? static_cast<int>(s) : 0;
@@ -156,6 +159,7 @@ void reinitialiser_cycle() {
     nb = 0;
     cycle_courant = 0;
     cycles_max = 0;
+    modele_course = {};
 }
 
 }  // namespace fm

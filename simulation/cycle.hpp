@@ -2,6 +2,7 @@
 // Run control: start-up, the simulation cycle with its keyboard rules, one
 // movement step, and shut-down.
 #include <cstdint>
+#include <string>
 
 namespace fm {
 
@@ -30,6 +31,18 @@ void boucle();
 void cycle();
 // Shut-down: the tables are released; the picture stays.
 void arret();
+
+// What a display names of the run's model besides its ants and seed: the
+// parameters that differ from their defaults ("rest=10 exchange=off", see
+// parametres_changes) and the name of the user's world (empty: the colony's
+// own scene). Set by the program with the parameters and the world, once a
+// run; the facts give views of it, so that a display asking at every frame
+// copies nothing. The reset empties it.
+struct ModeleCourse {
+    std::string parametres;
+    std::string monde;
+};
+extern ModeleCourse modele_course;
 
 // The facts of the run as a display may see them (see brancher_simulation).
 struct FaitsCourse;

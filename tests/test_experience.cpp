@@ -569,7 +569,7 @@ TEST_F(Experience, BadExperimentLinesAreRefusedWithStatus2) {
         ASSERT_FALSE(l.empty());
         EXPECT_NE(l[0].find(c.mot), std::string::npos) << l[0];
         if (c.args[0] == "experiment") {
-            EXPECT_EQ(r.erreurs.substr(r.erreurs.find('\n') + 1), aide);
+            EXPECT_EQ(r.erreurs.substr(r.erreurs.find('\n') + 1), "see fourmiliere experiment --help\n");
         }
     }
     EXPECT_FALSE(fs::exists(chemin("t.csv")));

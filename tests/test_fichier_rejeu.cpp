@@ -47,6 +47,17 @@ TEST(FichierRejeu, WhatIsPrintedReadsBackTheSame) {
     r.case_fourmi = 25;
     r.touches.push_back({40, 26, 'q'});
     cas.push_back(r);
+    r = exemple();  // another model: parameters at the ends of their ranges, a world
+    r.parametres.repos = 32767;
+    r.parametres.echange = 0;
+    r.parametres.equilibre = 1;
+    r.parametres.miettes = 0;
+    r.monde = 0x0000abcdu;
+    cas.push_back(r);
+    r.monde.reset();
+    r.parametres = fm::PARAMETRES_DEFAUT;
+    r.parametres.dest_max = 32000;
+    cas.push_back(r);
     for (const Rejeu& c : cas) {
         const std::string t = fm::texte_rejeu(c);
         SCOPED_TRACE(t.substr(0, 300));
@@ -62,6 +73,18 @@ TEST(FichierRejeu, WhatIsPrintedReadsBackTheSame) {
               "fourmiliere-replay 1\nseed 7\nants 25\nkey 3:5:a\nkey 3:5:x\nkey 3:6:\\x20\n"
               "key 3:6:\\x0d\nkey 12:26:\\x82\nkey 40:1:f\nend stop 40\n");
     EXPECT_EQ(t.size() - t.rfind("check "), 6u + 8u + 1u);
+    // The parameters that differ, in the table's order, then the world, before the keys.
+    Rejeu m = exemple();
+    m.touches.resize(1);
+    m.fin = FinRejeu::cycles;
+    m.parametres.miettes = 0;
+    m.parametres.repos = 10;
+    m.parametres.echange = 0;
+    m.monde = 0x5e0c2d1au;
+    const std::string tm = fm::texte_rejeu(m);
+    EXPECT_EQ(tm.substr(0, tm.rfind("check ")),
+              "fourmiliere-replay 1\nseed 7\nants 25\nset rest 10\nset exchange off\nset crumbs 0\n"
+              "world 5e0c2d1a\nkey 3:5:a\nend cycles 40\n");
 }
 
 // A valid file with its check made right, after `texte` has been edited:
@@ -124,6 +147,24 @@ TEST(FichierRejeu, AnUnsoundFileIsRefusedWithOneLineSayingWhy) {
         {"an unknown end", avec_controle(debut + "end paused 4\n"), "stop, cycles or closed"},
         {"an end without its cycle", avec_controle(debut + "end cycles\n"), "last cycle"},
         {"a wait slot above the ants", avec_controle(debut + "end closed 4:26\n"), "closed C:S"},
+        {"an unknown parameter", avec_controle(debut + "set smell 3\nend cycles 4\n"), "line 4: unknown parameter 'smell'"},
+        {"parameters out of order", avec_controle(debut + "set exchange off\nset rest 10\nend cycles 4\n"),
+         "line 5: set rest is out of place"},
+        {"a parameter twice", avec_controle(debut + "set rest 10\nset rest 11\nend cycles 4\n"),
+         "line 5: set rest is out of place"},
+        {"a parameter at its default", avec_controle(debut + "set rest 30\nend cycles 4\n"), "at its default"},
+        {"a parameter out of range", avec_controle(debut + "set pull_balance 0\nend cycles 4\n"),
+         "pull_balance must be a whole number from 1 to 32767"},
+        {"a switch as a number", avec_controle(debut + "set exchange 0\nend cycles 4\n"), "on or off"},
+        {"a parameter without a value", avec_controle(debut + "set rest\nend cycles 4\n"), "rest needs a value"},
+        {"a value with a sign", avec_controle(debut + "set rest +1\nend cycles 4\n"), "line 4: rest must"},
+        {"a world's check too short", avec_controle(debut + "world 5e0c2d1\nend cycles 4\n"), "8 hex digits"},
+        {"a world's check in capitals", avec_controle(debut + "world 5E0C2D1A\nend cycles 4\n"), "8 hex digits"},
+        {"a world before a parameter", avec_controle(debut + "world 5e0c2d1a\nset rest 10\nend cycles 4\n"),
+         "line 5:"},
+        {"two worlds", avec_controle(debut + "world 5e0c2d1a\nworld 5e0c2d1a\nend cycles 4\n"), "line 5:"},
+        {"a parameter after a key", avec_controle(debut + "key 3:5:a\nset rest 10\nend cycles 4\n"), "line 5:"},
+        {"cut after a parameter", debut + "set rest 10\n", "cut short"},
         {"an unknown line", avec_controle(debut + "pause 3\nend cycles 4\n"), "line 4:"},
         {"a blank line", avec_controle(debut + "\nend cycles 4\n"), "line 4:"},
         {"no end", debut + "key 3:5:a\n", "cut short"},
@@ -159,22 +200,29 @@ TEST(FichierRejeu, AnUnsoundFileIsRefusedWithOneLineSayingWhy) {
 }
 
 TEST(FichierRejeu, AnyByteChangedOrAnyCutIsRefused) {
-    Rejeu r = exemple();
-    r.fin = FinRejeu::fermeture;
-    r.case_fourmi = 3;
-    r.touches.pop_back();
-    const std::string t = fm::texte_rejeu(r);
-    std::string erreur;
-    ASSERT_TRUE(fm::lire_rejeu(t, erreur)) << erreur;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        for (const int masque : {0x01, 0x02, 0x10, 0x20, 0x80}) {
-            std::string abime = t;
-            abime[i] = static_cast<char>(abime[i] ^ masque);
-            EXPECT_FALSE(fm::lire_rejeu(abime, erreur)) << "byte " << i << " ^ " << masque;
-            EXPECT_FALSE(erreur.empty());
+    for (const bool modele : {false, true}) {
+        Rejeu r = exemple();
+        r.fin = FinRejeu::fermeture;
+        r.case_fourmi = 3;
+        r.touches.pop_back();
+        if (modele) {
+            r.parametres.perte_echange = 7;
+            r.parametres.echange = 0;
+            r.monde = 0x12345678u;
         }
-        EXPECT_FALSE(fm::lire_rejeu(t.substr(0, i), erreur)) << "cut after " << i << " bytes";
-        EXPECT_FALSE(fm::lire_rejeu(t.substr(0, i) + t.substr(i + 1), erreur)) << "byte " << i << " dropped";
+        const std::string t = fm::texte_rejeu(r);
+        std::string erreur;
+        ASSERT_TRUE(fm::lire_rejeu(t, erreur)) << erreur;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            for (const int masque : {0x01, 0x02, 0x10, 0x20, 0x80}) {
+                std::string abime = t;
+                abime[i] = static_cast<char>(abime[i] ^ masque);
+                EXPECT_FALSE(fm::lire_rejeu(abime, erreur)) << "byte " << i << " ^ " << masque;
+                EXPECT_FALSE(erreur.empty());
+            }
+            EXPECT_FALSE(fm::lire_rejeu(t.substr(0, i), erreur)) << "cut after " << i << " bytes";
+            EXPECT_FALSE(fm::lire_rejeu(t.substr(0, i) + t.substr(i + 1), erreur)) << "byte " << i << " dropped";
+        }
     }
 }
 

@@ -307,8 +307,9 @@ TEST(Options, TheHelpListsTheOptionsByGroup) {
         else if (ligne.rfind("  --", 0) == 0) vus.push_back(ligne.substr(2, ligne.find(' ', 2) - 2));
     }
     const std::vector<std::string> attendus{
-        "Run:",      "--seed",     "--cycles", "--replay", "Outputs:", "--snapshot", "--dump", "--result",
-        "--stats",   "--stats-every", "--plot", "--record",  "--movie",    "--frame-every",
+        "Run:",      "--seed",     "--cycles", "--set", "--world", "--replay", "Outputs:", "--start-snapshot",
+        "--snapshot", "--dump", "--result",
+        "--stats",   "--stats-every", "--plot", "--record",  "--movie",    "--frame-every", "--zoom",
         "Window:",   "--speed",    "--scale",  "--panel", "Headless:", "--headless", "--ants", "--keys",
         "Help:",     "--help",     "--version"};
     EXPECT_EQ(vus, attendus);

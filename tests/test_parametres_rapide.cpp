@@ -79,6 +79,33 @@ TEST_F(ParametresRapide, ThePullsAsTheRuleForEveryBalance) {
     }
 }
 
+// Every step counter, for balances at the ends of the range and beside the
+// tables' own: each share of each weight worked out at a step against the
+// rule's rounding.
+TEST_F(ParametresRapide, ThePullsAsTheRuleAtEveryStepCounter) {
+    monde_vide(1);
+    num = 1;
+    const std::int32_t depart[5] = {0, 1, 1, 1, 1};
+    for (const int e : {1, 3, 1999, 2001, 32767}) {
+        parametres_par_defaut();
+        regler("pull_balance=" + std::to_string(e));
+        for (const bool autour_du_nid : {false, true})
+            for (int p = 1; p <= 32767; ++p) {
+                x_fourmi[1] = static_cast<std::int16_t>(autour_du_nid ? xf + 2 : 100);
+                y_fourmi[1] = static_cast<std::int16_t>(autour_du_nid ? yf - 1 : 400);
+                xdes_fourmi[1] = 97;
+                ydes_fourmi[1] = 402;
+                pas_fourmi[1] = static_cast<std::int16_t>(p);
+                std::int32_t attendu[5];
+                tractions_regle(depart, attendu);
+                for (int k = 1; k <= 4; ++k) vot[k] = depart[k];
+                attirances();
+                for (int k = 1; k <= 4; ++k)
+                    ASSERT_EQ(vot[k], attendu[k]) << "balance " << e << ", step counter " << p << ", move " << k;
+            }
+    }
+}
+
 // The wheel of the rule: the shares rounded from a single-precision factor,
 // the first move whose wheel position is not below the draw.
 std::int16_t roue_regle(std::int32_t tirage) {

@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "program/options.hpp"
 #include "program/rejeu.hpp"
 
 namespace {
@@ -156,7 +158,6 @@ TEST_F(Programme, BadCommandLinesAreRefusedWithStatus2AndNothingRuns) {
         {{"-h"}, "-h"},
         {{"--"}, "--"},
     };
-    const std::string aide = lancer({"--help"}).sortie;
     for (const auto& c : cas) {
         std::string nom;
         for (const auto& a : c.args) nom += a + " ";
@@ -168,8 +169,8 @@ TEST_F(Programme, BadCommandLinesAreRefusedWithStatus2AndNothingRuns) {
         ASSERT_FALSE(l.empty());
         EXPECT_EQ(l[0].rfind("fourmiliere: ", 0), 0u) << l[0];
         EXPECT_NE(l[0].find(c.mot), std::string::npos) << l[0];
-        // One line, then the help.
-        EXPECT_EQ(r.erreurs.substr(r.erreurs.find('\n') + 1), aide);
+        // One line, then where the help is.
+        EXPECT_EQ(r.erreurs.substr(r.erreurs.find('\n') + 1), "see fourmiliere --help\n");
         EXPECT_FALSE(fs::exists(png));
     }
 }
@@ -196,7 +197,11 @@ TEST_F(Programme, HelpAndVersionGoToStandardOutput) {
     const Resultat version = lancer({"--version"});
     EXPECT_EQ(version.statut, 0);
     EXPECT_EQ(version.erreurs, "");
-    EXPECT_EQ(version.sortie, "fourmiliere " FOURMILIERE_VERSION "\n");
+    // The commit the program was built from, as git names it, or unknown
+    // for sources without their history.
+    const std::string commit = fm::COMMIT;
+    EXPECT_TRUE(std::regex_match(commit, std::regex("[0-9a-f]{12}(-modified)?|unknown"))) << commit;
+    EXPECT_EQ(version.sortie, "fourmiliere " FOURMILIERE_VERSION " (commit " + commit + ")\n");
 }
 
 // ---------------------------------------------------------- headless runs

@@ -119,12 +119,18 @@ TEST(Resume, ThePartsOfASweepSumUpAsTheWholeSweep) {
         s << f.rdbuf();
         return s.str();
     };
-    ASSERT_EQ(lancer(balayage + " --out t.csv"), 0);
+    ASSERT_EQ(lancer(balayage + " --out t.csv --summary s.csv"), 0);
     ASSERT_EQ(lancer(balayage + " --shard 1/2 --out p1.csv"), 0);
     ASSERT_EQ(lancer(balayage + " --shard 2/2 --out p2.csv"), 0);
     ASSERT_EQ(lancer("summary t.csv --out tout.csv"), 0);
     ASSERT_EQ(lancer("summary p1.csv p2.csv --out parts.csv"), 0);
     EXPECT_EQ(lire("parts.csv"), lire("tout.csv"));
+    EXPECT_EQ(lire("s.csv"), lire("tout.csv"));
+    ASSERT_EQ(lancer("experiment --merge p1.csv p2.csv --out m.csv --summary ms.csv"), 0);
+    EXPECT_EQ(lire("ms.csv"), lire("tout.csv"));
+    // Never on the table, nor both on the standard output.
+    EXPECT_EQ(lancer(balayage + " --out t.csv --summary t.csv"), 2 << 8);
+    EXPECT_EQ(lancer(balayage + " --summary -"), 2 << 8);
     std::string erreur;
     const std::string tout = lire("tout.csv");
     EXPECT_EQ(tout, resumer_table(lire("t.csv"), erreur).value_or("?"));

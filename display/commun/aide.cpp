@@ -45,7 +45,7 @@ Cellules encadrer(std::vector<Ligne> lignes) {
 }
 
 template <typename Liste>
-void touches(std::vector<Ligne>& lignes, std::string_view titre, const Liste& liste) {
+void touches(std::vector<Ligne>& lignes, std::string_view titre, const Liste& liste, bool blanc = true) {
     lignes.emplace_back().ecrire(titre, TITRE);
     for (const AideTouche& t : liste) {
         Ligne& l = lignes.emplace_back();
@@ -54,17 +54,37 @@ void touches(std::vector<Ligne>& lignes, std::string_view titre, const Liste& li
         l.jusqua(COLONNE_EFFET);
         l.ecrire(t.effet);
     }
+    if (blanc) lignes.emplace_back();
+}
+
+// The parameters that differ from their defaults, one a line, and the world.
+void modele(std::vector<Ligne>& lignes, std::string_view parametres, std::string_view monde) {
+    if (parametres.empty() && monde.empty()) return;
+    lignes.emplace_back().ecrire("This run's model (every other parameter at its default)", TITRE);
+    while (!parametres.empty()) {
+        const std::size_t blanc = std::min(parametres.find(' '), parametres.size());
+        Ligne& l = lignes.emplace_back();
+        l.ecrire("  ");
+        l.ecrire(parametres.substr(0, blanc));
+        parametres.remove_prefix(std::min(blanc + 1, parametres.size()));
+    }
+    if (!monde.empty()) {
+        Ligne& l = lignes.emplace_back();
+        l.ecrire("  world ");
+        l.ecrire(monde);
+    }
     lignes.emplace_back();
 }
 
 }  // namespace
 
-Cellules cellules_aide() {
+Cellules cellules_aide(std::string_view parametres, std::string_view monde) {
     std::vector<Ligne> lignes;
     lignes.emplace_back().ecrire("fourmiliere - help (F1 hides it)", TITRE);
     lignes.emplace_back();
     touches(lignes, "Keys the colony reads", TOUCHES_COLONIE);
-    touches(lignes, "Keys of the window (the colony never sees them)", TOUCHES_FENETRE);
+    touches(lignes, "Keys of the window (the colony sees only what F6 F8 F9 type)", TOUCHES_FENETRE, false);
+    modele(lignes, parametres, monde);
     lignes.emplace_back().ecrire("Colours of the world", TITRE);
     struct Couleur {
         unsigned char code;
@@ -91,6 +111,16 @@ Cellules cellules_question() {
     lignes.emplace_back().ecrire("  n   yes, with a new seed");
     lignes.emplace_back().ecrire("  s   yes, with the same seed");
     lignes.emplace_back().ecrire("  any other key: no, go on");
+    return encadrer(std::move(lignes));
+}
+
+Cellules cellules_fin(std::int64_t cycle) {
+    std::vector<Ligne> lignes;
+    lignes.emplace_back().ecrire("The run has ended, at cycle " + std::to_string(cycle) + ".", TITRE);
+    lignes.emplace_back().ecrire("  n   a new run, with a new seed");
+    lignes.emplace_back().ecrire("  s   a new run, with the same seed");
+    lignes.emplace_back().ecrire("  q   quit (Escape, or closing the window, too)");
+    lignes.emplace_back().ecrire("  Other keys do nothing. F1 help, F4 hides this.");
     return encadrer(std::move(lignes));
 }
 

@@ -2,6 +2,8 @@
 // What the window draws over the picture for people, as cells of text: the
 // help (F1) and the question before a new run. It goes over the presentation
 // only, never into the raster. No SDL here.
+#include <string_view>
+#include <cstdint>
 #include <vector>
 
 #include "platform/plateforme.hpp"
@@ -11,10 +13,15 @@ namespace fm {
 // Rows of cells of 8 x 16 screen pixels, all of one length.
 using Cellules = std::vector<std::vector<Cellule>>;
 
-// The keys of the colony and of the window, and the colours of the world.
-Cellules cellules_aide();
+// The keys of the colony and of the window, the model of the run when it is
+// not the colony's own (FaitsCourse's parameters, NAME=VALUE separated by
+// blanks, and world), and the colours of the world.
+Cellules cellules_aide(std::string_view parametres = {}, std::string_view monde = {});
 
 // The question asked by F12 before the run is left.
 Cellules cellules_question();
+
+// What the keys do once the run has ended, at cycle `cycle`.
+Cellules cellules_fin(std::int64_t cycle);
 
 }  // namespace fm

@@ -39,16 +39,11 @@ void poser(std::uint8_t* monde, int pas, int x, int y, std::uint8_t c) {
 
 }  // namespace
 
-std::uint8_t couleur_etat(EtatFourmi e) {
-    switch (e) {
-    case EtatFourmi::au_nid: return 9;    // light blue
-    case EtatFourmi::perdue: return 13;   // light magenta
-    case EtatFourmi::mur: return 11;      // light cyan
-    case EtatFourmi::memoire: return 10;  // light green
-    case EtatFourmi::cherche: return FOURMI;  // as every ant in the raster
-    }
-    return FOURMI;
-}
+// Light blue at the nest, light magenta lost, light cyan along a wall,
+// light green remembering, and searching white as every ant in the raster.
+std::uint8_t couleur_etat(EtatFourmi e) { return SERIES_ETATS[static_cast<int>(e)].couleur; }
+
+const char* mot_etat(EtatFourmi e) { return SERIES_ETATS[static_cast<int>(e)].nom; }
 
 const char* nom_etat(EtatFourmi e) {
     switch (e) {

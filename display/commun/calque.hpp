@@ -15,6 +15,8 @@ namespace fm {
 std::uint8_t couleur_etat(EtatFourmi e);
 // The state's name, as the column of the statistics file.
 const char* nom_etat(EtatFourmi e);
+// The state in words, as the plots name it.
+const char* mot_etat(EtatFourmi e);
 
 // The ring round a selected ant and the marker on its destination, as
 // offsets from their centre.

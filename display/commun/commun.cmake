@@ -51,4 +51,8 @@ set(FOURMILIERE_SOURCES_COMMUNES
   ${_commun}/panneau.cpp
   ${_commun}/calque.cpp
   ${_commun}/vue.cpp
+  ${_commun}/agencement.cpp
+  ${_commun}/ligne_etat.cpp
+  ${_commun}/petite_police.cpp
+  ${_commun}/passages.cpp
   ${_police})

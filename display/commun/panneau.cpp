@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "display/commun/calque.hpp"
+#include "display/commun/petite_police.hpp"
 #include "display/commun/police.hpp"
 
 namespace fm {
@@ -13,18 +14,18 @@ namespace {
 
 constexpr std::uint8_t NOIR = 0, GRIS_CLAIR = 7, GRIS = 8, BLANC = 15;
 
-// The text begins a cell from the world.
+// The text begins a cell from the panel's edge.
 constexpr int MARGE = 8;
 
 std::string nombre_seul(long long v) { return std::to_string(v); }
 
-// A name and its value, in 22 cells: the name on the left, the value on the right.
-void paire(std::vector<TextePanneau>& t, int ligne, int colonne, const char* nom, long long valeur,
-           std::uint8_t couleur_nom, int largeur = 22) {
-    const std::string v = nombre_seul(valeur);
-    t.push_back({ligne, colonne, nom, couleur_nom});
-    const int fin = colonne + largeur;
-    t.push_back({ligne, fin - static_cast<int>(v.size()), v, BLANC});
+// A figure in words, its value ending `fin` cells after it, and the colony's
+// name for it in small right after.
+void figure(std::vector<TextePanneau>& t, int ligne, int colonne, const char* mot, const std::string& valeur,
+            const char* nom, std::uint8_t couleur_mot, int fin = 16) {
+    t.push_back({ligne, colonne, mot, couleur_mot});
+    t.push_back({ligne, colonne + fin + 1 - static_cast<int>(valeur.size()), valeur, BLANC});
+    t.push_back({ligne, colonne + fin + 1, nom, GRIS, true});
 }
 
 int grand_bloc(const Figures& f) { return f.grand_bloc; }
@@ -36,19 +37,16 @@ void poser(std::uint8_t* image, int pas, int x, int y, std::uint8_t c) {
     image[static_cast<std::ptrdiff_t>(y) * pas + x] = c;
 }
 
-// A plot: its frame, then each curve drawn column by column, each step from
-// one column to the next joined by a vertical stroke.
+// A plot: its axes (left and bottom, with a tick at each end), then each
+// curve drawn column by column, each step from one column to the next joined
+// by a vertical stroke.
 void tracer(std::uint8_t* image, int pas, int x0, const Cadre& cadre, SerieFigures serie,
             int (*const* valeurs)(const Figures&), const std::uint8_t* couleurs, int nombre, int vmax) {
-    const int gauche = x0 + cadre.x, haut = cadre.y;
-    for (int x = 0; x < cadre.largeur; ++x) {
-        poser(image, pas, gauche + x, haut, GRIS);
-        poser(image, pas, gauche + x, haut + cadre.hauteur - 1, GRIS);
-    }
-    for (int y = 0; y < cadre.hauteur; ++y) {
-        poser(image, pas, gauche, haut + y, GRIS);
-        poser(image, pas, gauche + cadre.largeur - 1, haut + y, GRIS);
-    }
+    const int gauche = x0 + cadre.x, haut = cadre.y, bas = haut + cadre.hauteur - 1;
+    for (int x = -2; x < cadre.largeur; ++x) poser(image, pas, gauche + x, bas, GRIS);
+    for (int y = 0; y <= cadre.hauteur + 1; ++y) poser(image, pas, gauche, haut + y, GRIS);
+    for (int k = -2; k < 0; ++k) poser(image, pas, gauche + k, haut, GRIS);
+    for (int k = 1; k <= 2; ++k) poser(image, pas, gauche + cadre.largeur - 1, bas + k, GRIS);
     const int l = cadre.largeur - 2, h = cadre.hauteur - 2;
     for (int k = 0; k < nombre; ++k) {
         const std::vector<int> ys = courbe(serie, valeurs[k], vmax, l, h);
@@ -60,33 +58,32 @@ void tracer(std::uint8_t* image, int pas, int x0, const Cadre& cadre, SerieFigur
                 continue;
             }
             const int de = avant < 0 ? y : std::min(avant, y), a = avant < 0 ? y : std::max(avant, y);
-            for (int yy = de; yy <= a; ++yy) poser(image, pas, gauche + 1 + x, haut + 1 + yy, couleurs[k]);
+            for (int yy = de; yy <= a; ++yy) poser(image, pas, gauche + 1 + x, haut + yy, couleurs[k]);
             avant = y;
         }
     }
 }
 
+// The values at the ends of a plot's axes: `vmax` at the top of the values'
+// axis, 0 at its foot, and under the cycles' axis 0 on the left and the last
+// row's cycle on the right.
+void axes(std::vector<TextePanneau>& t, const Cadre& cadre, int vmax, std::int64_t dernier) {
+    const int haut = cadre.y / 16, bas = (cadre.y + cadre.hauteur) / 16 - 1, sous = bas + 1;
+    const std::string v = nombre_seul(std::max(vmax, 1));
+    t.push_back({haut, 4 - static_cast<int>(v.size()), v, GRIS_CLAIR});
+    t.push_back({bas, 3, "0", GRIS_CLAIR});
+    t.push_back({sous, 4, "0", GRIS_CLAIR});
+    if (dernier < 0) return;
+    const std::string c = "cycle " + nombre_seul(dernier);
+    t.push_back({sous, 46 - static_cast<int>(c.size()), c, GRIS_CLAIR});
+}
+
+const char* direction(int d) {
+    static const char* const noms[] = {"none", "up", "down", "left", "right"};
+    return d >= 0 && d <= 4 ? noms[d] : "?";
+}
+
 }  // namespace
-
-int echelle_pour(int libre_l, int libre_h, int largeur, int hauteur) {
-    return std::clamp(std::min(libre_l / largeur, libre_h / hauteur), 1, 8);
-}
-
-std::optional<std::pair<int, int>> pixel_monde(int x, int y, const Disposition& d) {
-    // Left of or above the world: a division would round toward it.
-    if (x < d.x || y < d.y || d.echelle < 1) return std::nullopt;
-    const int px = (x - d.x) / d.echelle, py = (y - d.y) / d.echelle;
-    if (px >= LARGEUR || py >= HAUTEUR) return std::nullopt;
-    return std::pair{px, py};
-}
-
-TailleFenetre taille_apres_panneau(int largeur, int hauteur, int avant, int apres, int libre_l, int libre_h) {
-    const int e = std::max(1, std::min(largeur / std::max(avant, 1), hauteur / HAUTEUR));
-    const TailleFenetre t{largeur + (apres - avant) * e, hauteur};
-    if (t.largeur <= libre_l) return t;
-    const int f = echelle_pour(libre_l, libre_h, apres, HAUTEUR);
-    return {apres * f, HAUTEUR * f};
-}
 
 std::vector<int> courbe(SerieFigures serie, int (*valeur)(const Figures&), int vmax, int largeur,
                         int hauteur) {
@@ -116,7 +113,9 @@ std::vector<TextePanneau> textes_panneau(const ContenuPanneau& c) {
     const Figures& f = c.figures;
     auto etat = [&](EtatFourmi e) { return c.couleurs_etat ? couleur_etat(e) : GRIS_CLAIR; };
 
-    paire(t, 0, 0, "cycle", f.cycle, GRIS_CLAIR);
+    t.push_back({0, 0, "cycle", GRIS_CLAIR});
+    const std::string cycle = nombre_seul(f.cycle);
+    t.push_back({0, 22 - static_cast<int>(cycle.size()), cycle, BLANC});
     if (c.vitesse > 0) {
         const std::string v = nombre_seul(c.vitesse);
         t.push_back({0, 24, v, BLANC});
@@ -125,47 +124,51 @@ std::vector<TextePanneau> textes_panneau(const ContenuPanneau& c) {
         t.push_back({0, 24, "unpaced", GRIS_CLAIR});
     }
 
-    paire(t, 2, 0, "big_block", f.grand_bloc, COULEUR_GRAND_BLOC);
-    paire(t, 2, 24, "small_block", f.petit_bloc, COULEUR_PETIT_BLOC);
-    paire(t, 3, 0, "crumbs", f.miettes, COULEUR_MIETTES);
-    paire(t, 3, 24, "out", f.dehors(), COULEUR_DEHORS);
-    paire(t, 4, 0, nom_etat(EtatFourmi::au_nid), f.nombre(EtatFourmi::au_nid), etat(EtatFourmi::au_nid));
-    paire(t, 4, 24, nom_etat(EtatFourmi::cherche), f.nombre(EtatFourmi::cherche), etat(EtatFourmi::cherche));
-    paire(t, 5, 0, nom_etat(EtatFourmi::memoire), f.nombre(EtatFourmi::memoire), etat(EtatFourmi::memoire));
-    paire(t, 5, 24, nom_etat(EtatFourmi::mur), f.nombre(EtatFourmi::mur), etat(EtatFourmi::mur));
-    paire(t, 6, 0, nom_etat(EtatFourmi::perdue), f.nombre(EtatFourmi::perdue), etat(EtatFourmi::perdue));
-    paire(t, 6, 24, "contacts", f.contacts, GRIS_CLAIR);
-    paire(t, 7, 0, "exchanges", f.echanges, GRIS_CLAIR);
-    paire(t, 7, 24, "info_table", f.table_info, GRIS_CLAIR);
+    // The food to the left, the ants to the right; the contacts of the cycle under the food.
+    auto n = [](long long v) { return nombre_seul(v); };
+    figure(t, 2, 0, SERIE_GRAND_BLOC.nom, n(f.grand_bloc), "big_block", SERIE_GRAND_BLOC.couleur);
+    figure(t, 3, 0, SERIE_PETIT_BLOC.nom, n(f.petit_bloc), "small_block", SERIE_PETIT_BLOC.couleur);
+    figure(t, 4, 0, SERIE_MIETTES.nom, n(f.miettes), "crumbs", SERIE_MIETTES.couleur);
+    figure(t, 5, 0, "contacts", n(f.contacts), "contacts", GRIS_CLAIR);
+    figure(t, 6, 0, "exchanges", n(f.echanges), "exchanges", GRIS_CLAIR);
+    figure(t, 7, 0, "entries", n(f.table_info), "info_table", GRIS_CLAIR);
+    figure(t, 2, 24, SERIE_DEHORS.nom, n(f.dehors()), "out", SERIE_DEHORS.couleur);
+    const EtatFourmi etats[] = {EtatFourmi::au_nid, EtatFourmi::cherche, EtatFourmi::memoire, EtatFourmi::mur,
+                                EtatFourmi::perdue};
+    for (int k = 0; k < 5; ++k)
+        figure(t, 3 + k, 24, mot_etat(etats[k]), n(f.nombre(etats[k])), nom_etat(etats[k]), etat(etats[k]));
 
-    // The plots' titles are their legends.
+    // The plots' titles are their legends; the values at the ends of their axes.
     t.push_back({9, 0, "food left:", GRIS_CLAIR});
-    t.push_back({9, 11, "big", COULEUR_GRAND_BLOC});
-    t.push_back({9, 15, "small", COULEUR_PETIT_BLOC});
-    t.push_back({9, 21, "crumbs", COULEUR_MIETTES});
-    t.push_back({16, 0, "ants out", COULEUR_DEHORS});
+    t.push_back({9, 11, SERIE_GRAND_BLOC.nom, SERIE_GRAND_BLOC.couleur});
+    t.push_back({9, 21, SERIE_PETIT_BLOC.nom, SERIE_PETIT_BLOC.couleur});
+    t.push_back({9, 33, SERIE_MIETTES.nom, SERIE_MIETTES.couleur});
+    axes(t, CADRE_NOURRITURE, c.vmax_nourriture, c.dernier_cycle);
+    t.push_back({16, 0, SERIE_DEHORS.nom, SERIE_DEHORS.couleur});
     t.push_back({16, 9, "of " + nombre_seul(c.nombre_fourmis), GRIS_CLAIR});
+    axes(t, CADRE_DEHORS, c.nombre_fourmis, c.dernier_cycle);
 
-    // The selected ant: the columns of the ants' table.
+    t.push_back({22, 0, "F2", BLANC});
+    t.push_back({22, 3, "hides the panel", GRIS});
+    t.push_back({22, 20, "F3", BLANC});
+    t.push_back({22, 23, c.couleurs_etat ? "colours by state: on" : "colours by state: off", GRIS});
+    // The selected ant, in words, with the columns of the ants' table in small.
     const LigneFourmi& a = c.fourmi;
-    if (a.num > 0) {
-        const std::string n = nombre_seul(a.num);
-        t.push_back({23, 0, "ant", GRIS_CLAIR});
-        t.push_back({23, 4, n, BLANC});
-        t.push_back({23, 5 + static_cast<int>(n.size()), nom_etat(a.etat), couleur_etat(a.etat)});
-        const std::pair<const char*, int> champs[] = {{"x", a.x},       {"y", a.y},     {"mem", a.mem},
-                                                      {"xdes", a.xdes}, {"ydes", a.ydes}, {"pas", a.pas},
-                                                      {"dir", a.dir},   {"obstacle", a.obstacle},
-                                                      {"perdu", a.perdu}};
-        for (int k = 0; k < 9; ++k)
-            paire(t, 24 + k / 3, 16 * (k % 3), champs[k].first, champs[k].second, GRIS_CLAIR, 15);
-    } else {
+    if (a.num == 0) {
         t.push_back({23, 0, "click an ant to follow it", GRIS});
+        return t;
     }
-    t.push_back({28, 0, "F2", BLANC});
-    t.push_back({28, 3, "panel", GRIS});
-    t.push_back({28, 10, "F3", BLANC});
-    t.push_back({28, 13, c.couleurs_etat ? "colours by state: on" : "colours by state: off", GRIS});
+    const std::string num = nombre_seul(a.num);
+    t.push_back({23, 0, "ant", GRIS_CLAIR});
+    t.push_back({23, 4, num, BLANC});
+    t.push_back({23, 5 + static_cast<int>(num.size()), mot_etat(a.etat), couleur_etat(a.etat)});
+    figure(t, 24, 0, "position", n(a.x) + "," + n(a.y), "x y", GRIS_CLAIR, 18);
+    figure(t, 25, 0, "destination", n(a.xdes) + "," + n(a.ydes), "xdes ydes", GRIS_CLAIR, 18);
+    figure(t, 26, 0, "memory", n(a.mem), "mem", GRIS_CLAIR, 18);
+    figure(t, 24, 25, "steps out", n(a.pas), "pas", GRIS_CLAIR);
+    figure(t, 25, 25, "heading", direction(a.dir), "dir", GRIS_CLAIR);
+    figure(t, 26, 25, "wall run", n(a.obstacle), "obstacle", GRIS_CLAIR);
+    figure(t, 27, 25, "lost for", n(a.perdu), "perdu", GRIS_CLAIR);
     return t;
 }
 
@@ -180,21 +183,25 @@ void ecrire_glyphes(std::uint8_t* image, int pas, int x, int y, const std::strin
     }
 }
 
-void dessiner_panneau(std::uint8_t* image, int pas, int x0, const ContenuPanneau& c, SerieFigures serie,
-                      int vmax_nourriture) {
+void dessiner_panneau(std::uint8_t* image, int pas, int x0, const ContenuPanneau& c, SerieFigures serie) {
     for (int y = 0; y < HAUTEUR; ++y)
         std::memset(image + static_cast<std::ptrdiff_t>(y) * pas + x0, NOIR, LARGEUR_PANNEAU);
     // A grey line keeps the world's edge plain.
     for (int y = 0; y < HAUTEUR; ++y) poser(image, pas, x0, y, GRIS);
-    for (const TextePanneau& t : textes_panneau(c))
-        ecrire_glyphes(image, pas, x0 + MARGE + t.colonne * 8, t.ligne * 16, t.texte, t.couleur);
+    for (const TextePanneau& t : textes_panneau(c)) {
+        if (t.petit)
+            ecrire_petit(image, pas, x0 + MARGE + t.colonne * 8 + 2, t.ligne * 16 + 8, t.texte, t.couleur);
+        else
+            ecrire_glyphes(image, pas, x0 + MARGE + t.colonne * 8, t.ligne * 16, t.texte, t.couleur);
+    }
 
     int (*const nourriture[])(const Figures&) = {grand_bloc, petit_bloc, miettes};
-    const std::uint8_t couleurs_nourriture[] = {COULEUR_GRAND_BLOC, COULEUR_PETIT_BLOC, COULEUR_MIETTES};
-    tracer(image, pas, x0, CADRE_NOURRITURE, serie, nourriture, couleurs_nourriture, 3, vmax_nourriture);
+    const std::uint8_t couleurs_nourriture[] = {SERIE_GRAND_BLOC.couleur, SERIE_PETIT_BLOC.couleur,
+                                                SERIE_MIETTES.couleur};
+    tracer(image, pas, x0 + MARGE, CADRE_NOURRITURE, serie, nourriture, couleurs_nourriture, 3, c.vmax_nourriture);
     int (*const sortie[])(const Figures&) = {dehors};
-    const std::uint8_t couleur_sortie[] = {COULEUR_DEHORS};
-    tracer(image, pas, x0, CADRE_DEHORS, serie, sortie, couleur_sortie, 1, c.nombre_fourmis);
+    const std::uint8_t couleur_sortie[] = {SERIE_DEHORS.couleur};
+    tracer(image, pas, x0 + MARGE, CADRE_DEHORS, serie, sortie, couleur_sortie, 1, c.nombre_fourmis);
 }
 
 }  // namespace fm

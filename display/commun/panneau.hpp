@@ -10,38 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "display/commun/disposition.hpp"
 #include "platform/couleurs.hpp"
 #include "platform/figures.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
 
-// The panel is 48 text cells wide, the world's height: 384 x 480 screen
-// pixels, to the right of the world, at the world's scale.
+// The panel is 48 text cells wide, the world's height: 384 x 480 pixels of
+// its own, beside, below or over the world at a scale of its own
+// (agencement.hpp).
 constexpr int LARGEUR_PANNEAU = 48 * 8;
-
-// The width of what the graphics screen shows, in screen pixels.
-constexpr int largeur_vue(bool panneau) { return LARGEUR + (panneau ? LARGEUR_PANNEAU : 0); }
-
-// The largest whole scale, 1 ... 8, at which a picture `largeur` x `hauteur`
-// fits in `libre_l` x `libre_h` (1 when even scale 1 does not).
-int echelle_pour(int libre_l, int libre_h, int largeur, int hauteur);
-
-// The screen pixel of the world under window pixel (x, y) of the layout
-// `d`; none outside the world (the panel, the black around, or beyond).
-std::optional<std::pair<int, int>> pixel_monde(int x, int y, const Disposition& d);
-
-// The window's inside after the picture goes from `avant` to `apres` screen
-// pixels wide (F2), from `largeur` x `hauteur`: as wide as the panel more or
-// less at the scale shown, the height kept, so that the picture stays at its
-// scale with what black was around it; when that is wider than the display's
-// room `libre_l` x `libre_h`, the picture alone at the largest scale that fits.
-struct TailleFenetre {
-    int largeur, hauteur;
-    friend constexpr bool operator==(const TailleFenetre&, const TailleFenetre&) = default;
-};
-TailleFenetre taille_apres_panneau(int largeur, int hauteur, int avant, int apres, int libre_l, int libre_h);
 
 // A plot `largeur` x `hauteur` pixels of the value `valeur` over the rows of
 // `serie`, the cycles from 0 on the left to the last row's on the right, the
@@ -58,34 +36,38 @@ struct ContenuPanneau {
     int nombre_fourmis = 0;
     bool couleurs_etat = false;  // ants coloured by state: the state names as the legend
     LigneFourmi fourmi;          // the selected ant; num 0: none
+    int vmax_nourriture = 0;     // the top of the food plot's axis
+    std::int64_t dernier_cycle = -1;  // the cycle of the plots' last row; -1: no row yet
 };
 
-// A piece of text of the panel: text cells from its top left corner.
+// A piece of text of the panel: text cells from its top left corner. A
+// small one (`petit`, the colony's own name of what stands beside it) is in
+// the small font, from 2 pixels into its cell.
 struct TextePanneau {
     int ligne, colonne;
     std::string texte;  // code page 437 bytes
     std::uint8_t couleur;
+    bool petit = false;
 };
 
-// The panel's text.
+// The panel's text: the figures in words, each with the colony's name beside
+// it in small, the plots' legends and the values at the ends of their axes,
+// the followed ant's row.
 std::vector<TextePanneau> textes_panneau(const ContenuPanneau& c);
 
-// Where the two plots are, in pixels of the panel.
+// Where the two plots are, in pixels of the panel: the values' axis to
+// their left, the cycles' under them. The panel's text ends at row 28, above
+// the window's status line when the panel lies over the world.
 struct Cadre {
     int x, y, largeur, hauteur;
 };
-constexpr Cadre CADRE_NOURRITURE{8, 10 * 16, LARGEUR_PANNEAU - 16, 6 * 16};
-constexpr Cadre CADRE_DEHORS{8, 17 * 16, LARGEUR_PANNEAU - 16, 5 * 16};
-
-// The colour of each plot's curves: the big block in the food's, the ants
-// out in the ants'.
-constexpr std::uint8_t COULEUR_GRAND_BLOC = NOURRITURE, COULEUR_PETIT_BLOC = 14, COULEUR_MIETTES = 12,
-                       COULEUR_DEHORS = FOURMI;
+constexpr Cadre CADRE_NOURRITURE{5 * 8, 10 * 16, LARGEUR_PANNEAU - 6 * 8, 5 * 16};
+constexpr Cadre CADRE_DEHORS{5 * 8, 17 * 16, LARGEUR_PANNEAU - 6 * 8, 4 * 16};
+constexpr int LIGNES_PANNEAU = 28;
 
 // Draws the panel into `image`, whose rows are `pas` codes apart, from column
-// `x0`, over its 480 rows. `vmax_nourriture` scales the food plot.
-void dessiner_panneau(std::uint8_t* image, int pas, int x0, const ContenuPanneau& c, SerieFigures serie,
-                      int vmax_nourriture);
+// `x0`, over its 480 rows.
+void dessiner_panneau(std::uint8_t* image, int pas, int x0, const ContenuPanneau& c, SerieFigures serie);
 
 // Writes `texte` in glyphs at pixel (x, y) of `image`: the set pixels in
 // `couleur`, the others in black.

@@ -21,7 +21,9 @@ Titre titre_fenetre(const FaitsTitre& f) {
         t.complet = t.sans_cycle;
         return t;
     }
-    const std::string debut = t.sans_cycle + " - " + fourmis + " - seed " + std::to_string(f.graine);
+    std::string debut = t.sans_cycle + " - " + fourmis + " - seed " + std::to_string(f.graine);
+    if (!f.parametres.empty()) debut.append(" - ").append(f.parametres);
+    if (!f.monde.empty()) debut.append(" - world ").append(f.monde);
     const bool attente = f.case_attendue > 0;
     const std::string cycle = " - cycle " + std::to_string(attente ? f.cycle + 1 : f.cycle);
     std::string allure =
@@ -38,7 +40,7 @@ Titre titre_fenetre(const FaitsTitre& f) {
         }
     }
     std::string mode;
-    if (f.phase == Phase::fin) mode = f.relance ? "ended: n new run, s same seed, other keys quit" : "ended";
+    if (f.phase == Phase::fin) mode = f.relance ? "ended: n new run, s same seed, q quit" : "ended";
     else if (f.confirmation) mode = "new run? n new seed, s same seed, other keys go on";
     else if (f.pause) mode = "paused";
     else if (f.pas_a_pas) mode = attente ? "step by step, ant " + std::to_string(f.case_attendue) : "step by step";

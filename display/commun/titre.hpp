@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "display/commun/horloge.hpp"
 
@@ -27,6 +28,10 @@ struct FaitsTitre {
     bool pause = false;              // the window holds the cycles
     bool confirmation = false;       // the window asks whether to start a new run
     bool relance = true;             // the end offers a new run (n, s): the window's does, the page's not
+    // The model when it is not the colony's own (FaitsCourse): shown after
+    // the seed, so that a screenshot tells which model ran.
+    std::string_view parametres;
+    std::string_view monde;
 };
 
 // The pace reached is shown beside the pace asked when it is farther from it
@@ -39,7 +44,8 @@ struct Titre {
 };
 
 // For example `fourmiliere - 25 ants - seed 7 - cycle 1234 - 200 cycles/s -
-// running`, or `... - 506000 of 819200 cycles/s - running` when the pace
+// running`, `fourmiliere - 25 ants - seed 7 - rest=10 exchange=off - world
+// maze.png - cycle 1234 - ...` for another model, or `... - 506000 of 819200 cycles/s - running` when the pace
 // reached falls short; while the number is typed, `fourmiliere - number of
 // ants?`; at the end, `... - ended`, with the keys of a new run if `relance`. The pace reached, like the cycle, is left out of `sans_cycle`. A
 // step-mode wait holds up a slot of the cycle after the last one completed,

@@ -11,22 +11,41 @@ namespace fm {
 
 void Vue::cliquer(int x, int y) { selection_ = fourmi_en(x, y); }
 
-const std::uint8_t* Vue::composer(int vitesse) {
-    if (!panneau_ && !couleurs_etat_ && selection_ == 0) return nullptr;
-    const int pas = largeur();
-    image_.resize(static_cast<std::size_t>(pas) * HAUTEUR);
-    for (int y = 0; y < HAUTEUR; ++y)
-        std::memcpy(image_.data() + static_cast<std::ptrdiff_t>(y) * pas, raster[y], LARGEUR);
-    const int nombre = faits_course().nombre_fourmis;
-    LigneFourmi choisie;
-    if (selection_ != 0) {
-        choisie = ligne_fourmi(selection_);
-        // An ant that is no more (a new run with fewer) is let go.
-        if (choisie.num == 0) selection_ = 0;
-    }
-    dessiner_calque(image_.data(), pas, nombre, couleurs_etat_, choisie);
-    if (!panneau_) return image_.data();
+int Vue::faits_nombre() { return faits_course().nombre_fourmis; }
 
+void Vue::basculer_chaleur() {
+    chaleur_ = !chaleur_;
+    if (!chaleur_ && !traces_) passages_.oublier();
+}
+
+void Vue::basculer_traces() {
+    traces_ = !traces_;
+    if (!chaleur_ && !traces_) passages_.oublier();
+}
+
+const std::uint8_t* Vue::composer_monde() {
+    choisie_ = {};
+    if (selection_ != 0) {
+        choisie_ = ligne_fourmi(selection_);
+        // An ant that is no more (a new run with fewer) is let go.
+        if (choisie_.num == 0) selection_ = 0;
+    }
+    if (!couleurs_etat_ && selection_ == 0 && !destinations_ && !chaleur_ && !traces_) return nullptr;
+    monde_.resize(static_cast<std::size_t>(LARGEUR) * HAUTEUR);
+    std::memcpy(monde_.data(), raster, monde_.size());
+    const int nombre = faits_course().nombre_fourmis;
+    // Each on the ground the ones before left: the lines first, so that they
+    // show over the tracks and the heat map.
+    if (destinations_) dessiner_destinations(monde_.data(), LARGEUR, nombre, selection_);
+    if (traces_) passages_.dessiner_traces(monde_.data(), LARGEUR);
+    if (chaleur_) passages_.dessiner_chaleur(monde_.data(), LARGEUR);
+    dessiner_calque(monde_.data(), LARGEUR, nombre, couleurs_etat_, choisie_);
+    return monde_.data();
+}
+
+const std::uint8_t* Vue::composer_panneau(int vitesse) {
+    if (!panneau_) return nullptr;
+    image_panneau_.resize(static_cast<std::size_t>(LARGEUR_PANNEAU) * HAUTEUR);
     const SerieFigures serie = serie_course();
     if (serie.nombre < rangs_lus_) {
         rangs_lus_ = 0;
@@ -39,11 +58,14 @@ const std::uint8_t* Vue::composer(int vitesse) {
     ContenuPanneau c;
     c.figures = figures_course();
     c.vitesse = vitesse;
-    c.nombre_fourmis = nombre;
+    c.nombre_fourmis = faits_course().nombre_fourmis;
     c.couleurs_etat = couleurs_etat_;
-    c.fourmi = choisie;
-    dessiner_panneau(image_.data(), pas, LARGEUR, c, serie, vmax_nourriture_);
-    return image_.data();
+    c.fourmi = selection_ != 0 ? ligne_fourmi(selection_) : LigneFourmi{};
+    if (c.fourmi.num == 0) selection_ = 0;
+    c.vmax_nourriture = vmax_nourriture_;
+    c.dernier_cycle = serie.nombre > 0 ? serie.debut[serie.nombre - 1].cycle : -1;
+    dessiner_panneau(image_panneau_.data(), LARGEUR_PANNEAU, 0, c, serie);
+    return image_panneau_.data();
 }
 
 }  // namespace fm

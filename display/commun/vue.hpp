@@ -1,13 +1,14 @@
 #pragma once
 // What the window's graphics screen shows: the raster, and for people only,
 // drawn over a copy of it, the ants coloured by state and the selected ant's
-// ring and marker, and the panel to its right. The raster itself is never
-// written. No SDL here.
+// ring and marker; the panel, a picture of its own. The raster itself is
+// never written. No SDL here.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "display/commun/panneau.hpp"
+#include "display/commun/passages.hpp"
 
 namespace fm {
 
@@ -19,31 +20,52 @@ public:
     void basculer_panneau() { panneau_ = !panneau_; }
     bool couleurs_etat() const { return couleurs_etat_; }
     void basculer_couleurs() { couleurs_etat_ = !couleurs_etat_; }
+    // The overlays of how the colony works (passages.hpp), each shown or not.
+    bool destinations() const { return destinations_; }
+    bool chaleur() const { return chaleur_; }
+    bool traces() const { return traces_; }
+    void basculer_destinations() { destinations_ = !destinations_; }
+    void basculer_chaleur();
+    void basculer_traces();
+    // The end of a cycle: the ants' places, while the heat map or the tracks
+    // are shown.
+    void fin_cycle() {
+        if (chaleur_ || traces_) passages_.noter(faits_nombre());
+    }
+    // Another moment of the run: the places kept are of another time.
+    void autre_moment() { passages_.oublier(); }
 
     // The ant followed, 0 for none.
     int selection() const { return selection_; }
+    void selectionner(int fourmi) { selection_ = fourmi; }
     // A click on screen pixel (x, y) of the world: the ant there is
     // followed, the ground releases the one that was.
     void cliquer(int x, int y);
     // A new run: no ant is followed, the plots start again.
     void nouvelle_course() {
+        passages_.oublier();
         selection_ = 0;
         vmax_nourriture_ = 0;
         rangs_lus_ = 0;
     }
 
-    // The width of the picture, in screen pixels.
-    int largeur() const { return largeur_vue(panneau_); }
-
-    // The picture as it stands, largeur() codes a row; nullptr when it is
-    // the raster as it is. `vitesse`: the pace the panel shows.
-    const std::uint8_t* composer(int vitesse);
+    // The world as it stands with what is drawn over it, 640 x 480 codes;
+    // nullptr when that is the raster as it is.
+    const std::uint8_t* composer_monde();
+    // The panel, LARGEUR_PANNEAU x 480 codes, when it is shown (nullptr
+    // otherwise). `vitesse`: the pace it shows.
+    const std::uint8_t* composer_panneau(int vitesse);
 
 private:
+    static int faits_nombre();
     bool panneau_;
     bool couleurs_etat_ = false;
+    bool destinations_ = false, chaleur_ = false, traces_ = false;
+    Passages passages_;
     int selection_ = 0;
-    std::vector<std::uint8_t> image_;
+    LigneFourmi choisie_;  // the row of the ant followed, as composer_monde read it
+    std::vector<std::uint8_t> monde_;
+    std::vector<std::uint8_t> image_panneau_;
     // The food plot's scale: the most food any row has held, over the rows
     // read so far (the series only grows during a run).
     int vmax_nourriture_ = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "display/commun/aide.hpp"
 #include "display/commun/rythme.hpp"
 #include "display/fenetre/fenetre_sdl.hpp"
 #include "platform/plateforme.hpp"
@@ -49,6 +50,14 @@ void Fenetre::changer_vitesse(char touche) {
 }
 
 void Fenetre::fin_cycle(std::int64_t cycle) {
+    vue_.fin_cycle();
+    // F9 while paused: this cycle, then the pause again.
+    if (un_cycle_) {
+        un_cycle_ = false;
+        pause_ = true;
+        tenir();
+        return;
+    }
     if (!cadence_.horloge_a_lire()) return;
     const Instant t = Horloge::now();
     if (const std::optional<Instant> due = cadence_.fin_cycle(cycle, t)) {
@@ -63,6 +72,16 @@ void Fenetre::attendre_touche() {
     // The program waits in step mode, at the slot of the poll just made.
     const FaitsCourse f = faits_course();
     case_attendue_ = f.case_fourmi;
+    // F9: the keys of the slots up to the same slot of the next cycle, one
+    // a wait, typed as a person would (a recording keeps them).
+    if (cases_a_taper_ > 0) {
+        --cases_a_taper_;
+        empiler_touche(TOUCHE_PAS);
+        const Instant t = Horloge::now();
+        if (t >= prochaine_image_) image(t);
+        case_attendue_ = 0;
+        return;
+    }
     pomper();
     verifier_fermeture();
     livrer(true);
@@ -95,24 +114,34 @@ void Fenetre::attendre_touche() {
 
 void Fenetre::fin_course() {
     phase_ = Phase::fin;
-    pause_ = confirmation_ = false;
-    dessin_.calque(aide_ ? &cellules_aide_ : nullptr);
+    pause_ = confirmation_ = un_cycle_ = glisse_ = false;
+    cases_a_taper_ = 0;
+    cycle_tape_.reset();
+    case_attendue_ = 0;
+    dessin_.marquer(std::nullopt);
+    cellules_fin_ = cellules_fin(faits_course().cycle);
+    montrer_calque();
     pomper();
     if (fermee_) return;
-    // Only a key pressed from now on ends the wait: n or s for a new run,
-    // another key to quit; the window's own keys still serve.
+    // Only a key pressed from now on acts: n or s for a new run, q or
+    // Escape to quit; the window's own keys still serve, other keys do
+    // nothing.
     recues_.clear();
     presenter();
     titre(true);
     while (!fermee_) {
         attendre_sans_fin();
-        if (const std::optional<Touche> t = touche_suivante()) {
-            if (t->code == 'n' || t->code == 'N') throw NouvelleCourse{false};
-            if (t->code == 's' || t->code == 'S') throw NouvelleCourse{true};
-            return;
-        }
+        while (const std::optional<Touche> t = touche_suivante())
+            if (!t->repetition && (t->code == 'q' || t->code == 'Q' || t->code == TOUCHE_ECHAP)) return;
+            else if (!t->repetition) touche_de_fin(t->code);
         presenter();
+        titre(false);
     }
+}
+
+void Fenetre::touche_de_fin(int code) {
+    if (code == 'n' || code == 'N') throw NouvelleCourse{false};
+    if (code == 's' || code == 'S') throw NouvelleCourse{true};
 }
 
 }  // namespace fm

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "display/commun/calque.hpp"
+#include "display/commun/disposition.hpp"
 #include "display/commun/police.hpp"
 #include "platform/palette.hpp"
 
@@ -26,20 +27,114 @@ void repeter_ligne(SDL_Surface* s, int y, int x, int n, int e) {
         std::memcpy(ligne_de(s, y + k) + x, ligne_de(s, y) + x, static_cast<std::size_t>(n) * 4);
 }
 
+struct Cible {
+    SDL_Surface* s;
+    const Uint32* couleurs;
+    std::vector<SDL_Rect>& zones;
+};
+
+// A picture `largeur` x `hauteur` codes, row y given by `source(y)`, drawn at
+// scale `e` from window pixel (ox, oy): only its whole pixels within the
+// surface and left of window x `limite`, and, unless `tout`, only those that
+// differ from `montree` (what is shown, brought up to date). Changed rows
+// that follow each other make one zone to send.
+template <class Source>
+void dessiner_couche(const Cible& c, bool tout, int largeur, int hauteur, Source source, std::uint8_t* montree,
+                     int e, int ox, int oy, int limite, int premiere = 0) {
+    SDL_Surface* s = c.s;
+    const int lignes = std::min(hauteur, (s->h - oy) / e);
+    const int colonnes = std::min(largeur, (std::min(s->w, limite) - ox) / e);
+    if (lignes <= 0 || colonnes <= 0) return;
+    int haut = -1, bas = 0, gauche = 0, droite = 0;
+    auto clore = [&] {
+        if (haut >= 0)
+            c.zones.push_back({ox + gauche * e, oy + haut * e, (droite - gauche + 1) * e, (bas - haut + 1) * e});
+        haut = -1;
+    };
+    for (int y = premiere; y < lignes; ++y) {
+        const std::uint8_t* src = source(y);
+        std::uint8_t* vu = montree + static_cast<std::ptrdiff_t>(y) * largeur;
+        int x0 = 0, x1 = colonnes - 1;
+        if (tout) {
+            std::memcpy(vu, src, static_cast<std::size_t>(colonnes));
+            Uint32* p = ligne_de(s, oy + y * e) + ox;
+            for (int x = 0; x < colonnes; ++x) {
+                const Uint32 couleur = c.couleurs[src[x] & 15];
+                for (int k = 0; k < e; ++k) *p++ = couleur;
+            }
+            repeter_ligne(s, oy + y * e, ox, colonnes * e, e);
+        } else {
+            // Ants change a pixel here and there along a row: the row is
+            // compared eight pixels at a time, and only the pixels that
+            // changed are drawn again.
+            if (std::memcmp(src, vu, static_cast<std::size_t>(colonnes)) == 0) {
+                clore();
+                continue;
+            }
+            x0 = colonnes;
+            x1 = -1;
+            auto changer = [&](int x) {
+                vu[x] = src[x];
+                const Uint32 couleur = c.couleurs[src[x] & 15];
+                for (int k = 0; k < e; ++k) {
+                    Uint32* p = ligne_de(s, oy + y * e + k) + ox + x * e;
+                    for (int i = 0; i < e; ++i) p[i] = couleur;
+                }
+                x0 = std::min(x0, x);
+                x1 = x;
+            };
+            int x = 0;
+            for (; x + 8 <= colonnes; x += 8) {
+                std::uint64_t a, b;
+                std::memcpy(&a, src + x, 8);
+                std::memcpy(&b, vu + x, 8);
+                if (a == b) continue;
+                for (int i = x; i < x + 8; ++i)
+                    if (src[i] != vu[i]) changer(i);
+            }
+            for (; x < colonnes; ++x)
+                if (src[x] != vu[x]) changer(x);
+        }
+        if (haut < 0) {
+            haut = y;
+            gauche = x0;
+            droite = x1;
+        } else {
+            gauche = std::min(gauche, x0);
+            droite = std::max(droite, x1);
+        }
+        bas = y;
+    }
+    clore();
+}
+
 }  // namespace
 
-void Dessin::image(const std::uint8_t* codes, int largeur) {
-    image_ = codes;
-    largeur = std::max(largeur, LARGEUR);
-    if (largeur == largeur_image_) return;
-    largeur_image_ = largeur;
-    image_montree_.assign(static_cast<std::size_t>(HAUTEUR) * static_cast<std::size_t>(largeur), 0);
+void Dessin::image(const std::uint8_t* monde, const std::uint8_t* bande, int y_bande, const std::uint8_t* panneau) {
+    monde_ = monde;
+    bande_ = bande;
+    y_bande_ = bande != nullptr ? std::clamp(y_bande, 0, HAUTEUR) : HAUTEUR;
+    image_panneau_ = panneau;
+}
+
+void Dessin::montrer_panneau(bool oui) {
+    if (oui == panneau_) return;
+    panneau_ = oui;
     a_redessiner_ = true;
 }
 
 void Dessin::liberer() {
     if (tampon_ != nullptr) SDL_FreeSurface(tampon_);
     tampon_ = nullptr;
+}
+
+const std::uint8_t* Dessin::ligne_monde(int y) const {
+    if (y >= y_bande_) return bande_ + static_cast<std::ptrdiff_t>(y - y_bande_) * LARGEUR;
+    return monde_ != nullptr ? monde_ + static_cast<std::ptrdiff_t>(y) * LARGEUR : raster[y];
+}
+
+int Dessin::limite_monde() const {
+    return agencement_.place == PlacePanneau::dessus ? agencement_.xp : agencement_.x + LARGEUR * agencement_.echelle;
 }
 
 void Dessin::presenter(bool curseur) {
@@ -61,11 +156,10 @@ void Dessin::presenter(bool curseur) {
         for (int i = 0; i < 16; ++i)
             couleurs_[i] = SDL_MapRGB(f, palette_rgb[i][0], palette_rgb[i][1], palette_rgb[i][2]);
     }
-    // Laid out again when the window's size or the picture's width changed.
-    const Disposition d = disposer(s->w, s->h, largeur_image_ - LARGEUR);
-    if (d != disposition_) {
-        disposition_ = d;
-        echelle_ = d.echelle;
+    // Laid out again when the window's size or the panel changed.
+    const Agencement a = agencer(s->w, s->h, panneau_);
+    if (a != agencement_) {
+        agencement_ = a;
         a_redessiner_ = true;
     }
     SDL_Surface* cible = tampon_ != nullptr ? tampon_ : s;
@@ -75,8 +169,9 @@ void Dessin::presenter(bool curseur) {
     a_redessiner_ = false;
     if (tout) SDL_FillRect(cible, nullptr, couleurs_[0]);
     if (mode_video == MODE_GRAPHIQUE) {
-        dessiner_raster(cible, tout);
+        dessiner_monde(cible, tout);
         if (marque_) dessiner_marque(cible);
+        if (panneau_ && image_panneau_ != nullptr) dessiner_panneau(cible, tout);
     } else {
         dessiner_texte(cible, tout, curseur);
     }
@@ -99,82 +194,30 @@ void Dessin::presenter(bool curseur) {
     SDL_UpdateWindowSurfaceRects(fenetre_, zones_.data(), static_cast<int>(zones_.size()));
 }
 
-void Dessin::dessiner_raster(SDL_Surface* cible, bool tout) {
-    const int e = echelle_;
-    const int ox = disposition_.x, oy = disposition_.y;
-    // Only the screen pixels that fit: a window smaller than the picture
-    // shows its top left part. Without a picture of its own, the raster.
-    const int largeur = image_ != nullptr ? largeur_image_ : LARGEUR;
-    const int lignes = std::min(HAUTEUR, (cible->h - oy) / e);
-    const int colonnes = std::min(largeur, (cible->w - ox) / e);
-    if (lignes <= 0 || colonnes <= 0) return;
-    // Changed rows that follow each other make one zone to send.
-    int haut = -1, bas = 0, gauche = 0, droite = 0;
-    auto clore = [&] {
-        if (haut >= 0)
-            zones_.push_back({ox + gauche * e, oy + haut * e, (droite - gauche + 1) * e, (bas - haut + 1) * e});
-        haut = -1;
-    };
-    for (int y = 0; y < lignes; ++y) {
-        const std::uint8_t* source = image_ != nullptr ? image_ + static_cast<std::ptrdiff_t>(y) * largeur : raster[y];
-        std::uint8_t* vu = image_montree_.data() + static_cast<std::ptrdiff_t>(y) * largeur_image_;
-        int x0 = 0, x1 = colonnes - 1;
-        if (tout) {
-            std::memcpy(vu, source, static_cast<std::size_t>(colonnes));
-            Uint32* p = ligne_de(cible, oy + y * e) + ox;
-            for (int x = 0; x < colonnes; ++x) {
-                const Uint32 c = couleurs_[source[x] & 15];
-                for (int k = 0; k < e; ++k) *p++ = c;
-            }
-            repeter_ligne(cible, oy + y * e, ox, colonnes * e, e);
-        } else {
-            // Ants change a pixel here and there along a row: the row is
-            // compared eight pixels at a time, and only the pixels that
-            // changed are drawn again.
-            if (std::memcmp(source, vu, static_cast<std::size_t>(colonnes)) == 0) {
-                clore();
-                continue;
-            }
-            x0 = colonnes;
-            x1 = -1;
-            auto changer = [&](int x) {
-                vu[x] = source[x];
-                const Uint32 c = couleurs_[source[x] & 15];
-                for (int k = 0; k < e; ++k) {
-                    Uint32* p = ligne_de(cible, oy + y * e + k) + ox + x * e;
-                    for (int i = 0; i < e; ++i) p[i] = c;
-                }
-                x0 = std::min(x0, x);
-                x1 = x;
-            };
-            int x = 0;
-            for (; x + 8 <= colonnes; x += 8) {
-                std::uint64_t a, b;
-                std::memcpy(&a, source + x, 8);
-                std::memcpy(&b, vu + x, 8);
-                if (a == b) continue;
-                for (int i = x; i < x + 8; ++i)
-                    if (source[i] != vu[i]) changer(i);
-            }
-            for (; x < colonnes; ++x)
-                if (source[x] != vu[x]) changer(x);
-        }
-        if (haut < 0) {
-            haut = y;
-            gauche = x0;
-            droite = x1;
-        } else {
-            gauche = std::min(gauche, x0);
-            droite = std::max(droite, x1);
-        }
-        bas = y;
-    }
-    clore();
+void Dessin::dessiner_monde(SDL_Surface* cible, bool tout) {
+    const Agencement& a = agencement_;
+    const Cible c{cible, couleurs_, zones_};
+    auto ligne = [this](int y) { return ligne_monde(y); };
+    // The panel over the world covers it down to the strip, never the strip.
+    dessiner_couche(c, tout, LARGEUR, y_bande_, ligne, monde_montre_.data(), a.echelle, a.x, a.y, limite_monde());
+    dessiner_couche(c, tout, LARGEUR, HAUTEUR, ligne, monde_montre_.data(), a.echelle, a.x, a.y,
+                    a.x + LARGEUR * a.echelle, y_bande_);
+}
+
+void Dessin::dessiner_panneau(SDL_Surface* cible, bool tout) {
+    const Agencement& a = agencement_;
+    const std::uint8_t* image = image_panneau_;
+    const int lignes = a.place == PlacePanneau::dessus && bande_ != nullptr
+                           ? std::clamp((a.y + y_bande_ * a.echelle - a.yp) / a.echelle_panneau, 0, HAUTEUR)
+                           : HAUTEUR;
+    dessiner_couche(Cible{cible, couleurs_, zones_}, tout, LARGEUR_PANNEAU, lignes,
+                    [image](int y) { return image + static_cast<std::ptrdiff_t>(y) * LARGEUR_PANNEAU; },
+                    panneau_montre_.data(), a.echelle_panneau, a.xp, a.yp, cible->w);
 }
 
 void Dessin::dessiner_texte(SDL_Surface* cible, bool tout, bool avec_curseur) {
-    const int e = echelle_;
-    const int ox = disposition_.x, oy = disposition_.y + MARGE_TEXTE * e;
+    const int e = agencement_.echelle;
+    const int ox = agencement_.x, oy = agencement_.y + MARGE_TEXTE * e;
     const int lignes = std::min(LIGNES_TEXTE, (cible->h - oy) / (16 * e));
     const int colonnes = std::min(COLONNES_TEXTE, (cible->w - ox) / (8 * e));
     const int cl = avec_curseur ? ligne_texte - 1 : -1;
@@ -202,7 +245,7 @@ void Dessin::dessiner_texte(SDL_Surface* cible, bool tout, bool avec_curseur) {
 
 // The cell whose top left corner is at (x, y) in window pixels.
 void Dessin::dessiner_cellule(SDL_Surface* cible, int x, int y0, const Cellule& cellule, bool curseur) {
-    const int e = echelle_;
+    const int e = agencement_.echelle;
     const Uint32 encre = couleurs_[cellule.couleur & 15];
     const Uint32 fond = couleurs_[cellule.fond & 15];
     for (int r = 0; r < 16; ++r) {
@@ -235,59 +278,65 @@ void Dessin::marquer(std::optional<std::pair<int, int>> point) {
         // What the mark covered is drawn again from the picture: the one
         // shown is taken to differ there.
         const SDL_Rect r = rect_marque();
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(largeur_image_) +
-                                      static_cast<std::size_t>(x);
-                image_montree_[i] = static_cast<std::uint8_t>(~(image_ != nullptr ? image_[i] : raster[y][x]));
-            }
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const std::uint8_t* source = ligne_monde(y);
+            for (int x = r.x; x < r.x + r.w; ++x)
+                monde_montre_[static_cast<std::size_t>(y) * LARGEUR + static_cast<std::size_t>(x)] =
+                    static_cast<std::uint8_t>(~source[x]);
+        }
     }
     marque_ = point;
 }
 
 void Dessin::dessiner_marque(SDL_Surface* cible) {
-    const int e = echelle_;
+    const Agencement& a = agencement_;
+    const int e = a.echelle;
     const SDL_Rect r = rect_marque();
     const Uint32 c = couleurs_[COULEUR_MARQUE];
-    const int lignes = (cible->h - disposition_.y) / e, colonnes = (cible->w - disposition_.x) / e;
+    const int lignes = (cible->h - a.y) / e, colonnes = (std::min(cible->w, limite_monde()) - a.x) / e;
     for (int y = r.y; y < r.y + r.h && y < lignes; ++y)
         for (int x = r.x; x < r.x + r.w && x < colonnes; ++x) {
             if (std::abs(x - marque_->first) != RAYON_MARQUE && std::abs(y - marque_->second) != RAYON_MARQUE)
                 continue;
             for (int k = 0; k < e; ++k) {
-                Uint32* p = ligne_de(cible, disposition_.y + y * e + k) + disposition_.x + x * e;
+                Uint32* p = ligne_de(cible, a.y + y * e + k) + a.x + x * e;
                 for (int i = 0; i < e; ++i) p[i] = c;
             }
         }
-    ajouter_zone({disposition_.x + r.x * e, disposition_.y + r.y * e, r.w * e, r.h * e});
+    ajouter_zone({a.x + r.x * e, a.y + r.y * e, r.w * e, r.h * e});
 }
 
-void Dessin::calque(const Cellules* cellules) {
-    if (cellules == calque_) return;
+void Dessin::calque(const Cellules* cellules, bool en_bas) {
+    if (cellules == calque_ && en_bas == calque_en_bas_) return;
     // Hidden or replaced: the picture beneath is drawn whole again.
     if (calque_ != nullptr) a_redessiner_ = true;
     calque_ = cellules;
+    calque_en_bas_ = en_bas;
     calque_a_dessiner_ = cellules != nullptr;
 }
 
 SDL_Rect Dessin::rect_calque() const {
-    const int e = echelle_;
+    const Agencement& a = agencement_;
+    const int e = a.echelle;
     const int lignes = static_cast<int>(calque_->size());
     const int colonnes = lignes > 0 ? static_cast<int>((*calque_)[0].size()) : 0;
     const int l = colonnes * 8 * e, h = lignes * 16 * e;
-    return {disposition_.x + (LARGEUR * e - l) / 2, disposition_.y + (HAUTEUR * e - h) / 2, l, h};
+    // Over the bottom, a cell above the wall.
+    const int y = calque_en_bas_ ? a.y + (450 - 8) * e - h : a.y + (HAUTEUR * e - h) / 2;
+    return {a.x + (LARGEUR * e - l) / 2, y, l, h};
 }
 
 void Dessin::dessiner_calque(SDL_Surface* cible) {
     calque_a_dessiner_ = false;
-    const int e = echelle_;
+    const int e = agencement_.echelle;
     const SDL_Rect r = rect_calque();
     for (std::size_t l = 0; l < calque_->size(); ++l) {
         const int y = r.y + static_cast<int>(l) * 16 * e;
-        if (y + 16 * e > cible->h) break;
+        if (y < 0 || y + 16 * e > cible->h) continue;
         const std::vector<Cellule>& rangee = (*calque_)[l];
         for (std::size_t c = 0; c < rangee.size(); ++c) {
             const int x = r.x + static_cast<int>(c) * 8 * e;
+            if (x < 0) continue;
             if (x + 8 * e > cible->w) break;
             dessiner_cellule(cible, x, y, rangee[c], false);
         }

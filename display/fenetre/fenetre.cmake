@@ -8,7 +8,8 @@ add_library(fourmiliere_fenetre STATIC
   ${_fenetre}/saisie.cpp
   ${_fenetre}/course.cpp
   ${_fenetre}/dessin.cpp
-  ${_fenetre}/fenetre_vue.cpp)
+  ${_fenetre}/fenetre_vue.cpp
+  ${_fenetre}/fenetre_temps.cpp)
 # libX11 for its handler of a lost connection (SDL loads the same library).
 find_package(X11 REQUIRED)
 target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display PRIVATE SDL2::SDL2 X11::X11)

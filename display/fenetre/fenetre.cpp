@@ -100,21 +100,23 @@ bool Fenetre::ouvrir(std::string& erreur, bool& reglage_refuse) {
     SDL_Rect libre{0, 0, LARGEUR, HAUTEUR};
     if (SDL_GetDisplayUsableBounds(0, &libre) != 0) SDL_GetDisplayBounds(0, &libre);
     libre_ = libre;
-    // The panel, shown from the start, is part of the picture that must fit.
-    const int cote = vue_.largeur() - LARGEUR;
+    // The world at the scale asked must fit, with the panel beside or below
+    // it when it is shown from the start; where the panel fits nowhere, it
+    // goes over the world and only the world must fit.
+    const bool panneau = vue_.panneau();
     if (echelle_voulue_) {
         echelle_ = *echelle_voulue_;
-        const int tient = echelle_qui_tient(libre.w, libre.h, cote);
+        int tient = echelle_avec_panneau(libre.w, libre.h, panneau);
+        const bool avec = panneau && tient > 0;
+        if (tient == 0) tient = echelle_avec_panneau(libre.w, libre.h, false);
         if (echelle_ > tient) {
             erreur = "--scale " + std::to_string(echelle_) + " is too large for this display (" +
                      std::to_string(libre.w) + " x " + std::to_string(libre.h) +
-                     (cote > 0 ? " free, with the panel: " : " free: ") +
+                     (avec ? " free, with the panel: " : " free: ") +
                      (tient > 0 ? "--scale " + std::to_string(tient) + " at most" : "not even --scale 1 fits") + ")";
             reglage_refuse = true;
             return false;
         }
-    } else {
-        echelle_ = echelle_qui_convient();
     }
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 24 && mode.refresh_rate <= 360)
@@ -131,7 +133,7 @@ bool Fenetre::ouvrir(std::string& erreur, bool& reglage_refuse) {
 
     // One size for both screens, the text screen centred in the world's
     // place; any size the user gives it afterwards, never below scale 1.
-    const int largeur = vue_.largeur() * echelle_, hauteur = HAUTEUR * echelle_;
+    const auto [largeur, hauteur] = taille_naturelle(panneau);
     const int x = std::max(libre.x, libre.x + (libre.w - largeur) / 2);
     const int y = std::max(libre.y, libre.y + (libre.h - hauteur) / 2);
     fenetre_ = SDL_CreateWindow("fourmiliere", x, y, largeur, hauteur, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
@@ -145,6 +147,7 @@ bool Fenetre::ouvrir(std::string& erreur, bool& reglage_refuse) {
         return false;
     }
     dessin_.attacher(fenetre_);
+    dessin_.montrer_panneau(panneau);
     cellules_aide_ = cellules_aide();
     cellules_question_ = cellules_question();
     SDL_StartTextInput();
@@ -172,6 +175,8 @@ void Fenetre::traiter(const SDL_Event& e) {
         // the key is held down.
         derniere_repetition_ = e.key.repeat != 0;
         auto recevoir = [&](int code) { recues_.push_back({code, derniere_repetition_}); };
+        const bool mille = (e.key.keysym.mod & (KMOD_SHIFT | KMOD_CTRL)) != 0;
+        const bool controle = (e.key.keysym.mod & KMOD_CTRL) != 0 && (e.key.keysym.mod & KMOD_ALT) == 0;
         switch (e.key.keysym.sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
@@ -183,18 +188,43 @@ void Fenetre::traiter(const SDL_Event& e) {
         case SDLK_F1: recevoir(COMMANDE_AIDE); break;
         case SDLK_F2: recevoir(COMMANDE_PANNEAU); break;
         case SDLK_F3: recevoir(COMMANDE_COULEURS); break;
+        case SDLK_F4: recevoir(COMMANDE_BANDE); break;
         case SDLK_F5:
         case SDLK_PAUSE: recevoir(COMMANDE_PAUSE); break;
         case SDLK_F6: recevoir(COMMANDE_SORTIE_PAS); break;
         case SDLK_F7: recevoir(COMMANDE_VITESSE); break;
+        case SDLK_F8: recevoir(COMMANDE_CASE); break;
+        case SDLK_F9: recevoir(COMMANDE_CYCLE); break;
         case SDLK_F11: recevoir(COMMANDE_PLEIN_ECRAN); break;
         case SDLK_F12: recevoir(COMMANDE_NOUVELLE); break;
-        default: break;
+        case SDLK_LEFT: recevoir(COMMANDE_RECUL_1); break;
+        case SDLK_RIGHT: recevoir(COMMANDE_AVANCE_1); break;
+        case SDLK_PAGEUP: recevoir(mille ? COMMANDE_RECUL_1000 : COMMANDE_RECUL_100); break;
+        case SDLK_PAGEDOWN: recevoir(mille ? COMMANDE_AVANCE_1000 : COMMANDE_AVANCE_100); break;
+        case SDLK_HOME: recevoir(COMMANDE_DEBUT); break;
+        case SDLK_END: recevoir(COMMANDE_DERNIER); break;
+        default:
+            // Ctrl with a letter types no character: the window's.
+            if (controle) {
+                switch (e.key.keysym.sym) {
+                case SDLK_g: recevoir(COMMANDE_ALLER); break;
+                case SDLK_d: recevoir(COMMANDE_DESTINATIONS); break;
+                case SDLK_h: recevoir(COMMANDE_CHALEUR); break;
+                case SDLK_t: recevoir(COMMANDE_TRACES); break;
+                case SDLK_s: recevoir(COMMANDE_INSTANTANE); break;
+                case SDLK_r: recevoir(COMMANDE_REJEU); break;
+                case SDLK_m: recevoir(COMMANDE_FILM); break;
+                default: break;
+                }
+            }
+            break;
         }
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) cliquer(e.button.x, e.button.y);
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+        souris(e);
         break;
     case SDL_TEXTINPUT:
         for (char c : octets_cp437(e.text.text))
@@ -247,6 +277,10 @@ std::optional<Touche> Fenetre::touche_suivante() {
 void Fenetre::livrer(bool repetitions) {
     while (const std::optional<Touche> suivante = touche_suivante()) {
         const Touche t = *suivante;
+        if (cycle_tape_) {
+            if (!t.repetition || t.code == TOUCHE_RETOUR_ARRIERE) taper_cycle(t.code);
+            continue;
+        }
         if (confirmation_) {
             if (!t.repetition) repondre(t.code);
             continue;
@@ -269,22 +303,39 @@ void Fenetre::verifier_fermeture() const {
     if (fermee_) throw FenetreFermee{};
 }
 
+// The box over the world: the help when asked, else the question of a new
+// run, else the end's keys with the status line.
+void Fenetre::montrer_calque() {
+    if (aide_) dessin_.calque(&cellules_aide_);
+    else if (confirmation_) dessin_.calque(&cellules_question_);
+    else if (phase_ == Phase::fin && bande_) dessin_.calque(&cellules_fin_, true);
+    else dessin_.calque(nullptr);
+}
+
 void Fenetre::commande(int code) {
+    if (commande_du_temps(code)) return;
     switch (code) {
     case COMMANDE_AIDE:
         aide_ = !aide_;
-        dessin_.calque(aide_ ? &cellules_aide_ : confirmation_ ? &cellules_question_ : nullptr);
+        // The run's model is known once the run is prepared.
+        if (aide_) cellules_aide_ = cellules_aide(faits_course().parametres, faits_course().monde);
+        montrer_calque();
+        break;
+    case COMMANDE_BANDE:
+        bande_ = !bande_;
+        montrer_calque();
+        dessin_.tout_a_redessiner();
         break;
     case COMMANDE_PLEIN_ECRAN: {
         const bool plein = (SDL_GetWindowFlags(fenetre_) & SDL_WINDOW_FULLSCREEN) != 0;
         if (!plein) {
-            largeur_avant_plein_ecran_ = vue_.largeur();
+            panneau_avant_plein_ecran_ = vue_.panneau();
             SDL_GetWindowSize(fenetre_, &l_avant_plein_ecran_, &h_avant_plein_ecran_);
         }
         SDL_SetWindowFullscreen(fenetre_, plein ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         // F2 pressed meanwhile: the window it comes back to follows the panel.
-        if (plein && largeur_avant_plein_ecran_ != vue_.largeur())
-            suivre_panneau(largeur_avant_plein_ecran_, l_avant_plein_ecran_, h_avant_plein_ecran_);
+        if (plein && panneau_avant_plein_ecran_ != vue_.panneau())
+            suivre_panneau(panneau_avant_plein_ecran_, l_avant_plein_ecran_, h_avant_plein_ecran_);
         dessin_.surface_changee();
         dessin_.tout_a_redessiner();
         break;
@@ -311,7 +362,7 @@ void Fenetre::commande(int code) {
         if (phase_ == Phase::fin) throw NouvelleCourse{false};
         if (phase_ == Phase::course && !confirmation_) {
             confirmation_ = true;
-            if (!aide_) dessin_.calque(&cellules_question_);
+            montrer_calque();
             titre(true);
         }
         break;
@@ -341,7 +392,7 @@ void Fenetre::basculer_pause() {
 // key goes on with it.
 void Fenetre::repondre(int code) {
     confirmation_ = false;
-    dessin_.calque(aide_ ? &cellules_aide_ : nullptr);
+    montrer_calque();
     titre(true);
     if (code == 'n' || code == 'N') throw NouvelleCourse{false};
     if (code == 's' || code == 'S') throw NouvelleCourse{true};
@@ -373,11 +424,18 @@ void Fenetre::tenir() {
 
 void Fenetre::presenter() {
     // The layout keeps the panel's place on the text screen too: one size for both.
-    dessin_.image(mode_video == MODE_GRAPHIQUE ? vue_.composer(cadence_.vitesse()) : nullptr, vue_.largeur());
+    dessin_.montrer_panneau(vue_.panneau());
+    if (mode_video == MODE_GRAPHIQUE) {
+        const std::uint8_t* monde = vue_.composer_monde();
+        noter_positions(faits_course().cycle);
+        dessin_.image(monde, composer_bande(), Y_BANDE, vue_.composer_panneau(cadence_.vitesse()));
+    } else {
+        dessin_.image(nullptr, nullptr, HAUTEUR, nullptr);
+    }
     dessin_.presenter(phase_ == Phase::saisie && saisie_en_cours_ && curseur_visible_);
 }
 
-void Fenetre::titre(bool tout_de_suite) {
+FaitsTitre Fenetre::faits_titre() const {
     const FaitsCourse f = faits_course();
     FaitsTitre faits;
     faits.phase = phase_;
@@ -389,8 +447,14 @@ void Fenetre::titre(bool tout_de_suite) {
     faits.case_attendue = case_attendue_;
     faits.pause = pause_;
     faits.confirmation = confirmation_;
+    faits.parametres = f.parametres;
+    faits.monde = f.monde;
     if (phase_ == Phase::course && !pause_ && !confirmation_ && !f.pas_a_pas) faits.atteinte = cadence_.atteinte();
-    const Titre t = titre_fenetre(faits);
+    return faits;
+}
+
+void Fenetre::titre(bool tout_de_suite) {
+    const Titre t = titre_fenetre(faits_titre());
     if (suivi_titre_.a_ecrire(t, tout_de_suite, Horloge::now())) SDL_SetWindowTitle(fenetre_, t.complet.c_str());
 }
 
@@ -400,12 +464,16 @@ void Fenetre::changement_mode(int mode) {
     } else if (phase_ != Phase::saisie) {
         // A new run: the window starts it afresh, at the pace it had.
         phase_ = Phase::saisie;
-        pause_ = confirmation_ = false;
+        pause_ = confirmation_ = un_cycle_ = glisse_ = false;
+        cases_a_taper_ = 0;
+        cycle_tape_.reset();
         retenues_.clear();
+        vues_.clear();
+        cycle_note_ = -1;
         case_attendue_ = 0;
         cadence_ = Cadence(cadence_.vitesse());
         dessin_.marquer(std::nullopt);
-        dessin_.calque(aide_ ? &cellules_aide_ : nullptr);
+        montrer_calque();
         // The ant followed was of the last run.
         vue_.nouvelle_course();
     }

@@ -229,6 +229,7 @@ void Page::etat(bool tout_de_suite) {
     faits.pas_a_pas = f.pas_a_pas;
     faits.case_attendue = case_attendue_;
     faits.relance = false;
+    faits.parametres = f.parametres;
     if (phase_ == Phase::course && !f.pas_a_pas) faits.atteinte = cadence_.atteinte();
     const Titre t = titre_fenetre(faits);
     if (suivi_titre_.a_ecrire(t, tout_de_suite, Horloge::now())) js_etat(t.complet.c_str());
@@ -236,7 +237,7 @@ void Page::etat(bool tout_de_suite) {
     const std::string l =
         requete_course(f.graine, f.nombre_fourmis, reglages_.cycles,
                        reglages_.vitesse_donnee ? std::optional<int>(reglages_.vitesse) : std::nullopt,
-                       lien_.touches(f.nombre_fourmis));
+                       lien_.touches(f.nombre_fourmis), f.parametres);
     if (l != lien_montre_) {
         js_lien(l.c_str(), lien_.complet());
         lien_montre_ = l;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,10 +30,11 @@ struct ReglagesPage {
 
 std::unique_ptr<Affichage> ouvrir_page(const ReglagesPage& reglages);
 
-// The address's part that gives a run: seed, ants, cycles, speed and keys
-// (the keys encoded for an address).
+// The address's part that gives a run: seed, ants, the parameters that
+// differ from their defaults (FaitsCourse::parametres, each NAME=VALUE),
+// cycles, speed and keys (the keys encoded for an address).
 std::string requete_course(unsigned int graine, int fourmis, std::int64_t cycles, std::optional<int> vitesse,
-                           const std::vector<ToucheScript>& touches);
+                           const std::vector<ToucheScript>& touches, std::string_view parametres = {});
 
 // Tells the page that the program has ended with `statut`, and why when
 // `message` is not empty.

@@ -14,8 +14,9 @@ var Module = (function () {
     arguments_.push('replay=' + rejeu);
     if (adresse.has('speed')) arguments_.push('speed=' + adresse.get('speed'));
   } else {
-    for (const nom of ['seed', 'ants', 'cycles', 'speed', 'keys'])
-      if (adresse.has(nom)) arguments_.push(nom + '=' + adresse.get(nom));
+    // Every name: the program knows its own and the colony's parameters.
+    for (const [nom, valeur] of adresse)
+      if (nom !== 'replay') arguments_.push(nom + '=' + valeur);
   }
   document.getElementById('fichier-rejeu').addEventListener('change', function (e) {
     const f = e.target.files[0];

@@ -63,8 +63,13 @@ std::vector<ToucheScript> LienCourse::touches(std::int64_t n) const {
 }
 
 std::string requete_course(unsigned int graine, int fourmis, std::int64_t cycles, std::optional<int> vitesse,
-                           const std::vector<ToucheScript>& touches) {
+                           const std::vector<ToucheScript>& touches, std::string_view parametres) {
     std::string q = "seed=" + std::to_string(graine) + "&ants=" + std::to_string(fourmis);
+    // Names, digits, on and off: nothing to encode.
+    if (!parametres.empty()) {
+        q += '&';
+        for (const char c : parametres) q += c == ' ' ? '&' : c;
+    }
     if (cycles > 0) q += "&cycles=" + std::to_string(cycles);
     if (vitesse) q += "&speed=" + std::to_string(*vitesse);
     if (!touches.empty()) {

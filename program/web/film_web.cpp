@@ -6,7 +6,7 @@ namespace fm {
 
 Film::~Film() = default;
 
-bool Film::ouvrir(const std::string& chemin, int, std::string& erreur) {
+bool Film::ouvrir(const std::string& chemin, int, std::string& erreur, int) {
     erreur = "cannot write " + chemin + ": this build of the program has no GIF encoder (--movie)";
     return false;
 }

@@ -8,6 +8,7 @@
 #include "display/web/affichage_web.hpp"
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
+#include "program/modele.hpp"
 #include "program/options.hpp"
 #include "program/rejeu.hpp"
 #include "simulation/cycle.hpp"
@@ -16,19 +17,28 @@
 namespace {
 
 // The address's parameters, checked as the command line's options of the
-// same names (the page has no use for the rest of the command line); false
-// with the reason in `erreur` for a bad one.
-bool lire_adresse(int argc, char** argv, fm::ReglagesPage& r, std::string& erreur) {
+// same names (the page has no use for the rest of the command line), and
+// the colony's parameters by name, as --set takes them, into `modele`;
+// false with the reason in `erreur` for a bad one.
+bool lire_adresse(int argc, char** argv, fm::ReglagesPage& r, fm::Parametres& modele, std::string& erreur) {
+    std::vector<fm::Reglage> reglages;
+    std::optional<fm::Rejeu> rejeu;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const auto egal = a.find('=');
         const std::string nom = a.substr(0, egal), valeur = egal == std::string::npos ? "" : a.substr(egal + 1);
-        if (nom == "replay") {
+        if (fm::parametre_nomme(nom) != nullptr) {
+            if (!fm::ajouter_reglage(a, reglages, erreur)) return false;
+        } else if (nom == "replay") {
             // A replay file opened on the page: its run (the page gives it
             // nothing but the pace besides).
-            const auto rejeu = fm::lire_rejeu(valeur, erreur);
+            rejeu = fm::lire_rejeu(valeur, erreur);
             if (!rejeu) {
                 erreur = "replay: " + erreur;
+                return false;
+            }
+            if (rejeu->monde) {
+                erreur = "replay: the run it replays had a world of its own, which the page cannot take";
                 return false;
             }
             r.graine = rejeu->graine;
@@ -71,6 +81,12 @@ bool lire_adresse(int argc, char** argv, fm::ReglagesPage& r, std::string& erreu
             r.vitesse_donnee = true;
         }
     }
+    if (rejeu && !reglages.empty()) {
+        erreur = std::string(reglages.front().parametre->nom) +
+                 " cannot go with replay: the replay has its own parameters";
+        return false;
+    }
+    modele = rejeu ? rejeu->parametres : fm::parametres_de(reglages);
     return true;
 }
 
@@ -79,13 +95,15 @@ bool lire_adresse(int argc, char** argv, fm::ReglagesPage& r, std::string& erreu
 int main(int argc, char** argv) {
     fm::brancher_simulation();
     fm::ReglagesPage r;
+    fm::Parametres modele = fm::PARAMETRES_DEFAUT;
     std::string erreur;
-    if (!lire_adresse(argc, argv, r, erreur)) {
+    if (!lire_adresse(argc, argv, r, modele, erreur)) {
         fm::page_finie(2, erreur);
         return 2;
     }
     std::unique_ptr<fm::Affichage> ecran = fm::ouvrir_page(r);
     fm::installer_affichage(ecran.get());
+    fm::appliquer_modele(modele, nullptr);
     if (r.graine) fm::millitm_impose = *r.graine;
     fm::cycles_max = r.cycles;
     int statut = 0;

@@ -1,8 +1,8 @@
-// The panel and what is drawn over the world, without a display: the size
-// and scale of the picture, the click's pixel, the plots' scaling, the
-// panel's text, the overlay kept out of the raster.
+// The panel and what is drawn over the world, without a display: the plots'
+// scaling, the panel's text, the overlay kept out of the raster.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -13,6 +13,7 @@
 #include "display/commun/calque.hpp"
 #include "display/commun/panneau.hpp"
 #include "display/commun/vue.hpp"
+#include "platform/couleurs.hpp"
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
 #include "simulation/simulation.hpp"
@@ -22,80 +23,6 @@ namespace {
 using fm::EtatFourmi;
 using fm::Figures;
 using fm::LigneFourmi;
-
-TEST(Panneau, TheScaleIsTheLargestAtWhichThePictureFits) {
-    struct Cas {
-        int libre_l, libre_h, largeur, attendue;
-    };
-    const Cas cas[] = {
-        {1280, 1024 - 48, fm::largeur_vue(false), 2},  // the world alone
-        {1280, 1024 - 48, fm::largeur_vue(true), 1},   // with the panel
-        {2048, 2000, fm::largeur_vue(true), 2},
-        {3840, 2160 - 48, fm::largeur_vue(false), 4},
-        {100000, 100000, 640, 8},                       // never above 8
-        {300, 200, 640, 1},                             // nothing fits: 1
-    };
-    for (const Cas& c : cas)
-        EXPECT_EQ(fm::echelle_pour(c.libre_l, c.libre_h, c.largeur, fm::HAUTEUR), c.attendue)
-            << c.libre_l << " x " << c.libre_h << ", " << c.largeur << " wide";
-    EXPECT_EQ(fm::largeur_vue(true), 640 + 384);
-}
-
-TEST(Panneau, AClickFindsTheWorldPixelUnderIt) {
-    struct Cas {
-        int x, y;
-        fm::Disposition d;
-        std::optional<std::pair<int, int>> pixel;
-    };
-    // The layouts of a window just the picture's size, and of a larger one
-    // with the picture centred on black.
-    const fm::Disposition un = fm::disposer(1024, 480, fm::LARGEUR_PANNEAU);
-    const fm::Disposition deux = fm::disposer(1280, 960);
-    const fm::Disposition trois{3, 0, 0, 1920};
-    const fm::Disposition centre = fm::disposer(1200, 700, fm::LARGEUR_PANNEAU);  // at (88, 110), scale 1
-    const fm::Disposition centre2 = fm::disposer(2100, 1000, fm::LARGEUR_PANNEAU);  // at (26, 20), scale 2
-    const Cas cas[] = {
-        {0, 0, un, std::pair{0, 0}},          {639, 479, un, std::pair{639, 479}},
-        {640, 10, un, std::nullopt},          // the panel
-        {10, 480, un, std::nullopt},          {1279, 959, deux, std::pair{639, 479}},
-        {1280, 0, deux, std::nullopt},        {7, 11, trois, std::pair{2, 3}},
-        {-1, 5, un, std::nullopt},
-        {88, 110, centre, std::pair{0, 0}},   {87, 200, centre, std::nullopt},  // the black around
-        {100, 109, centre, std::nullopt},     {727, 589, centre, std::pair{639, 479}},
-        {728, 300, centre, std::nullopt},     // the panel, at x_cote
-        {27, 21, centre2, std::pair{0, 0}},   {25, 21, centre2, std::nullopt},
-        {26 + 2 * 639 + 1, 20 + 2 * 479 + 1, centre2, std::pair{639, 479}},
-    };
-    EXPECT_EQ(centre.x, 88);
-    EXPECT_EQ(centre.y, 110);
-    EXPECT_EQ(centre.x_cote, 728);
-    EXPECT_EQ(centre2.echelle, 2);
-    for (const Cas& c : cas)
-        EXPECT_EQ(fm::pixel_monde(c.x, c.y, c.d), c.pixel)
-            << c.x << ", " << c.y << " at " << c.d.echelle << " from " << c.d.x << ", " << c.d.y;
-}
-
-TEST(Panneau, TheWindowFollowsThePanelAtTheScaleShown) {
-    struct Cas {
-        int largeur, hauteur, avant, apres, libre_l, libre_h;
-        fm::TailleFenetre attendue;
-    };
-    const int M = fm::LARGEUR, P = fm::largeur_vue(true);
-    const Cas cas[] = {
-        {640, 480, M, P, 1280, 976, {1024, 480}},     // shown, at scale 1
-        {1024, 480, P, M, 1280, 976, {640, 480}},     // and hidden again
-        {1000, 700, M, P, 1600, 976, {1384, 700}},    // black around kept
-        {1384, 700, P, M, 1600, 976, {1000, 700}},
-        {1280, 960, M, P, 1280, 976, {1024, 480}},    // 2048 too wide: the largest that fits
-        {1280, 960, M, P, 3000, 2000, {2048, 960}},   // it fits at 2
-        {2048, 960, P, M, 3000, 2000, {1280, 960}},
-        {700, 480, M, P, 800, 600, {1024, 480}},      // not even scale 1 fits: scale 1
-    };
-    for (const Cas& c : cas)
-        EXPECT_EQ(fm::taille_apres_panneau(c.largeur, c.hauteur, c.avant, c.apres, c.libre_l, c.libre_h),
-                  c.attendue)
-            << c.largeur << " x " << c.hauteur << ", " << c.avant << " -> " << c.apres;
-}
 
 int grand(const Figures& f) { return f.grand_bloc; }
 
@@ -131,48 +58,40 @@ TEST(Panneau, APlotSpansTheCyclesSoFarAndTheValuesUpToItsTop) {
     EXPECT_EQ(fm::courbe({s.data(), s.size()}, grand, 10, 4, 4), (std::vector<int>{0, -1, -1, -1}));
 }
 
-// The panel's text as 30 lines of cells; a cell written twice or outside the
-// panel is a fault.
+// The panel's text as its lines of cells: the small text takes the cells its
+// pixels cross. A cell written twice or outside the panel is a fault.
 std::vector<std::string> grille(const fm::ContenuPanneau& c) {
-    std::vector<std::string> lignes(30, std::string(47, ' '));
+    std::vector<std::string> lignes(fm::LIGNES_PANNEAU, std::string(47, ' '));
     for (const fm::TextePanneau& t : fm::textes_panneau(c)) {
+        const int cellules = t.petit ? (2 + 4 * static_cast<int>(t.texte.size()) + 7) / 8 : static_cast<int>(t.texte.size());
         EXPECT_GE(t.ligne, 0);
-        EXPECT_LT(t.ligne, 30) << t.texte;
+        EXPECT_LT(t.ligne, fm::LIGNES_PANNEAU) << t.texte;
         EXPECT_GE(t.colonne, 0);
-        EXPECT_LE(t.colonne + static_cast<int>(t.texte.size()), 47) << t.texte;
-        if (t.ligne < 0 || t.ligne >= 30 || t.colonne < 0 || t.colonne + t.texte.size() > 47) continue;
-        for (std::size_t k = 0; k < t.texte.size(); ++k) {
-            char& cellule = lignes[static_cast<std::size_t>(t.ligne)][static_cast<std::size_t>(t.colonne) + k];
+        EXPECT_LE(t.colonne + cellules, 47) << t.texte;
+        if (t.ligne < 0 || t.ligne >= fm::LIGNES_PANNEAU || t.colonne < 0 || t.colonne + cellules > 47) continue;
+        for (int k = 0; k < cellules; ++k) {
+            char& cellule = lignes[static_cast<std::size_t>(t.ligne)][static_cast<std::size_t>(t.colonne + k)];
             EXPECT_EQ(cellule, ' ') << "line " << t.ligne << " column " << t.colonne + k << ": " << t.texte;
-            cellule = t.texte[k];
+            cellule = t.petit ? '.' : t.texte[static_cast<std::size_t>(k)];
         }
     }
     return lignes;
 }
 
-// Every "name value" of the lines: a word of letters and _ followed by a
-// whole number.
-std::map<std::string, long long> paires(const std::vector<std::string>& lignes) {
-    std::map<std::string, long long> p;
-    auto nom = [](const std::string& m) {
-        return !m.empty() && m.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") == std::string::npos;
-    };
-    auto nombre = [](const std::string& m) {
-        const std::size_t d = m[0] == '-' ? 1 : 0;
-        return m.size() > d && m.find_first_not_of("0123456789", d) == std::string::npos;
-    };
-    for (const std::string& l : lignes) {
-        std::istringstream mots(l);
-        std::string avant, mot;
-        while (mots >> mot) {
-            if (nom(avant) && nombre(mot)) p[avant] += std::stoll(mot);
-            avant = mot;
-        }
+// The colony's names in small, each with the value written right before it.
+std::map<std::string, std::string> noms(const fm::ContenuPanneau& c) {
+    const std::vector<fm::TextePanneau> t = fm::textes_panneau(c);
+    std::map<std::string, std::string> p;
+    for (const fm::TextePanneau& nom : t) {
+        if (!nom.petit) continue;
+        for (const fm::TextePanneau& v : t)
+            if (!v.petit && v.ligne == nom.ligne && v.colonne + static_cast<int>(v.texte.size()) == nom.colonne)
+                p[nom.texte] = v.texte;
     }
     return p;
 }
 
-TEST(Panneau, TheTextShowsEveryFigureAndTheAntsRowUnderTheirColumnNames) {
+TEST(Panneau, TheFiguresAreInWordsWithTheColonysNamesBeside) {
     fm::ContenuPanneau c;
     Figures& f = c.figures;
     // The widest values each can take.
@@ -190,25 +109,63 @@ TEST(Panneau, TheTextShowsEveryFigureAndTheAntsRowUnderTheirColumnNames) {
     f.table_info = 999;
     c.vitesse = 1'000'000'000;
     c.nombre_fourmis = 999;
-    c.fourmi = {999, 639, 479, -32768, -32767, 32767, -32766, 7, -32765, 1, EtatFourmi::perdue};
+    c.vmax_nourriture = 1920;
+    c.dernier_cycle = 9'999'999'999'990LL;
+    c.fourmi = {999, 639, 479, -32768, 639, 479, 32767, 4, 2, 1000, EtatFourmi::perdue};
     const std::vector<std::string> lignes = grille(c);
-    const std::map<std::string, long long> attendues = {
-        {"cycle", f.cycle}, {"big_block", 1920}, {"small_block", 384}, {"crumbs", 99999}, {"at_nest", 999},
-        {"searching", 998}, {"remembering", 997}, {"wall", 996}, {"lost", 995}, {"out", 998 + 997 + 996 + 995},
-        {"contacts", 7992}, {"exchanges", 7991}, {"info_table", 999}, {"of", 999}, {"ant", 999},
-        {"x", 639}, {"y", 479}, {"mem", -32768}, {"xdes", -32767}, {"ydes", 32767}, {"pas", -32766},
-        {"dir", 7}, {"obstacle", -32765}, {"perdu", 1}};
-    EXPECT_EQ(paires(lignes), attendues);
+    const std::map<std::string, std::string> attendus = {
+        {"big_block", "1920"}, {"small_block", "384"}, {"crumbs", "99999"}, {"at_nest", "999"},
+        {"searching", "998"}, {"remembering", "997"}, {"wall", "996"}, {"lost", "995"},
+        {"out", std::to_string(998 + 997 + 996 + 995)}, {"contacts", "7992"}, {"exchanges", "7991"},
+        {"info_table", "999"}, {"x y", "639,479"}, {"xdes ydes", "639,479"}, {"mem", "-32768"},
+        {"pas", "32767"}, {"dir", "right"}, {"obstacle", "2"}, {"perdu", "1000"}};
+    EXPECT_EQ(noms(c), attendus);
+    // In words a biologist reads, the names the plots give them.
+    for (const char* mot : {"big block", "small block", "crumbs", "ants out", "at the nest", "searching",
+                            "remembering", "at a wall", "lost", "steps out", "lost for", "destination"})
+        EXPECT_TRUE(std::any_of(lignes.begin(), lignes.end(), [&](const std::string& l) {
+            return l.find(mot) != std::string::npos;
+        })) << mot;
+    EXPECT_NE(lignes[0].find("9999999999999"), std::string::npos) << lignes[0];
     EXPECT_NE(lignes[0].find("1000000000 cycles/s"), std::string::npos) << lignes[0];
     EXPECT_NE(lignes[23].find("ant 999 lost"), std::string::npos) << lignes[23];
+    // The plots' axes: the top value, 0, and the cycles from 0 to the last row's.
+    EXPECT_EQ(lignes[10].substr(0, 4), "1920");
+    EXPECT_EQ(lignes[14].substr(0, 4), "   0");
+    EXPECT_EQ(lignes[17].substr(0, 4), " 999");
+    EXPECT_EQ(lignes[20].substr(0, 4), "   0");
+    for (int l : {15, 21}) {
+        EXPECT_EQ(lignes[static_cast<std::size_t>(l)].substr(0, 5), "    0") << lignes[static_cast<std::size_t>(l)];
+        EXPECT_NE(lignes[static_cast<std::size_t>(l)].find("cycle 9999999999990"), std::string::npos);
+    }
 
-    // No ant followed, unpaced: a hint in the ant's place.
+    // No ant followed, unpaced, no row yet: a hint in the ant's place, no cycle on the axes.
     c.fourmi = {};
     c.vitesse = 0;
+    c.dernier_cycle = -1;
     const std::vector<std::string> sans = grille(c);
-    EXPECT_EQ(paires(sans).count("x"), 0u);
+    EXPECT_EQ(noms(c).count("x y"), 0u);
     EXPECT_NE(sans[0].find("unpaced"), std::string::npos) << sans[0];
     EXPECT_NE(sans[23].find("click an ant"), std::string::npos) << sans[23];
+    EXPECT_EQ(sans[15].find("cycle"), std::string::npos) << sans[15];
+    c.fourmi.num = 1;
+    c.fourmi.dir = 0;
+    EXPECT_EQ(noms(c).at("dir"), "none");
+}
+
+TEST(Panneau, ThePlotsShareTheirNamesAndColours) {
+    // The state colours are those the ants are shown in, searching white as in the raster.
+    for (int e = 0; e < fm::NOMBRE_ETATS; ++e)
+        EXPECT_EQ(fm::couleur_etat(static_cast<EtatFourmi>(e)), fm::SERIES_ETATS[e].couleur);
+    EXPECT_EQ(fm::couleur_etat(EtatFourmi::cherche), fm::FOURMI);
+    EXPECT_EQ(fm::SERIE_GRAND_BLOC.couleur, fm::NOURRITURE);
+    // The legends name the series as the plots of --plot do.
+    fm::ContenuPanneau c;
+    const std::vector<fm::TextePanneau> t = fm::textes_panneau(c);
+    for (const fm::SerieTrace& s : {fm::SERIE_GRAND_BLOC, fm::SERIE_PETIT_BLOC, fm::SERIE_MIETTES, fm::SERIE_DEHORS})
+        EXPECT_TRUE(std::any_of(t.begin(), t.end(), [&](const fm::TextePanneau& x) {
+            return x.texte == s.nom && x.couleur == s.couleur && (x.ligne == 9 || x.ligne == 16);
+        })) << s.nom;
 }
 
 // The display interface as a small colony of four ants would give it.
@@ -256,14 +213,15 @@ protected:
 TEST_F(Calque, TheOverlayGoesOverACopyAndNeverIntoTheRaster) {
     std::vector<std::uint8_t> avant(&fm::raster[0][0], &fm::raster[0][0] + sizeof fm::raster);
     fm::Vue vue(false);
-    EXPECT_EQ(vue.composer(200), nullptr);  // nothing over the world: the raster itself
+    EXPECT_EQ(vue.composer_monde(), nullptr);  // nothing over the world: the raster itself
+    EXPECT_EQ(vue.composer_panneau(200), nullptr);
 
     vue.basculer_couleurs();
     vue.cliquer(101, 98);  // within two pixels of ant 1
     EXPECT_EQ(vue.selection(), 1);
-    const std::uint8_t* image = vue.composer(200);
+    const std::uint8_t* image = vue.composer_monde();
     ASSERT_NE(image, nullptr);
-    auto px = [&](int x, int y) { return image[y * vue.largeur() + x]; };
+    auto px = [&](int x, int y) { return image[y * fm::LARGEUR + x]; };
     EXPECT_EQ(px(100, 100), fm::couleur_etat(EtatFourmi::cherche));
     EXPECT_EQ(px(0, 0), fm::couleur_etat(EtatFourmi::memoire));
     EXPECT_EQ(px(300, 200), fm::couleur_etat(EtatFourmi::perdue));
@@ -276,16 +234,17 @@ TEST_F(Calque, TheOverlayGoesOverACopyAndNeverIntoTheRaster) {
     // (the sanitizers see a write beyond them).
     vue.cliquer(0, 1);
     EXPECT_EQ(vue.selection(), 2);
-    image = vue.composer(200);
+    image = vue.composer_monde();
     EXPECT_EQ(px(4, 0), fm::COULEUR_SELECTION);
     EXPECT_EQ(px(636, 476), fm::COULEUR_SELECTION);
 
-    // With the panel, the same world and the panel to its right.
+    // With the panel, the same world, and the panel a picture of its own.
     vue.basculer_panneau();
-    image = vue.composer(200);
-    EXPECT_EQ(vue.largeur(), 1024);
+    image = vue.composer_monde();
+    const std::uint8_t* panneau = vue.composer_panneau(200);
+    ASSERT_NE(panneau, nullptr);
     EXPECT_EQ(px(0, 0), fm::couleur_etat(EtatFourmi::memoire));
-    EXPECT_EQ(px(640, 0), 8);  // its edge
+    EXPECT_EQ(panneau[0], 8);  // its edge
 
     // The ground lets go; an ant that is no more is let go too.
     vue.cliquer(500, 400);
@@ -293,7 +252,7 @@ TEST_F(Calque, TheOverlayGoesOverACopyAndNeverIntoTheRaster) {
     vue.cliquer(300, 200);
     EXPECT_EQ(vue.selection(), 3);
     fourmis.resize(2);
-    vue.composer(200);
+    vue.composer_monde();
     EXPECT_EQ(vue.selection(), 0);
     EXPECT_EQ(std::memcmp(avant.data(), fm::raster, sizeof fm::raster), 0);
 }

@@ -65,6 +65,21 @@ TEST(Titre, StepByStepNamesTheSlotOfTheCycleUnderWay) {
               "fourmiliere - 25 ants - seed 7 - 200 cycles/s - step by step, ant 12");
 }
 
+TEST(Titre, AnotherModelIsNamedAfterTheSeedInBothTitles) {
+    FaitsTitre f = en_course();
+    f.parametres = "rest=10 exchange=off";
+    EXPECT_EQ(fm::titre_fenetre(f).complet,
+              "fourmiliere - 25 ants - seed 7 - rest=10 exchange=off - cycle 1234 - 200 cycles/s - running");
+    f.monde = "maze.png";
+    EXPECT_EQ(fm::titre_fenetre(f).sans_cycle,
+              "fourmiliere - 25 ants - seed 7 - rest=10 exchange=off - world maze.png - 200 cycles/s - running");
+    f.parametres = {};
+    f.phase = Phase::fin;
+    f.relance = false;
+    EXPECT_EQ(fm::titre_fenetre(f).complet,
+              "fourmiliere - 25 ants - seed 7 - world maze.png - cycle 1234 - 200 cycles/s - ended");
+}
+
 TEST(Titre, TheEndAndTheWindowsOwnHoldsSaySo) {
     FaitsTitre f = en_course();
     f.pas_a_pas = true;  // each says so whatever the colony's mode
@@ -80,7 +95,7 @@ TEST(Titre, TheEndAndTheWindowsOwnHoldsSaySo) {
     f.cycle = 300;
     EXPECT_EQ(fm::titre_fenetre(f).complet,
               "fourmiliere - 25 ants - seed 7 - cycle 300 - 200 cycles/s - ended: n new run, s same seed, "
-              "other keys quit");
+              "q quit");
     // The page offers no new run at the end.
     f.relance = false;
     EXPECT_EQ(fm::titre_fenetre(f).complet, "fourmiliere - 25 ants - seed 7 - cycle 300 - 200 cycles/s - ended");

@@ -113,6 +113,52 @@ def refuser_lignes(test, taper, entree, apres=lambda: None):
     return refuse
 
 
+# ------------------------------------------------------------ the status line
+
+# The strip under the wall where the window writes its status line, over the
+# picture: the world's rows from 451 down, ground in the scene.
+Y_BANDE = 451
+Y_TEXTE_BANDE = Y_BANDE + 2
+
+_caracteres = None
+
+
+def lire_texte(im, x, y, colonnes, fond=NOIR):
+    """Text at scale 1 from pixel (x, y): one character a cell of 8 x 16, read
+    back from its glyph ("?" for none), on `fond`."""
+    global _caracteres
+    if _caracteres is None:
+        _caracteres = {glyphe(o): chr(o) for o in range(0x20, 0x7F)}
+    texte = ""
+    for c in range(colonnes):
+        rangs = bytes(sum(0x80 >> b for b in range(8) if im.px(x + c * 8 + b, y + r) != fond) for r in range(16))
+        texte += _caracteres.get(rangs, "?")
+    return texte
+
+
+def boite(im):
+    """The lines of the blue box over the world (help, question, end), read
+    back; [] when there is none."""
+    bleus = [(i % im.largeur, i // im.largeur) for i, v in enumerate(im.codes) if v == BLEU]
+    if not bleus:
+        return []
+    x0, y0 = min(p[0] for p in bleus), min(p[1] for p in bleus)
+    x1, y1 = max(p[0] for p in bleus), max(p[1] for p in bleus)
+    colonnes, lignes = (x1 - x0 + 1) // 8 - 2, (y1 - y0 + 1) // 16 - 2
+    return [" ".join(lire_texte(im, x0 + 8, y0 + 16 * (l + 1), colonnes, BLEU).split()) for l in range(lignes)]
+
+
+def ligne_etat(im, ox=0, oy=0, e=1):
+    """The status line of a window picture whose world is at (ox, oy), scale e."""
+    part = im.recadree(ox, oy + Y_TEXTE_BANDE * e, 640 * e, 16 * e)
+    return " ".join(lire_texte(part.reduite(e) if e > 1 else part, 0, 0, 80).split())
+
+
+def au_dessus_de_la_bande(im, e=1):
+    """The picture's rows above the status line's strip."""
+    return im.recadree(0, 0, im.largeur, Y_BANDE * e)
+
+
 # --------------------------------------------------------------- PNG reading
 
 def lire_png(chemin):
@@ -344,6 +390,8 @@ class Monde(Fenetre):
             self.assertEqual(ref.px(x, y), MARRON)
         for dx, dy in [(0, 6), (3, 5), (4, 4), (6, 0), (-6, -1)]:
             self.assertEqual(ref.px(320 + dx, 225 + dy), GRIS)
+        # Under the wall, ground: where the window writes its status line.
+        self.assertEqual(set(ref.codes[Y_BANDE * 640:]), {NOIR})
 
         self.lancer("--seed", "7", "--scale", "1")
         self.entrer_nombre()
@@ -354,7 +402,7 @@ class Monde(Fenetre):
             # nest and untouched food stay what the reference has.
             if im is None or (im.largeur, im.hauteur) != (640, 480):
                 return False
-            for i, (v, r) in enumerate(zip(im.codes, ref.codes)):
+            for i, (v, r) in enumerate(zip(im.codes[:Y_BANDE * 640], ref.codes)):
                 if v != r and not (r in (NOIR, MARRON, BLANC) and v in (NOIR, BLANC)):
                     self.ecart = (i % 640, i // 640, v, r)
                     return False
@@ -370,6 +418,9 @@ class Monde(Fenetre):
         self.assertTrue(conforme(im))
         self.assertNotIn(HORS_PALETTE, im.codes)
         self.attendre_titre(r"^fourmiliere - 25 ants - seed 7 - cycle \d+ - 200 cycles/s - running$")
+        # The status line says it too, and where the help is.
+        attendre(lambda: re.fullmatch(r"running cycle \d+ pace 200, reached \d+ seed 7 Space pause F1 help",
+                                      ligne_etat(self.image())), "the status line")
 
     def cycle(self):
         m = re.search(r"cycle (\d+)", self.titre())
@@ -459,7 +510,7 @@ class PasAPas(Fenetre):
             if m:
                 sous |= {(m[0] + dx, m[1] + dy) for dx in range(-2, 3) for dy in range(-2, 3)
                          if max(abs(dx), abs(dy)) == 2}
-        return [p for p in apres.differences(avant) if p not in sous]
+        return [p for p in apres.differences(avant) if p not in sous and p[1] < Y_BANDE]
 
     def attente_suivante(self, position):
         return attendre(lambda: (lambda a: a if a and a != position else None)(self.attente()),
@@ -490,6 +541,9 @@ class PasAPas(Fenetre):
             apres = attendre(lambda: (lambda im: im if self.marque(im) and self.marque(im) != self.marque(avant)
                                       or self.marque(im) == NID else None)(self.image()), "the mark moved")
             m = self.marque(apres)
+            # The status line names the slot, and how to leave step mode.
+            attendre(lambda: ligne_etat(self.image()) == "step by step, ant %d cycle %d F8 slot F9 cycle F6 leave F1 help"
+                     % (position[1], position[0]), "the status line of slot %d" % position[1])
             # An ant is drawn where it stands, but on the nest.
             self.assertTrue(m == NID or apres.px(*m) in (BLANC, GRIS), "the mark is on %s" % (m,))
             marques.add(m)
@@ -507,7 +561,7 @@ class PasAPas(Fenetre):
 
         # A key that types nothing is no key.
         cycle, case = position
-        self.x.touches("F9", "shift")
+        self.x.touches("F10", "shift")
         self.x.touches("x")
         position = self.attente_suivante(position)
         self.assertEqual(position, (cycle, case + 1) if case < 25 else (cycle + 1, 1))
@@ -518,7 +572,7 @@ class PasAPas(Fenetre):
         self.attendre_titre(r" - running$")
         self.x.taper(self.w, "f")
         self.attendre_titre(r" - ended: ")
-        self.x.touches("space")
+        self.x.touches("q")
         self.verifier_statut(0)
 
     def test_f6_leaves_step_mode_every_time(self):
@@ -574,7 +628,7 @@ class Pause(Fenetre):
                         self.attendre_titre(r" - running$")
                         attendre(lambda: self.cycle() > tenu, "the cycles going on")
                 self.attendre_titre(r" - ended: ")
-                self.x.touches("space")
+                self.x.touches("q")
                 self.verifier_statut(0)
                 self.arreter()
         self.assertEqual(lire_png(png[True]), lire_png(png[False]))
@@ -692,9 +746,10 @@ class Aide(Fenetre):
                             self.chemin("ref.png")], input=b"25\n", stdout=subprocess.DEVNULL, timeout=DELAI)
         self.assertEqual(r.returncode, 0)
         self.assertEqual(lire_png(self.chemin("aide.png")), lire_png(self.chemin("ref.png")))
-        self.x.touches("F1")
+        # Without the help, and without the status line and the end's box (F4).
+        self.x.touches("F1", "F4")
         attendre(lambda: self.image() == lire_png(self.chemin("ref.png")), "the last picture without the help")
-        self.x.touches("space")
+        self.x.touches("q")
         self.verifier_statut(0)
 
 
@@ -726,7 +781,7 @@ class Nouvelle(Fenetre):
         self.entrer_nombre("5")
         graine = int(self.attendre_titre(r"^fourmiliere - 5 ants - seed (\d+) - cycle 50 - .* - ended: ").group(1))
         self.assertEqual(lire_png(png), self.reference(5, graine, 50))
-        self.x.touches("space")
+        self.x.touches("q")
         self.verifier_statut(0)
         self.arreter()
 
@@ -763,13 +818,13 @@ class Nouvelle(Fenetre):
         self.attendre_titre(r"^fourmiliere - number of ants\?$")
         self.entrer_nombre("10")
         self.attendre_titre(r"^fourmiliere - 10 ants - seed 7 - cycle 30 - .* - ended: ")
-        self.x.touches("space")
+        self.x.touches("q")
         self.verifier_statut(0)
         self.assertEqual(self.lu("stdout"), headless(25) + headless(10))
 
 
 class Fin(Fenetre):
-    """The end of the run: the last picture stays until a key."""
+    """The end of the run: the last picture stays; n, s, q, Escape act, no other key."""
 
     echelle = 2
 
@@ -789,14 +844,26 @@ class Fin(Fenetre):
                 titre = self.attendre_titre(r" - ended: ").string
                 if fin == "--cycles":
                     self.assertIn(" - cycle 300 - ", titre)
+                cycle = int(re.search(r" - cycle (\d+) - ", titre).group(1))
                 derniere = self.image()
+                # What the keys do now: on the status line, and in a box over the world.
+                self.assertEqual(ligne_etat(derniere, e=2),
+                                 "ended cycle %d seed 7 n new run s same seed q quit F1 help" % cycle)
+                self.assertEqual(boite(derniere.reduite(2)),
+                                 ["The run has ended, at cycle %d." % cycle, "n a new run, with a new seed",
+                                  "s a new run, with the same seed", "q quit (Escape, or closing the window, too)",
+                                  "Other keys do nothing. F1 help, F4 hides this."])
+                # Other keys do nothing: the picture stays, the program waits.
+                self.x.touches("space", "x", "Return", "a", "F9", "Left")
                 time.sleep(0.5)
                 self.assertIsNone(self.programme.poll())
                 self.assertEqual(self.image(), derniere)
-                # Once unscaled, the window shows the snapshot pixel for pixel.
-                self.assertEqual(derniere.reduite(2), lire_png(self.chemin(fin + ".png")))
+                # Without the status line and the box, once unscaled, the
+                # window shows the snapshot pixel for pixel.
+                self.x.touches("F4")
+                attendre(lambda: self.image().reduite(2) == lire_png(self.chemin(fin + ".png")), "the snapshot")
                 self.assertEqual(len(self.lu(fin + ".tsv").splitlines()), 1 + 25)
-                self.x.touches("space")
+                self.x.touches("q" if fin == "f" else "Escape")
                 self.verifier_statut(0)
                 self.arreter()
 
@@ -891,8 +958,10 @@ class Rejeu(Fenetre):
             return None
         self.x.taper(self.w, "f")
         self.attendre_titre(r" - ended: ")
-        derniere = self.image()
-        self.x.touches("space")
+        # The last picture, without the status line and the end's box.
+        self.x.touches("F4")
+        derniere = attendre(lambda: (lambda im: im if not boite(im) else None)(self.image()), "the box hidden")
+        self.x.touches("q")
         self.verifier_statut(0)
         return derniere
 
@@ -930,8 +999,9 @@ class Rejeu(Fenetre):
                 self.x.taper(self.w, "af")
                 if fin == "stopped":
                     self.attendre_titre(r" - ended: ")
-                    self.assertEqual(self.image(), rejoue)
-                    self.x.touches("space")
+                    self.x.touches("F4")
+                    attendre(lambda: self.image() == rejoue, "the last picture of the replay")
+                    self.x.touches("q")
                 self.verifier_statut(0)
                 self.assertEqual(lire_png(self.chemin("q.png")), rejoue)
                 self.arreter()

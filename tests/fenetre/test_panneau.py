@@ -16,10 +16,10 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ecran_x import DELAI, Echec, attendre  # noqa: E402
-from test_fenetre import EXE, NOIR, Fenetre, ecran_de_saisie, glyphe, lire_png  # noqa: E402
+from test_fenetre import EXE, NOIR, Fenetre, boite, ecran_de_saisie, glyphe, ligne_etat, lire_png  # noqa: E402
 
 # The panel: 48 cells of 8 x 16 to the right of the world, its text a cell in.
-X_TEXTE, COLONNES, LIGNES = 640 + 8, 47, 30
+X_TEXTE, COLONNES, LIGNES = 640 + 8, 47, 28
 JAUNE = 14  # the followed ant's ring
 ETATS = {9, 10, 11, 13, 15}  # the colours of the five states
 
@@ -43,8 +43,34 @@ def lire_panneau(im, ox=0, oy=0):
     return lignes
 
 
+# The panel's words, and the colony's names they stand for (the columns of
+# --stats and of --dump), which it writes beside them in small.
+MOTS = [("big block", "big_block"), ("small block", "small_block"), ("crumbs", "crumbs"),
+        ("contacts", "contacts"), ("exchanges", "exchanges"), ("entries", "info_table"),
+        ("ants out", "out"), ("at the nest", "at_nest"), ("searching", "searching"),
+        ("remembering", "remembering"), ("at a wall", "wall"), ("lost for", "perdu"), ("lost", "lost"),
+        ("cycle", "cycle"), ("of", "of"), ("ant", "ant"), ("memory", "mem"), ("steps out", "pas"),
+        ("wall run", "obstacle"), ("position", ("x", "y")), ("destination", ("xdes", "ydes")),
+        ("heading", "dir")]
+CAPS = {"none": 0, "up": 1, "down": 2, "left": 3, "right": 4}
+
+
 def paires(lignes):
-    return {nom: int(v) for l in lignes for nom, v in re.findall(r"([a-z_]+) +(-?\d+)", l)}
+    """The figures the lines show, by the colony's names: each word followed
+    by its value (two for a position, a word for a heading), the first seen
+    (the cycle of the first line, not the plots' axes)."""
+    vu = {}
+    for l in lignes:
+        for m in re.finditer(r"(?<![a-z])(%s) +(-?\d+(?:,-?\d+)?|none|up|down|left|right)(?![a-z])"
+                             % "|".join(re.escape(mot) for mot, _ in MOTS), l):
+            nom = dict(MOTS)[m.group(1)]
+            v = m.group(2)
+            if isinstance(nom, tuple):
+                for n, x in zip(nom, v.split(",")):
+                    vu.setdefault(n, int(x))
+            else:
+                vu.setdefault(nom, CAPS[v] if v in CAPS else int(v))
+    return vu
 
 
 class Panneau(Fenetre):
@@ -62,7 +88,10 @@ class Panneau(Fenetre):
         self.entrer_nombre()
         self.attendre_titre(r" - ended: ")
         attendre(lambda: self.x.taille(self.w) == (1024, 480), "the world and the panel")
-        return self.image()
+        # Without the status line and the end's box over the world (F4).
+        self.x.touches("F4")
+        return attendre(lambda: (lambda im: im if not boite(im) and not ligne_etat(im) else None)(self.image()),
+                        "the world alone")
 
     def test_the_panel_shows_the_stats_row_of_the_same_cycle(self):
         lignes = list(csv.DictReader(io.StringIO(
@@ -88,7 +117,7 @@ class Panneau(Fenetre):
         attendre(lambda: paires(lire_panneau(self.image())).get("cycle") == 300, "the panel's figures again")
         # No function key reached the program: the end still waits for a key.
         self.assertIsNone(self.programme.poll())
-        self.x.touches("space")
+        self.x.touches("q")
         self.verifier_statut(0)
 
     def test_a_click_on_an_ant_shows_its_row_of_the_dump(self):
@@ -108,8 +137,8 @@ class Panneau(Fenetre):
                 self.x.outil("click", "1")
                 attendre(lambda: self.x.image(self.w).px(a["x"] + 4, a["y"]) == JAUNE, "the ring round the ant")
                 texte = lire_panneau(self.image())
-                vu = paires(texte[23:27])
-                self.assertEqual(vu, a, "\n".join(texte[23:27]))
+                vu = paires(texte[23:28])
+                self.assertEqual(vu, a, "\n".join(texte[23:28]))
         # The ground lets it go: no ring, and the world is the raster again.
         self.x.outil("mousemove", "--window", str(self.w), "600", "440")
         self.x.outil("click", "1")
@@ -117,7 +146,7 @@ class Panneau(Fenetre):
         fin = self.image()
         self.assertEqual([fin.codes[y * 1024:y * 1024 + 640] for y in range(480)],
                          [im.codes[y * 1024:y * 1024 + 640] for y in range(480)])
-        self.x.touches("space")
+        self.x.touches("q")
         self.verifier_statut(0)
 
     def test_in_step_mode_the_row_follows_each_slot(self):
@@ -136,8 +165,8 @@ class Panneau(Fenetre):
                     if im.px(x, y) == 15 and not (280 < x < 360 and 190 < y < 260))
         self.x.outil("mousemove", "--window", str(self.w), str(x), str(y))
         self.x.outil("click", "1")
-        attendre(lambda: paires(lire_panneau(self.image())[23:27]).get("ant"), "the ant followed")
-        fourmi = paires(lire_panneau(self.image())[23:27])
+        attendre(lambda: paires(lire_panneau(self.image())[23:28]).get("ant"), "the ant followed")
+        fourmi = paires(lire_panneau(self.image())[23:28])
         self.assertEqual((fourmi["x"], fourmi["y"]), (x, y))
 
         def un_pas():
@@ -146,7 +175,7 @@ class Panneau(Fenetre):
             case = attendre(lambda: (lambda c: c if c is not None and c != case else None)(attente()),
                             "the next slot")
         def ligne():
-            return paires(lire_panneau(self.image())[23:27])
+            return paires(lire_panneau(self.image())[23:28])
         # Slot by slot up to the wait before its own: each slot first counts
         # the ant's step, so its row changes between the two waits before
         # that slot; then its step, and the row shows where it went.
@@ -189,8 +218,8 @@ class Disposition(Fenetre):
             self.x.outil("mousemove", "--window", str(self.w), str(ox + p[0]), str(oy + p[1]))
             self.x.outil("click", "1")
             try:
-                return attendre(lambda: paires(lire_panneau(self.image(), ox, oy)[23:27]).get("ant") and
-                                paires(lire_panneau(self.image(), ox, oy)[23:27]), "the ant followed", delai=0.5)
+                return attendre(lambda: paires(lire_panneau(self.image(), ox, oy)[23:28]).get("ant") and
+                                paires(lire_panneau(self.image(), ox, oy)[23:28]), "the ant followed", delai=0.5)
             except Echec:
                 return None
         return attendre(essai, "an ant followed")
@@ -223,7 +252,7 @@ class Disposition(Fenetre):
             self.x.outil("click", "1")
         self.x.touches("F2")
         self.x.touches("F2")
-        attendre(lambda: paires(lire_panneau(self.image(), 88, 110)[23:27]).get("ant") == a["ant"],
+        attendre(lambda: paires(lire_panneau(self.image(), 88, 110)[23:28]).get("ant") == a["ant"],
                  "the ant still followed")
         self.assertRegex(self.titre(), r" - paused$")
         self.x.fermer_fenetre(self.w)
@@ -240,7 +269,7 @@ class Disposition(Fenetre):
         # (Early in a run they are almost all searching, white: the panel says it.)
         self.x.touches("F2", "F3")
         attendre(lambda: self.x.taille(self.w) == (1024, 480), "the panel")
-        attendre(lambda: (lambda im: im.largeur == 1024 and lire_panneau(im)[28].endswith("colours by state: on"))(
+        attendre(lambda: (lambda im: im.largeur == 1024 and lire_panneau(im)[22].endswith("colours by state: on"))(
             self.image()), "the state colours on")
         a = self.suivre(0, 0)
         self.assertEqual(paires(lire_panneau(self.image()))["cycle"], int(titre.group(1)))
@@ -255,10 +284,10 @@ class Disposition(Fenetre):
         attendre(lambda: self.image() == avant, "the help hidden")
         # Still the same cycle: nothing of this let the run go on.
         self.assertRegex(self.titre(), r" - cycle %s - .* - paused$" % titre.group(1))
-        self.assertEqual(paires(lire_panneau(self.image())[23:27])["ant"], a["ant"])
+        self.assertEqual(paires(lire_panneau(self.image())[23:28])["ant"], a["ant"])
         self.x.touches("F5")
         self.attendre_titre(r" - ended: ")
-        self.x.touches("space")
+        self.x.touches("q")
         self.verifier_statut(0)
 
     def test_a_new_run_lets_the_ant_go_and_the_entry_keeps_the_panels_place(self):
@@ -281,9 +310,11 @@ class Disposition(Fenetre):
         self.entrer_nombre("10")
         self.attendre_titre(r"^fourmiliere - 10 ants - seed 7 - cycle 300 - .* - ended: ")
         attendre(lambda: "click an ant" in lire_panneau(self.image())[23], "no ant followed in the new run")
-        fin = self.image()
+        # The end's box has yellow too: hidden, with the status line.
+        self.x.touches("F4")
+        fin = attendre(lambda: (lambda im: im if not boite(im) else None)(self.image()), "the box hidden")
         self.assertNotIn(JAUNE, b"".join(fin.codes[y * 1024:y * 1024 + 640] for y in range(480)))
-        self.x.touches("space")
+        self.x.touches("q")
         self.verifier_statut(0)
 
     def test_fullscreen_lays_out_world_and_panel_and_comes_back_at_their_size(self):
@@ -376,7 +407,7 @@ class Calques(Fenetre):
         attendre(suivre, "an ant followed")
         self.attendre_titre(r" - ended: ")
         self.assertTrue(anneau(self.image()))
-        self.x.touches("space")
+        self.x.touches("q")
         self.verifier_statut(0)
         self.assertEqual(self.lu("vu.tsv"), self.lu("ref.tsv"))
         self.assertEqual(lire_png(png), lire_png(ref_png))

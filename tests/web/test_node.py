@@ -30,6 +30,9 @@ COURSES = [
     ("7\n", ["--seed", "12", "--cycles", "400", "--keys", "5:1:a,5:2:q,5:3:r,5:3:x,9:1::,9:2:,,300:7:F"]),
     # A refused line first, then the number.
     ("abc\n0\n 33 \n", ["--seed", "99", "--cycles", "700"]),
+    # Another model: parameters that take the rules off their fast ways.
+    ("120\n", ["--seed", "5", "--cycles", "1500", "--set", "rest=5", "--set", "exchange=off", "--set",
+               "pull_balance=700", "--set", "wall_band=33", "--set", "crumbs=900", "--set", "dest_max=400"]),
 ]
 
 # Runs that end otherwise: the status and the messages must agree too.
@@ -38,6 +41,7 @@ ECHECS = [
     ("5\n", ["--headless", "--seed", "1", "--cycles", "5", "--keys", "1:1:a"]),  # script ran out: 1
     ("5\n", ["--headless", "--cycles", "5", "--seed", "65536"]),        # bad command line: 2
     ("5\n", ["--headless", "--seed", "3"]),                             # no --cycles: 2
+    ("5\n", ["--headless", "--seed", "3", "--cycles", "5", "--set", "rest=40000"]),  # bad parameter: 2
     ("5\n", ["--bogus"]),
     ("5\n", ["--version"]),
 ]

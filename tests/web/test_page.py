@@ -166,6 +166,16 @@ class Adresse(Page):
                                  % (fourmis, graine, fin))
                 self.assertEqual(self.lien(), {k: [v] for k, v in requete.items()})
 
+    def test_the_parameters_of_the_address_give_the_native_run_and_stay_in_the_link(self):
+        requete = {"seed": "7", "ants": "80", "crumbs": "900", "rest": "5", "cycles": "600", "speed": "0"}
+        self.ouvrir(urllib.parse.urlencode(requete))
+        self.assertEqual(self.attendre_fin(), 0)
+        self.assertMemeImage(self.image(), self.natif("80", "--seed", "7", "--cycles", "600", "--set", "rest=5",
+                                                      "--set", "crumbs=900"))
+        # Named in the table's order, after the seed.
+        self.assertRegex(self.etat(), r"^fourmiliere - 80 ants - seed 7 - rest=5 crumbs=900 - cycle 600 - ")
+        self.assertEqual(self.lien(), {k: [v] for k, v in requete.items()})
+
     def test_the_canvas_is_scaled_by_a_whole_factor(self):
         self.ouvrir("seed=3&ants=10&cycles=5&speed=0")
         self.attendre_fin()
@@ -178,7 +188,8 @@ class Adresse(Page):
     def test_a_bad_address_says_why_and_runs_nothing(self):
         for requete, message in [("seed=70000&ants=5", "seed must be a whole number from 0 to 65535, not '70000'"),
                                  ("ants=5&keys=3:1", "keys: keystroke 1 is not of the form cycle:slot:key"),
-                                 ("ants=5&cycles=0", "cycles must be a whole number from 1, not '0'")]:
+                                 ("ants=5&cycles=0", "cycles must be a whole number from 1, not '0'"),
+                                 ("ants=5&rest=99999", "rest must be a whole number from 0 to 32767, not '99999'")]:
             with self.subTest(requete=requete):
                 self.ouvrir(requete)
                 self.assertEqual(self.attendre_fin(), 2)
@@ -303,6 +314,9 @@ class Rejeu(Page):
             self.garder("stop.txt", fourmis=25, options=["--seed", "7", "--cycles", "3000", "--keys",
                                                          "3:5:a,3:5:x,3:6:r,40:1:f"]),
             self.garder("cycles.txt", fourmis=200, options=["--seed", "65535", "--cycles", "150"]),
+            # Another model: its parameters are in the file.
+            self.garder("modele.txt", fourmis=60, options=["--seed", "3", "--cycles", "500", "--set", "crumbs=700",
+                                                           "--set", "exchange=off"]),
             # A window closed while the colony waited in step mode at slot 1.
             self.garder("closed.txt", "fourmiliere-replay 1\nseed 9\nants 10\nkey 12:1:a\nend closed 12:1\n"),
         ]
@@ -315,6 +329,12 @@ class Rejeu(Page):
                                capture_output=True, timeout=120)
                 self.assertMemeImage(self.image(), lire_png(png))
                 self.assertRegex(self.etat(), r" - unpaced - ended$")
+
+    def test_a_replay_of_a_world_is_refused_since_the_page_has_none(self):
+        chemin = self.garder("monde.txt", "fourmiliere-replay 1\nseed 9\nants 10\nworld 0123abcd\nend cycles 5\n")
+        self.ouvrir_rejeu(chemin)
+        self.assertEqual(self.js("return window.fourmiliere.statut"), 2)
+        self.assertIn("a world of its own", self.navigateur.find_element(By.ID, "messages").text)
 
     def test_a_damaged_replay_is_refused(self):
         chemin = self.garder("r.txt", fourmis=5, options=["--seed", "3", "--cycles", "20"])

@@ -1,0 +1,56 @@
+#pragma once
+// What the window draws over the world to show how the colony works, for
+// people only, over a copy of the raster and only on its ground: a line from
+// each ant out (or the followed one) to its destination, in the colour of
+// the memory's strength; where the ants walked over the last DUREE_CHALEUR
+// cycles (a heat map); their tracks of the last DUREE_TRACES cycles, fading.
+// The last two are kept from the ants' places at the end of each cycle. No
+// SDL here.
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace fm {
+
+constexpr int DUREE_CHALEUR = 1000;
+constexpr int DUREE_TRACES = 100;
+// The heat map counts visits by squares of this many pixels a side.
+constexpr int CASE_CHALEUR = 4;
+
+// The colour of a memory of strength `mem`: dark grey for a random
+// destination (1, or none left), then blue, light blue, light cyan as it
+// grows (food smelt gives 30 to 70; each return home and each hand-over
+// takes 4 off).
+std::uint8_t couleur_memoire(int mem);
+// The colour of a square the ants visited `n` times over the heat map's span
+// (0: none, left as it is).
+std::uint8_t couleur_chaleur(int n);
+
+class Passages {
+public:
+    // The end of a cycle: where each of the `nombre` ants stands now.
+    void noter(int nombre);
+    // Another moment of the run, or another run: nothing kept.
+    void oublier();
+    std::size_t cycles() const { return nombre_; }
+
+    // Over `monde`, a copy of the raster whose rows are `pas` codes apart.
+    void dessiner_chaleur(std::uint8_t* monde, int pas) const;
+    void dessiner_traces(std::uint8_t* monde, int pas) const;
+
+private:
+    using Places = std::vector<std::pair<std::int16_t, std::int16_t>>;
+    const Places& il_y_a(std::size_t k) const;  // k cycles ago, 0 the last noted
+    void compter(const Places& p, int pas);
+
+    std::vector<Places> anneau_;  // the places of the last cycles, in a ring
+    std::size_t dernier_ = 0, nombre_ = 0;
+    std::vector<std::uint16_t> visites_;  // by square, over the last DUREE_CHALEUR cycles
+};
+
+// Over `monde`: for each of the `nombre` ants out, or for the ant `selection`
+// alone when one is followed, a line to its destination.
+void dessiner_destinations(std::uint8_t* monde, int pas, int nombre, int selection);
+
+}  // namespace fm

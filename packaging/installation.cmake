@@ -1,0 +1,68 @@
+# What `cmake --install` puts where, and the Debian package CPack makes of it
+# (scripts/deb.sh): the program, its manual page and bash completion, made
+# from its own --help at build time, the desktop entry with its icon and
+# AppStream metadata (with the window only), the README and its pictures.
+include(GNUInstallDirs)
+
+set(_paquetage ${CMAKE_CURRENT_LIST_DIR})
+set(_manuel ${CMAKE_BINARY_DIR}/installation/fourmiliere.1.gz)
+set(_completion ${CMAKE_BINARY_DIR}/installation/fourmiliere)
+# gzip -n: no name nor date in the file, the same bytes at every build.
+add_custom_command(OUTPUT ${_manuel}
+  COMMAND sh ${_paquetage}/manuel.sh $<TARGET_FILE:fourmiliere> ${PROJECT_VERSION} > fourmiliere.1
+  COMMAND gzip -9nf fourmiliere.1
+  DEPENDS fourmiliere ${_paquetage}/manuel.sh
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/installation
+  COMMENT "The manual page, from fourmiliere --help")
+add_custom_command(OUTPUT ${_completion}
+  COMMAND sh ${_paquetage}/completion.sh $<TARGET_FILE:fourmiliere> > ${_completion}
+  DEPENDS fourmiliere ${_paquetage}/completion.sh
+  COMMENT "The bash completion, from fourmiliere --help")
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/installation)
+add_custom_target(fourmiliere_installation ALL DEPENDS ${_manuel} ${_completion})
+
+install(TARGETS fourmiliere RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${_manuel} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${_completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(FOURMILIERE_HAS_WINDOW)
+  install(FILES ${_paquetage}/org.fourmiliere.fourmiliere.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${_paquetage}/org.fourmiliere.fourmiliere.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${_paquetage}/fourmiliere.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+endif()
+
+# The Debian package: fourmiliere_<version>_<arch>.deb, or, built without the
+# window, fourmiliere-headless for machines without a display (no SDL2); the
+# two hold the same program and cannot be installed together.
+if(FOURMILIERE_HAS_WINDOW)
+  set(CPACK_PACKAGE_NAME fourmiliere)
+  set(CPACK_DEBIAN_PACKAGE_CONFLICTS fourmiliere-headless)
+  set(_resume "an ant colony foraging around its nest, in a window")
+else()
+  set(CPACK_PACKAGE_NAME fourmiliere-headless)
+  set(CPACK_DEBIAN_PACKAGE_CONFLICTS fourmiliere)
+  set(_resume "an ant colony foraging around its nest, without the window")
+endif()
+set(CPACK_DEBIAN_PACKAGE_REPLACES ${CPACK_DEBIAN_PACKAGE_CONFLICTS})
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_CONTACT "fourmiliere developers <fourmiliere@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${_resume})
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "The ants leave the nest, smell the food, remember the richest place they have\n"
+  "found and hand that memory on when they touch. The screen is their world.\n"
+  "Every run is a pure function of its seed, its number of ants and its keys,\n"
+  "the same on every machine. Experiments sweep thousands of runs over the\n"
+  "cores of a machine, GNU parallel or a Slurm cluster.")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The dependencies are those of the libraries the program links, as
+# dpkg-shlibdeps finds them; gnuplot draws --plot.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS gnuplot-nox)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "parallel, slurm-client")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/paquets)
+include(CPack)

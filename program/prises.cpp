@@ -1,0 +1,112 @@
+#include "program/prises.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "colony/etat.hpp"
+#include "platform/plateforme.hpp"
+#include "program/ecriture.hpp"
+#include "program/instantane.hpp"
+#include "program/rejeu.hpp"
+#include "program/sorties.hpp"
+#include "simulation/cycle.hpp"
+#include "simulation/observateurs.hpp"
+
+namespace fm {
+
+namespace {
+
+// The captures of the run going on, for the window's services.
+Prises* prises_en_cours = nullptr;
+
+bool prendre_en_cours(Prise quoi, std::string& message) {
+    if (prises_en_cours == nullptr) return false;
+    return prises_en_cours->prendre(quoi, message);
+}
+
+bool film_en_cours() { return prises_en_cours != nullptr && prises_en_cours->film_en_cours(); }
+
+// Where the files go, for the status line.
+std::string dossier() {
+    std::error_code ec;
+    const std::filesystem::path d = std::filesystem::current_path(ec);
+    return ec ? std::string("the current folder") : d.string();
+}
+
+}  // namespace
+
+Prises::~Prises() {
+    if (prises_en_cours == this) {
+        prises_en_cours = nullptr;
+        services_course.capturer = nullptr;
+        services_course.film_en_cours = nullptr;
+    }
+    film_.abandonner();
+}
+
+void Prises::brancher(int zoom, int images_tous) {
+    zoom_ = zoom;
+    images_tous_ = images_tous;
+    finie_ = false;
+    prises_en_cours = this;
+    services_course.capturer = prendre_en_cours;
+    services_course.film_en_cours = fm::film_en_cours;
+}
+
+// fourmiliere-s7-a25-c1234, with the slot of a step-mode wait: -c1235-ant12.
+std::string Prises::nom(const char* extension) const {
+    const std::int64_t faits = static_cast<std::int64_t>(cycle_courant) * nb_fourmi;
+    const std::int64_t case_fourmi = static_cast<std::int64_t>(nombre_polls) - faits;
+    std::string n = "fourmiliere-s" + std::to_string(derniere_graine) + "-a" + std::to_string(nb_fourmi) + "-c";
+    if (case_fourmi >= 1 && case_fourmi <= nb_fourmi)
+        n += std::to_string(cycle_courant + 1) + "-ant" + std::to_string(case_fourmi);
+    else
+        n += std::to_string(cycle_courant);
+    return n + extension;
+}
+
+bool Prises::prendre(Prise quoi, std::string& message) {
+    std::string erreur;
+    if (quoi == Prise::film) {
+        if (film_.ouvert()) {
+            const bool ok = film_.finir(nombre_polls, erreur);
+            retirer_observateur(film_);
+            message = ok ? "movie " + nom_film_ + " written in " + dossier() : erreur;
+            return ok;
+        }
+        nom_film_ = nom(".gif");
+        if (!film_.ouvrir(nom_film_, images_tous_, erreur, zoom_)) {
+            message = erreur;
+            return false;
+        }
+        film_.prendre(nombre_polls);
+        ajouter_observateur(film_);
+        message = "filming into " + nom_film_ + " (Ctrl+M ends it)";
+        return true;
+    }
+    const std::string n = nom(quoi == Prise::instantane ? ".png" : ".rep");
+    bool ok;
+    if (quoi == Prise::instantane) {
+        const int z = zoom_;
+        ok = ecrire_sur(n, [z](std::FILE* f) { return ecrire_png_agrandi(f, z); }, erreur);
+    } else {
+        // Up to here: as if the window had been closed now, unless the run has ended.
+        const std::string t = texte_rejeu(course_terminee(FinBoucle{!finie_, 0}));
+        ok = ecrire_sur(n, [&t](std::FILE* f) { return std::fwrite(t.data(), 1, t.size(), f) == t.size(); }, erreur);
+    }
+    message = ok ? "wrote " + n + " in " + dossier() : erreur;
+    return ok;
+}
+
+void Prises::finir_film(const char* pourquoi) {
+    if (!film_.ouvert()) return;
+    std::string erreur;
+    retirer_observateur(film_);
+    if (film_.finir(nombre_polls, erreur))
+        std::fprintf(stderr, "fourmiliere: the movie %s ends %s\n", nom_film_.c_str(), pourquoi);
+    else
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+}
+
+}  // namespace fm

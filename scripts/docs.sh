@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Makes the pictures of README (docs/) and the program's icon (packaging/)
+# from the program itself, run.sh's build, headless or in its window on a
+# virtual display; every one comes out the same bytes each time. Then checks
+# the commands and sizes README gives of them. CI runs it and then
+#   git diff --exit-code docs/ packaging/
+# which fails when a change of the program changed a picture: run it, look at
+# the pictures, and commit them.
+#   scripts/docs.sh            makes them all (about half a minute)
+#   scripts/docs.sh --check    only checks README against docs/ as it stands
+#   scripts/docs.sh --web      only checks README against the page in build-web/
+set -euo pipefail
+RACINE="$(cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/.." && pwd)"
+. "$RACINE/scripts/paquets.sh"
+. "$RACINE/scripts/programme.sh"
+
+# What each picture is made with, as README shows it (its outputs in scratch/).
+FILM="echo 200 | ./run.sh --headless --seed 7 --cycles 1800 --movie scratch/colonie.gif"
+LONG="echo 200 | ./run.sh --headless --seed 7 --cycles 3000 --movie scratch/colonie3000.gif"
+SWEEP="./run.sh experiment --ants 25,50,100,250-999:250,999 --seeds 1-20 --cycles 30000"
+SWEEP_SORTIES="--out scratch/sweep.csv --plot scratch/experience.png"
+
+# README must say `texte` (its lines joined, blanks as one); the message says
+# what to write instead.
+echecs=0
+dire() {
+    tr -s ' \n' '  ' <"$RACINE/README.md" | grep -qF -- "$1" && return 0
+    echo "README.md should say: $1 ($2)" >&2
+    echecs=$((echecs + 1))
+}
+ko() { echo $((($1 + 500) / 1000)); }
+
+verifier() {
+    local film
+    film=$(stat -c %s "$RACINE/docs/colonie.gif")
+    dire "${FILM#echo 200 | }" "the command of docs/colonie.gif"
+    dire "($(ko "$film") kB)" "the size of docs/colonie.gif"
+    dire "$SWEEP \\" "the command of docs/experience.png"
+    dire "$SWEEP_SORTIES" "the command of docs/experience.png"
+    if [ -n "${1:-}" ]; then
+        dire "$(ko "$1") kB ($2 frames)" "the movie of 3000 cycles"
+        dire "($3 runs," "the runs of docs/experience.png"
+    fi
+    [ "$echecs" -eq 0 ] || exit 1
+}
+
+# The page of ./web.sh build: its sizes, and every file of build-web/ named.
+verifier_page() {
+    local web="$RACINE/build-web" f tout=0
+    [ -f "$web/page.wasm" ] || { echo "no $web/page.wasm: ./web.sh build first" >&2; exit 1; }
+    for f in index.html interface.js page.js page.wasm; do
+        tout=$((tout + $(stat -c %s "$web/$f")))
+    done
+    dire "($(ko "$(stat -c %s "$web/page.wasm")") kB of WebAssembly, $(ko "$tout") kB in all)" "the page's size"
+    for f in "$web"/*; do
+        tr -s ' \n' '  ' <"$RACINE/README.md" | grep -qE "\`(build-web/)?${f##*/}\`" ||
+            dire "\`${f##*/}\`" "a file of build-web/"
+    done
+    [ "$echecs" -eq 0 ] || exit 1
+}
+
+case "${1:-}" in
+    --check) verifier; exit 0 ;;
+    --web) verifier_page; exit 0 ;;
+    "") ;;
+    *) echo "usage: scripts/docs.sh [--check | --web]" >&2; exit 2 ;;
+esac
+installer_paquets "${PAQUETS_CONSTRUCTION[@]}" "${PAQUETS_TESTS[@]}"
+construire_programme
+programme="$CONSTRUCTION_PROGRAMME/fourmiliere"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/scratch"
+ln -s "$RACINE/run.sh" "$scratch/run.sh"
+cd "$scratch"
+
+eval "$FILM"
+cp scratch/colonie.gif "$RACINE/docs/colonie.gif"
+eval "$LONG"
+images=$(python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import gif
+print(len(list(gif.images(open(sys.argv[2], "rb").read()))))' "$RACINE/tests/film" scratch/colonie3000.gif)
+eval "$SWEEP $SWEEP_SORTIES" 2>/dev/null
+cp scratch/experience.png "$RACINE/docs/experience.png"
+python3 "$RACINE/scripts/capture.py" fenetre "$programme" "$RACINE/docs/fenetre.png"
+python3 "$RACINE/scripts/capture.py" panneau "$programme" "$RACINE/docs/panneau.png"
+"$programme" --headless --ants 200 --seed 7 --cycles 3000 --snapshot monde.png
+python3 "$RACINE/scripts/images.py" icone monde.png "$RACINE/packaging/fourmiliere.png"
+
+verifier "$(stat -c %s scratch/colonie3000.gif)" "$images" "$(($(wc -l <scratch/sweep.csv) - 1))"
+echo "docs/ and packaging/fourmiliere.png made; git diff --exit-code docs/ packaging/ tells what changed" >&2

@@ -1,0 +1,42 @@
+// The help (F1) as cells of text: the model of the run when it is not the
+// colony's own, and nothing more when it is.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/commun/aide.hpp"
+
+namespace {
+
+std::vector<std::string> texte(const fm::Cellules& c) {
+    std::vector<std::string> lignes;
+    for (const auto& rang : c) {
+        std::string l;
+        for (const fm::Cellule& k : rang) l += static_cast<char>(k.car);
+        lignes.push_back(l.substr(0, l.find_last_not_of(' ') + 1));
+    }
+    return lignes;
+}
+
+TEST(Aide, TheModelOfTheRunIsListedOneParameterALineWithItsWorld) {
+    const auto propre = texte(fm::cellules_aide());
+    for (const auto& l : propre) EXPECT_EQ(l.find("model"), std::string::npos) << l;
+    EXPECT_EQ(texte(fm::cellules_aide("", "")), propre);
+
+    const auto autre = texte(fm::cellules_aide("rest=10 exchange=off", "maze.png"));
+    ASSERT_EQ(autre.size(), propre.size() + 5);
+    std::size_t i = 0;
+    while (i < autre.size() && autre[i].find("This run's model") == std::string::npos) ++i;
+    ASSERT_LT(i + 3, autre.size());
+    EXPECT_EQ(autre[i + 1], "   rest=10");
+    EXPECT_EQ(autre[i + 2], "   exchange=off");
+    EXPECT_EQ(autre[i + 3], "   world maze.png");
+    // Before the colours, after the keys.
+    EXPECT_NE(autre[i + 5].find("Colours of the world"), std::string::npos) << autre[i + 5];
+
+    const auto monde = texte(fm::cellules_aide("", "patches.png"));
+    ASSERT_EQ(monde.size(), propre.size() + 3);
+}
+
+}  // namespace
