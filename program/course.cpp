@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -105,6 +106,7 @@ private:
     // shown on standard error.
     std::optional<Capture> capture_;
     bool sorties_ecrites_ = false;
+    bool demarree_ = false;
     FinCourse fin_;
 };
 
@@ -175,15 +177,18 @@ bool Deroulement::preparer() {
     garder_touches = o_.enregistrement.has_value();
     touches_recues.clear();
     if (c_.resultat != nullptr) capture_.emplace();
+    // From here a display that loses its connection ends the program
+    // through this run, which leaves no temporary file.
+    course_en_cours = this;
+    fm::finir_en_gardant = finir_course_en_gardant;
     return true;
 }
 
 void Deroulement::demarrer() {
     demarrage();
+    demarree_ = true;
     if (suivi_) suivi_->commencer();
     armer_signaux();
-    course_en_cours = this;
-    fm::finir_en_gardant = finir_course_en_gardant;
     if (o_.headless && !o_.graine && c_.rejeu == nullptr) std::fprintf(stderr, "seed %u\n", derniere_graine);
     film_.prendre(nombre_polls);
 }
@@ -259,7 +264,10 @@ void Deroulement::conclure(const Issue& issue) {
     if (!ecrire_sorties(o_, fin, film_, diffusion_ ? &*diffusion_ : nullptr, fin_.echec)) statut(1);
     travail_sauve();
     if (signal_recu != 0) {
-        statut(128 + signal_recu);
+        // A signal that asks the program to end is its status even when an
+        // output it cut short failed; a reader gone (SIGPIPE) is that output's failure.
+        if (signal_recu == SIGPIPE) statut(128 + signal_recu);
+        else fin_.statut = 128 + signal_recu;
         interrompue = true;
         fin_.suite.reset();
     } else if (c_.rejeu != nullptr && !fin_.suite) {
@@ -305,7 +313,8 @@ FinCourse Deroulement::courir() {
 }
 
 void Deroulement::finir_en_gardant(int s) {
-    if (!sorties_ecrites_) {
+    // Before start-up was over (the number being typed) there is nothing to write.
+    if (!sorties_ecrites_ && demarree_) {
         sorties_ecrites_ = true;
         std::string echec;
         ecrire_sorties(o_, FinBoucle{}, film_, diffusion_ ? &*diffusion_ : nullptr, echec);

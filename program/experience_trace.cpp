@@ -28,8 +28,12 @@ std::optional<double> mediane(std::vector<long long> v) {
 }
 
 // The script names only the files of its private folder; the one text it
-// shows that comes from the table is made of digits.
-std::string script(bool svg, const std::string& titre) {
+// shows that comes from the table is made of digits. `cadre`: the ranges
+// when no run cleared half of the food, since gnuplot finds none from
+// points that are all missing (the most ants and the cycles).
+std::string script(bool svg, const std::string& titre, std::optional<std::pair<long long, long long>> cadre) {
+    const std::string x = cadre ? std::to_string(cadre->first + 1) : "*";
+    const std::string y = cadre ? std::to_string(std::max(cadre->second, 1LL)) : "*";
     return std::string(svg ? "set terminal svg size 900,600 font 'sans,11' background '#ffffff'\n"
                                "set output 'trace.svg'\n"
                            : "set terminal pngcairo size 900,600 font 'sans,10'\n"
@@ -38,8 +42,9 @@ std::string script(bool svg, const std::string& titre) {
            "set grid\n"
            "set key top right\n"
            "set offsets 0, graph 0.03, graph 0.05, 0\n"
-           "set xrange [0:*]\n"
-           "set yrange [0:*]\n"
+           "set xrange [0:" + x + "]\n"
+           "set yrange [0:" + y + "]\n" +
+           (cadre ? "set label 1 'no run cleared half of the food' at graph 0.5, graph 0.5 center\n" : "") +
            "set title '" + titre + "'\n"
            "set xlabel 'number of ants'\n"
            "set ylabel 'cycle'\n"
@@ -62,14 +67,18 @@ bool tracer_experience(const std::string& chemin, const std::vector<std::string>
     std::map<long long, std::pair<std::vector<long long>, std::vector<long long>>> par_nombre;
     std::size_t jamais = 0;
     std::optional<long long> cycles;
+    long long plus = 0;
+    bool moitie_vue = false;
     for (const auto& r : rangees) {
         if (r.size() != entete.size()) continue;
         const auto f = entier(r[c_fourmis]);
         if (!f) continue;
         const auto m = entier(r[c_moitie]), n = entier(r[c_neuf]);
         cycles = entier(r[c_cycles]);
+        plus = std::max(plus, *f);
         courses += std::to_string(*f) + ' ' + valeur(m) + ' ' + valeur(n) + '\n';
         auto& p = par_nombre[*f];
+        moitie_vue = moitie_vue || m.has_value();
         if (m) p.first.push_back(*m);
         else ++jamais;
         if (n) p.second.push_back(*n);
@@ -87,8 +96,10 @@ bool tracer_experience(const std::string& chemin, const std::vector<std::string>
                               " cycles, " + std::to_string(jamais) + " never clearing half";
     const bool svg = chemin.size() >= 4 && chemin.compare(chemin.size() - 4, 4, ".svg") == 0;
 
-    return tracer_gnuplot(chemin, {{"courses.dat", courses}, {"medianes.dat", medianes}}, script(svg, titre),
-                          svg ? "trace.svg" : "trace.png", erreur);
+    std::optional<std::pair<long long, long long>> cadre;
+    if (!moitie_vue) cadre = {plus, cycles.value_or(1)};
+    return tracer_gnuplot(chemin, {{"courses.dat", courses}, {"medianes.dat", medianes}},
+                          script(svg, titre, cadre), svg ? "trace.svg" : "trace.png", erreur);
 }
 
 }  // namespace fm
