@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -116,6 +117,7 @@ private:
     // shown on standard error.
     std::optional<Capture> capture_;
     bool sorties_ecrites_ = false;
+    bool demarree_ = false;
     FinCourse fin_;
 };
 
@@ -197,17 +199,20 @@ bool Deroulement::preparer() {
         if (services_course.sans_retour.empty()) ajouter_observateur(chrono_.emplace());
     }
     if (c_.resultat != nullptr) capture_.emplace();
+    // From here a display that loses its connection ends the program
+    // through this run, which leaves no temporary file.
+    course_en_cours = this;
+    fm::finir_en_gardant = finir_course_en_gardant;
     return true;
 }
 
 void Deroulement::demarrer() {
     demarrage();
     if (!ecrire_depart(o_, fin_.echec)) statut(1);
+    demarree_ = true;
     if (suivi_) suivi_->commencer();
     if (chrono_) chrono_->commencer();
     armer_signaux();
-    course_en_cours = this;
-    fm::finir_en_gardant = finir_course_en_gardant;
     if (o_.headless && !o_.graine && c_.rejeu == nullptr) std::fprintf(stderr, "seed %u\n", derniere_graine);
     film_.prendre(nombre_polls);
 }
@@ -285,7 +290,10 @@ void Deroulement::conclure(const Issue& issue) {
     if (!ecrire_sorties(o_, fin, film_, diffusion_ ? &*diffusion_ : nullptr, fin_.echec)) statut(1);
     travail_sauve();
     if (signal_recu != 0) {
-        statut(128 + signal_recu);
+        // A signal that asks the program to end is its status even when an
+        // output it cut short failed; a reader gone (SIGPIPE) is that output's failure.
+        if (signal_recu == SIGPIPE) statut(128 + signal_recu);
+        else fin_.statut = 128 + signal_recu;
         interrompue = true;
         fin_.suite.reset();
     } else if (c_.rejeu != nullptr && !fin_.suite) {
@@ -347,7 +355,8 @@ Issue Deroulement::parcourir() {
 }
 
 void Deroulement::finir_en_gardant(int s) {
-    if (!sorties_ecrites_) {
+    // Before start-up was over (the number being typed) there is nothing to write.
+    if (!sorties_ecrites_ && demarree_) {
         sorties_ecrites_ = true;
         std::string echec;
         ecrire_sorties(o_, FinBoucle{}, film_, diffusion_ ? &*diffusion_ : nullptr, echec);

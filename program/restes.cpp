@@ -59,19 +59,21 @@ pid_t auteur(const char* nom, const char* prefixe) {
     return pid ? static_cast<pid_t>(*pid) : 0;
 }
 
-// When process `pid` started, in seconds since 1970; -1 when it cannot be told.
+// When process `pid` started, in seconds since 1970; -1 when it cannot be
+// told, 0 when it has ended (a zombie that its parent has not reaped yet).
 double debut_processus(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string ligne;
     if (!std::getline(stat, ligne)) return -1;
     // After the name in parentheses (which may hold anything), the fields
-    // from the third on; the start, in clock ticks since boot, is the 22nd.
+    // from the third on: the state, and the start, in clock ticks since
+    // boot, the 22nd.
     const std::size_t fin_nom = ligne.rfind(')');
     if (fin_nom == std::string::npos) return -1;
     std::istringstream champs(ligne.substr(fin_nom + 1));
     std::string champ;
-    for (int i = 3; i <= 22 && champs >> champ; ++i) {
-    }
+    for (int i = 3; i <= 22 && champs >> champ; ++i)
+        if (i == 3 && (champ == "Z" || champ == "X")) return 0;
     const auto ticks = entier_decimal(champ, 0, INT64_MAX);
     std::ifstream systeme("/proc/stat");
     long long demarrage = -1;
@@ -90,7 +92,7 @@ bool perime(const char* nom, const struct stat& e, const char* prefixe) {
     // There: stale only when that process is younger than the entry's last
     // write (a second of margin for the clocks' grain).
     const double debut = debut_processus(pid);
-    return debut >= 0 && debut > static_cast<double>(e.st_mtime) + 1;
+    return debut == 0 || (debut > 0 && debut > static_cast<double>(e.st_mtime) + 1);
 }
 
 // Removes the folder `nom` of `dossier` and everything in it, not following links.

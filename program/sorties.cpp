@@ -13,6 +13,7 @@
 #include "program/ecriture.hpp"
 #include "program/instantane.hpp"
 #include "program/releves.hpp"
+#include "program/restes.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/statistiques.hpp"
 
@@ -41,7 +42,9 @@ bool entree_ecrasee(const std::vector<SortieDemandee>& sorties, const Options& o
 
 }  // namespace
 
-int verifier_sorties_course(const Options& o) {
+namespace {
+
+std::vector<SortieDemandee> sorties_demandees(const Options& o) {
     std::vector<SortieDemandee> demandes;
     const auto demander = [&](const char* option, const std::optional<std::string>& chemin) {
         if (chemin) demandes.push_back({option, *chemin});
@@ -54,6 +57,19 @@ int verifier_sorties_course(const Options& o) {
     demander("--stats", o.statistiques);
     demander("--plot", o.trace);
     demander("--result", o.resultat);
+    return demandes;
+}
+
+}  // namespace
+
+void nettoyer_restes_course(const Options& o) {
+    std::vector<std::string> chemins;
+    for (const SortieDemandee& s : sorties_demandees(o)) chemins.push_back(s.chemin);
+    nettoyer_restes_des_sorties(chemins);
+}
+
+int verifier_sorties_course(const Options& o) {
+    const std::vector<SortieDemandee> demandes = sorties_demandees(o);
     std::string erreur;
     const int statut = entree_ecrasee(demandes, o, erreur) ? 2 : verifier_sorties(demandes, erreur);
     if (statut != 0)

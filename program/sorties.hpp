@@ -15,6 +15,10 @@ namespace fm {
 // added to the options is listed here too.
 int verifier_sorties_course(const Options& o);
 
+// The temporary files that runs killed outright left beside the outputs
+// asked for, removed (see restes.hpp).
+void nettoyer_restes_course(const Options& o);
+
 // How the loop of a run ended, for its record.
 struct FinBoucle {
     // By the window's close button, between two cycles or while a slot
