@@ -15,6 +15,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+import zlib
 
 EXE = os.environ.get("FOURMILIERE_EXE", "fourmiliere")
 
@@ -276,7 +277,16 @@ class Enregistrements(Dossier):
             p.signal(signal.SIGTERM)
             return p.attendre(60)
 
+        def signal_a_l_attente():
+            # As the window records a signal while slot 2 waits in step
+            # mode: the same place as the key script's run out above.
+            texte = "fourmiliere-replay 1\nseed 3\nants 5\nkey 3:1:a\nkey 3:2:x\nend signal 2 3:2 wait\n"
+            with open(self.p("r.rep"), "w") as f:
+                f.write(texte + "check %08x\n" % zlib.crc32(texte.encode()))
+            return 130
+
         for nom, courir, statut, fin in [("a key script that ran out", script_epuise, 1, b"end script 3:2\n"),
+                                         ("a signal at a step-mode wait", signal_a_l_attente, 130, b" wait\n"),
                                          ("a signal", signal_pendant_la_course, 143, b"end signal 15 ")]:
             with self.subTest(nom):
                 self.assertEqual(courir(), statut)
