@@ -1,7 +1,5 @@
 #include "program/decimal.hpp"
 
-#include <algorithm>
-
 namespace fm {
 
 namespace {
@@ -27,12 +25,6 @@ std::optional<std::int64_t> entier_decimal(std::string_view s, std::int64_t lo, 
 std::optional<std::int64_t> entier_decimal_ecrit(std::string_view s, std::int64_t lo, std::int64_t hi) {
     if (s.size() > 1 && s[0] == '0') return std::nullopt;
     return entier_decimal(s, lo, hi);
-}
-
-std::optional<std::int64_t> entier_decimal_libre(std::string_view s, std::int64_t lo, std::int64_t hi) {
-    if (s.empty()) return std::nullopt;
-    const std::size_t zeros = std::min(s.find_first_not_of('0'), s.size() - 1);
-    return entier_decimal(s.substr(zeros), lo, hi);
 }
 
 }  // namespace fm

@@ -16,10 +16,6 @@ std::optional<std::int64_t> entier_decimal(std::string_view s, std::int64_t lo, 
 // one), so that what is read writes back as the same text.
 std::optional<std::int64_t> entier_decimal_ecrit(std::string_view s, std::int64_t lo, std::int64_t hi);
 
-// The same, with as many leading zeros as one likes (they are no digits of
-// the value): for what people type on a command line.
-std::optional<std::int64_t> entier_decimal_libre(std::string_view s, std::int64_t lo, std::int64_t hi);
-
 // How many decimal digits `s` begins with.
 std::size_t chiffres_en_tete(std::string_view s);
 

@@ -78,6 +78,12 @@ bool resumer(const OptionsExperience& e, const std::string& texte) {
 int fusionner(const OptionsExperience& e) {
     Table table;
     std::string erreur;
+    // Not over the table of a sweep under way.
+    VerrouTable verrou;
+    if (!verrou.prendre(e.sortie.value_or("-"), erreur)) {
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        return 1;
+    }
     for (const std::string& f : e.fichiers) {
         Table partie;
         if (!lire_fichier_table(f, partie, erreur)) {
@@ -224,6 +230,12 @@ struct TableBalayage {
         for (const std::string& l : lignes) t += l;
         return t;
     }
+    // Writes the header and the rows to `f`; false when a write failed.
+    bool ecrire(std::FILE* f) const {
+        bool ok = std::fwrite(entete.data(), 1, entete.size(), f) == entete.size();
+        for (const std::string& l : lignes) ok = ok && std::fwrite(l.data(), 1, l.size(), f) == l.size();
+        return ok;
+    }
     void poser(std::size_t j, std::string ligne) {
         if (lignes[j].empty()) ++faites;
         lignes[j] = std::move(ligne);
@@ -310,15 +322,19 @@ struct Balayage {
 
     // Before the first run: the table as it stands, so that a target that
     // takes nothing is found before any run is made.
+    bool ecrire_fichier() {
+        return dire(ecrire_sur(sortie, [this](std::FILE* f) { return table.ecrire(f); }, erreur));
+    }
+
     bool commencer() {
-        if (fichier) return dire(ecrire_texte_sur(sortie, table.texte(), erreur));
+        if (fichier) return ecrire_fichier();
         if (!flux.ouvrir(sortie, erreur)) return dire(false);
         const bool ok = std::fputs(table.entete.c_str(), flux.flux()) >= 0 && std::fflush(flux.flux()) == 0;
         return ok || dire(flux.valider(erreur, errno ? errno : EIO));
     }
 
     bool ecrire() {
-        if (fichier) return dire(ecrire_texte_sur(sortie, table.texte(), erreur));
+        if (fichier) return ecrire_fichier();
         bool ok = true;
         for (const std::string& l : table.lignes)
             ok = ok && std::fwrite(l.data(), 1, l.size(), flux.flux()) == l.size();

@@ -38,13 +38,13 @@ std::optional<std::vector<std::int64_t>> lire_liste(std::string_view texte, std:
                 erreur = dit + " has a step but no range (write A-B:S)";
                 return std::nullopt;
             }
-            a = b = entier_decimal_libre(e, 0, INT64_MAX);
+            a = b = entier_decimal(e, 0, INT64_MAX);
         } else {
-            a = entier_decimal_libre(e.substr(0, tiret), 0, INT64_MAX);
+            a = entier_decimal(e.substr(0, tiret), 0, INT64_MAX);
             const std::size_t fin_b = deux_points == std::string_view::npos ? e.size() : deux_points;
-            if (fin_b > tiret) b = entier_decimal_libre(e.substr(tiret + 1, fin_b - tiret - 1), 0, INT64_MAX);
+            if (fin_b > tiret) b = entier_decimal(e.substr(tiret + 1, fin_b - tiret - 1), 0, INT64_MAX);
             if (deux_points != std::string_view::npos)
-                pas = entier_decimal_libre(e.substr(deux_points + 1), 0, INT64_MAX);
+                pas = entier_decimal(e.substr(deux_points + 1), 0, INT64_MAX);
             if (deux_points != std::string_view::npos && deux_points < tiret) a.reset();
         }
         if (!a || !b || !pas) {
@@ -80,8 +80,8 @@ std::optional<Part> lire_part(std::string_view texte, std::string& erreur) {
     const std::size_t barre = texte.find('/');
     std::optional<std::int64_t> i, n;
     if (barre != std::string_view::npos) {
-        i = entier_decimal_libre(texte.substr(0, barre), 0, INT64_MAX);
-        n = entier_decimal_libre(texte.substr(barre + 1), 0, INT64_MAX);
+        i = entier_decimal(texte.substr(0, barre), 0, INT64_MAX);
+        n = entier_decimal(texte.substr(barre + 1), 0, INT64_MAX);
     }
     if (!i || !n || *n < 1 || *n > 1'000'000 || *i < 1 || *i > *n) {
         erreur = "--shard must be I/N with 1 <= I <= N (e.g. 3/10), not '" + std::string(texte) + "'";

@@ -192,18 +192,9 @@ Arguments preparer(const CLI::App& app, int argc, const char* const* argv) {
     return a;
 }
 
-// What CLI11 left aside, without the "--" that ends the options (which it
-// keeps there); `apres_tiret` when they came after it.
-std::vector<std::string> restes(const CLI::App& app, bool& apres_tiret) {
-    std::vector<std::string> r = app.remaining();
-    apres_tiret = !r.empty() && r.front() == "--";
-    if (apres_tiret) r.erase(r.begin());
-    return r;
-}
-
 // An argument that is no option of the program.
-std::string inattendu(std::string arg, bool apres_tiret = false) {
-    if (apres_tiret || arg.rfind("-", 0) != 0) return "unexpected argument " + arg;
+std::string inattendu(std::string arg) {
+    if (arg.rfind("-", 0) != 0) return "unexpected argument " + arg;
     if (const auto egal = arg.find('='); arg.rfind("--", 0) == 0 && egal != std::string::npos)
         arg.resize(egal);
     return "unknown option " + arg;
@@ -213,8 +204,7 @@ std::string inattendu(std::string arg, bool apres_tiret = false) {
 // is the last argument it was given.
 std::string probleme(const CLI::App& app, const CLI::Error& e, const std::string& dernier) {
     // An unknown argument CLI11 went past comes first on the line.
-    bool apres_tiret = false;
-    if (const auto r = restes(app, apres_tiret); !r.empty()) return inattendu(r.front(), apres_tiret);
+    if (const auto restes = app.remaining(); !restes.empty()) return inattendu(restes.front());
     const std::string message = e.what();
     if (dynamic_cast<const CLI::ValidationError*>(&e)) {
         // A check's own line, after the option's name that CLI11 puts first.
@@ -243,9 +233,8 @@ bool lire_arguments(CLI::App& app, int argc, const char* const* argv, std::strin
         erreur = probleme(app, e, dernier);
         return false;
     }
-    bool apres_tiret = false;
-    if (const auto r = restes(app, apres_tiret); !r.empty()) {
-        erreur = inattendu(r.front(), apres_tiret);
+    if (const auto restes = app.remaining(); !restes.empty()) {
+        erreur = inattendu(restes.front());
         return false;
     }
     if (!a.probleme.empty()) {

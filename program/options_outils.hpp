@@ -50,7 +50,7 @@ CLI::Option* option_nombre(CLI::App& app, const std::string& nom, T& cible, cons
     const std::string erreur = nom + " must be " + n.quoi + " from " + min + (n.max_dit ? " to " + max : "");
     const CLI::Validator nombre(
         [n, erreur](std::string& texte) -> std::string {
-            const auto v = entier_decimal_libre(texte, n.min, n.max);
+            const auto v = entier_decimal(texte, n.min, n.max);
             if (!v) return erreur + ", not '" + texte + "'";
             texte = std::to_string(*v);
             return {};

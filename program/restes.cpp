@@ -59,6 +59,7 @@ pid_t auteur(const char* nom, const char* prefixe) {
     return pid ? static_cast<pid_t>(*pid) : 0;
 }
 
+#ifndef __EMSCRIPTEN__
 // When process `pid` started, in seconds since 1970; -1 when it cannot be
 // told, 0 when it has ended (a zombie that its parent has not reaped yet).
 double debut_processus(pid_t pid) {
@@ -84,8 +85,15 @@ double debut_processus(pid_t pid) {
     return static_cast<double>(demarrage) + static_cast<double>(*ticks) / static_cast<double>(par_seconde);
 }
 
+#endif
+
 // Whether the entry, whose state is `e`, was left by a process that is gone.
 bool perime(const char* nom, const struct stat& e, const char* prefixe) {
+#ifdef __EMSCRIPTEN__
+    // No processes to ask after there.
+    (void)nom, (void)e, (void)prefixe;
+    return false;
+#else
     const pid_t pid = auteur(nom, prefixe);
     if (pid == 0 || e.st_uid != ::geteuid()) return false;
     if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
@@ -93,6 +101,7 @@ bool perime(const char* nom, const struct stat& e, const char* prefixe) {
     // write (a second of margin for the clocks' grain).
     const double debut = debut_processus(pid);
     return debut == 0 || (debut > 0 && debut > static_cast<double>(e.st_mtime) + 1);
+#endif
 }
 
 // Removes the folder `nom` of `dossier` and everything in it, not following links.
@@ -124,11 +133,6 @@ std::string nom_provisoire(const char* prefixe, std::uint64_t hasard) {
 }
 
 int nettoyer_restes(int dossier, const char* prefixe, bool dossiers) {
-#ifdef __EMSCRIPTEN__
-    // No processes to ask after there.
-    (void)dossier, (void)prefixe, (void)dossiers;
-    return 0;
-#else
     const int fd = ::openat(dossier, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return 0;
     DIR* d = ::fdopendir(fd);
@@ -149,7 +153,6 @@ int nettoyer_restes(int dossier, const char* prefixe, bool dossiers) {
     }
     ::closedir(d);
     return effaces;
-#endif
 }
 
 void nettoyer_restes_des_sorties(const std::vector<std::string>& chemins) {

@@ -13,7 +13,7 @@ std::optional<std::vector<ToucheScript>> lire_script(const std::string& texte, s
         const std::string_view reste = std::string_view(texte).substr(p);
         const std::string_view chiffres = reste.substr(0, chiffres_en_tete(reste));
         p += chiffres.size();
-        auto v = entier_decimal_libre(chiffres, 1, CYCLE_MAX);
+        auto v = entier_decimal(chiffres, 1, CYCLE_MAX);
         if (!v) erreur = "--keys: bad " + std::string(quoi) + " in keystroke " +
                          std::to_string(touches.size() + 1) + " (a whole number from 1 is needed)";
         return v;
