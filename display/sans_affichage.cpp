@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,7 +28,7 @@ SansAffichage::SansAffichage(int fd, bool terminal, std::vector<ToucheScript> sc
 void SansAffichage::installation() {
     // The poll of a key depends on the number of ants, known only at the
     // first poll: look at the script then.
-    echeance_poll = script_.empty() ? UINT64_MAX : 0;
+    echeance_poll = script_.empty() && cycle_interruption_ == 0 ? UINT64_MAX : 0;
 }
 
 int SansAffichage::lire_octet() {
@@ -96,13 +97,24 @@ std::uint64_t SansAffichage::poll_de(const ToucheScript& t) const {
     return static_cast<std::uint64_t>((t.cycle - 1) * cases + (s - 1));
 }
 
+std::uint64_t SansAffichage::poll_interruption() const {
+    if (cycle_interruption_ == 0 || attente_interruption_) return UINT64_MAX;
+    const std::int64_t cases = faits_course().nombre_fourmis;
+    return static_cast<std::uint64_t>((cycle_interruption_ - 1) * cases + (case_interruption_ - 1));
+}
+
 void SansAffichage::prevoir() {
-    echeance_poll = suivante_ < script_.size() ? poll_de(script_[suivante_]) : UINT64_MAX;
+    echeance_poll = std::min(suivante_ < script_.size() ? poll_de(script_[suivante_]) : UINT64_MAX,
+                             poll_interruption());
 }
 
 void SansAffichage::echeance(std::uint64_t poll) {
     while (suivante_ < script_.size() && poll_de(script_[suivante_]) <= poll)
         empiler_touche(static_cast<unsigned char>(script_[suivante_++].touche));
+    if (poll >= poll_interruption()) {
+        interrompue_ = true;
+        throw CourseInterrompue{statut_interruption_};
+    }
     prevoir();
 }
 
@@ -114,13 +126,19 @@ void SansAffichage::livrer_arrivees() {
 }
 
 void SansAffichage::attendre_touche() {
-    if (case_fermeture_ > 0) {
-        const std::int64_t n = faits_course().nombre_fourmis;
-        if (static_cast<std::int64_t>(nombre_polls) == (cycle_fermeture_ - 1) * n + case_fermeture_) {
-            livrer_arrivees();
-            fermee_ = true;
-            throw FenetreFermee{};
-        }
+    const std::int64_t n = faits_course().nombre_fourmis;
+    const auto ici = [&](std::int64_t cycle, int case_fourmi) {
+        return static_cast<std::int64_t>(nombre_polls) == (cycle - 1) * n + case_fourmi;
+    };
+    if (case_fermeture_ > 0 && ici(cycle_fermeture_, case_fermeture_)) {
+        livrer_arrivees();
+        fermee_ = true;
+        throw FenetreFermee{};
+    }
+    if (attente_interruption_ && ici(cycle_interruption_, case_interruption_)) {
+        livrer_arrivees();
+        interrompue_ = true;
+        throw CourseInterrompue{statut_interruption_};
     }
     // The program waits in step mode: the next key of the script is typed now.
     if (suivante_ < script_.size()) {
@@ -138,6 +156,13 @@ void SansAffichage::attendre_touche() {
 void SansAffichage::fermer_a(std::int64_t cycle, int case_fourmi) {
     cycle_fermeture_ = cycle;
     case_fermeture_ = case_fourmi;
+}
+
+void SansAffichage::interrompre_a(std::int64_t cycle, int case_fourmi, bool attente, int statut) {
+    cycle_interruption_ = cycle;
+    case_interruption_ = case_fourmi;
+    attente_interruption_ = attente;
+    statut_interruption_ = statut;
 }
 
 void SansAffichage::changement_mode(int mode) {

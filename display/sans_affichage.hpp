@@ -44,6 +44,13 @@ public:
     void fermer_a(std::int64_t cycle, int case_fourmi);
     // Whether the run ended there.
     bool fermeture_rejouee() const { return fermee_; }
+    // A replay of a run that a signal ended ends at the same point, by the
+    // interruption that signal made (CourseInterrompue{statut}): just before
+    // the poll of slot `case_fourmi` of cycle `cycle`, or at the step-mode
+    // wait of that slot when `attente`.
+    void interrompre_a(std::int64_t cycle, int case_fourmi, bool attente, int statut);
+    // Whether the run ended there.
+    bool interruption_rejouee() const { return interrompue_; }
     // A replay in the window: `vitrine` shows the screens and paces the run
     // (it is told of the mode, the cycles and the end), while the number and
     // the keys still come from here.
@@ -61,6 +68,9 @@ protected:
 private:
     // Index from 0 of the poll before which a key starts waiting.
     std::uint64_t poll_de(const ToucheScript& t) const;
+    // Index from 0 of the poll before which the replay is interrupted; none
+    // when it is not, or at a wait.
+    std::uint64_t poll_interruption() const;
     void prevoir();
     void livrer_arrivees();
     void progresser(std::int64_t cycle);
@@ -87,6 +97,11 @@ private:
     std::int64_t cycle_fermeture_ = 0;  // 0: none
     int case_fermeture_ = 0;
     bool fermee_ = false;
+    std::int64_t cycle_interruption_ = 0;  // 0: none
+    int case_interruption_ = 0;
+    bool attente_interruption_ = false;
+    int statut_interruption_ = 0;
+    bool interrompue_ = false;
     Affichage* vitrine_ = nullptr;
 };
 

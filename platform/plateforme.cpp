@@ -240,8 +240,14 @@ ServicesCourse services_course;
 
 void interrompre_course() { throw CourseInterrompue{128 + signal_recu}; }
 
+bool attente_touche = false;
+
 int _getch() {
-    if (clavier.empty()) affichage->attendre_touche();
+    if (clavier.empty()) {
+        attente_touche = true;
+        affichage->attendre_touche();
+        attente_touche = false;
+    }
     const int c = clavier.front();
     clavier.pop_front();
     touches_en_attente = clavier.size();
@@ -304,6 +310,7 @@ void reinitialiser_plateforme() {
     ligne_texte = colonne_texte = 1;
     clavier.clear();
     touches_en_attente = 0;
+    attente_touche = false;
     nombre_polls = 0;
     echeance_poll = UINT64_MAX;
     garder_touches = false;

@@ -142,6 +142,9 @@ inline int _kbhit() {
 
 // The next key; waits (through the display) when none is waiting.
 int _getch();
+// Whether the display's wait for a key is under way: still true when that
+// wait ended the run by an exception, so that the run's record says where.
+extern bool attente_touche;
 
 // The keys waiting, oldest first; and the queue made of `touches` instead,
 // for a run put back where it was (nothing is recorded).

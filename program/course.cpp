@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -92,7 +93,7 @@ private:
     Issue parcourir();
     void conclure(const Issue& issue);
     void suivre_fin(bool interrompue);
-    void verifier_fin_rejeu(bool fermee);
+    bool verifier_fin_rejeu(bool fermee, int interruption);
     void apres_la_fin();
     void finir_capture();
     void statut(int s) {
@@ -116,6 +117,7 @@ private:
     // shown on standard error.
     std::optional<Capture> capture_;
     bool sorties_ecrites_ = false;
+    bool demarree_ = false;
     FinCourse fin_;
 };
 
@@ -146,6 +148,8 @@ void Deroulement::choisir_ecran() {
         nombre_rejoue_.str(std::to_string(r->fourmis) + "\n");
         sans_ = std::make_unique<SansAffichage>(&nombre_rejoue_, r->touches);
         if (r->fin == FinRejeu::fermeture) sans_->fermer_a(r->cycle, r->case_fourmi);
+        if (r->fin == FinRejeu::signal && r->case_fourmi > 0)
+            sans_->interrompre_a(r->cycle, r->case_fourmi, r->attente, 128 + r->signal);
         if (c_.fenetre != nullptr) sans_->montrer_par(c_.fenetre);
     } else if (c_.resultat != nullptr) {
         sans_ = std::make_unique<SansAffichage>(c_.nombre != nullptr ? c_.nombre : &std::cin, o_.touches);
@@ -195,6 +199,10 @@ bool Deroulement::preparer() {
         if (services_course.sans_retour.empty()) ajouter_observateur(chrono_.emplace());
     }
     if (c_.resultat != nullptr) capture_.emplace();
+    // From here a display that loses its connection ends the program
+    // through this run, which leaves no temporary file.
+    course_en_cours = this;
+    fm::finir_en_gardant = finir_course_en_gardant;
     return true;
 }
 
@@ -202,11 +210,10 @@ void Deroulement::demarrer() {
     demarrage();
     if (!ecrire_depart(o_, fin_.echec)) statut(1);
     if (o_.releve_depart) relever_depart();
+    demarree_ = true;
     if (suivi_) suivi_->commencer();
     if (chrono_) chrono_->commencer();
     armer_signaux();
-    course_en_cours = this;
-    fm::finir_en_gardant = finir_course_en_gardant;
     if (o_.headless && !o_.graine && c_.rejeu == nullptr) std::fprintf(stderr, "seed %u\n", derniere_graine);
     film_.prendre(nombre_polls);
 }
@@ -235,21 +242,39 @@ void Deroulement::suivre_fin(bool interrompue) {
     r.pas = suivi_->pas();
 }
 
-// A replay ends as the session did; otherwise this program does not run it
-// the same way. A replay's window closed or left by the user is no such sign.
-void Deroulement::verifier_fin_rejeu(bool fermee) {
+// A replay ends as the session did (`interruption`: the status of the
+// interruption that ended it, if one did); otherwise this program does not
+// run it the same way. A replay's window closed or left by the user is no
+// such sign. True when it ended by an interruption, as the session did.
+bool Deroulement::verifier_fin_rejeu(bool fermee, int interruption) {
     const Rejeu& r = *c_.rejeu;
-    if (fermee && !sans_->fermeture_rejouee()) return;
+    if (fermee && !sans_->fermeture_rejouee()) return false;
     const bool arret_garde = nb == 'F' || nb == 'f';
-    const bool comme_garde = fermee ? r.fin == FinRejeu::fermeture
-                                    : r.fin != FinRejeu::fermeture && cycle_courant == r.cycle &&
-                                          arret_garde == (r.fin == FinRejeu::arret);
-    if (comme_garde) return;
+    const std::int64_t n = nb_fourmi;
+    bool comme_garde = false;
+    if (fermee) {
+        comme_garde = r.fin == FinRejeu::fermeture;
+    } else if (interruption != 0) {
+        // The key script runs out at the wait where the session's ran out.
+        comme_garde = r.fin == FinRejeu::script
+                          ? interruption == 1 && attente_touche &&
+                                static_cast<std::int64_t>(nombre_polls) == (r.cycle - 1) * n + r.case_fourmi
+                          : r.fin == FinRejeu::signal && sans_->interruption_rejouee();
+    } else if (r.fin == FinRejeu::signal) {
+        // A signal that came once the loop was over.
+        comme_garde = r.case_fourmi == 0 && cycle_courant == r.cycle;
+        if (comme_garde) statut(128 + r.signal);
+    } else {
+        comme_garde = r.fin != FinRejeu::fermeture && r.fin != FinRejeu::script && cycle_courant == r.cycle &&
+                      arret_garde == (r.fin == FinRejeu::arret);
+    }
+    if (comme_garde) return interruption != 0 || r.fin == FinRejeu::signal;
     std::fprintf(stderr,
                  "fourmiliere: the replay did not end as the session it replays (at "
                  "cycle %lld): this program does not run that session the same way\n",
                  static_cast<long long>(cycle_courant));
     fin_.statut = 1;
+    return interruption != 0;
 }
 
 // The loop has ended (`issue` says how): the outputs, then what the end asks.
@@ -264,14 +289,19 @@ void Deroulement::conclure(const Issue& issue) {
     prises_.finir_film("with the run");
     if (c_.resultat != nullptr) suivre_fin(interrompue);
     sorties_ecrites_ = true;
-    if (!ecrire_sorties(o_, fermee, film_, diffusion_ ? &*diffusion_ : nullptr, fin_.echec)) statut(1);
+    const FinBoucle fin{fermee, interrompue ? issue.statut : 0};
+    if (!ecrire_sorties(o_, fin, film_, diffusion_ ? &*diffusion_ : nullptr, fin_.echec)) statut(1);
     travail_sauve();
     if (signal_recu != 0) {
-        statut(128 + signal_recu);
+        // A signal that asks the program to end is its status even when an
+        // output it cut short failed; a reader gone (SIGPIPE) is that output's failure.
+        if (signal_recu == SIGPIPE) statut(128 + signal_recu);
+        else fin_.statut = 128 + signal_recu;
         interrompue = true;
         fin_.suite.reset();
+    } else if (c_.rejeu != nullptr && !fin_.suite) {
+        interrompue = verifier_fin_rejeu(fermee, fin.interruption);
     }
-    if (c_.rejeu != nullptr && !fin_.suite && !interrompue) verifier_fin_rejeu(fermee);
     if (!fermee && !fin_.suite && !interrompue) apres_la_fin();
     arret();
 }
@@ -328,10 +358,11 @@ Issue Deroulement::parcourir() {
 }
 
 void Deroulement::finir_en_gardant(int s) {
-    if (!sorties_ecrites_) {
+    // Before start-up was over (the number being typed) there is nothing to write.
+    if (!sorties_ecrites_ && demarree_) {
         sorties_ecrites_ = true;
         std::string echec;
-        ecrire_sorties(o_, false, film_, diffusion_ ? &*diffusion_ : nullptr, echec);
+        ecrire_sorties(o_, FinBoucle{}, film_, diffusion_ ? &*diffusion_ : nullptr, echec);
     }
     std::fflush(stdout);
     effacer_provisoire();

@@ -1,11 +1,14 @@
 #include "program/ecriture.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +17,10 @@
 #include <memory>
 #include <utility>
 
+#include "platform/plateforme.hpp"
+#include "program/decimal.hpp"
 #include "program/ecriture_chemin.hpp"
+#include "program/restes.hpp"
 
 namespace fm {
 
@@ -44,7 +50,7 @@ bool produire(const Ecrivain& ecrire, std::string& contenu, Echec& echec) {
 struct Provisoire {
     volatile std::sig_atomic_t actif = 0;
     int dossier = -1;
-    char nom[32] = {};
+    char nom[48] = {};  // see nom_provisoire: at most 35 characters
 };
 Provisoire provisoires[8];
 
@@ -67,11 +73,10 @@ private:
 };
 
 // A new file beside the final name, under a short name of its own so that
-// any final name up to the system's limit works; `place` is its entry in
-// the table above.
+// any final name up to the system's limit works, which tells the process
+// that made it (restes.hpp); `place` is its entry in the table above.
 Descripteur creer_provisoire(int dossier, mode_t mode, int& place, Echec& echec) {
     static unsigned compteur = 0;
-    const char chiffres[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     place = -1;
     for (int i = 0; i < 8 && place < 0; ++i)
         if (!provisoires[i].actif) place = i;
@@ -82,16 +87,12 @@ Descripteur creer_provisoire(int dossier, mode_t mode, int& place, Echec& echec)
     for (int essai = 0; essai < 100; ++essai) {
         timespec t{};
         ::clock_gettime(CLOCK_REALTIME, &t);
-        std::uint64_t x = static_cast<std::uint64_t>(t.tv_nsec) * 0x9E3779B97F4A7C15u ^
-                          static_cast<std::uint64_t>(::getpid()) << 20 ^ ++compteur;
-        char nom[sizeof provisoires[0].nom];
-        std::memcpy(nom, ".fourmiliere-", 13);
-        for (int i = 0; i < 6; ++i, x /= 62) nom[13 + i] = chiffres[x % 62];
-        nom[19] = '\0';
+        std::uint64_t x = static_cast<std::uint64_t>(t.tv_nsec) * 0x9E3779B97F4A7C15u ^ ++compteur;
+        const std::string nom = nom_provisoire(PREFIXE_PROVISOIRE, x);
         const SignauxRetenus retenus;
-        Descripteur fd(::openat(dossier, nom, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        Descripteur fd(::openat(dossier, nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (fd.fd() >= 0) {
-            std::memcpy(provisoires[place].nom, nom, sizeof nom);
+            std::memcpy(provisoires[place].nom, nom.c_str(), nom.size() + 1);
             provisoires[place].dossier = dossier;
             provisoires[place].actif = 1;
             return fd;
@@ -151,6 +152,37 @@ Remplacement comme_l_ancien(int fd, const struct stat& ancien, Echec& echec) {
     return Remplacement::FAIT;
 }
 
+// A named pipe's reader, waited for at most the seconds of
+// FOURMILIERE_PIPE_TIMEOUT (30 by default), and a second once a signal has
+// asked the program to end; false with the reason when none came.
+bool attendre_lecteur(const Cible& cible, Descripteur& fd, Echec& echec) {
+    const char* v = std::getenv("FOURMILIERE_PIPE_TIMEOUT");
+    const std::int64_t permises = (v != nullptr ? entier_decimal(v, 1, 1'000'000) : std::nullopt).value_or(30);
+    using horloge = std::chrono::steady_clock;
+    auto limite = horloge::now() + std::chrono::seconds(permises);
+    bool signal_vu = false;
+    for (;;) {
+        if (!signal_vu && signal_recu != 0) {
+            signal_vu = true;
+            limite = std::min(limite, horloge::now() + std::chrono::seconds(1));
+        }
+        if (horloge::now() >= limite) {
+            echec.texte = signal_vu ? "no reader opened the named pipe before the program was asked to end"
+                                    : "no reader opened the named pipe within " + std::to_string(permises) +
+                                          " s (FOURMILIERE_PIPE_TIMEOUT sets the limit)";
+            return false;
+        }
+        ::poll(nullptr, 0, 20);
+        fd = Descripteur(::openat(cible.dossier.fd(), cible.nom.c_str(),
+                                  O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (fd.fd() >= 0) return true;
+        if (errno != ENXIO) {
+            echec.err = errno;
+            return false;
+        }
+    }
+}
+
 // The file there, opened as `>` would open it (refused when it is not
 // writable), into `fd`: replaced by a new file beside it (`provisoire`) when
 // it is a regular file of one link, unless the folder takes no new file or
@@ -159,10 +191,10 @@ Remplacement comme_l_ancien(int fd, const struct stat& ancien, Echec& echec) {
 bool ouvrir_existant(const Cible& cible, Descripteur& fd, struct stat& ancien, int& provisoire, Echec& echec) {
     Descripteur existant(::openat(cible.dossier.fd(), cible.nom.c_str(),
                                   O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    // A named pipe with no reader yet: wait for one, as `>` does.
-    if (existant.fd() < 0 && errno == ENXIO && S_ISFIFO(cible.etat.st_mode))
-        existant = Descripteur(::openat(cible.dossier.fd(), cible.nom.c_str(),
-                                        O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    // A named pipe with no reader yet: wait for one, as `>` does, but not for ever.
+    if (existant.fd() < 0 && errno == ENXIO && S_ISFIFO(cible.etat.st_mode) &&
+        !attendre_lecteur(cible, existant, echec))
+        return false;
     if (existant.fd() < 0 || ::fstat(existant.fd(), &ancien) != 0) {
         echec.err = errno;
         return false;
@@ -291,9 +323,9 @@ void EcritureEnCours::abandonner() {
 
 // ------------------------------------------------------------ the rest
 
-std::string texte_affichable(const std::string& texte) {
+std::string texte_affichable(const std::string& brut) {
     std::string r;
-    for (const unsigned char c : texte) {
+    for (const unsigned char c : brut) {
         if (c < 0x20 || c == 0x7F) {
             char hex[5];
             std::snprintf(hex, sizeof hex, "\\x%02X", c);
@@ -326,9 +358,9 @@ bool ecrire_sur(const std::string& chemin, const Ecrivain& ecrire, std::string& 
     return e.valider(erreur, ok ? 0 : (errno ? errno : EIO));
 }
 
-bool ecrire_texte_sur(const std::string& chemin, const std::string& texte, std::string& erreur) {
+bool ecrire_texte_sur(const std::string& chemin, const std::string& contenu, std::string& erreur) {
     return ecrire_sur(
-        chemin, [&texte](std::FILE* f) { return std::fwrite(texte.data(), 1, texte.size(), f) == texte.size(); },
+        chemin, [&contenu](std::FILE* f) { return std::fwrite(contenu.data(), 1, contenu.size(), f) == contenu.size(); },
         erreur);
 }
 

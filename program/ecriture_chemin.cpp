@@ -208,8 +208,9 @@ Identite identite_etat(const struct stat& e) {
 int identite_sortie(const SortieDemandee& s, const Identite& sortie_standard, Identite& id,
                     std::string& erreur) {
     if (s.chemin == "-") {
-        if (::fcntl(STDOUT_FILENO, F_GETFL) < 0) {
-            erreur = s.option + " -: the standard output is closed";
+        const int drapeaux = ::fcntl(STDOUT_FILENO, F_GETFL);
+        if (drapeaux < 0 || (drapeaux & O_ACCMODE) == O_RDONLY) {
+            erreur = s.option + " -: the standard output is " + (drapeaux < 0 ? "closed" : "open for reading only");
             return 1;
         }
         id = sortie_standard;

@@ -12,8 +12,10 @@ namespace fm {
 // line that says why, when it cannot be replayed.
 std::optional<Rejeu> lire_fichier_rejeu(const std::string& chemin, std::string& erreur);
 
-// Whether standard input gives anything but blanks. A terminal is not read;
-// a pipe still open is given a moment to speak, not waited for.
-bool entree_parle();
+// What standard input gives: nothing but blanks, what begins as a number,
+// or other bytes. A terminal is not read; a pipe still open is given a
+// moment to speak, not waited for.
+enum class Entree { muette, nombre, autre };
+Entree entree_parle();
 
 }  // namespace fm

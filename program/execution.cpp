@@ -32,10 +32,9 @@ bool lire_rejeu_demande(const Options& o, std::optional<Rejeu>& rejeu) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         return false;
     }
-    if (entree_parle()) {
-        std::fprintf(stderr,
-                     "fourmiliere: --replay takes the number of ants from its file, and standard "
-                     "input gives one too\n%s",
+    if (const Entree e = entree_parle(); e != Entree::muette) {
+        std::fprintf(stderr, "fourmiliere: --replay takes the number of ants from its file, and standard input %s\n%s",
+                     e == Entree::nombre ? "gives one too" : "is not empty (it reads nothing there)",
                      renvoi_aide().c_str());
         return false;
     }
@@ -96,9 +95,12 @@ int ouvrir_ecran(const Options& o, bool rejeu, std::unique_ptr<Affichage>& fenet
 }  // namespace
 
 int executer(const Options& o, ResultatCourse* resultat, const Monde* monde) {
+    // A sweep's worker leaves the folders to the sweep, which looks at them once.
+    const bool travailleur = resultat != nullptr;
     ResultatCourse propre;
     if (resultat == nullptr && o.resultat) resultat = &propre;
     if (const int statut = verifier_sorties_course(o)) return statut;
+    if (!travailleur) nettoyer_restes_course(o);
     std::optional<Rejeu> rejeu;
     if (!lire_rejeu_demande(o, rejeu)) return 2;
     std::optional<Monde> monde_lu;

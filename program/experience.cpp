@@ -3,10 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,13 +15,17 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/plateforme.hpp"
 #include "program/ecriture.hpp"
+#include "program/ecriture_chemin.hpp"
 #include "program/experience_ligne.hpp"
 #include "program/experience_plan.hpp"
+#include "program/experience_table.hpp"
 #include "program/experience_trace.hpp"
 #include "program/resume.hpp"
 #include "program/experience_travailleurs.hpp"
-#include "program/resume.hpp"
+#include "program/restes.hpp"
+#include "program/verrou.hpp"
 
 namespace fm {
 
@@ -32,93 +37,39 @@ using horloge = std::chrono::steady_clock;
 
 // ------------------------------------------------------------ the table
 
-struct Table {
-    std::string entete;                 // line end included
-    Axes axes;                          // the columns of the parameters and the world
-    std::map<Cle, std::string> lignes;  // the rows in their order, line ends included
-};
-
-// The fields of a row as read (line end included).
-std::optional<std::vector<std::string>> champs_de(const std::string& ligne) {
-    return champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
-}
-
-std::string texte_de(const Table& t) {
-    std::string s = t.entete;
-    for (const auto& [cle, ligne] : t.lignes) s += ligne;
-    return s;
-}
-
-// A table as the program writes it, or the output of the listed commands
-// (a header before each row): the rows by run. False with the line that
-// says why when it is not one.
-bool lire_table(const std::string& chemin, Table& table, std::string& erreur) {
+// The table in the file `chemin` (see lire_table).
+bool lire_fichier_table(const std::string& chemin, Table& table, std::string& erreur,
+                        std::vector<std::string>* abimees = nullptr) {
     std::ifstream f(chemin, std::ios::binary);
     if (!f) {
-        erreur = "cannot read " + chemin;
+        erreur = "cannot read " + texte_affichable(chemin) + ": " + std::strerror(errno ? errno : EIO);
         return false;
     }
-    std::size_t numero = 0;
-    for (std::string ligne; std::getline(f, ligne);) {
-        ++numero;
-        const std::string lieu = chemin + " line " + std::to_string(numero);
-        if (ligne.empty()) continue;
-        ligne += '\n';
-        if (numero == 1 && table.entete.empty()) {
-            const auto noms = champs_de(ligne);
-            const auto axes = noms ? axes_entete(*noms) : std::nullopt;
-            if (!axes || (ligne != entete_csv(false, *axes) && ligne != entete_csv(true, *axes))) {
-                erreur = lieu + ": not the header of an experiment's table";
-                return false;
-            }
-            table.entete = ligne;
-            table.axes = *axes;
-            continue;
-        }
-        if (ligne == table.entete) continue;
-        const auto champs = champs_de(ligne);
-        const auto entete = champs_de(table.entete);
-        const std::optional<Cle> cle = champs ? cle_de(*champs, table.axes) : std::nullopt;
-        if (!cle || champs->size() != entete->size()) {
-            erreur = lieu + ": not a row of this table";
-            return false;
-        }
-        const auto [place, nouvelle] = table.lignes.emplace(*cle, ligne);
-        if (!nouvelle && place->second != ligne) {
-            erreur = lieu + ": the run of " + std::to_string(cle->fourmis) + " ants, seed " +
-                     std::to_string(cle->graine) + " is there twice, with other figures";
-            return false;
-        }
-    }
-    if (f.bad()) {
-        erreur = "cannot read " + chemin;
-        return false;
-    }
-    if (table.entete.empty()) {
-        erreur = chemin + " is empty: it holds no table";
-        return false;
-    }
-    return true;
+    return lire_table(f, chemin, table, erreur, abimees);
 }
 
-// --summary: the summary of the table, as `fourmiliere summary` makes it.
-bool resumer(const std::string& chemin, const Table& table, std::string& erreur) {
-    const std::optional<std::string> resume = resumer_table(texte_de(table), erreur);
-    return resume && ecrire_texte_sur(chemin, *resume, erreur);
+// The picture of the rows given (line ends included) under the header.
+template <class Lignes>
+bool tracer(const OptionsExperience& e, const std::string& entete, const Lignes& lignes, std::string& erreur) {
+    const auto colonnes = champs_csv(std::string_view(entete).substr(0, entete.size() - 1));
+    std::vector<std::vector<std::string>> rangees;
+    for (const std::string& ligne : lignes)
+        if (!ligne.empty()) rangees.push_back(*champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1)));
+    return tracer_experience(*e.trace, *colonnes, rangees, ReglagesTrace{e.trace_x, e.trace_log}, erreur);
 }
 
 bool tracer(const OptionsExperience& e, const Table& table, std::string& erreur) {
-    const auto entete = champs_de(table.entete);
-    std::vector<std::vector<std::string>> rangees;
-    for (const auto& [cle, ligne] : table.lignes) rangees.push_back(*champs_de(ligne));
-    return tracer_experience(*e.trace, *entete, rangees, ReglagesTrace{e.trace_x, e.trace_log}, erreur);
+    std::vector<std::string> lignes;
+    for (const auto& [cle, ligne] : table.lignes) lignes.push_back(ligne);
+    return tracer(e, table.entete, lignes, erreur);
 }
 
-// The summary of the table, when --summary asks; false when it failed (said).
-bool resumer(const OptionsExperience& e, const Table& table) {
+// The summary of the table's text, when --summary asks; false when it
+// failed (said).
+bool resumer(const OptionsExperience& e, const std::string& texte) {
     if (!e.resume) return true;
     std::string erreur;
-    const std::optional<std::string> r = resumer_table(texte_de(table), erreur);
+    const std::optional<std::string> r = resumer_table(texte, erreur);
     if (r && ecrire_texte_sur(*e.resume, *r, erreur)) return true;
     std::fprintf(stderr, "fourmiliere: --summary: %s\n", erreur.c_str());
     return false;
@@ -127,9 +78,15 @@ bool resumer(const OptionsExperience& e, const Table& table) {
 int fusionner(const OptionsExperience& e) {
     Table table;
     std::string erreur;
+    // Not over the table of a sweep under way.
+    VerrouTable verrou;
+    if (!verrou.prendre(e.sortie.value_or("-"), erreur)) {
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        return 1;
+    }
     for (const std::string& f : e.fichiers) {
         Table partie;
-        if (!lire_table(f, partie, erreur)) {
+        if (!lire_fichier_table(f, partie, erreur)) {
             std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
             return 1;
         }
@@ -155,22 +112,23 @@ int fusionner(const OptionsExperience& e) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         statut = 1;
     }
-    if (e.resume && !resumer(*e.resume, table, erreur)) {
-        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
-        statut = 1;
-    }
     if (e.trace && !tracer(e, table, erreur)) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         statut = 1;
     }
-    if (!resumer(e, table)) statut = 1;
-    return statut;
+    if (!resumer(e, texte_de(table))) statut = 1;
+    return signal_recu != 0 ? 128 + signal_recu : statut;
 }
 
 // ------------------------------------------------------------ signals
 
 volatile std::sig_atomic_t signal_balayage = 0;
-extern "C" void noter_signal(int s) { signal_balayage = s; }
+// Noted for the program's waits too (a named pipe's reader, gnuplot), which
+// end on the first signal.
+extern "C" void noter_signal(int s) {
+    signal_balayage = s;
+    if (signal_recu == 0) signal_recu = s;
+}
 
 // The signals that stop a sweep, caught for as long as it lives.
 class Signaux {
@@ -218,85 +176,131 @@ void barre(std::size_t faites, std::size_t total, std::size_t nouvelles, std::si
 
 // ------------------------------------------------------------ the sweep
 
-// --list: each run as the command that makes it alone, one a line.
-int lister(const std::vector<Course>& courses, const std::string& instantanes, const std::string& statistiques,
-           std::int64_t periode) {
+// --list: each run as the command that makes it alone, one a line, written
+// as they are made, so that the list takes no memory of its own.
+int lister(const Plan& plan, const std::string& instantanes, const std::string& statistiques, std::int64_t periode) {
     std::string texte, erreur;
-    for (const Course& c : courses) texte += commande_course(nom_programme, c, instantanes, statistiques, periode) + '\n';
-    if (!ecrire_texte_sur("-", texte, erreur)) {
-        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
-        return 1;
+    for (std::size_t j = 0; j < plan.taille(); ++j) {
+        texte += commande_course(nom_programme, plan.course(j), instantanes, statistiques, periode) + '\n';
+        if (texte.size() < (1u << 16) && j + 1 < plan.taille()) continue;
+        if (!ecrire_texte_sur("-", texte, erreur)) {
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            return 1;
+        }
+        texte.clear();
     }
     return 0;
 }
 
-// The folders of the runs' files; false, having said why, when one cannot be made.
+// The folders of the runs' files, made and open to new files; false, having
+// said why, when one cannot be.
 bool creer_dossiers(const std::string& instantanes, const std::string& statistiques) {
     for (const std::string& dossier : {instantanes, statistiques}) {
         if (dossier.empty()) continue;
         std::error_code ec;
         std::filesystem::create_directories(dossier, ec);
+        if (!ec && ::access(dossier.c_str(), W_OK | X_OK) != 0) ec.assign(errno, std::generic_category());
         if (ec) {
-            std::fprintf(stderr, "fourmiliere: cannot make the folder %s: %s\n", dossier.c_str(),
-                         ec.message().c_str());
+            std::fprintf(stderr, "fourmiliere: cannot write in the folder %s: %s\n",
+                         texte_affichable(dossier).c_str(), ec.message().c_str());
             return false;
         }
     }
     return true;
 }
 
-// --resume: into `table`, the rows that the table in `sortie` already holds.
-// False, having said why, when that table is not one of this sweep.
-bool reprendre(const OptionsExperience& e, const std::string& sortie, const std::vector<Course>& courses,
-               Table& table) {
+// Whether the table goes to a regular file, or a new one.
+bool fichier_ordinaire(const std::string& chemin) {
+    Cible cible;
+    Echec echec;
+    return chemin != "-" && resoudre_chemin(chemin, cible, echec) &&
+           (cible.sorte == Cible::NOUVEAU || (cible.sorte == Cible::EXISTANT && S_ISREG(cible.etat.st_mode)));
+}
+
+// The table of a sweep: its rows by run, in the plan's order (which is the
+// table's), empty for those not made yet.
+struct TableBalayage {
+    std::string entete;
+    Axes axes;
+    std::vector<std::string> lignes;
+    std::size_t faites = 0;
+
+    std::string texte() const {
+        std::string t = entete;
+        for (const std::string& l : lignes) t += l;
+        return t;
+    }
+    // Writes the header and the rows to `f`; false when a write failed.
+    bool ecrire(std::FILE* f) const {
+        bool ok = std::fwrite(entete.data(), 1, entete.size(), f) == entete.size();
+        for (const std::string& l : lignes) ok = ok && std::fwrite(l.data(), 1, l.size(), f) == l.size();
+        return ok;
+    }
+    void poser(std::size_t j, std::string ligne) {
+        if (lignes[j].empty()) ++faites;
+        lignes[j] = std::move(ligne);
+    }
+};
+
+// --resume: into `table`, the rows of the table in `sortie` that ended
+// normally; the others (a signal, a crash, an error) and the damaged ones are
+// made again. False, having said why, when that table is not one of this sweep.
+bool reprendre(const OptionsExperience& e, const std::string& sortie, const Plan& plan, TableBalayage& table) {
     std::string erreur;
     Table avant;
-    if (!lire_table(sortie, avant, erreur)) {
+    std::vector<std::string> abimees;
+    if (!lire_fichier_table(sortie, avant, erreur, &abimees)) {
         std::fprintf(stderr, "fourmiliere: --resume: %s\n", erreur.c_str());
         return false;
     }
     if (avant.entete != table.entete) {
         if (avant.axes == table.axes)
-            std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (--timings %s)\n", sortie.c_str(),
-                         e.secondes ? "was not given" : "was given");
+            std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (--timings %s)\n",
+                         texte_affichable(sortie).c_str(), e.secondes ? "was not given" : "was given");
         else
             std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (another sweep: its --set "
-                         "or --world differ)\n", sortie.c_str());
+                         "or --world differ)\n", texte_affichable(sortie).c_str());
         return false;
     }
-    std::set<Cle> cles;
-    for (const Course& c : courses) cles.insert(cle_de(c));
-    for (const auto& [cle, ligne] : avant.lignes)
-        if (!cles.count(cle)) {
+    for (const std::string& a : abimees) std::fprintf(stderr, "fourmiliere: --resume: %s: made again\n", a.c_str());
+    const auto colonnes = *champs_csv(std::string_view(avant.entete).substr(0, avant.entete.size() - 1));
+    std::size_t refaites = 0;
+    for (auto& [cle, ligne] : avant.lignes) {
+        const auto j = plan.indice(cle);
+        if (!j) {
             std::fprintf(stderr,
                          "fourmiliere: --resume: %s holds a run that is not one of this sweep (%lld ants, "
                          "seed %lld, %lld cycles)\n",
-                         sortie.c_str(), static_cast<long long>(cle.fourmis),
+                         texte_affichable(sortie).c_str(), static_cast<long long>(cle.fourmis),
                          static_cast<long long>(cle.graine), static_cast<long long>(cle.cycles));
             return false;
         }
-    // A crash is no result of the run's parameters (a worker killed from
-    // outside, short of memory): such runs are made again.
-    for (auto& [cle, ligne] : avant.lignes) {
-        const auto champs = champs_de(ligne);
-        if (champs && (*champs)[colonne_fin(table.axes)] != "crash") table.lignes.emplace(cle, std::move(ligne));
+        const auto champs = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
+        if (ligne_normale(colonnes, *champs)) table.poser(*j, std::move(ligne));
+        else ++refaites;
     }
+    if (refaites > 0)
+        std::fprintf(stderr, "fourmiliere: --resume: %zu run%s that did not end normally made again\n", refaites,
+                     refaites == 1 ? "" : "s");
     return true;
 }
 
 // A sweep under way: the table as the runs fill it, kept on disk as it goes
 // when it goes to a file, and the bar on the terminal.
 struct Balayage {
-    Balayage(const OptionsExperience& options, Table& t, std::size_t courses, const std::vector<Course>& restantes)
-        : e(options), sortie(options.sortie.value_or("-")), table(t), total(courses), a_faire(restantes) {}
+    Balayage(const OptionsExperience& options, TableBalayage& t, const std::vector<std::size_t>& restantes)
+        : e(options), sortie(options.sortie.value_or("-")), table(t), a_faire(restantes) {}
 
     const OptionsExperience& e;
     const std::string sortie;
-    Table& table;
-    const std::size_t total;              // the runs of the sweep
-    const std::vector<Course>& a_faire;   // those not yet in the table
+    TableBalayage& table;
+    const std::vector<std::size_t>& a_faire;  // the runs not yet in the table, by their place in the plan
     const bool terminal = isatty(2) != 0;
-    const bool fichier = sortie != "-";
+    // A file is rewritten whole as the sweep goes; anything else (the
+    // standard output, a pipe, a device) is given the header at once, then
+    // the rows once the sweep is over.
+    const bool fichier = fichier_ordinaire(sortie);
+    EcritureEnCours flux;
     const horloge::time_point debut = horloge::now();
     horloge::time_point derniere_ecriture = debut;
     horloge::duration intervalle = std::chrono::seconds(2);
@@ -308,15 +312,33 @@ struct Balayage {
     double secondes() const { return std::chrono::duration<double>(horloge::now() - debut).count(); }
 
     void montrer() const {
-        if (terminal) barre(table.lignes.size(), total, nouvelles, a_faire.size(), secondes());
+        if (terminal) barre(table.faites, table.lignes.size(), nouvelles, a_faire.size(), secondes());
+    }
+
+    bool dire(bool ok) {
+        if (!ok) std::fprintf(stderr, "%sfourmiliere: %s\n", terminal ? "\n" : "", erreur.c_str());
+        return ok;
+    }
+
+    // Before the first run: the table as it stands, so that a target that
+    // takes nothing is found before any run is made.
+    bool ecrire_fichier() {
+        return dire(ecrire_sur(sortie, [this](std::FILE* f) { return table.ecrire(f); }, erreur));
+    }
+
+    bool commencer() {
+        if (fichier) return ecrire_fichier();
+        if (!flux.ouvrir(sortie, erreur)) return dire(false);
+        const bool ok = std::fputs(table.entete.c_str(), flux.flux()) >= 0 && std::fflush(flux.flux()) == 0;
+        return ok || dire(flux.valider(erreur, errno ? errno : EIO));
     }
 
     bool ecrire() {
-        if (!ecrire_texte_sur(sortie, texte_de(table), erreur)) {
-            std::fprintf(stderr, "%sfourmiliere: %s\n", terminal ? "\n" : "", erreur.c_str());
-            return false;
-        }
-        return true;
+        if (fichier) return ecrire_fichier();
+        bool ok = true;
+        for (const std::string& l : table.lignes)
+            ok = ok && std::fwrite(l.data(), 1, l.size(), flux.flux()) == l.size();
+        return dire(flux.valider(erreur, ok ? 0 : (errno ? errno : EIO)));
     }
 
     // Run `i` of those left ended with this row, in `s` seconds.
@@ -328,10 +350,10 @@ struct Balayage {
             l.pop_back();
             l += t;
         }
-        const auto champs = champs_de(ligne);
+        const auto champs = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
         const std::size_t statut = colonne_fin(table.axes) + 1;
         if (champs && champs->size() > statut && (*champs)[statut] != "0") ++echecs;
-        table.lignes[cle_de(a_faire[i])] = l;
+        table.poser(a_faire[i], std::move(l));
         ++nouvelles;
         secondes_courses += s;
         ecrite = false;
@@ -348,36 +370,48 @@ struct Balayage {
 };
 
 // Makes the runs left, writes the table and says what was done; then draws it.
-int balayer(const OptionsExperience& e, Table& table, std::size_t total, const std::vector<Course>& a_faire,
-            const ReglagesTravail& r) {
-    Balayage b(e, table, total, a_faire);
+int balayer(const OptionsExperience& e, TableBalayage& table, const Plan& plan,
+            const std::vector<std::size_t>& a_faire, const ReglagesTravail& r) {
+    Balayage b(e, table, a_faire);
     // Caught until the end, so that the last write of the table is whole.
     Signaux signaux;
     signal_balayage = 0;
+    if (!b.commencer()) return signal_balayage ? 128 + signal_balayage : 1;
     b.montrer();
     const bool interrompue = !executer_courses(
-        a_faire, r, [&b](std::size_t i, const std::string& ligne, double s) { b.rendu(i, ligne, s); },
-        [&b] { b.montrer(); }, signal_balayage);
+        a_faire.size(), [&](std::size_t i) { return plan.course(a_faire[i]); }, r,
+        [&b](std::size_t i, const std::string& ligne, double s) { b.rendu(i, ligne, s); }, [&b] { b.montrer(); },
+        signal_balayage);
     const double secondes = b.secondes();
     if (b.terminal) std::fputc('\n', stderr);
     int statut = 0;
     if (!b.ecrite || !b.fichier || interrompue) statut = b.ecrire() ? 0 : 1;
+    b.ecrite = true;
     std::fprintf(stderr, "fourmiliere: %zu of %zu runs in the table; %zu made in %.1f s (%.2f runs/s, %.2f s a run, "
                  "%d workers)%s%s\n",
-                 table.lignes.size(), total, b.nouvelles, secondes, secondes > 0 ? b.nouvelles / secondes : 0.0,
-                 b.nouvelles ? b.secondes_courses / b.nouvelles : 0.0, r.travailleurs,
-                 b.echecs ? (", " + std::to_string(b.echecs) + " failed").c_str() : "",
+                 table.faites, table.lignes.size(), b.nouvelles, secondes,
+                 secondes > 0 ? b.nouvelles / secondes : 0.0, b.nouvelles ? b.secondes_courses / b.nouvelles : 0.0,
+                 r.travailleurs, b.echecs ? (", " + std::to_string(b.echecs) + " failed").c_str() : "",
                  interrompue ? "; interrupted, --resume goes on" : "");
     if (interrompue || signal_balayage) return 128 + signal_balayage;
-    if (e.resume && !resumer(*e.resume, table, b.erreur)) {
+    if (e.trace && !tracer(e, table.entete, table.lignes, b.erreur)) {
         std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
         statut = 1;
     }
-    if (e.trace && !tracer(e, table, b.erreur)) {
-        std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
-        statut = 1;
-    }
-    if (!resumer(e, table)) statut = 1;
+    if (!resumer(e, table.texte())) statut = 1;
+    return signal_balayage ? 128 + signal_balayage : statut;
+}
+
+// The table and the picture checked as a run checks its outputs, before the
+// first run: 0, or the status with the reason said.
+int verifier_table(const OptionsExperience& e) {
+    std::vector<SortieDemandee> sorties{{"--out", e.sortie.value_or("-")}};
+    if (e.trace) sorties.push_back({"--plot", *e.trace});
+    if (e.resume) sorties.push_back({"--summary", *e.resume});
+    if (e.trace_nourriture) sorties.push_back({"--plot-food", *e.trace_nourriture});
+    std::string erreur;
+    const int statut = verifier_sorties(sorties, erreur);
+    if (statut != 0) std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
     return statut;
 }
 
@@ -385,11 +419,11 @@ int balayer(const OptionsExperience& e, Table& table, std::size_t total, const s
 
 int executer_experience(const OptionsExperience& e) {
     if (e.fusion) return fusionner(e);
-    const std::vector<Course> courses =
-        plan(PlanBalayage{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.jusqua, e.seuils},
-             e.part.value_or(Part{}));
-    if (courses.size() > COURSES_MAX) {
-        std::fprintf(stderr, "fourmiliere: %zu runs is too many for one sweep (at most %zu)\n", courses.size(),
+    // Counted before anything is made of it.
+    const Plan plan{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{}),
+                    e.jusqua, e.seuils};
+    if (plan.taille() > COURSES_MAX) {
+        std::fprintf(stderr, "fourmiliere: %zu runs is too many for one sweep (at most %zu)\n", plan.taille(),
                      COURSES_MAX);
         return 2;
     }
@@ -407,34 +441,36 @@ int executer_experience(const OptionsExperience& e) {
     }
     const std::string instantanes = e.instantanes.value_or(""), statistiques = e.statistiques.value_or("");
     r.periode_statistiques = e.periode_statistiques.value_or(0);
-    if (e.liste) return lister(courses, instantanes, statistiques, r.periode_statistiques);
+    if (e.liste) return lister(plan, instantanes, statistiques, r.periode_statistiques);
+    if (const int statut = verifier_table(e)) return statut;
     if (!creer_dossiers(instantanes, statistiques)) return 1;
     const std::string sortie = e.sortie.value_or("-");
-    if (e.resume) {
-        // Checked with the table, before any run: never on the table's file.
-        std::string erreur;
-        if (const int statut = verifier_sorties({{"--out", sortie}, {"--summary", *e.resume}}, erreur)) {
-            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
-            return statut;
-        }
+    VerrouTable verrou;
+    std::string erreur;
+    if (!verrou.prendre(sortie, erreur)) {
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        return 1;
     }
-    Table table;
+    // What sweeps and runs killed outright left beside the files of this one.
+    nettoyer_restes_des_sorties({sortie, e.trace.value_or("-"), instantanes.empty() ? "-" : instantanes + "/",
+                                 statistiques.empty() ? "-" : statistiques + "/"});
+    TableBalayage table;
     table.axes.jusqua = e.jusqua.has_value();
     for (const AxeParametre& a : e.parametres) table.axes.parametres.push_back(a.parametre);
     table.axes.monde = !e.mondes.empty();
     table.axes.seuils = e.seuils;
     table.entete = entete_csv(e.secondes, table.axes);
-    if (e.reprise && std::filesystem::exists(sortie) && !reprendre(e, sortie, courses, table)) return 1;
-    std::vector<Course> a_faire;
-    for (const Course& c : courses)
-        if (!table.lignes.count(cle_de(c))) a_faire.push_back(c);
+    table.lignes.resize(plan.taille());
+    if (e.reprise && std::filesystem::exists(sortie) && !reprendre(e, sortie, plan, table)) return 1;
+    std::vector<std::size_t> a_faire;
+    for (std::size_t j = 0; j < plan.taille(); ++j)
+        if (table.lignes[j].empty()) a_faire.push_back(j);
     r.travailleurs = e.travailleurs.value_or(coeurs_disponibles());
     r.instantanes = instantanes;
     r.statistiques = statistiques;
-    const int statut = balayer(e, table, courses.size(), a_faire, r);
+    const int statut = balayer(e, table, plan, a_faire, r);
     if (statut >= 128 || !e.trace_nourriture) return statut;
-    std::string erreur;
-    if (!tracer_nourriture(*e.trace_nourriture, series_nourriture(courses, statistiques), erreur)) {
+    if (!tracer_nourriture(*e.trace_nourriture, series_nourriture(fm::plan(plan), statistiques), erreur)) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         return 1;
     }

@@ -1,9 +1,11 @@
 #include "program/experience_plan.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "program/decimal.hpp"
 #include "simulation/cycle.hpp"
+#include "program/experience_ligne.hpp"
 
 namespace fm {
 
@@ -167,36 +169,97 @@ std::optional<std::vector<std::string>> lire_mondes(std::string_view texte, std:
     return mondes;
 }
 
-std::vector<Course> plan(const PlanBalayage& b, Part part) {
-    // Every combination of the parameters' values, the first parameter the
-    // slowest to change.
-    std::vector<std::vector<Reglage>> reglages(1);
-    for (const AxeParametre& a : b.parametres) {
-        std::vector<std::vector<Reglage>> suite;
-        for (const auto& avant : reglages)
-            for (const std::int16_t v : a.valeurs) {
-                suite.push_back(avant);
-                suite.back().push_back({a.parametre, v});
-            }
-        reglages = std::move(suite);
+namespace {
+
+// a * b, or SIZE_MAX when it would not fit.
+std::size_t produit(std::size_t a, std::size_t b) {
+    if (b != 0 && a > SIZE_MAX / b) return SIZE_MAX;
+    return a * b;
+}
+
+}  // namespace
+
+std::size_t Plan::taille() const {
+    std::size_t tout = produit(fourmis.size(), graines.size());
+    for (const AxeParametre& a : parametres) tout = produit(tout, a.valeurs.size());
+    tout = produit(tout, std::max<std::size_t>(mondes.size(), 1));
+    if (tout == SIZE_MAX) return SIZE_MAX;
+    const auto n = static_cast<std::size_t>(part.nombre), i = static_cast<std::size_t>(part.numero - 1);
+    return tout / n + (i < tout % n ? 1 : 0);
+}
+
+// The run of index k of the whole sweep: the ants the slowest to change,
+// then each parameter, the world, the seed the fastest.
+Course Plan::course(std::size_t j) const {
+    std::size_t k = j * static_cast<std::size_t>(part.nombre) + static_cast<std::size_t>(part.numero - 1);
+    Course c;
+    c.graine = static_cast<unsigned int>(graines[k % graines.size()]);
+    k /= graines.size();
+    if (!mondes.empty()) {
+        c.monde = mondes[k % mondes.size()];
+        k /= mondes.size();
     }
-    const std::vector<std::string> mondes = b.mondes.empty() ? std::vector<std::string>{""} : b.mondes;
+    c.reglages.resize(parametres.size());
+    for (std::size_t a = parametres.size(); a-- > 0;) {
+        c.reglages[a] = {parametres[a].parametre, parametres[a].valeurs[k % parametres[a].valeurs.size()]};
+        k /= parametres[a].valeurs.size();
+    }
+    c.fourmis = static_cast<int>(fourmis[k]);
+    c.cycles = cycles;
+    c.touches = touches;
+    c.jusqua = jusqua;
+    c.seuils = seuils;
+    return c;
+}
+
+std::optional<std::size_t> Plan::indice(const Cle& cle) const {
+    if (cle.cycles != cycles || cle.touches != texte_script(touches) || cle.valeurs.size() != parametres.size() ||
+        cle.jusqua != (jusqua ? texte_jusqua(*jusqua) : std::string()))
+        return std::nullopt;
+    const auto place = [](const auto& liste, const auto& v) -> std::optional<std::size_t> {
+        const auto i = std::find(liste.begin(), liste.end(), v);
+        if (i == liste.end()) return std::nullopt;
+        return static_cast<std::size_t>(i - liste.begin());
+    };
+    const auto a = place(fourmis, cle.fourmis);
+    if (!a) return std::nullopt;
+    std::size_t k = *a;
+    for (std::size_t p = 0; p < parametres.size(); ++p) {
+        std::optional<std::size_t> v;
+        for (std::size_t i = 0; i < parametres[p].valeurs.size(); ++i)
+            if (parametres[p].valeurs[i] == cle.valeurs[p]) v = i;
+        if (!v) return std::nullopt;
+        k = k * parametres[p].valeurs.size() + *v;
+    }
+    if (!mondes.empty()) {
+        std::optional<std::size_t> m;
+        for (std::size_t i = 0; i < mondes.size(); ++i) {
+            Course c;
+            c.monde = mondes[i];
+            if (cle_de(c).monde == cle.monde) m = i;
+        }
+        if (!m) return std::nullopt;
+        k = k * mondes.size() + *m;
+    } else if (!cle.monde.empty()) {
+        return std::nullopt;
+    }
+    const auto g = place(graines, cle.graine);
+    if (!g) return std::nullopt;
+    k = k * graines.size() + *g;
+    const auto n = static_cast<std::size_t>(part.nombre);
+    if (k % n != static_cast<std::size_t>(part.numero - 1)) return std::nullopt;
+    return k / n;
+}
+
+std::vector<Course> plan(const Plan& p) {
     std::vector<Course> courses;
-    std::int64_t k = 0;
-    for (const std::int64_t f : b.fourmis)
-        for (const auto& r : reglages)
-            for (const std::string& m : mondes)
-                for (const std::int64_t g : b.graines) {
-                    if (k++ % part.nombre == part.numero - 1)
-                        courses.push_back({static_cast<int>(f), static_cast<unsigned int>(g), b.cycles, b.touches, r,
-                                           m, b.jusqua, b.seuils});
-                }
+    for (std::size_t j = 0; j < p.taille(); ++j) courses.push_back(p.course(j));
     return courses;
 }
 
 std::vector<Course> plan(const std::vector<std::int64_t>& fourmis, const std::vector<std::int64_t>& graines,
                          std::int64_t cycles, const std::vector<ToucheScript>& touches, Part part) {
-    return plan(PlanBalayage{fourmis, {}, {}, graines, cycles, touches}, part);
+    return plan(Plan{fourmis, {}, {}, graines, cycles, touches, part});
 }
 
 std::string texte_script(const std::vector<ToucheScript>& touches) {

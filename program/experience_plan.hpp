@@ -73,26 +73,40 @@ struct Course {
     std::vector<std::int64_t> seuils = {};
 };
 
-// What a sweep crosses.
-struct PlanBalayage {
+// The most runs one sweep may hold.
+constexpr std::size_t COURSES_MAX = 1'000'000;
+
+// A run's key (experience_ligne.hpp).
+struct Cle;
+
+// The runs of a sweep without holding them: every number of ants with every
+// value of each parameter, every world and every seed, in that order (the
+// ants first, the seed last), each in increasing order; of these, only the
+// part asked for (run k, from 0, is in part k mod N + 1). Counted at once,
+// each made when it is needed, so that a sweep holds its lists and its key
+// script once whatever its size.
+struct Plan {
     std::vector<std::int64_t> fourmis;
     std::vector<AxeParametre> parametres;  // in the table's order
     std::vector<std::string> mondes;       // none: the colony's own scene
     std::vector<std::int64_t> graines;
     std::int64_t cycles = 0;
     std::vector<ToucheScript> touches;
-    std::optional<Jusqua> jusqua = {};
-    std::vector<std::int64_t> seuils = {};
+    Part part;
+    std::optional<Jusqua> jusqua = {};     // --until, the same for every run
+    std::vector<std::int64_t> seuils = {};  // --thresholds
+
+    // The runs of the part (SIZE_MAX when there are more than that).
+    std::size_t taille() const;
+    // Run j of the part, from 0.
+    Course course(std::size_t j) const;
+    // Where the run of that key is in the part; nothing when it is not one
+    // of its runs.
+    std::optional<std::size_t> indice(const Cle& cle) const;
 };
 
-// The most runs one sweep may hold.
-constexpr std::size_t COURSES_MAX = 1'000'000;
-
-// Every number of ants with every value of each parameter, every world and
-// every seed, in that order (the ants first, the seed last), each in
-// increasing order; of these, only the part asked for (run k, from 0, is in
-// part k mod N + 1).
-std::vector<Course> plan(const PlanBalayage& b, Part part);
+// All the runs of the plan, in their order.
+std::vector<Course> plan(const Plan& p);
 // The same without parameters or worlds.
 std::vector<Course> plan(const std::vector<std::int64_t>& fourmis, const std::vector<std::int64_t>& graines,
                          std::int64_t cycles, const std::vector<ToucheScript>& touches, Part part);

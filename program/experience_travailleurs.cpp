@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "program/execution.hpp"
+#include "platform/plateforme.hpp"
 #include "program/experience_ligne.hpp"
 
 namespace fm {
@@ -71,6 +72,7 @@ bool tout_ecrire(int fd, const std::string& t) {
     std::signal(SIGHUP, SIG_IGN);
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGPIPE, SIG_DFL);
+    signal_recu = 0;  // the parent's, noted while this one was made
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(1);
     for (const Travailleur& t : autres)
@@ -113,7 +115,18 @@ std::string ligne_course(const Course& c, const ReglagesTravail& r) {
         }
     }
     ResultatCourse resultat;
-    executer(o, &resultat, monde);
+    resultat.course = c;
+    resultat.fin = Fin::erreur;
+    resultat.statut = executer(o, &resultat, monde);
+    // A run that a signal ended (a worker stopped from outside) is no result
+    // of its parameters: a crash, which --resume makes again.
+    if (signal_recu != 0) {
+        const int s = signal_recu;
+        resultat.fin = Fin::plantage;
+        resultat.complet = false;
+        resultat.statut = 128 + s;
+        resultat.message = "the worker was stopped by signal " + std::to_string(s) + " (" + strsignal(s) + ")";
+    }
     return ligne_csv(resultat);
 }
 
@@ -128,8 +141,8 @@ int coeurs_disponibles() {
     return n > 0 ? static_cast<int>(n) : 1;
 }
 
-bool executer_courses(const std::vector<Course>& courses, const ReglagesTravail& r, const RenduCourse& rendu,
-                      const Attente& attente, const volatile std::sig_atomic_t& arret) {
+bool executer_courses(std::size_t nombre, const CourseNumero& course, const ReglagesTravail& r,
+                      const RenduCourse& rendu, const Attente& attente, const volatile std::sig_atomic_t& arret) {
     std::vector<Travailleur> actifs;
     std::size_t suivante = 0;
     const pid_t parent = getpid();
@@ -141,11 +154,12 @@ bool executer_courses(const std::vector<Course>& courses, const ReglagesTravail&
         }
         const double secondes = std::chrono::duration<double>(horloge::now() - t.debut).count();
         const bool bon = WIFEXITED(statut) && WEXITSTATUS(statut) == 0 && ligne_entiere(t.recu);
-        rendu(t.indice, bon ? t.recu : ligne_plantage(courses[t.indice], statut), secondes);
+        rendu(t.indice, bon ? t.recu : ligne_plantage(course(t.indice), statut), secondes);
     };
     auto derniere_attente = horloge::now();
-    while (!arret && (suivante < courses.size() || !actifs.empty())) {
-        while (!arret && actifs.size() < static_cast<std::size_t>(r.travailleurs) && suivante < courses.size()) {
+    while (!arret && (suivante < nombre || !actifs.empty())) {
+        while (!arret && actifs.size() < static_cast<std::size_t>(r.travailleurs) && suivante < nombre) {
+            const Course c = course(suivante);
             int tube[2];
             if (pipe2(tube, O_CLOEXEC) != 0) break;
             std::fflush(nullptr);
@@ -155,7 +169,7 @@ bool executer_courses(const std::vector<Course>& courses, const ReglagesTravail&
             t.pid = fork();
             if (t.pid == 0) {
                 close(tube[0]);
-                travailler(courses[suivante], r, tube[1], parent, actifs);
+                travailler(c, r, tube[1], parent, actifs);
             }
             close(tube[1]);
             if (t.pid < 0) {

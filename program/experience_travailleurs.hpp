@@ -22,17 +22,21 @@ struct ReglagesTravail {
     std::int64_t periode_statistiques = 0;  // the statistics files' rows, from cycle 0; 0: every 10 from 10
 };
 
-// Told of each run as it ends, in the order they end: its index in
-// `courses`, its row (line end included) and the seconds it took.
+// Told of each run as it ends, in the order they end: its index among
+// those to make, its row (line end included) and the seconds it took.
 using RenduCourse = std::function<void(std::size_t indice, const std::string& ligne, double secondes)>;
 // Told a few times a second while runs go on.
 using Attente = std::function<void()>;
 
-// Runs them all, or until `arret` is set (by a signal): the workers still
-// running are then stopped and their runs forgotten. A worker that dies
-// gives a row saying how. Returns false when stopped.
-bool executer_courses(const std::vector<Course>& courses, const ReglagesTravail& r, const RenduCourse& rendu,
-                      const Attente& attente, const volatile std::sig_atomic_t& arret);
+// Run i of those to make, made when its worker starts.
+using CourseNumero = std::function<Course(std::size_t indice)>;
+
+// Runs the `nombre` runs, or until `arret` is set (by a signal): the workers
+// still running are then stopped and their runs forgotten. A worker that
+// dies, or whose run a signal ended, gives a row saying how (a crash, which
+// --resume makes again). Returns false when stopped.
+bool executer_courses(std::size_t nombre, const CourseNumero& course, const ReglagesTravail& r,
+                      const RenduCourse& rendu, const Attente& attente, const volatile std::sig_atomic_t& arret);
 
 // The run made in this process (the worker's part), as its row.
 std::string ligne_course(const Course& c, const ReglagesTravail& r);

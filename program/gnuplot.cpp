@@ -1,10 +1,15 @@
 #include "program/gnuplot.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -13,8 +18,11 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/plateforme.hpp"
+#include "program/decimal.hpp"
 #include "platform/palette.hpp"
 #include "program/ecriture.hpp"
+#include "program/restes.hpp"
 
 namespace fm {
 
@@ -22,37 +30,210 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* PREFIXE_DOSSIER = "fourmiliere-";
+constexpr std::int64_t SECONDES_PAR_DEFAUT = 120;
+
+// What a handler that ends the program at once must undo: the process group
+// of gnuplot, its folder and the names in it. Only read by the handler.
+struct EnCours {
+    volatile std::sig_atomic_t groupe = 0;
+    volatile std::sig_atomic_t dossier_pret = 0;
+    char dossier[4096] = {};
+    char noms[8][64] = {};
+    int nombre = 0;
+};
+EnCours en_cours;
+
 std::string lire_tout(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// gnuplot on the script of `dossier`, run there, its messages kept in a file
-// there. The exit status, 127 when it could not be started.
-int lancer_gnuplot(const fs::path& dossier) {
-    const pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        if (chdir(dossier.c_str()) != 0) _exit(126);
-        const int nul = open("/dev/null", O_RDONLY);
-        const int messages = open("messages.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (nul < 0 || messages < 0) _exit(126);
-        dup2(nul, 0);
-        dup2(messages, 1);
-        dup2(messages, 2);
-        char programme[] = "gnuplot";
-        char script[] = "trace.gp";
-        char* const args[] = {programme, script, nullptr};
-        execvp(programme, args);
-        _exit(127);
+// The last line gnuplot wrote that says something, as a message may show it.
+std::string derniere_ligne(const std::string& messages) {
+    std::string ligne, derniere;
+    for (const char c : messages + "\n") {
+        if (c != '\n') {
+            ligne += c;
+            continue;
+        }
+        if (ligne.find_first_not_of(" \t\r^") != std::string::npos) derniere = ligne;
+        ligne.clear();
     }
+    return texte_affichable(derniere);
+}
+
+std::int64_t secondes_permises() {
+    const char* v = std::getenv("FOURMILIERE_GNUPLOT_TIMEOUT");
+    const auto s = v != nullptr ? entier_decimal(v, 1, 1'000'000) : std::nullopt;
+    return s.value_or(SECONDES_PAR_DEFAUT);
+}
+
+extern "C" void sur_signal_gnuplot(int s) {
+    if (signal_recu == 0) {
+        signal_recu = s;
+        return;
+    }
+    abandonner_gnuplot();
+    effacer_provisoire();
+    _exit(128 + s);
+}
+
+// SIGINT, SIGTERM and SIGHUP are heard while gnuplot runs: those that nobody
+// catches are caught here (a signal that is ignored stays ignored), so that
+// the first one ends the wait rather than the program with gnuplot left.
+class Ecoute {
+public:
+    Ecoute() {
+        for (int i = 0; i < 3; ++i) {
+            struct sigaction a {};
+            a.sa_handler = sur_signal_gnuplot;
+            sigemptyset(&a.sa_mask);
+            a.sa_flags = SA_RESTART;
+            poses_[i] = sigaction(SIGNAUX[i], nullptr, &avant_[i]) == 0 && avant_[i].sa_handler == SIG_DFL &&
+                        sigaction(SIGNAUX[i], &a, nullptr) == 0;
+        }
+    }
+    ~Ecoute() {
+        for (int i = 0; i < 3; ++i)
+            if (poses_[i]) sigaction(SIGNAUX[i], &avant_[i], nullptr);
+    }
+    Ecoute(const Ecoute&) = delete;
+    Ecoute& operator=(const Ecoute&) = delete;
+
+private:
+    static constexpr int SIGNAUX[3] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction avant_[3] {};
+    bool poses_[3] = {};
+};
+
+// In the new process: its own group (a signal to the program is for the
+// program, which ends gnuplot itself), the signals as a new program has
+// them, the folder, the script.
+[[noreturn]] void executer_gnuplot(const fs::path& dossier) {
+    ::setpgid(0, 0);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(s, SIG_DFL);
+    sigset_t tous;
+    sigemptyset(&tous);
+    sigprocmask(SIG_SETMASK, &tous, nullptr);
+    if (chdir(dossier.c_str()) != 0) _exit(126);
+    const int nul = open("/dev/null", O_RDONLY);
+    const int messages = open("messages.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (nul < 0 || messages < 0) _exit(126);
+    dup2(nul, 0);
+    dup2(messages, 1);
+    dup2(messages, 2);
+    char programme[] = "gnuplot";
+    char script[] = "trace.gp";
+    char* const args[] = {programme, script, nullptr};
+    execvp(programme, args);
+    _exit(127);
+}
+
+// gnuplot on the script of `dossier`, run there, its messages kept in a file
+// there. False with the reason when it did not end well.
+bool lancer_gnuplot(const fs::path& dossier, const std::string& chemin, std::string& erreur) {
+    const std::sig_atomic_t deja = signal_recu;
+    const Ecoute ecoute;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        erreur = "cannot draw " + texte_affichable(chemin) + ": cannot start gnuplot: " + std::strerror(errno);
+        return false;
+    }
+    if (pid == 0) executer_gnuplot(dossier);
+    ::setpgid(pid, pid);
+    en_cours.groupe = pid;
+    const std::int64_t permises = secondes_permises();
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(permises);
     int statut = 0;
-    while (waitpid(pid, &statut, 0) < 0)
-        if (errno != EINTR) return -1;
-    return WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+    const char* arret = nullptr;
+    for (;;) {
+        const pid_t fini = waitpid(pid, &statut, WNOHANG);
+        if (fini == pid || (fini < 0 && errno != EINTR)) break;
+        if (deja == 0 && signal_recu != 0) arret = "stopped by a signal";
+        else if (std::chrono::steady_clock::now() >= limite) arret = "took too long";
+        if (arret != nullptr) {
+            ::kill(-pid, SIGKILL);
+            ::kill(pid, SIGKILL);
+            while (waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        poll(nullptr, 0, 10);
+    }
+    en_cours.groupe = 0;
+    const std::string dit = "cannot draw " + texte_affichable(chemin) + ": ";
+    if (arret != nullptr && *arret == 't') {
+        erreur = dit + "gnuplot was stopped after " + std::to_string(permises) +
+                 " s (FOURMILIERE_GNUPLOT_TIMEOUT sets the limit)";
+        return false;
+    }
+    if (arret != nullptr) {
+        erreur = dit + "gnuplot was stopped by a signal";
+        return false;
+    }
+    const int code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+    if (code == 0) return true;
+    erreur = dit + (code == 127 ? std::string("gnuplot is not installed (Debian package gnuplot-nox)")
+                                : "gnuplot failed: " + derniere_ligne(lire_tout(dossier / "messages.txt")));
+    return false;
+}
+
+// The private folder, its stale fellows of processes killed outright
+// removed first; empty with `erreur` said when none can be made.
+fs::path creer_dossier(const std::string& chemin, std::string& erreur) {
+    std::error_code ec;
+    const fs::path tmp = fs::temp_directory_path(ec);
+    const int fd = ec ? -1 : ::open(tmp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int err = ec ? ec.value() : errno;
+    if (fd >= 0) {
+        nettoyer_restes(fd, PREFIXE_DOSSIER, true);
+        static unsigned compteur = 0;
+        for (int essai = 0; essai < 100; ++essai) {
+            const auto t = std::chrono::steady_clock::now().time_since_epoch().count();
+            const std::string nom = nom_provisoire(
+                PREFIXE_DOSSIER, static_cast<std::uint64_t>(t) * 0x9E3779B97F4A7C15u ^ ++compteur);
+            if (::mkdirat(fd, nom.c_str(), 0700) == 0) {
+                ::close(fd);
+                return tmp / nom;
+            }
+            err = errno;
+            if (err != EEXIST) break;
+        }
+        ::close(fd);
+    }
+    erreur = "cannot draw " + texte_affichable(chemin) + ": no private folder for gnuplot: " + std::strerror(err);
+    return {};
+}
+
+// The folder and its names, for a handler that must remove them.
+void noter_dossier(const fs::path& dossier, const std::vector<std::pair<std::string, std::string>>& fichiers,
+                   const std::string& image) {
+    en_cours.dossier_pret = 0;
+    en_cours.nombre = 0;
+    const std::string d = dossier.string();
+    if (d.size() >= sizeof en_cours.dossier) return;
+    std::memcpy(en_cours.dossier, d.c_str(), d.size() + 1);
+    std::vector<std::string> noms{"trace.gp", "messages.txt", image};
+    for (const auto& f : fichiers) noms.push_back(f.first);
+    for (const std::string& n : noms)
+        if (en_cours.nombre < 8 && n.size() < sizeof en_cours.noms[0])
+            std::memcpy(en_cours.noms[en_cours.nombre++], n.c_str(), n.size() + 1);
+    en_cours.dossier_pret = 1;
 }
 
 }  // namespace
+
+void abandonner_gnuplot() {
+    if (en_cours.groupe != 0) ::kill(-en_cours.groupe, SIGKILL);
+    if (!en_cours.dossier_pret) return;
+    const int fd = ::open(en_cours.dossier, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        for (int i = 0; i < en_cours.nombre; ++i) ::unlinkat(fd, en_cours.noms[i], 0);
+        ::close(fd);
+    }
+    ::rmdir(en_cours.dossier);
+}
 
 std::string couleur_gnuplot(std::uint8_t code) {
     char t[32];
@@ -62,14 +243,14 @@ std::string couleur_gnuplot(std::uint8_t code) {
 }
 
 std::string allure_gnuplot() {
-    const std::string texte = couleur_gnuplot(7), trait = couleur_gnuplot(8);
-    return "set border lc " + texte + "\n"
+    const std::string lettres = couleur_gnuplot(7), trait = couleur_gnuplot(8);
+    return "set border lc " + lettres + "\n"
            "set grid lc " + trait + "\n"
-           "set key textcolor " + texte + "\n"
-           "set xtics textcolor " + texte + "\n"
-           "set ytics textcolor " + texte + "\n"
-           "set xlabel textcolor " + texte + "\n"
-           "set ylabel textcolor " + texte + "\n"
+           "set key textcolor " + lettres + "\n"
+           "set xtics textcolor " + lettres + "\n"
+           "set ytics textcolor " + lettres + "\n"
+           "set xlabel textcolor " + lettres + "\n"
+           "set ylabel textcolor " + lettres + "\n"
            "set title textcolor " + couleur_gnuplot(15) + "\n";
 }
 
@@ -79,37 +260,26 @@ std::string serie_gnuplot(const SerieTrace& s, const char* style) {
 
 bool tracer_gnuplot(const std::string& chemin, const std::vector<std::pair<std::string, std::string>>& fichiers,
                     const std::string& script, const std::string& image, std::string& erreur) {
-    std::error_code ec;
-    std::string modele = (fs::temp_directory_path(ec) / "fourmiliere-XXXXXX").string();
-    if (ec || mkdtemp(modele.data()) == nullptr) {
-        erreur = "cannot draw " + chemin + ": no private folder for gnuplot: " + std::strerror(errno);
-        return false;
-    }
-    const fs::path dossier = modele;
+    const fs::path dossier = creer_dossier(chemin, erreur);
+    if (dossier.empty()) return false;
+    noter_dossier(dossier, fichiers, image);
     bool ok = true;
     for (const auto& [nom, contenu] : fichiers)
         ok = ok && ecrire_texte_sur((dossier / nom).string(), contenu, erreur);
     ok = ok && ecrire_texte_sur((dossier / "trace.gp").string(), script, erreur);
-    if (ok) {
-        const int statut = lancer_gnuplot(dossier);
-        if (statut != 0) {
-            ok = false;
-            erreur = "cannot draw " + chemin + ": " +
-                     (statut == 127 ? std::string("gnuplot is not installed (Debian package gnuplot-nox)")
-                                    : "gnuplot failed: " + lire_tout(dossier / "messages.txt"));
-            while (!erreur.empty() && erreur.back() == '\n') erreur.pop_back();
-        }
-    }
+    ok = ok && lancer_gnuplot(dossier, chemin, erreur);
     if (ok) {
         std::string dessin = lire_tout(dossier / image);
         if (dessin.empty()) {
             ok = false;
-            erreur = "cannot draw " + chemin + ": gnuplot made no picture";
+            erreur = "cannot draw " + texte_affichable(chemin) + ": gnuplot made no picture";
         } else {
             ok = ecrire_texte_sur(chemin, dessin, erreur);
         }
     }
+    std::error_code ec;
     fs::remove_all(dossier, ec);
+    en_cours.dossier_pret = 0;
     return ok;
 }
 

@@ -23,8 +23,16 @@ std::string serie_gnuplot(const SerieTrace& s, const char* style = "lines lw 2")
 // user typed reaches its command line, and the script names only the files of
 // that folder), then writes the picture it left as `image` to `chemin`
 // through the program's safe write path. The folder is removed afterwards.
-// On failure, false, and `erreur` says why.
+// gnuplot runs in a process group of its own, for at most the seconds of
+// FOURMILIERE_GNUPLOT_TIMEOUT (120 by default), and no longer than the first
+// SIGINT, SIGTERM or SIGHUP that comes meanwhile (which is then noted in
+// signal_recu, as the run's handler notes it): past either it is killed.
+// On failure, false, and `erreur` says why, in one line.
 bool tracer_gnuplot(const std::string& chemin, const std::vector<std::pair<std::string, std::string>>& fichiers,
                     const std::string& script, const std::string& image, std::string& erreur);
+
+// Kills gnuplot if it runs and removes its folder: for a signal handler
+// that ends the program at once.
+void abandonner_gnuplot();
 
 }  // namespace fm

@@ -92,7 +92,7 @@ bool Prises::prendre(Prise quoi, std::string& message) {
         ok = ecrire_sur(n, [z](std::FILE* f) { return ecrire_png_agrandi(f, z); }, erreur);
     } else {
         // Up to here: as if the window had been closed now, unless the run has ended.
-        const std::string t = texte_rejeu(course_terminee(!finie_));
+        const std::string t = texte_rejeu(course_terminee(FinBoucle{!finie_, 0}));
         ok = ecrire_sur(n, [&t](std::FILE* f) { return std::fwrite(t.data(), 1, t.size(), f) == t.size(); }, erreur);
     }
     message = ok ? "wrote " + n + " in " + dossier() : erreur;

@@ -234,16 +234,36 @@ bool lire_fin(Lecture& l, Rejeu& r) {
     if (!fin) return l.refus("a key or the end of the run is expected here (key C:S:K, end HOW C)");
     const std::size_t blanc = fin->find(' ');
     const std::string_view comment = fin->substr(0, blanc);
-    const std::string_view quand = blanc == std::string_view::npos ? std::string_view() : fin->substr(blanc + 1);
+    std::string_view quand = blanc == std::string_view::npos ? std::string_view() : fin->substr(blanc + 1);
     if (comment == "stop") r.fin = FinRejeu::arret;
     else if (comment == "cycles") r.fin = FinRejeu::cycles;
     else if (comment == "closed") r.fin = FinRejeu::fermeture;
-    else return l.refus("the run ends by stop, cycles or closed");
-    if (r.fin == FinRejeu::fermeture && quand.find(':') != std::string_view::npos) {
+    else if (comment == "signal") r.fin = FinRejeu::signal;
+    else if (comment == "script") r.fin = FinRejeu::script;
+    else return l.refus("the run ends by stop, cycles or closed (or signal, script)");
+    if (r.fin == FinRejeu::signal) {
+        const std::size_t b = quand.find(' ');
+        const auto n = entier_decimal_ecrit(quand.substr(0, b), 1, 64);
+        if (!n || b == std::string_view::npos) return l.refus("a signal is written signal N C, N from 1 to 64");
+        r.signal = static_cast<int>(*n);
+        quand.remove_prefix(b + 1);
+        constexpr std::string_view ATTENTE = " wait";
+        if (quand.size() > ATTENTE.size() && quand.substr(quand.size() - ATTENTE.size()) == ATTENTE) {
+            r.attente = true;
+            quand.remove_suffix(ATTENTE.size());
+        }
+    }
+    const bool a_case = r.fin == FinRejeu::script || quand.find(':') != std::string_view::npos;
+    if (a_case && r.fin != FinRejeu::arret && r.fin != FinRejeu::cycles) {
         std::int64_t k = 0;
         if (!position(quand, r.fourmis, r.cycle, k))
-            return l.refus("a window closed in step mode is written closed C:S, S from 1 to the number of ants");
+            return l.refus(std::string(r.fin == FinRejeu::fermeture ? "a window closed in step mode is written closed"
+                                       : r.fin == FinRejeu::script  ? "a key script run out is written script"
+                                                                    : "a signal at a slot is written signal N") +
+                           " C:S, S from 1 to the number of ants");
         r.case_fourmi = static_cast<int>(k);
+    } else if (r.attente) {
+        return l.refus("a signal at a step-mode wait is written signal N C:S wait");
     } else {
         const auto c = entier_decimal_ecrit(quand, 1, CYCLE_MAX);
         if (!c) return l.refus("the last cycle must be a whole number from 1");
@@ -256,11 +276,12 @@ bool lire_fin(Lecture& l, Rejeu& r) {
 // ended by one.
 bool touches_dans_la_course(Lecture& l, const Rejeu& r) {
     // A key of the last cycle comes at the latest before the poll that
-    // follows the last one made.
+    // follows the last one made: the slot after a wait, the slot itself for
+    // a signal before its poll.
+    const bool avant_poll = r.fin == FinRejeu::signal && !r.attente;
+    const std::int64_t case_max = r.case_fourmi == 0 ? INT64_MAX : r.case_fourmi + (avant_poll ? 0 : 1);
     for (const ToucheScript& k : r.touches) {
-        const bool apres_fin =
-            k.cycle > r.cycle ||
-            (k.cycle == r.cycle && r.case_fourmi > 0 && k.case_fourmi > r.case_fourmi + 1);
+        const bool apres_fin = k.cycle > r.cycle || (k.cycle == r.cycle && k.case_fourmi > case_max);
         if (apres_fin)
             return l.refus("key " + std::to_string(k.cycle) + ":" + std::to_string(k.case_fourmi) +
                            " comes after the end of the run");
@@ -310,9 +331,17 @@ std::string texte_rejeu(const Rejeu& r) {
         t += "key " + std::to_string(k.cycle) + ":" + std::to_string(k.case_fourmi) + ":" +
              ecrire_touche(k.touche) + "\n";
     t += "end ";
-    t += r.fin == FinRejeu::arret ? "stop " : r.fin == FinRejeu::cycles ? "cycles " : "closed ";
+    switch (r.fin) {
+        case FinRejeu::arret: t += "stop "; break;
+        case FinRejeu::cycles: t += "cycles "; break;
+        case FinRejeu::fermeture: t += "closed "; break;
+        case FinRejeu::signal: t += "signal " + std::to_string(r.signal) + " "; break;
+        case FinRejeu::script: t += "script "; break;
+    }
     t += std::to_string(r.cycle);
-    if (r.fin == FinRejeu::fermeture && r.case_fourmi > 0) t += ":" + std::to_string(r.case_fourmi);
+    const bool a_case = r.fin == FinRejeu::fermeture || r.fin == FinRejeu::signal || r.fin == FinRejeu::script;
+    if (a_case && r.case_fourmi > 0) t += ":" + std::to_string(r.case_fourmi);
+    if (r.fin == FinRejeu::signal && r.attente && r.case_fourmi > 0) t += " wait";
     t += "\n";
     return t + "check " + hex8(crc32(t)) + "\n";
 }

@@ -12,7 +12,11 @@
 //   key 3:5:a            the --keys notation: cycle:slot:key
 //   key 3:6:\x0d         a key that is no printable character, in hex
 //   end stop 40          stop, cycles or closed, and the last cycle; a window
-//                        closed while slot S waited in step mode: closed C:S
+//                        closed while slot S waited in step mode: closed C:S;
+//                        a key script that ran out there: script C:S;
+//                        signal N (128 + N its status) and where: C once
+//                        cycle C was over, C:S just before the poll of slot
+//                        S, C:S wait while slot S waited in step mode
 //   check 1c291ca3       CRC-32 of all the lines above
 //
 // The check makes any damage to the file show, so that a damaged file is
@@ -29,7 +33,9 @@
 
 namespace fm {
 
-enum class FinRejeu { arret, cycles, fermeture };  // stop key, --cycles, window closed
+// Stop key, --cycles, window closed, a signal, a key script run out at a
+// step-mode wait.
+enum class FinRejeu { arret, cycles, fermeture, signal, script };
 
 struct Rejeu {
     unsigned short graine = 0;
@@ -39,8 +45,12 @@ struct Rejeu {
     std::vector<ToucheScript> touches;  // in (cycle, slot) order, slots 1 ... fourmis + 1
     FinRejeu fin = FinRejeu::cycles;
     std::int64_t cycle = 1;  // the last cycle of the run
-    // Closed while this slot of `cycle` waited in step mode; 0: at the end of `cycle`.
+    // Closed, or the script ran out, while this slot of `cycle` waited in
+    // step mode; 0: at the end of `cycle`. For a signal, the slot before
+    // whose poll it ended the run, or at whose wait when `attente`.
     int case_fourmi = 0;
+    int signal = 0;        // the signal that ended the run
+    bool attente = false;
 
     bool operator==(const Rejeu&) const = default;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/plateforme.hpp"
 #include "program/ecriture.hpp"
+#include "program/gnuplot.hpp"
 
 namespace fm {
 
@@ -29,6 +30,7 @@ extern "C" void sur_signal(int s) {
         return;
     }
     if (s == SIGPIPE) return;
+    abandonner_gnuplot();
     effacer_provisoire();
     _exit(128 + s);
 }

@@ -11,12 +11,19 @@
 #include "program/ecriture.hpp"
 #include "program/instantane.hpp"
 #include "program/releves.hpp"
+#include "program/restes.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/statistiques.hpp"
 
 namespace fm {
 
-Rejeu course_terminee(bool fermee) {
+void nettoyer_restes_course(const Options& o) {
+    std::vector<std::string> chemins;
+    for (const SortieDemandee& s : sorties_demandees(o)) chemins.push_back(s.chemin);
+    nettoyer_restes_des_sorties(chemins);
+}
+
+Rejeu course_terminee(const FinBoucle& fin) {
     Rejeu r;
     r.graine = static_cast<unsigned short>(derniere_graine);
     r.fourmis = nb_fourmi;
@@ -24,12 +31,25 @@ Rejeu course_terminee(bool fermee) {
     r.parametres = parametres;
     if (!monde.empty()) r.monde = somme_monde(monde);
     const std::uint64_t polls_faits = static_cast<std::uint64_t>(cycle_courant) * static_cast<std::uint64_t>(nb_fourmi);
-    if (fermee) {
+    // The slot of the cycle under way: the one that waits, or the one whose
+    // poll was not made.
+    const int case_en_cours = static_cast<int>(nombre_polls - polls_faits) + (attente_touche ? 0 : 1);
+    if (fin.fermee) {
         r.fin = FinRejeu::fermeture;
         if (nombre_polls > polls_faits) {
             r.cycle = cycle_courant + 1;
             r.case_fourmi = static_cast<int>(nombre_polls - polls_faits);
         }
+    } else if (fin.interruption != 0) {
+        r.fin = fin.interruption == 1 ? FinRejeu::script : FinRejeu::signal;
+        r.signal = fin.interruption > 128 ? fin.interruption - 128 : 0;
+        r.attente = attente_touche && r.fin == FinRejeu::signal;
+        r.cycle = cycle_courant + 1;
+        r.case_fourmi = case_en_cours;
+    } else if (signal_recu != 0) {
+        // The loop was over: the run is whole, its status the signal's.
+        r.fin = FinRejeu::signal;
+        r.signal = signal_recu;
     } else {
         r.fin = nb == 'F' || nb == 'f' ? FinRejeu::arret : FinRejeu::cycles;
     }
@@ -38,7 +58,7 @@ Rejeu course_terminee(bool fermee) {
     return r;
 }
 
-bool ecrire_sorties(const Options& o, bool fermee, Film& film, DiffusionReleves* diffusion,
+bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, DiffusionReleves* diffusion,
                     std::string& echec) {
     bool ok = true;
     std::string erreur;
@@ -48,7 +68,7 @@ bool ecrire_sorties(const Options& o, bool fermee, Film& film, DiffusionReleves*
         ok = false;
     };
     if (film.ouvert() && !film.finir(nombre_polls, erreur)) echouer();
-    if (o.enregistrement && !ecrire_texte_sur(*o.enregistrement, texte_rejeu(course_terminee(fermee)), erreur))
+    if (o.enregistrement && !ecrire_texte_sur(*o.enregistrement, texte_rejeu(course_terminee(fin)), erreur))
         echouer();
     const int zoom = o.zoom.value_or(1);
     if (o.instantane && !ecrire_sur(*o.instantane, [zoom](std::FILE* f) { return ecrire_png_agrandi(f, zoom); }, erreur))

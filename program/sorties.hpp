@@ -4,6 +4,7 @@
 #include <string>
 
 #include "program/experience_ligne.hpp"
+#include "program/ecriture.hpp"
 #include "program/film.hpp"
 #include "program/options.hpp"
 #include "program/releves.hpp"
@@ -14,17 +15,33 @@ namespace fm {
 // Before anything runs: 0, or the status with its message said. An output
 // added to the options is listed here too.
 int verifier_sorties_course(const Options& o);
+// The outputs the options ask for, each with its option.
+std::vector<SortieDemandee> sorties_demandees(const Options& o);
 
-// The run that has just ended, as a replay. `fermee`: by the window's close
-// button, between two cycles or while a slot waited in step mode.
-Rejeu course_terminee(bool fermee);
+// The temporary files that runs killed outright left beside the outputs
+// asked for, removed (see restes.hpp).
+void nettoyer_restes_course(const Options& o);
+
+// How the loop of a run ended, for its record.
+struct FinBoucle {
+    // By the window's close button, between two cycles or while a slot
+    // waited in step mode.
+    bool fermee = false;
+    // The status of the interruption that ended it (CourseInterrompue): 128 +
+    // a signal, or 1 for a key script that ran out; 0 when none did.
+    int interruption = 0;
+};
+
+// The run that has just ended, as a replay: how it ended and where, a
+// signal that came once its loop was over included.
+Rejeu course_terminee(const FinBoucle& fin);
 
 // The outputs asked for, once the run has ended (the movie finished, the
 // replay, the snapshot, the dump, the statistics with their last row, the
 // plot); false when one failed, each failure said on standard error and the
 // first kept in `echec`. `diffusion`: the statistics streamed to the
 // standard output, if they are.
-bool ecrire_sorties(const Options& o, bool fermee, Film& film, DiffusionReleves* diffusion,
+bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, DiffusionReleves* diffusion,
                     std::string& echec);
 
 // --start-snapshot, once start-up has drawn the scene: the world as the

@@ -36,7 +36,7 @@ bool entree_ecrasee(const std::vector<SortieDemandee>& sorties, const Options& o
 
 }  // namespace
 
-int verifier_sorties_course(const Options& o) {
+std::vector<SortieDemandee> sorties_demandees(const Options& o) {
     std::vector<SortieDemandee> demandes;
     const auto demander = [&](const char* option, const std::optional<std::string>& chemin) {
         if (chemin) demandes.push_back({option, *chemin});
@@ -49,6 +49,11 @@ int verifier_sorties_course(const Options& o) {
     demander("--stats", o.statistiques);
     demander("--plot", o.trace);
     demander("--result", o.resultat);
+    return demandes;
+}
+
+int verifier_sorties_course(const Options& o) {
+    const std::vector<SortieDemandee> demandes = sorties_demandees(o);
     std::string erreur;
     const int statut = entree_ecrasee(demandes, o, erreur) ? 2 : verifier_sorties(demandes, erreur);
     if (statut != 0)

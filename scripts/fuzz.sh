@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzzing targets with clang and libFuzzer in build-fuzz/, and runs
 # each from its seed corpus (tests/fuzz/corpus/) for the given seconds.
-#   scripts/fuzz.sh          15 seconds each (a minute in all), as CI does
+#   scripts/fuzz.sh          15 seconds each (under two minutes in all), as CI does
 #   scripts/fuzz.sh 3600     an hour each
 # What a run finds is kept in build-fuzz/corpus/; a failing input is written
 # to build-fuzz/ as crash-* (replay it with build-fuzz/tests/fuzz/fuzz_<target> FILE).
@@ -13,12 +13,14 @@ secondes=${1:-15}
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DFOURMILIERE_FUZZ=ON -DFOURMILIERE_TESTS=OFF -DFOURMILIERE_BENCH=OFF \
     -DFOURMILIERE_WINDOW=OFF >/dev/null
-cmake --build build-fuzz --parallel "$(nproc)" --target fuzz_options fuzz_script fuzz_saisie fuzz_rejeu
+cmake --build build-fuzz --parallel "$(nproc)" \
+    --target fuzz_options fuzz_script fuzz_saisie fuzz_rejeu fuzz_liste fuzz_table fuzz_experience
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # The number entry's lines run past its limit of 4096 bytes.
-declare -A longueur=([options]=4096 [script]=4096 [saisie]=12000 [rejeu]=4096)
-for cible in options script saisie rejeu; do
+declare -A longueur=([options]=4096 [script]=4096 [saisie]=12000 [rejeu]=4096 [liste]=4096 [table]=8192
+                     [experience]=4096)
+for cible in options script saisie rejeu liste table experience; do
     mkdir -p "build-fuzz/corpus/$cible"
     echo "fuzz_$cible: $secondes s" >&2
     (cd build-fuzz && tests/fuzz/"fuzz_$cible" -max_total_time="$secondes" \

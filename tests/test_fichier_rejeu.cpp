@@ -249,3 +249,62 @@ TEST(FichierRejeu, AKeyStandsBeforeThePollItArrivedAt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ends of a run that did not end normally: written as the README shows
+// them, read back the same; and the files that cannot be such an end.
+TEST(FichierRejeu, TheEndsOfARunCutShortReadBackTheSameAndAreCheckedToo) {
+    const std::string debut = "fourmiliere-replay 1\nseed 7\nants 25\nkey 3:5:a\n";
+    const struct {
+        const char* fin;
+        FinRejeu comment;
+        std::int64_t cycle;
+        int case_fourmi, signal;
+        bool attente;
+    } lus[] = {
+        {"end script 3:5\n", FinRejeu::script, 3, 5, 0, false},
+        {"end signal 15 3:5\n", FinRejeu::signal, 3, 5, 15, false},
+        {"end signal 2 3:4 wait\n", FinRejeu::signal, 3, 4, 2, true},
+        {"end signal 1 40\n", FinRejeu::signal, 40, 0, 1, false},
+    };
+    for (const auto& l : lus) {
+        SCOPED_TRACE(l.fin);
+        const std::string t = avec_controle(debut + l.fin);
+        std::string erreur;
+        const auto r = fm::lire_rejeu(t, erreur);
+        ASSERT_TRUE(r) << erreur;
+        EXPECT_EQ(r->fin, l.comment);
+        EXPECT_EQ(r->cycle, l.cycle);
+        EXPECT_EQ(r->case_fourmi, l.case_fourmi);
+        EXPECT_EQ(r->signal, l.signal);
+        EXPECT_EQ(r->attente, l.attente);
+        EXPECT_EQ(fm::texte_rejeu(*r), t);
+    }
+    const Refus refus[] = {
+        {"a script run out between two cycles", avec_controle(debut + "end script 4\n"), "script C:S"},
+        {"a script run out at a slot above the ants", avec_controle(debut + "end script 4:26\n"), "script C:S"},
+        {"a signal without its number", avec_controle(debut + "end signal 4:2\n"), "signal N C"},
+        {"signal 0", avec_controle(debut + "end signal 0 4:2\n"), "signal N C"},
+        {"signal 65", avec_controle(debut + "end signal 65 4:2\n"), "signal N C"},
+        {"a wait between two cycles", avec_controle(debut + "end signal 15 4 wait\n"), "wait"},
+        {"a signal at slot 0", avec_controle(debut + "end signal 15 4:0\n"), "signal N C:S"},
+        // A key stands at the latest before the poll the signal stopped at,
+        // or before the slot after the wait.
+        {"a key after the signal's poll", avec_controle(debut + "end signal 15 3:4\n"), "after the end"},
+        {"a key after the wait", avec_controle(debut + "end script 3:3\n"), "after the end"},
+        {"a signal past the last cycle", avec_controle(debut + "end signal 15 1000000000001\n"), "last cycle"},
+    };
+    for (const Refus& c : refus) {
+        SCOPED_TRACE(c.quoi);
+        std::string erreur;
+        EXPECT_FALSE(fm::lire_rejeu(c.texte, erreur));
+        EXPECT_NE(erreur.find(c.mot), std::string::npos) << erreur;
+    }
+    // Where a key typed just before the signal may stand.
+    std::string erreur;
+    EXPECT_TRUE(fm::lire_rejeu(avec_controle(debut + "end signal 15 3:5\n"), erreur)) << erreur;
+    EXPECT_TRUE(fm::lire_rejeu(avec_controle(debut + "end signal 15 3:4 wait\n"), erreur)) << erreur;
+}
+
+}  // namespace

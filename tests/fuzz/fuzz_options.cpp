@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             if (c < 0x20 || c == 0x7F) std::abort();
         return 0;
     }
-    if (o->headless && o->cycles < 1) std::abort();
+    // A replay ends where its file says; any other headless run needs --cycles.
+    if (o->headless && o->cycles < 1 && !o->rejeu) std::abort();
+    if (o->rejeu && (o->cycles != 0 || o->graine || !o->touches.empty() || o->fourmis)) std::abort();
     if (o->graine && *o->graine > 65535) std::abort();
     if (o->echelle && (*o->echelle < 1 || *o->echelle > 8)) std::abort();
     // A script taken is one lire_script would take: in order, printable keys.
