@@ -84,7 +84,7 @@ std::optional<fm::FichierPage> telecharger(fm::Telechargement t, std::string& er
         return std::nullopt;
     }
     bool ok = false;
-    if (t == fm::Telechargement::rejeu) ok = fm::ecrire_sur(EN_COURS, texte(fm::texte_rejeu(fm::course_terminee(true))), erreur);
+    if (t == fm::Telechargement::rejeu) ok = fm::ecrire_sur(EN_COURS, texte(fm::texte_rejeu(fm::course_terminee(fm::FinBoucle{true, 0}))), erreur);
     else if (t == fm::Telechargement::image) ok = fm::ecrire_sur(EN_COURS, fm::ecrire_png, erreur);
     else ok = ecrire_chiffres_maintenant(erreur);
     if (!ok || !lire_fichier(EN_COURS, f.octets)) return std::nullopt;
