@@ -142,6 +142,13 @@ BALAYAGE = ["experiment", "--ants", "5,40", "--seeds", "1-3", "--cycles", "300"]
 class Memoire(Dossier):
     """What is asked bounds the memory, under `ulimit -v`."""
 
+    def setUp(self):
+        super().setUp()
+        # A build with the address sanitizer reserves terabytes at start.
+        s, o, e = shell('ulimit -v 1000000; "$F" --version')
+        if s != 0 and b"Sanitizer" in e:
+            self.skipTest("the sanitizers cannot run under ulimit -v")
+
     def test_table_de_la_memoire(self):
         cas = [
             # (name, shell line, status, what stdout and stderr must show, seconds at most)
