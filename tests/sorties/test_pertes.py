@@ -18,6 +18,8 @@ import unittest
 import zlib
 
 EXE = os.environ.get("FOURMILIERE_EXE", "fourmiliere")
+# Every process a test starts, ended when the test ends, whatever it found.
+PROCESSUS = []
 
 
 class Processus:
@@ -30,6 +32,7 @@ class Processus:
         self.p = subprocess.Popen(commande, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE, env=tout, cwd=cwd, start_new_session=True)
         self.entree = entree
+        PROCESSUS.append(self)
 
     def finir(self, delai):
         """(status, stdout, stderr), or a status of None when it outlived `delai`."""
@@ -89,6 +92,16 @@ class Dossier(unittest.TestCase):
     def setUp(self):
         self.d = tempfile.mkdtemp(prefix="fourmiliere-pertes-")
         self.addCleanup(shutil.rmtree, self.d, True)
+        self.addCleanup(self.tuer_tous)
+
+    def tuer_tous(self):
+        while PROCESSUS:
+            p = PROCESSUS.pop()
+            p.tuer()
+            p.p.wait()
+            for f in (p.p.stdin, p.p.stdout, p.p.stderr):
+                if f:
+                    f.close()
 
     def p(self, nom):
         return os.path.join(self.d, nom)
@@ -141,6 +154,13 @@ BALAYAGE = ["experiment", "--ants", "5,40", "--seeds", "1-3", "--cycles", "300"]
 
 class Memoire(Dossier):
     """What is asked bounds the memory, under `ulimit -v`."""
+
+    def setUp(self):
+        super().setUp()
+        # A build with the address sanitizer reserves terabytes at start.
+        s, o, e = shell('ulimit -v 1000000; "$F" --version')
+        if s != 0 and b"Sanitizer" in e:
+            self.skipTest("the sanitizers cannot run under ulimit -v")
 
     def test_table_de_la_memoire(self):
         cas = [
