@@ -28,7 +28,7 @@ inline constexpr AideTouche TOUCHES_FENETRE[] = {
     {"Space F5 Pause", "pause / resume (Space: while running only)"},
     {"F6", "leave step mode: types r twice into the colony"},
     {"F7", "back to 200 cycles a second"},
-    {"F8 F9", "one ant slot / one cycle (type a, one a slot)"},
+    {"F8 F9", "one ant slot / one whole cycle (they type a into the colony)"},
     {"Left Right", "back / forward a cycle: the run shown as it was"},
     {"PgUp PgDn", "back / forward 100 cycles; with Shift, 1000"},
     {"Home End Ctrl+G", "cycle 0 / the last one run / a cycle typed"},

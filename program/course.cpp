@@ -347,10 +347,13 @@ Issue Deroulement::parcourir() {
     Issue issue = attraper([] { boucle(); });
     while (issue.arret == Arret::retour) {
         const std::int64_t cycle = issue.cycle;
-        prises_.finir_film("where the run was left for another cycle");
         issue = attraper([this, cycle] {
-            chrono_->aller(cycle);
-            affichage->retour_au_cycle(cycle_courant);
+            // Asked for only while the timeline is there (services_course.retour).
+            if (chrono_) {
+                prises_.finir_film("where the run was left for another cycle");
+                chrono_->aller(cycle);
+                affichage->retour_au_cycle(cycle_courant);
+            }
             boucle();
         });
     }

@@ -37,7 +37,7 @@ std::string touches() {
     };
     liste("Keys in the window, read by the colony\n", TOUCHES_COLONIE);
     texte += "\n";
-    liste("Keys in the window, kept by the window (the colony never sees them)\n", TOUCHES_FENETRE);
+    liste("Keys in the window, kept by the window (the colony sees only what F6 F8 F9 type)\n", TOUCHES_FENETRE);
     return texte;
 }
 

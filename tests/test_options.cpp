@@ -272,6 +272,8 @@ TEST(Options, BadLinesAreRefusedWithTheFirstProblemNamed) {
         {{"--replay="}, "--replay needs a file name"},
         {{"--record="}, "--record needs a file name"},
         {{"--headless", "--cycles", "5", "--frame-every", "5"}, "--frame-every is for --movie"},
+        {{"--headless", "--cycles", "5", "--zoom", "2"}, "--zoom is for --snapshot and --movie"},
+        {{"--snapshot", "s.png", "--zoom", "9"}, "--zoom must be a whole number from 1 to 8, not '9'"},
         {{"--movie", "m.gif", "--frame-every", "0"}, "--frame-every must be a whole number from 1, not '0'"},
         // Several problems: the first on the line is named.
         {{"--bogus", "--seed", "70000"}, "unknown option --bogus"},

@@ -18,6 +18,7 @@
 
 #include "program/options.hpp"
 #include "program/rejeu.hpp"
+#include "program/sorties.hpp"
 
 namespace {
 
@@ -713,6 +714,22 @@ TEST_F(Programme, AMovieThatCannotBeWrittenIsStatus1AndLeavesNothing) {
     std::sort(restes.begin(), restes.end());
     EXPECT_EQ(restes, (std::vector<std::string>{"m.gif", "stderr", "stdin", "stdout"}));
     EXPECT_EQ(lire(chemin("m.gif")).substr(0, 6), "GIF89a");
+}
+
+TEST(Enregistrement, EachRunOfASessionHasAFileOfItsOwn) {
+    struct Cas {
+        const char* chemin;
+        int numero;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"s.rep", 1, "s.rep"},           {"s.rep", 2, "s-2.rep"},
+        {"s.rep", 12, "s-12.rep"},       {"dir.d/s", 3, "dir.d/s-3"},
+        {"/tmp/a.b/s.tar.rep", 2, "/tmp/a.b/s.tar-2.rep"},
+        {".rep", 2, ".rep-2"},           {"d/.rep", 2, "d/.rep-2"},
+        {"-", 5, "-"},                   {"session", 2, "session-2"},
+    };
+    for (const Cas& c : cas) EXPECT_EQ(fm::enregistrement_numero(c.chemin, c.numero), c.attendu) << c.chemin;
 }
 
 }  // namespace

@@ -91,6 +91,24 @@ class Film(unittest.TestCase):
                 self.assertEqual(images[0][2], max(2, (periode + 1) // 2))
                 self.assertGreater(images[-1][2], 100)
 
+    def test_zoom_makes_each_screen_pixel_a_square_in_the_movie_and_the_snapshot(self):
+        def agrandie(codes, z, l=640, h=480):
+            return bytes(codes[(y // z) * l + x // z] for y in range(h * z) for x in range(l * z))
+        self.lancer("--headless", "--seed", "3", "--cycles", "25", "--movie", self.chemin("un.gif"),
+                    "--snapshot", self.chemin("un.png"))
+        self.lancer("--headless", "--seed", "3", "--cycles", "25", "--movie", self.chemin("trois.gif"),
+                    "--snapshot", self.chemin("trois.png"), "--zoom", "3")
+        un, trois = self.images("un.gif"), self.images("trois.gif")
+        self.assertEqual(len(trois), len(un))
+        for a, b in zip(un, trois):
+            self.assertEqual(b[0], agrandie(a[0], 3))
+            self.assertEqual(b[2], a[2])
+            x, y, l, h = a[3]
+            self.assertEqual(b[3], (3 * x, 3 * y, 3 * l, 3 * h))
+        png = lire_png(self.chemin("trois.png"))
+        self.assertEqual((png.largeur, png.hauteur), (1920, 1440))
+        self.assertEqual(png.codes, agrandie(lire_png(self.chemin("un.png")).codes, 3))
+
     def test_a_replay_makes_the_same_movie(self):
         self.lancer("--headless", "--seed", "3", "--cycles", "80", "--keys", "20:4:a,20:4:b,20:6:c,20:6:d",
                     "--record", self.chemin("r.rep"), "--movie", self.chemin("vif.gif"))
