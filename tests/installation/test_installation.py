@@ -183,7 +183,7 @@ class Installe(Dossier):
             (["--he"], ["--headless", "--help"]),
             (["ex"], ["experiment"]),
             (["experiment", "--sh"], ["--shard"]),
-            (["experiment", "--st"], ["--stats-dir"]),
+            (["experiment", "--st"], ["--stats-dir", "--stats-every"]),
             (["--snapshot", "mo"], ["monde.png"]),
             (["--replay", "s"], ["session.rep"]),
             (["experiment", "--snapshots", "t"], ["tables"]),
