@@ -1,6 +1,6 @@
 # What `cmake --install` puts where, and the Debian package CPack makes of it
 # (scripts/deb.sh): the program, its manual page and bash completion, made
-# from its own --help at build time, the desktop entry with its icon and
+# from its own declaration of its command line at build time, the desktop entry with its icon and
 # AppStream metadata (with the window only), the README with the pages of
 # docs/, their pictures and the worlds they show, the licence, and the Debian
 # copyright file.
@@ -9,17 +9,19 @@ include(GNUInstallDirs)
 set(_paquetage ${CMAKE_CURRENT_LIST_DIR})
 set(_manuel ${CMAKE_BINARY_DIR}/installation/fourmiliere.1.gz)
 set(_completion ${CMAKE_BINARY_DIR}/installation/fourmiliere)
-# gzip -n: no name nor date in the file, the same bytes at every build.
+# Both written by fourmiliere_documentation (program/options_documentation.cpp)
+# from the command line as the program declares it. gzip -n: no name nor date
+# in the file, the same bytes at every build.
 add_custom_command(OUTPUT ${_manuel}
-  COMMAND sh ${_paquetage}/manuel.sh $<TARGET_FILE:fourmiliere> ${PROJECT_VERSION} > fourmiliere.1
+  COMMAND fourmiliere_documentation man ${PROJECT_VERSION} > fourmiliere.1
   COMMAND gzip -9nf fourmiliere.1
-  DEPENDS fourmiliere ${_paquetage}/manuel.sh
+  DEPENDS fourmiliere_documentation
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/installation
-  COMMENT "The manual page, from fourmiliere --help")
+  COMMENT "The manual page, from the program's command line")
 add_custom_command(OUTPUT ${_completion}
-  COMMAND sh ${_paquetage}/completion.sh $<TARGET_FILE:fourmiliere> > ${_completion}
-  DEPENDS fourmiliere ${_paquetage}/completion.sh
-  COMMENT "The bash completion, from fourmiliere --help")
+  COMMAND fourmiliere_documentation completion > ${_completion}
+  DEPENDS fourmiliere_documentation
+  COMMENT "The bash completion, from the program's command line")
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/installation)
 add_custom_target(fourmiliere_installation ALL DEPENDS ${_manuel} ${_completion})
 

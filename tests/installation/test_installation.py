@@ -39,6 +39,7 @@ sys.path.insert(0, os.path.join(SOURCE, "scripts"))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "docs"))
 from images import PALETTE, lire_png  # noqa: E402
 from test_docs import ancres, liens  # noqa: E402
+from ligne_commande import verifier_completion, verifier_texte_manuel  # noqa: E402
 
 
 class Impossible(Exception):
@@ -142,12 +143,6 @@ def version(programme):
     return lancer([programme, "--version"]).stdout.replace("-modified)", ")")
 
 
-def options_aide(programme, *sous):
-    """The options of a help text, from its entries."""
-    aide = lancer([programme, *sous, "--help"]).stdout
-    return re.findall(r"^  (--[a-z-]+)", aide, re.M)
-
-
 class Dossier(unittest.TestCase):
     """A test with a temporary folder of its own."""
 
@@ -181,48 +176,15 @@ class Installe(Dossier):
         r = lancer(["man", "--warnings"] + manuel, env=env, **options)
         texte = re.sub(r".\x08", "", r.stdout)
         self.assertEqual(r.stderr, "", "groff's warnings")
-        for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "KEYS", "EXPERIMENTS", "EXAMPLES",
-                        "EXIT STATUS", "FILES", "SEE ALSO"):
-            self.assertRegex(texte, r"(?m)^%s$" % section)
-        # Every option of both helps is in it, so the page cannot go stale.
-        options = set(options_aide(EXE)) | set(options_aide(EXE, "experiment"))
-        self.assertGreater(len(options), 20)
-        for option in options:
-            self.assertRegex(texte, r"(?m)^ +%s\b" % re.escape(option))
+        # Every option of every help, every subcommand and parameter, so that
+        # the page cannot go stale.
+        verifier_texte_manuel(self, texte, EXE)
         version = lancer([EXE, "--version"]).stdout.split()[1]
         self.assertIn("fourmiliere " + version, texte)
 
     def verifier_completion(self, script):
         """The script loads in a plain bash, and completes a table of cases."""
-        os.makedirs(self.chemin("essai", "tables"))
-        for nom in ("monde.png", "session.rep"):
-            open(self.chemin("essai", nom), "w").close()
-        cas = [
-            (["--sn"], ["--snapshot"]),
-            (["--he"], ["--headless", "--help"]),
-            (["ex"], ["experiment"]),
-            (["experiment", "--sh"], ["--shard"]),
-            (["experiment", "--st"], ["--stats-dir", "--stats-every"]),
-            (["--snapshot", "mo"], ["monde.png"]),
-            (["--replay", "s"], ["session.rep"]),
-            (["experiment", "--snapshots", "t"], ["tables"]),
-            (["experiment", "--merge", "se"], ["session.rep"]),
-            (["--seed", ""], []),
-            (["experiment", "--ants", ""], []),
-            # The run's options are not the sweep's.
-            (["experiment", "--headless"], []),
-        ]
-        for mots, attendu in cas:
-            with self.subTest(mots=mots):
-                ligne = " ".join("'%s'" % m for m in ["fourmiliere"] + mots)
-                r = lancer(["bash", "--norc", "--noprofile", "-c",
-                            '. "$1" && complete -p fourmiliere && COMP_WORDS=(%s) && COMP_CWORD=%d && '
-                            '_fourmiliere && printf "%%s\\n" "${COMPREPLY[@]}"' % (ligne, len(mots)),
-                            "bash", script], cwd=self.chemin("essai"))
-                lignes = r.stdout.splitlines()
-                self.assertEqual(lignes[0], "complete -F _fourmiliere fourmiliere")
-                self.assertEqual(sorted(l for l in lignes[1:] if l), attendu)
-        shutil.rmtree(self.chemin("essai"))
+        verifier_completion(self, script, EXE)
 
     def verifier_documentation(self, doc):
         """The documentation installed in `doc` (share/doc/fourmiliere): every
