@@ -113,22 +113,9 @@ void Page::envoyer(int ecran, const std::uint8_t* codes, std::uint8_t* montres, 
 // The status line: the window's title, the page's end; the pace beside the
 // slider; the link, which the status goes with.
 void Page::etat(bool tout_de_suite) {
-    const FaitsCourse f = faits_course();
-    FaitsTitre faits;
-    faits.phase = phase_;
-    faits.nombre_fourmis = f.nombre_fourmis;
-    faits.graine = f.graine;
-    faits.cycle = f.cycle;
-    faits.vitesse = cadence_.vitesse();
-    faits.pas_a_pas = f.pas_a_pas;
-    faits.case_attendue = case_attendue_;
-    faits.pause = pause_;
-    faits.confirmation = confirmation_;
-    faits.parametres = f.parametres;
-    faits.monde = f.monde;
+    FaitsTitre faits = faits_titre();
     // The page's end has its buttons and keys (n, s), said below.
     faits.relance = false;
-    if (phase_ == Phase::course && !pause_ && !confirmation_ && !f.pas_a_pas) faits.atteinte = cadence_.atteinte();
     Titre t = titre_fenetre(faits);
     if (phase_ == Phase::fin) {
         const char* suite = ": n new run, s same seed";
@@ -156,6 +143,11 @@ void Page::etat(bool tout_de_suite) {
         controles();
     }
     lien();
+}
+
+void Page::montrer_etat(bool tout_de_suite) {
+    etat(tout_de_suite);
+    controles();
 }
 
 void Page::controles() {
