@@ -91,7 +91,7 @@ void Fenetre::fin_course() {
     phase_ = Phase::fin;
     confirmation_ = false;
     montrer_calque();
-    Entree::fin_course();
+    Interaction::fin_course();
 }
 
 }  // namespace fm

@@ -10,8 +10,8 @@
 //   fenetre.cpp  opening the window (driver, scale), waiting on its events,
 //                the switch of video mode, what it shows, closing;
 //   touches.cpp  its events turned into keys and commands, its own commands;
-//                the rules that take them are shared with the page (Entree,
-//                display/commun/entree.hpp): the number typed, the pause,
+//                the rules that take them are shared with the page (Interaction,
+//                display/commun/interaction.hpp): the number typed, the pause,
 //                the question of a new run, the step-mode waits, the end;
 //   course.cpp   the run: the pace, pictures on time, F9's keys, the end;
 //   fenetre_vue.cpp  the panel (F2) and the window's size, the state colours
@@ -34,7 +34,7 @@
 #include "display/fenetre.hpp"
 #include "display/commun/aide.hpp"
 #include "display/commun/cadence.hpp"
-#include "display/commun/entree.hpp"
+#include "display/commun/interaction.hpp"
 #include "display/fenetre/dessin.hpp"
 #include "display/commun/horloge.hpp"
 #include "display/commun/ligne_etat.hpp"
@@ -51,9 +51,9 @@ constexpr int MARGE_CADRE = 48;
 // drops it; read at a poll, it keeps the colony step by step.
 constexpr int TOUCHE_PAS = 'a';
 
-class Fenetre final : public Affichage, private Entree {
+class Fenetre final : public Affichage, private Interaction {
 public:
-    explicit Fenetre(const ReglagesFenetre& r) : Entree(r.vitesse), echelle_voulue_(r.echelle), vue_(r.panneau) {
+    explicit Fenetre(const ReglagesFenetre& r) : Interaction(r.vitesse), echelle_voulue_(r.echelle), vue_(r.panneau) {
         vers_colonie_ = r.clavier_vers_colonie;
     }
     ~Fenetre() override;
@@ -62,9 +62,9 @@ public:
     // fenetre.cpp
     void changement_mode(int mode) override;
     // The shared input logic's.
-    std::optional<std::string> lire_ligne() override { return Entree::lire_ligne(); }
-    void fin_saisie() override { Entree::fin_saisie(); }
-    void attendre_touche() override { Entree::attendre_touche(); }
+    std::optional<std::string> lire_ligne() override { return Interaction::lire_ligne(); }
+    void fin_saisie() override { Interaction::fin_saisie(); }
+    void attendre_touche() override { Interaction::attendre_touche(); }
     // course.cpp
     void fin_cycle(std::int64_t cycle) override;
     void fin_course() override;
@@ -72,7 +72,7 @@ public:
     void retour_au_cycle(std::int64_t cycle) override;
 
 private:
-    // Events (fenetre.cpp), for the input logic (entree.hpp).
+    // Events (fenetre.cpp), for the input logic (interaction.hpp).
     void traiter(const SDL_Event& e);
     void recevoir() override;
     void attendre(Instant limite) override;

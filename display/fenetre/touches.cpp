@@ -1,6 +1,6 @@
 // The window's keys: its events turned into keys for the colony and
 // commands, and the commands of its own. The rules that take them are the
-// page's too (display/commun/entree.cpp). The class is described in
+// page's too (display/commun/interaction.cpp). The class is described in
 // fenetre_sdl.hpp.
 #include <SDL.h>
 

@@ -39,7 +39,7 @@ std::uint32_t rgba(int code) {
 }  // namespace
 
 Page::Page(const ReglagesPage& r)
-    : Entree(r.vitesse), reglages_(r), monde_(LARGEUR * HAUTEUR), monde_montre_(LARGEUR * HAUTEUR, 0xFF),
+    : Interaction(r.vitesse), reglages_(r), monde_(LARGEUR * HAUTEUR), monde_montre_(LARGEUR * HAUTEUR, 0xFF),
       panneau_(LARGEUR_PANNEAU * HAUTEUR), panneau_montre_(LARGEUR_PANNEAU * HAUTEUR, 0xFF),
       rgba_((LARGEUR + LARGEUR_PANNEAU) * HAUTEUR) {
     for (int i = 0; i < 16; ++i) couleurs_[i] = rgba(i);
@@ -87,7 +87,7 @@ std::optional<std::string> Page::ligne_donnee() {
 std::optional<std::string> Page::lire_ligne() {
     if (ligne_) return donnee();
     ligne_donnee_ = false;
-    return Entree::lire_ligne();
+    return Interaction::lire_ligne();
 }
 
 void Page::changement_mode(int mode) {
@@ -168,7 +168,7 @@ void Page::fin_course() {
     SansAffichage::fin_course();
     pas_restants_ = 0;
     js::phase("fin", 0);
-    Entree::fin_course();
+    Interaction::fin_course();
 }
 
 void Page::apres_course(int statut) {

@@ -1,5 +1,5 @@
 // The page's keys and controls. The keys with a character reach the colony
-// by the rules the page shares with the window (display/commun/entree.cpp:
+// by the rules the page shares with the window (display/commun/interaction.cpp:
 // Space pauses while the colony runs, + and - change the pace on the way);
 // the controls never reach it,
 // except those that stand for a key of the colony (step, stop), which type
@@ -82,7 +82,7 @@ void Page::basculer_couleurs() {
 }
 
 // The page's own controls; those it shares with the window are taken by
-// Entree::commande.
+// Interaction::commande.
 void Page::commande_propre(int code) {
     if (code <= COMMANDE_CLIC) {
         const int p = COMMANDE_CLIC - code;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "display/commun/cadence.hpp"
-#include "display/commun/entree.hpp"
+#include "display/commun/interaction.hpp"
 #include "display/commun/horloge.hpp"
 #include "display/commun/titre.hpp"
 #include "display/commun/vue.hpp"
@@ -40,7 +40,7 @@ enum DrapeauPage : int {
     PAGE_QUESTION = 256,      // a new run asked for, to be answered n or s
 };
 
-class Page final : public AffichagePage, private Entree {
+class Page final : public AffichagePage, private Interaction {
 public:
     explicit Page(const ReglagesPage& r);
 
@@ -52,14 +52,14 @@ public:
     std::optional<std::string> lire_ligne() override;
     void question_saisie(const char*) override {}
     void saisie_refusee(const char*) override {}
-    void attendre_touche() override { Entree::attendre_touche(); }
+    void attendre_touche() override { Interaction::attendre_touche(); }
     void changement_mode(int mode) override;
-    void fin_saisie() override { Entree::fin_saisie(); }
+    void fin_saisie() override { Interaction::fin_saisie(); }
     void fin_cycle(std::int64_t cycle) override;
     void fin_course() override;
 
 private:
-    // Events (page_evenements.cpp), for the input logic (entree.hpp).
+    // Events (page_evenements.cpp), for the input logic (interaction.hpp).
     void recevoir() override;
     void attendre(Instant limite) override;
     void attendre_evenement() override;

@@ -1,5 +1,5 @@
-// The input logic the window and the page share: described in entree.hpp.
-#include "display/commun/entree.hpp"
+// The input logic the window and the page share: described in interaction.hpp.
+#include "display/commun/interaction.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -13,7 +13,7 @@ namespace fm {
 
 // ------------------------------------------------------------ the number
 
-std::optional<std::string> Entree::lire_ligne() {
+std::optional<std::string> Interaction::lire_ligne() {
     LigneEcran ligne;
     saisie_en_cours_ = curseur_visible_ = true;
     Instant clignotement = Horloge::now() + CLIGNOTEMENT;
@@ -48,7 +48,7 @@ std::optional<std::string> Entree::lire_ligne() {
     }
 }
 
-void Entree::fin_saisie() {
+void Interaction::fin_saisie() {
     montrer_etat(true);
     if (tenir_nombre()) {
         presenter();
@@ -67,7 +67,7 @@ void Entree::fin_saisie() {
 
 // ------------------------------------------------------------ the keys
 
-std::optional<Touche> Entree::touche_suivante() {
+std::optional<Touche> Interaction::touche_suivante() {
     while (!recues_.empty()) {
         const Touche t = recues_.front();
         recues_.pop_front();
@@ -77,11 +77,11 @@ std::optional<Touche> Entree::touche_suivante() {
     return std::nullopt;
 }
 
-void Entree::lacher_touches() {
+void Interaction::lacher_touches() {
     std::erase_if(recues_, [](const Touche& t) { return t.code >= 0; });
 }
 
-void Entree::livrer(bool repetitions) {
+void Interaction::livrer(bool repetitions) {
     while (const std::optional<Touche> suivante = touche_suivante()) {
         const Touche t = *suivante;
         if (intercepter(t)) continue;
@@ -108,11 +108,11 @@ void Entree::livrer(bool repetitions) {
     if ((pause_ || confirmation_) && phase_ == Phase::course) tenir();
 }
 
-void Entree::taper(int code) { empiler_touche(code); }
+void Interaction::taper(int code) { empiler_touche(code); }
 
 // A key for the colony: held during a pause; in a replay, where the colony
 // reads the recorded keys, it goes nowhere.
-void Entree::pour_colonie(int code) {
+void Interaction::pour_colonie(int code) {
     if (!vers_colonie_) return;
     if (pause_) retenues_.push_back(code);
     else taper(code);
@@ -120,12 +120,12 @@ void Entree::pour_colonie(int code) {
 
 // As a person pressing two keys together: the first ends the wait of step
 // mode, the second is read at the next poll.
-void Entree::sortir_du_pas() {
+void Interaction::sortir_du_pas() {
     pour_colonie('r');
     pour_colonie('r');
 }
 
-void Entree::basculer_pause() {
+void Interaction::basculer_pause() {
     pause_ = !pause_;
     if (!pause_) {
         const std::deque<int> retenues = std::move(retenues_);
@@ -137,7 +137,7 @@ void Entree::basculer_pause() {
 
 // The cycles held, by a pause or the question of a new run: the display
 // shows its pictures and reads its events until they go on.
-void Entree::tenir() {
+void Interaction::tenir() {
     if (en_tenue_) return;
     struct Garde {
         bool& b;
@@ -158,7 +158,7 @@ void Entree::tenir() {
 
 // The answer to the question of a new run: n or s leave the run, any other
 // key goes on with it.
-void Entree::repondre(int code) {
+void Interaction::repondre(int code) {
     confirmation_ = false;
     montrer_etat(true);
     if (code == 'n' || code == 'N') nouvelle_course(false);
@@ -167,13 +167,13 @@ void Entree::repondre(int code) {
 
 // Ended: n or s for a new run, q or Escape to quit where the display may;
 // other keys do nothing.
-void Entree::touche_de_fin(int code) {
+void Interaction::touche_de_fin(int code) {
     if (code == 'n' || code == 'N') nouvelle_course(false);
     if (code == 's' || code == 'S') nouvelle_course(true);
     if (quitter_permis() && (code == 'q' || code == 'Q' || code == TOUCHE_ECHAP)) quitter_ = true;
 }
 
-void Entree::commande(int code) {
+void Interaction::commande(int code) {
     if (code <= COMMANDE_VITESSE && code > COMMANDE_VITESSE - CRANS_VITESSE) {
         const int i = COMMANDE_VITESSE - code;
         regler_vitesse(i < CRANS_VITESSE - 1 ? ECHELONS_VITESSE[i] : 0);
@@ -197,26 +197,26 @@ void Entree::commande(int code) {
 
 // ------------------------------------------------------------ the pace
 
-void Entree::changer_vitesse(char touche) {
+void Interaction::changer_vitesse(char touche) {
     if (!cadence_.changer(touche, faits_course().cycle, Horloge::now())) return;
     vitesse_changee_ = true;
     montrer_etat(true);
 }
 
-void Entree::regler_vitesse(int vitesse) {
+void Interaction::regler_vitesse(int vitesse) {
     if (!cadence_.regler(vitesse, faits_course().cycle, Horloge::now())) return;
     vitesse_changee_ = true;
     montrer_etat(true);
 }
 
-void Entree::reprendre() {
+void Interaction::reprendre() {
     cadence_.repartir(faits_course().cycle, Horloge::now());
     cadence_.oublier();
 }
 
 // ------------------------------------------------------- step-mode waits
 
-void Entree::attendre_touche() {
+void Interaction::attendre_touche() {
     // The program waits in step mode, at the slot of the poll just made.
     case_attendue_ = faits_course().case_fourmi;
     en_attente_ = true;
@@ -258,7 +258,7 @@ void Entree::attendre_touche() {
 
 // ---------------------------------------------------------------- the end
 
-void Entree::fin_course() {
+void Interaction::fin_course() {
     phase_ = Phase::fin;
     pause_ = confirmation_ = en_attente_ = quitter_ = false;
     retenues_.clear();
@@ -278,7 +278,7 @@ void Entree::fin_course() {
     }
 }
 
-void Entree::recommencer() {
+void Interaction::recommencer() {
     phase_ = Phase::saisie;
     pause_ = confirmation_ = en_attente_ = quitter_ = false;
     retenues_.clear();
@@ -287,7 +287,7 @@ void Entree::recommencer() {
     cadence_ = Cadence(cadence_.vitesse());
 }
 
-FaitsTitre Entree::faits_titre() const {
+FaitsTitre Interaction::faits_titre() const {
     const FaitsCourse f = faits_course();
     FaitsTitre faits;
     faits.phase = phase_;

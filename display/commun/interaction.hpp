@@ -6,7 +6,7 @@
 // for them and draws; everything else is decided here, once.
 //
 // A new command: a value of `Commande` below; if both backends do the same
-// with it, a case of `Entree::commande` (entree.cpp), else a case of the
+// with it, a case of `Interaction::commande` (interaction.cpp), else a case of the
 // backend's `commande_propre`; then the backend's event that gives it
 // (display/fenetre/touches.cpp for a key of the window, display/web/interface.js
 // for a key or control of the page). A new key of the colony needs nothing:
@@ -82,12 +82,12 @@ constexpr int COMMANDE_CLIC = -1000;
 // The input logic of a display. A backend derives from it (besides its
 // display interface), answers the hooks below, and calls these from the
 // hooks of the display interface of the same names.
-class Entree {
+class Interaction {
 public:
-    explicit Entree(int vitesse) : cadence_(vitesse) {}
-    Entree(const Entree&) = delete;
-    Entree& operator=(const Entree&) = delete;
-    virtual ~Entree() = default;
+    explicit Interaction(int vitesse) : cadence_(vitesse) {}
+    Interaction(const Interaction&) = delete;
+    Interaction& operator=(const Interaction&) = delete;
+    virtual ~Interaction() = default;
 
     // The number of ants typed at the blinking cursor; nothing when the
     // display closed.
