@@ -72,10 +72,10 @@ void Page::composer_texte() {
             const Cellule& cellule = texte[l][c];
             const std::uint8_t encre = cellule.couleur & 15, fond = cellule.fond & 15;
             const bool curseur = avec_curseur && l == ligne_texte - 1 && c == colonne_texte - 1;
-            for (int r = 0; r < 16; ++r) {
+            for (int r = 0; r < HAUTEUR_CELLULE; ++r) {
                 const unsigned bits = rangee_cellule(cellule.car, r, curseur);
-                std::uint8_t* p = &monde_[static_cast<std::size_t>(MARGE_TEXTE + l * 16 + r) * LARGEUR + c * 8];
-                for (int b = 0; b < 8; ++b) p[b] = (bits & (0x80u >> b)) != 0 ? encre : fond;
+                std::uint8_t* p = &monde_[static_cast<std::size_t>(MARGE_TEXTE + l * HAUTEUR_CELLULE + r) * LARGEUR + c * LARGEUR_CELLULE];
+                for (int b = 0; b < LARGEUR_CELLULE; ++b) p[b] = (bits & (0x80u >> b)) != 0 ? encre : fond;
             }
         }
     }

@@ -361,13 +361,17 @@ class Partage(Page):
                 sorties[nom] = f.read()
         return sorties
 
-    def telecharges(self):
+    def telecharges(self, nom_course=None):
+        """The three downloads; named as the window names its captures
+        (`nom_course` without the extension, when given)."""
         sorties = {}
-        for bouton, nom, fin in [("telecharger-rejeu", "rejeu", "-replay.txt"),
-                                 ("telecharger-image", "image", "-picture.png"),
-                                 ("telecharger-chiffres", "chiffres", "-figures.csv")]:
+        for bouton, nom, fin in [("telecharger-rejeu", "rejeu", ".rep"),
+                                 ("telecharger-image", "image", ".png"),
+                                 ("telecharger-chiffres", "chiffres", ".csv")]:
             fichier, octets = self.telecharge(bouton)
-            self.assertTrue(fichier.endswith(fin), fichier)
+            self.assertRegex(fichier, r"^fourmiliere-s\d+-a\d+-c\d+(-ant\d+)?\%s$" % fin)
+            if nom_course is not None:
+                self.assertEqual(fichier, nom_course + fin)
             sorties[nom] = octets
         return sorties
 
@@ -377,7 +381,7 @@ class Partage(Page):
         self.attendre_etat(r"cycle (1[5-9]\d|[2-9]\d\d)")
         self.cliquer("basculer")
         self.attendre_etat(r" - paused$")
-        page = self.telecharges()
+        page = self.telecharges("fourmiliere-s23-a40-c%d" % self.cycle())
         rejeu = self.chemin("page.txt")
         with open(rejeu, "wb") as f:
             f.write(page["rejeu"])
@@ -390,7 +394,7 @@ class Partage(Page):
         self.attendre_etat(r"step by step, ant 1$")
         self.taper("y")
         self.attendre_etat(r"step by step, ant 2$")
-        page = self.telecharges()
+        page = self.telecharges("fourmiliere-s23-a40-c%d-ant2" % self.cycle())
         with open(rejeu, "wb") as f:
             f.write(page["rejeu"])
         self.assertIn(b"\nend closed %d:2\n" % self.cycle(), page["rejeu"])
