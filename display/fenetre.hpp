@@ -13,6 +13,8 @@ struct ReglagesFenetre {
     std::optional<int> echelle;     // window pixels per screen pixel; default: largest that fits
     bool clavier_vers_colonie = true;  // false: keys typed only pace and end the run (a replay)
     bool panneau = false;           // the panel beside the world from the start (F2 switches it)
+    std::optional<int> fourmis;     // typed at the first run's number screen, as if by the user
+    bool en_pause = false;          // each run held before its first cycle, until go
 };
 
 // The window, or nothing when no display can be opened; `erreur` then says

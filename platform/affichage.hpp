@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The figures of the run and the ant under the mouse, for a panel.
 #include "platform/figures.hpp"
@@ -45,6 +46,9 @@ public:
 
     // The number of ants has been taken and written back on the text screen.
     virtual void fin_saisie() {}
+
+    // Start-up is done: the scene drawn, the ants at the nest, no cycle run.
+    virtual void debut_course() {}
 
     // End of cycle number `cycle` (from 1), after the nest-return pass.
     virtual void fin_cycle(std::int64_t cycle) { (void)cycle; }
@@ -98,6 +102,12 @@ struct FenetreFermee {};
 // ants; with the seed of the run just ended when `meme_graine`, else a new one.
 struct NouvelleCourse {
     bool meme_graine = false;
+    // Set by a display's model panel: the seed of the next run (over
+    // `meme_graine`), and its parameters (NAME=VALUE, each as --set takes
+    // it; with `reglages_donnes`, in place of those the run had).
+    std::optional<unsigned short> graine;
+    bool reglages_donnes = false;
+    std::vector<std::string> reglages;
 };
 
 // For a display that loses its connection where nothing can unwind (inside

@@ -38,6 +38,7 @@ struct Issue {
     int statut = 0;
     bool meme_graine = false;
     std::int64_t cycle = 0;  // the cycle a display asked to go to
+    NouvelleCourse nouvelle{};  // what the new run asked for takes
 };
 
 // The one place where the exceptions that end a run are caught. A display's
@@ -55,7 +56,7 @@ Issue attraper(Etape&& etape) {
     } catch (const FenetreFermee&) {
         return {Arret::fermee};
     } catch (const NouvelleCourse& n) {
-        return {Arret::nouvelle, 0, n.meme_graine};
+        return {Arret::nouvelle, 0, n.meme_graine, 0, n};
     } catch (const CourseInterrompue& c) {
         return {Arret::interrompue, c.statut};
     } catch (const FinProgramme& f) {
@@ -282,7 +283,7 @@ void Deroulement::conclure(const Issue& issue) {
     const bool fermee = issue.arret == Arret::fermee;
     bool interrompue = issue.arret == Arret::interrompue;
     if (interrompue) fin_.statut = issue.statut;
-    if (issue.arret == Arret::nouvelle) fin_.suite = NouvelleCourse{issue.meme_graine};
+    if (issue.arret == Arret::nouvelle) fin_.suite = issue.nouvelle;
     // The messages of the outputs start a line of their own.
     if (c_.fenetre == nullptr) sans_->effacer_progression();
     prises_.course_finie();
@@ -310,7 +311,7 @@ void Deroulement::conclure(const Issue& issue) {
 // new run.
 void Deroulement::apres_la_fin() {
     const Issue apres = attraper([] { affichage->fin_course(); });
-    if (apres.arret == Arret::nouvelle) fin_.suite = NouvelleCourse{apres.meme_graine};
+    if (apres.arret == Arret::nouvelle) fin_.suite = apres.nouvelle;
     if (apres.arret == Arret::interrompue) statut(apres.statut);
     if (apres.arret == Arret::fatale) {
         statut(apres.statut);
@@ -332,7 +333,7 @@ FinCourse Deroulement::courir() {
         if (c_.resultat != nullptr) c_.resultat->fin = Fin::erreur, c_.resultat->complet = false;
     } else if (debut.arret == Arret::nouvelle) {
         // Asked for before the run began: nothing to write.
-        fin_.suite = NouvelleCourse{debut.meme_graine};
+        fin_.suite = debut.nouvelle;
     } else if (debut.arret == Arret::aucun) {
         conclure(issue);
     }
@@ -344,7 +345,12 @@ FinCourse Deroulement::courir() {
 // The cycles; each time the window asks for another cycle of the run, the
 // run put there, and on from there.
 Issue Deroulement::parcourir() {
-    Issue issue = attraper([] { boucle(); });
+    // The display may hold the start world before the first cycle (the
+    // window's --paused): what it asks then is asked of the run.
+    Issue issue = attraper([this] {
+        ecran_->debut_course();
+        boucle();
+    });
     while (issue.arret == Arret::retour) {
         const std::int64_t cycle = issue.cycle;
         issue = attraper([this, cycle] {

@@ -80,6 +80,8 @@ int ouvrir_ecran(const Options& o, bool rejeu, std::unique_ptr<Affichage>& fenet
     // A replay plays the recorded keys: the keyboard only paces and ends it.
     r.clavier_vers_colonie = !rejeu;
     r.panneau = o.panneau;
+    r.fourmis = o.fourmis;
+    r.en_pause = o.en_pause;
     bool reglage_refuse = false;
     fenetre = ouvrir_fenetre(r, erreur, reglage_refuse);
     if (fenetre) return 0;
@@ -115,10 +117,12 @@ int executer(const Options& o, ResultatCourse* resultat, const Monde* monde) {
     // the last run's, but for the record: each run has its own (s.rep,
     // s-2.rep, ...). A replay asked again plays again.
     std::optional<unsigned short> graine = o.graine;
+    std::optional<std::vector<Reglage>> reglages_suivants;
     int statut = 0;
     std::string echec;
     for (int numero = 1;; ++numero) {
         Options propres = o;
+        if (reglages_suivants) propres.reglages = *reglages_suivants;
         if (o.enregistrement) propres.enregistrement = enregistrement_numero(*o.enregistrement, numero);
         if (propres.enregistrement != o.enregistrement)
             std::fprintf(stderr, "fourmiliere: run %d is recorded in %s (run 1 in %s)\n", numero,
@@ -132,6 +136,15 @@ int executer(const Options& o, ResultatCourse* resultat, const Monde* monde) {
         const unsigned short derniere = static_cast<unsigned short>(derniere_graine);
         reinitialiser_simulation();
         graine = fin.suite->meme_graine ? std::optional<unsigned short>(derniere) : std::nullopt;
+        if (fin.suite->graine) graine = fin.suite->graine;
+        if (fin.suite->reglages_donnes) {
+            // The window's model panel: the next run starts with what it shows.
+            reglages_suivants.emplace();
+            std::string erreur;
+            for (const std::string& r : fin.suite->reglages)
+                if (!ajouter_reglage(r, *reglages_suivants, erreur))
+                    std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        }
     }
     if (resultat != nullptr) {
         resultat->course = {nb_fourmi, o.graine ? *o.graine : derniere_graine, o.cycles, o.touches, o.reglages,

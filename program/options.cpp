@@ -135,6 +135,9 @@ void declarer(CLI::App& app, Options& o) {
     option_nombre(app, "--scale", o.echelle, {1, 8},
                   "window pixels per screen pixel; by default the largest that fits")
         ->group(WINDOW);
+    app.add_flag("--paused", o.en_pause, "in the window, hold each run before its first cycle, its world shown, "
+                 "until F5 (F9: one cycle, F8: one ant slot)")
+        ->group(WINDOW);
     app.add_flag("--panel", o.panneau, "show the panel beside the world from the start (F2 shows or hides it)")
         ->group(WINDOW);
 
@@ -143,7 +146,8 @@ void declarer(CLI::App& app, Options& o) {
                  "--keys; needs --cycles")
         ->group(HEADLESS);
     option_nombre(app, "--ants", o.fourmis, {1, 999},
-                  "the number of ants, instead of reading it from standard input")
+                  "the number of ants, instead of reading it from standard input; in the window, "
+                  "typed for you at the first number screen")
         ->group(HEADLESS);
     option_script(app, o.touches,
                   "keystrokes C:S:K separated by commas, in non-decreasing order; key K waits from "
@@ -206,14 +210,13 @@ bool verifier_course(const Options& o, std::string& erreur) {
             erreur = std::string(o.vitesse ? "--speed" : "--scale") + " is for the window only";
             return false;
         }
-        if (o.panneau) {
-            erreur = "--panel is for the window only";
+        if (o.panneau || o.en_pause) {
+            erreur = std::string(o.panneau ? "--panel" : "--paused") + " is for the window only";
             return false;
         }
     } else {
-        if (!o.touches.empty() || o.fourmis || o.resultat) {
-            erreur = std::string(!o.touches.empty() ? "--keys" : o.fourmis ? "--ants" : "--result") +
-                     " is for --headless runs only";
+        if (!o.touches.empty() || o.resultat) {
+            erreur = std::string(!o.touches.empty() ? "--keys" : "--result") + " is for --headless runs only";
             return false;
         }
     }

@@ -107,6 +107,7 @@ struct Options {
     std::optional<int> vitesse;             // --speed
     std::optional<int> echelle;             // --scale
     bool panneau = false;                   // --panel
+    bool en_pause = false;                  // --paused
     bool aide = false;
     bool version = false;
 };

@@ -258,6 +258,7 @@ TEST(Options, BadLinesAreRefusedWithTheFirstProblemNamed) {
         {{"--headless", "--cycles", "5", "--speed", "10"}, "--speed is for the window only"},
         {{"--headless", "--cycles", "5", "--scale", "2"}, "--scale is for the window only"},
         {{"--headless", "--cycles", "5", "--panel"}, "--panel is for the window only"},
+        {{"--headless", "--cycles", "5", "--paused"}, "--paused is for the window only"},
         {{"--keys", "1:1:a"}, "--keys is for --headless runs only"},
         {{"--snapshot", "-", "--dump", "-"}, "--snapshot and --dump cannot both go to the standard output"},
         {{"--dump", "-", "--movie", "-"}, "--dump and --movie cannot both go to the standard output"},
@@ -312,7 +313,7 @@ TEST(Options, TheHelpListsTheOptionsByGroup) {
         "Run:",      "--seed",     "--cycles", "--set", "--world", "--until", "--replay", "Outputs:",
         "--start-snapshot", "--snapshot", "--dump", "--result", "--thresholds",
         "--stats",   "--stats-every", "--stats-start", "--plot", "--record",  "--movie",    "--frame-every", "--zoom",
-        "Window:",   "--speed",    "--scale",  "--panel", "Headless:", "--headless", "--ants", "--keys",
+        "Window:",   "--speed",    "--scale",  "--paused", "--panel", "Headless:", "--headless", "--ants", "--keys",
         "Help:",     "--help",     "--version"};
     EXPECT_EQ(vus, attendus);
     // The values' names and the ranges, from the declarations.

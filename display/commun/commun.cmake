@@ -49,6 +49,7 @@ set(FOURMILIERE_SOURCES_COMMUNES
   ${_commun}/ligne_ecran.cpp
   ${_commun}/aide.cpp
   ${_commun}/panneau.cpp
+  ${_commun}/modele.cpp
   ${_commun}/calque.cpp
   ${_commun}/vue.cpp
   ${_commun}/agencement.cpp

@@ -84,6 +84,7 @@ void Interaction::lacher_touches() {
 void Interaction::livrer(bool repetitions) {
     while (const std::optional<Touche> suivante = touche_suivante()) {
         const Touche t = *suivante;
+        if (touche_du_modele(t)) continue;
         if (intercepter(t)) continue;
         if (confirmation_) {
             if (!t.repetition) repondre(t.code);
@@ -189,10 +190,72 @@ void Interaction::commande(int code) {
     case COMMANDE_SORTIE_PAS:
         if (phase_ == Phase::course && faits_course().pas_a_pas) sortir_du_pas();
         break;
-    case COMMANDE_PANNEAU: basculer_panneau(); break;
+    case COMMANDE_PANNEAU:
+        basculer_panneau();
+        break;
+    case COMMANDE_MODELE:
+    case COMMANDE_MODELE_HAUT:
+    case COMMANDE_MODELE_BAS:
+    case COMMANDE_MODELE_MOINS:
+    case COMMANDE_MODELE_PLUS:
+    case COMMANDE_MODELE_DEFAUTS: commande_du_modele(code); break;
     case COMMANDE_COULEURS: basculer_couleurs(); break;
     default: commande_propre(code); break;
     }
+}
+
+// ------------------------------------------------------- the model panel
+
+PanneauModele& Interaction::modele() {
+    const FaitsCourse f = faits_course();
+    modele_.actualiser(f.nombre_fourmis, f.graine, phase_ == Phase::course);
+    return modele_;
+}
+
+// While the model panel has the keys, the digits, Enter, Backspace and
+// Escape are its own; every other key goes where it always went.
+bool Interaction::touche_du_modele(const Touche& t) {
+    if (!clavier_modele_ || !modele_montre_) return false;
+    std::string message;
+    if (modele().touche(t.code, message)) {
+        if (!message.empty()) dire_modele(message);
+        montrer_etat(true);
+        return true;
+    }
+    if (t.code == TOUCHE_ECHAP) {
+        clavier_modele_ = false;
+        dire_modele("the keys are the colony's again (F10: the model's)");
+        return true;
+    }
+    return false;
+}
+
+void Interaction::commande_du_modele(int code) {
+    std::string message;
+    switch (code) {
+    case COMMANDE_MODELE:
+        if (clavier_modele_ && modele_montre_) {
+            clavier_modele_ = modele_montre_ = false;
+        } else {
+            clavier_modele_ = modele_montre_ = true;
+        }
+        montrer_modele(modele_montre_);
+        return;
+    case COMMANDE_MODELE_HAUT:
+        if (!modele_montre_) return;
+        modele().monter();
+        break;
+    case COMMANDE_MODELE_BAS:
+        if (!modele_montre_) return;
+        modele().descendre();
+        break;
+    case COMMANDE_MODELE_MOINS: modele().pas(-1, message); break;
+    case COMMANDE_MODELE_PLUS: modele().pas(1, message); break;
+    case COMMANDE_MODELE_DEFAUTS: modele().defauts(message); break;
+    default: return;
+    }
+    if (!message.empty()) dire_modele(message);
+    montrer_modele(modele_montre_);
 }
 
 // ------------------------------------------------------------ the pace

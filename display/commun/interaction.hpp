@@ -20,6 +20,7 @@
 #include "display/commun/cadence.hpp"
 #include "display/commun/clavier.hpp"
 #include "display/commun/horloge.hpp"
+#include "display/commun/modele.hpp"
 #include "display/commun/titre.hpp"
 
 namespace fm {
@@ -71,6 +72,12 @@ enum Commande : int {
     COMMANDE_TRACES = -34,       // Ctrl+T: fading tracks
     COMMANDE_FILM = -35,         // Ctrl+M: a movie, started or ended
     COMMANDE_BARRE = -36,        // a click or a drag on the timeline's bar
+    COMMANDE_MODELE = -37,       // F10: the model panel shown with the keys, or the keys given back
+    COMMANDE_MODELE_HAUT = -38,  // Up: the model panel's row above
+    COMMANDE_MODELE_BAS = -39,   // Down: the row below
+    COMMANDE_MODELE_MOINS = -40,  // Left while the model panel has the keys: a step down
+    COMMANDE_MODELE_PLUS = -41,  // Right while it has them: a step up
+    COMMANDE_MODELE_DEFAUTS = -42,  // every value of the model back to its default
 };
 // The pace at step i of the ladder (ECHELONS_VITESSE, then unpaced): the
 // page's slider.
@@ -151,6 +158,12 @@ protected:
     virtual bool tenir_nombre() const { return true; }
     // Whether q or Escape end the display once the run has ended.
     virtual bool quitter_permis() const { return false; }
+    // The model panel (modele.hpp), shown in the panel's place or not.
+    virtual void montrer_modele(bool oui) { (void)oui; }
+    // What the model panel says of a change, on the status line.
+    virtual void dire_modele(const std::string& message) { (void)message; }
+    // The model panel, as the run stands now.
+    PanneauModele& modele();
 
     // ---- the rules, for the backends' own commands
     // The next key received that has a character; the commands met on the
@@ -185,6 +198,13 @@ protected:
     bool curseur_visible_ = false;
     Cadence cadence_;
     bool vitesse_changee_ = false;
+    PanneauModele modele_;
+    bool modele_montre_ = false;  // in the panel's place
+    bool clavier_modele_ = false;  // the model panel has the keys (F10)
+
+private:
+    bool touche_du_modele(const Touche& t);
+    void commande_du_modele(int code);
 };
 
 }  // namespace fm

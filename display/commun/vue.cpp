@@ -46,6 +46,10 @@ const std::uint8_t* Vue::composer_monde() {
 const std::uint8_t* Vue::composer_panneau(int vitesse) {
     if (!panneau_) return nullptr;
     image_panneau_.resize(static_cast<std::size_t>(LARGEUR_PANNEAU) * HAUTEUR);
+    if (modele_ != nullptr) {
+        modele_->dessiner(image_panneau_.data(), LARGEUR_PANNEAU, 0);
+        return image_panneau_.data();
+    }
     const SerieFigures serie = serie_course();
     if (serie.nombre < rangs_lus_) {
         rangs_lus_ = 0;

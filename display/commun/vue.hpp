@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/commun/modele.hpp"
 #include "display/commun/panneau.hpp"
 #include "display/commun/passages.hpp"
 
@@ -35,6 +36,10 @@ public:
     // Another moment of the run: the places kept are of another time.
     void autre_moment() { passages_.oublier(); }
 
+    // The model panel in the panel's place (nullptr: the figures).
+    void montrer_modele(const PanneauModele* m) { modele_ = m; }
+    bool modele() const { return modele_ != nullptr; }
+
     // The ant followed, 0 for none.
     int selection() const { return selection_; }
     void selectionner(int fourmi) { selection_ = fourmi; }
@@ -59,6 +64,7 @@ public:
 private:
     static int faits_nombre();
     bool panneau_;
+    const PanneauModele* modele_ = nullptr;
     bool couleurs_etat_ = false;
     bool destinations_ = false, chaleur_ = false, traces_ = false;
     Passages passages_;

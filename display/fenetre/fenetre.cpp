@@ -187,6 +187,7 @@ void Fenetre::attendre_evenement() {
 void Fenetre::presenter() {
     // The layout keeps the panel's place on the text screen too: one size for both.
     dessin_.montrer_panneau(vue_.panneau());
+    if (modele_montre_) modele();
     if (mode_video == MODE_GRAPHIQUE) {
         const std::uint8_t* monde = vue_.composer_monde();
         noter_positions(faits_course().cycle);
@@ -217,6 +218,8 @@ void Fenetre::changement_mode(int mode) {
         montrer_calque();
         // The ant followed was of the last run.
         vue_.nouvelle_course();
+        modele_.nouvelle_course();
+        glisse_modele_ = Glisse::rien;
     }
     if ((SDL_GetWindowFlags(fenetre_) & SDL_WINDOW_HIDDEN) != 0) {
         SDL_ShowWindow(fenetre_);

@@ -55,6 +55,8 @@ class Fenetre final : public Affichage, private Interaction {
 public:
     explicit Fenetre(const ReglagesFenetre& r) : Interaction(r.vitesse), echelle_voulue_(r.echelle), vue_(r.panneau) {
         vers_colonie_ = r.clavier_vers_colonie;
+        fourmis_a_taper_ = r.fourmis;
+        en_pause_au_depart_ = r.en_pause;
     }
     ~Fenetre() override;
     bool ouvrir(std::string& erreur, bool& reglage_refuse);
@@ -62,7 +64,8 @@ public:
     // fenetre.cpp
     void changement_mode(int mode) override;
     // The shared input logic's.
-    std::optional<std::string> lire_ligne() override { return Interaction::lire_ligne(); }
+    std::optional<std::string> lire_ligne() override;
+    void debut_course() override;
     void fin_saisie() override { Interaction::fin_saisie(); }
     void attendre_touche() override { Interaction::attendre_touche(); }
     // course.cpp
@@ -87,6 +90,9 @@ private:
     bool attente_servie() override;
     void marquer(bool oui) override;
     bool quitter_permis() const override { return true; }
+    void montrer_modele(bool oui) override;
+    void dire_modele(const std::string& message) override { dire(message); }
+    bool souris_modele(const SDL_Event& e);
 
     // What the window shows (fenetre.cpp).
     void presenter() override;
@@ -160,6 +166,11 @@ private:
     };
     std::deque<Positions> vues_;
     std::int64_t cycle_note_ = -1;
+    // Setup, then go: the number typed for the user, each run held at its start.
+    std::optional<int> fourmis_a_taper_;
+    bool en_pause_au_depart_ = false;
+    // The mouse held down on the model panel's slider, or painting the world.
+    enum class Glisse { rien, modele, pinceau } glisse_modele_ = Glisse::rien;
 
     // The pictures while the loop runs.
     Instant prochaine_image_{};

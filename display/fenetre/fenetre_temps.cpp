@@ -187,7 +187,46 @@ void Fenetre::taper_cycle(int code) {
 
 // The mouse: on the timeline's bar it sets the cycle shown (and drags it),
 // elsewhere in the world it follows the ant there.
+// The mouse on the model panel, or painting the world with its brush: true
+// when it was theirs.
+bool Fenetre::souris_modele(const SDL_Event& e) {
+    if (mode_video != MODE_GRAPHIQUE) return false;
+    const bool appui = e.type == SDL_MOUSEBUTTONDOWN, relache = e.type == SDL_MOUSEBUTTONUP;
+    if ((appui || relache) && e.button.button != SDL_BUTTON_LEFT) return false;
+    if (e.type == SDL_MOUSEMOTION && (e.motion.state & SDL_BUTTON_LMASK) == 0) glisse_modele_ = Glisse::rien;
+    const int x = appui || relache ? e.button.x : e.motion.x, y = appui || relache ? e.button.y : e.motion.y;
+    std::string message;
+    if (glisse_modele_ == Glisse::pinceau) {
+        if (relache) {
+            glisse_modele_ = Glisse::rien;
+            return true;
+        }
+        if (const auto p = pixel_sous(x, y, dessin_.agencement())) modele().peindre(p->first, p->second, true, message);
+        if (!message.empty()) dire(message);
+        return true;
+    }
+    const Agencement& a = dessin_.agencement();
+    if (glisse_modele_ == Glisse::modele || (appui && modele_montre_ && pixel_panneau(x, y, a))) {
+        // Past the panel's edges, a drag holds the slider at its end.
+        const int px = (x - a.xp) / std::max(1, a.echelle_panneau), py = (y - a.yp) / std::max(1, a.echelle_panneau);
+        const bool pris = modele().souris(px, py, appui, relache, message);
+        glisse_modele_ = pris && !relache && appui ? Glisse::modele : relache ? Glisse::rien : glisse_modele_;
+        if (!message.empty()) dire(message);
+        return pris || appui;
+    }
+    if (appui && phase_ == Phase::course && modele().couleur_pinceau() >= 0) {
+        const auto p = pixel_sous(x, y, a);
+        if (!p) return false;
+        glisse_modele_ = Glisse::pinceau;
+        modele().peindre(p->first, p->second, false, message);
+        if (!message.empty()) dire(message);
+        return true;
+    }
+    return false;
+}
+
 void Fenetre::souris(const SDL_Event& e) {
+    if (souris_modele(e)) return;
     if (e.type == SDL_MOUSEBUTTONUP) {
         if (e.button.button == SDL_BUTTON_LEFT) glisse_ = false;
         return;

@@ -18,7 +18,7 @@ namespace {
 // The key of a key event that types no character: Enter, Backspace, Escape,
 // or one of the window's commands (0: none, the key's text, if any, comes as
 // a text event).
-int code_de(const SDL_Keysym& k) {
+int code_de(const SDL_Keysym& k, bool clavier_modele) {
     const bool mille = (k.mod & (KMOD_SHIFT | KMOD_CTRL)) != 0;
     // Ctrl with a letter types no character: the window's.
     const bool controle = (k.mod & KMOD_CTRL) != 0 && (k.mod & KMOD_ALT) == 0;
@@ -37,10 +37,14 @@ int code_de(const SDL_Keysym& k) {
     case SDLK_F7: return COMMANDE_VITESSE_DEFAUT;
     case SDLK_F8: return COMMANDE_CASE;
     case SDLK_F9: return COMMANDE_CYCLE;
+    case SDLK_F10: return COMMANDE_MODELE;
+    case SDLK_UP: return COMMANDE_MODELE_HAUT;
+    case SDLK_DOWN: return COMMANDE_MODELE_BAS;
+    case SDLK_DELETE: return clavier_modele ? COMMANDE_MODELE_DEFAUTS : 0;
     case SDLK_F11: return COMMANDE_PLEIN_ECRAN;
     case SDLK_F12: return COMMANDE_QUESTION;
-    case SDLK_LEFT: return COMMANDE_RECUL_1;
-    case SDLK_RIGHT: return COMMANDE_AVANCE_1;
+    case SDLK_LEFT: return clavier_modele ? COMMANDE_MODELE_MOINS : COMMANDE_RECUL_1;
+    case SDLK_RIGHT: return clavier_modele ? COMMANDE_MODELE_PLUS : COMMANDE_AVANCE_1;
     case SDLK_PAGEUP: return mille ? COMMANDE_RECUL_1000 : COMMANDE_RECUL_100;
     case SDLK_PAGEDOWN: return mille ? COMMANDE_AVANCE_1000 : COMMANDE_AVANCE_100;
     case SDLK_HOME: return COMMANDE_DEBUT;
@@ -75,7 +79,7 @@ void Fenetre::traiter(const SDL_Event& e) {
         // The text of a key comes after its key event: this tells it whether
         // the key is held down.
         derniere_repetition_ = e.key.repeat != 0;
-        if (const int code = code_de(e.key.keysym)) recues_.push_back({code, derniere_repetition_});
+        if (const int code = code_de(e.key.keysym, clavier_modele_ && modele_montre_)) recues_.push_back({code, derniere_repetition_});
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -149,7 +153,41 @@ void Fenetre::commande_propre(int code) {
 }
 
 void Fenetre::nouvelle_course(bool meme_graine) {
-    throw NouvelleCourse{meme_graine};
+    NouvelleCourse n;
+    n.meme_graine = meme_graine;
+    // What the model panel set is the next run's.
+    PanneauModele& m = modele();
+    if (m.graine_suivante()) n.graine = static_cast<unsigned short>(*m.graine_suivante());
+    n.reglages = m.reglages_suivants();
+    n.reglages_donnes = !n.reglages.empty() || m.graine_suivante() || m.fourmis_suivantes();
+    if (m.fourmis_suivantes()) fourmis_a_taper_ = *m.fourmis_suivantes();
+    throw n;
+}
+
+// The number given (--ants, the model panel) typed for the user, as the
+// keys they would press: the run is the one they would have typed.
+std::optional<std::string> Fenetre::lire_ligne() {
+    if (fourmis_a_taper_) {
+        for (const char c : std::to_string(*fourmis_a_taper_)) recues_.push_back({static_cast<unsigned char>(c), false});
+        recues_.push_back({TOUCHE_ENTREE, false});
+        fourmis_a_taper_.reset();
+    }
+    return Interaction::lire_ligne();
+}
+
+// Setup, then go: the start world shown, held until go (F5), one cycle (F9)
+// or one ant slot (F8).
+void Fenetre::debut_course() {
+    if (!en_pause_au_depart_ || !vers_colonie_) return;
+    pause_ = true;
+    dire("paused before the first cycle: F5 goes, F9 one cycle, F8 one ant slot");
+    tenir();
+}
+
+void Fenetre::montrer_modele(bool oui) {
+    if (oui && !vue_.panneau()) basculer_panneau();
+    vue_.montrer_modele(oui ? &modele_ : nullptr);
+    dessin_.tout_a_redessiner();
 }
 
 void Fenetre::montrer_etat(bool tout_de_suite) {
