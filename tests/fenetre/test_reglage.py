@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Setup, then go, and the model panel in the real window of a virtual X
+display: started with --ants and --paused, the start world held, the panel
+(F10) read back from its glyphs, its values changed with the keys and with
+the mouse, the run recorded and replayed headless byte for byte.
+
+    FOURMILIERE_EXE=build/fourmiliere python3 test_reglage.py -v [Group]
+"""
+
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ecran_x import DELAI, attendre  # noqa: E402
+from test_fenetre import EXE, Y_BANDE, Fenetre, ligne_etat, lire_png  # noqa: E402
+from test_panneau import lire_panneau  # noqa: E402
+
+# The model panel's rows: the ants, the seed, then the parameters in the
+# table's order (rest is the first), from text row 2.
+LIGNE_FOURMIS, LIGNE_REST = 2, 4
+
+
+class Reglage(Fenetre):
+    """--ants, --paused, F10 and its keys and mouse, the record replayed."""
+
+    def panneau(self):
+        return lire_panneau(self.image())
+
+    def test_paused_at_the_start_the_panel_steers_and_the_record_replays_headless(self):
+        self.lancer("--ants", "25", "--seed", "7", "--scale", "1", "--panel", "--paused", "--speed", "0",
+                    "--cycles", "80", "--record", self.chemin("s.rep"), "--dump", self.chemin("s.tsv"),
+                    "--start-snapshot", self.chemin("depart.png"))
+        # The number was typed for the user; the run holds before its first cycle.
+        self.attendre_titre(r"25 ants - seed 7 - cycle 0 .*paused")
+        attendre(lambda: os.path.exists(self.chemin("depart.png")), "the start snapshot")
+        # Above the status line, the window shows the start world as it is.
+        depart = lire_png(self.chemin("depart.png")).codes[:Y_BANDE * 640]
+        attendre(lambda: bytes(b for y in range(Y_BANDE) for b in self.image().codes[y * 1024:y * 1024 + 640])
+                 == depart, "the start world shown")
+        self.assertIn("F5 goes", ligne_etat(self.image()))
+
+        # F10: the model, every parameter with its value.
+        self.x.touches("F10")
+        attendre(lambda: self.panneau()[0].startswith("MODEL"), "the model panel")
+        texte = self.panneau()
+        self.assertRegex(texte[LIGNE_FOURMIS], r"ants .* 25$")
+        self.assertRegex(texte[LIGNE_REST], r"rest .* 30$")
+        self.assertIn("crumbs", "\n".join(texte))
+        # The keyboard alone: the ants of the next run typed, said so.
+        self.x.touches("2", "0", "Return")
+        attendre(lambda: "ants=20 at the next run" in ligne_etat(self.image()), "the next run's ants said")
+        attendre(lambda: self.panneau()[LIGNE_FOURMIS].endswith("20 next"), "the next run's ants shown")
+        # The mouse alone: the + of the seed's row.
+        self.x.outil("mousemove", "--window", str(self.w), str(640 + 8 + 34 * 8 + 3), str(3 * 16 + 8))
+        self.x.outil("click", "1")
+        attendre(lambda: "seed=8 at the next run" in ligne_etat(self.image()), "the seed stepped by the mouse")
+        # Keys with a character are the colony's again once F10 gives them back.
+        self.x.touches("F10")
+        attendre(lambda: not self.panneau()[0].startswith("MODEL"), "the figures again")
+
+        # Go: the run ends at its last cycle, its record replays headless the same.
+        self.x.touches("F5")
+        self.attendre_titre(r" - ended: ")
+        self.x.touches("q")
+        self.verifier_statut(0)
+        r = subprocess.run([EXE, "--headless", "--replay", self.chemin("s.rep"), "--dump", "-"],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=DELAI)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout, self.lu("s.tsv"))
+
+
+if __name__ == "__main__":
+    unittest.main()
