@@ -29,6 +29,7 @@ inline constexpr AideTouche TOUCHES_FENETRE[] = {
     {"F6", "leave step mode: types r twice into the colony"},
     {"F7", "back to 200 cycles a second"},
     {"F8 F9", "one ant slot / one whole cycle (they type a into the colony)"},
+    {"F10", "parameters, ants, seed, brush: Up Down Left Right 0-9"},
     {"Left Right", "back / forward a cycle: the run shown as it was"},
     {"PgUp PgDn", "back / forward 100 cycles; with Shift, 1000"},
     {"Home End Ctrl+G", "cycle 0 / the last one run / a cycle typed"},

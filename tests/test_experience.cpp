@@ -548,7 +548,6 @@ TEST_F(Experience, BadExperimentLinesAreRefusedWithStatus2) {
         {{"experiment", "--merge"}, "--merge"},
         {{"experiment", "--merge", "a.csv", "--ants", "5"}, "--ants"},
         {{"experiment", "--bogus"}, "--bogus"},
-        {{"--ants", "5"}, "--ants"},
         {{"--result", "-"}, "--result"},
         {{"--headless", "--cycles", "5", "--result", "-", "--dump", "-"}, "standard output"},
         {{"--headless", "--replay", "r.rep", "--ants", "5"}, "--ants"},
