@@ -19,8 +19,6 @@ void dessiner_bloc(const BlocNourriture& b) {
 
 }  // namespace
 
-std::vector<std::uint8_t> monde;
-
 namespace {
 
 // The user's world as the scene. The crumbs' draws are still taken, so that

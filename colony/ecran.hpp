@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "colony/etat.hpp"
 #include "platform/couleurs.hpp"
 #include "platform/plateforme.hpp"
 
@@ -28,10 +29,8 @@ struct BlocNourriture {
 inline constexpr BlocNourriture PETIT_BLOC_SCENE{10, 27, 1, 3};
 inline constexpr BlocNourriture GRAND_BLOC_SCENE{7, 65, 3, 5};
 
-// A world drawn by the user: LARGEUR x HAUTEUR colour codes, row by row,
-// the scene instead of the frame, the blocks and the ring (empty: the
-// colony's own scene). The colony's reset empties it.
-extern std::vector<std::uint8_t> monde;
+// The user's world, `monde`, is declared with the colony's state (etat.hpp):
+// the scene draws it instead of its own when it is there.
 
 void init_ecran();
 void affiche_fourmi(std::int16_t j);

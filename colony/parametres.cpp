@@ -7,8 +7,6 @@ const char* const BORNES_PARAMETRES =
     "16 bits, a memory loses at most 100 at a time, a pull adds at most 4 x 32767 to a vote (far inside "
     "32 bits), and pull_balance and wall_band, which divide, are never 0.";
 
-Parametres parametres = PARAMETRES_DEFAUT;
-
 namespace {
 
 // Decimal digits only, as the command line reads its numbers: no sign, no

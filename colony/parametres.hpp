@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "colony/etat.hpp"
+
 namespace fm {
 
 // 16-bit scalars, as the colony's others.
@@ -79,7 +81,7 @@ inline constexpr Parametres PARAMETRES_DEFAUT = [] {
     return p;
 }();
 
-extern Parametres parametres;
+// The parameters in force, `parametres`, are declared with the colony's state (etat.hpp).
 
 // The description named `nom`, or nullptr.
 const DescriptionParametre* parametre_nomme(std::string_view nom);

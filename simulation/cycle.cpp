@@ -13,12 +13,11 @@
 
 namespace fm {
 
-char nb = 0;
-std::int64_t cycle_courant = 0;
-std::int64_t cycles_max = 0;
-ModeleCourse modele_course;
+FM_ETAT_CYCLE(FM_DEFINIR)
 
 namespace {
+
+const Globale globales[] = {FM_ETAT_CYCLE(FM_GLOBALE)};
 
 // The step counter stops at the top of its 16-bit range instead of wrapping
 // to a large negative value.
@@ -28,6 +27,8 @@ void avancer_pas(std::int16_t i) {
 }
 
 }  // namespace
+
+const Globales GLOBALES_CYCLE{globales};
 
 FaitsCourse faits_simulation() {
     FaitsCourse f;
@@ -155,11 +156,6 @@ void cycle() {
 
 void arret() { libe_memoire(); }
 
-void reinitialiser_cycle() {
-    nb = 0;
-    cycle_courant = 0;
-    cycles_max = 0;
-    modele_course = {};
-}
+void reinitialiser_cycle() { remettre_globales(GLOBALES_CYCLE); }
 
 }  // namespace fm
