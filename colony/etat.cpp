@@ -11,6 +11,7 @@ namespace fm {
 #define FM_DEFINIR_TABLE(nom, fourmi) std::int16_t* nom = nullptr;
 FM_TABLES_COLONIE(FM_DEFINIR_TABLE)
 FM_ETAT_COLONIE(FM_DEFINIR)
+FM_ETAT_ECRAN(FM_DEFINIR)
 
 const TableColonie TABLES_COLONIE[12] = {
 #define FM_TABLE(nom, fourmi) {&nom, #nom, fourmi},
@@ -19,7 +20,8 @@ const TableColonie TABLES_COLONIE[12] = {
 
 namespace {
 
-const Globale globales[] = {FM_TABLES_COLONIE(FM_TABLE_GLOBALE) FM_ETAT_COLONIE(FM_GLOBALE)};
+const Globale globales[] = {FM_TABLES_COLONIE(FM_TABLE_GLOBALE) FM_ETAT_COLONIE(FM_GLOBALE)
+                             FM_ETAT_ECRAN(FM_GLOBALE)};
 
 }  // namespace
 

@@ -24,7 +24,8 @@ struct Parametres;
     X(info_y, false) X(info_num, false) X(obstacle, true) X(perdu, true)
 
 // The colony's state (platform/globales.hpp says how a list reads). Beside it,
-// the checkpoints keep the tables' entries (TABLES_COLONIE), not their addresses.
+// the checkpoints keep the tables' entries (TABLES_COLONIE), not their addresses;
+// the scene's part of the list, the user's world, is in ecran.hpp.
 #define FM_ETAT_COLONIE(X)                                                                      \
     /* The ant being stepped, and how many there are. */                                        \
     X(std::int16_t, num, , 0, gardee)                                                            \
@@ -48,11 +49,7 @@ struct Parametres;
     X(std::int32_t, vot, [5], , gardee)                                                          \
     X(std::int16_t, dir, [5], , gardee)                                                          \
     /* The rules' numbers (parametres.hpp), kept as they stood at the checkpoint's cycle. */    \
-    X(Parametres, parametres, , PARAMETRES_DEFAUT, gardee)                                       \
-    /* A world drawn by the user (ecran.hpp): LARGEUR x HAUTEUR colour codes, row by row,       \
-       the scene instead of the frame, the blocks and the ring (empty: the colony's own         \
-       scene). Set before start-up, never changed by a run. */                                  \
-    X(std::vector<std::uint8_t>, monde, , , cadre)
+    X(Parametres, parametres, , PARAMETRES_DEFAUT, gardee)
 
 // The address of a table is a global of the list (nullptr until it is
 // obtained, and again once released); its entries are kept beside.

@@ -1,5 +1,7 @@
 #include "colony/parametres.hpp"
 
+#include "colony/etat.hpp"
+
 namespace fm {
 
 const char* const BORNES_PARAMETRES =

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "colony/etat.hpp"
-
 namespace fm {
 
 // 16-bit scalars, as the colony's others.

@@ -34,6 +34,8 @@ struct Globale {
     void* adresse;
     std::size_t octets;
     Sorte sorte;
+    // Whether its bytes are its value (a copy of them is the same value).
+    bool octets_valeur;
     // Back to its value at program start.
     void (*remettre)();
 };
@@ -57,7 +59,8 @@ template <class T, Sorte S>
 constexpr Globale globale(const char* nom, T& v, void (*remettre)()) {
     static_assert(S != Sorte::gardee || std::is_trivially_copyable_v<T>,
                   "the checkpoints copy the bytes of a kept global: another type is kept a part");
-    return {nom, const_cast<void*>(static_cast<const volatile void*>(&v)), sizeof v, S, remettre};
+    return {nom, const_cast<void*>(static_cast<const volatile void*>(&v)), sizeof v, S,
+            std::is_trivially_copyable_v<T>, remettre};
 }
 
 // Every global of `g` back to its start value.
