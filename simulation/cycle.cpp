@@ -9,6 +9,7 @@
 #include "platform/affichage.hpp"
 #include "colony/ecran.hpp"
 #include "platform/plateforme.hpp"
+#include "platform/script_touches.hpp"
 #include "simulation/observateurs.hpp"
 
 namespace fm {
@@ -39,8 +40,7 @@ FaitsCourse faits_simulation() {
     f.parametres = modele_course.parametres;
     f.monde = modele_course.monde;
     // Each cycle polls once per ant slot, so the polls made so far tell the slot.
-    const std::int64_t s = static_cast<std::int64_t>(nombre_polls) - cycle_courant * nb_fourmi;
-    f.case_fourmi = s >= 1 && s <= nb_fourmi ? static_cast<int>(s) : 0;
+    f.case_fourmi = static_cast<int>(case_du_dernier_poll(nombre_polls, cycle_courant, nb_fourmi));
     if (f.case_fourmi > 0 && x_fourmi != nullptr && y_fourmi != nullptr) {
         f.x_case = x_fourmi[f.case_fourmi];
         f.y_case = y_fourmi[f.case_fourmi];
