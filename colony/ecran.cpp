@@ -85,7 +85,7 @@ inline void deplacer_dedans(std::int16_t j, std::int16_t xi, std::int16_t yi) {
     if (couleur == NOURRITURE) {
         const std::int16_t pas = pas_fourmi[n];
         const int bonus = parametres.bonus_nourriture;
-        pas_fourmi[n] = static_cast<std::int16_t>(pas > 32767 - bonus ? 32767 : pas + bonus);
+        pas_fourmi[n] = static_cast<std::int16_t>(pas > PAS_MAX - bonus ? PAS_MAX : pas + bonus);
     }
     x_fourmi[n] = static_cast<std::int16_t>(xn);
     y_fourmi[n] = static_cast<std::int16_t>(yn);
@@ -124,10 +124,10 @@ void affiche_fourmi(std::int16_t j) {
         return;
     }
     if (couleur == NOURRITURE) {
-        // The counter stops at the top of its range.
+        // The counter stops at PAS_MAX.
         const int bonus = parametres.bonus_nourriture;
         pas_fourmi[num] =
-            static_cast<std::int16_t>(pas_fourmi[num] > 32767 - bonus ? 32767 : pas_fourmi[num] + bonus);
+            static_cast<std::int16_t>(pas_fourmi[num] > PAS_MAX - bonus ? PAS_MAX : pas_fourmi[num] + bonus);
     }
     x_fourmi[num] = xi;
     y_fourmi[num] = yi;

@@ -12,6 +12,9 @@ namespace fm {
 
 constexpr int TAILLE_TABLE = 1000;  // entries per table: at most 999 ants
 constexpr std::size_t OCTETS_TABLE = TAILLE_TABLE * sizeof(std::int16_t);
+// A step counter stops here, the top of its 16-bit range, instead of wrapping
+// to a large negative value: at each cycle and after a move onto food.
+constexpr std::int16_t PAS_MAX = 32767;
 
 struct Parametres;
 

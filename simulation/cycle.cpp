@@ -20,11 +20,10 @@ namespace {
 
 const Globale globales[] = {FM_ETAT_CYCLE(FM_GLOBALE)};
 
-// The step counter stops at the top of its 16-bit range instead of wrapping
-// to a large negative value.
+// The step counter stops at PAS_MAX.
 void avancer_pas(std::int16_t i) {
     // Without a branch: the comparison adds 1 or 0.
-    pas_fourmi[i] = static_cast<std::int16_t>(pas_fourmi[i] + (pas_fourmi[i] < 32767));
+    pas_fourmi[i] = static_cast<std::int16_t>(pas_fourmi[i] + (pas_fourmi[i] < PAS_MAX));
 }
 
 }  // namespace
