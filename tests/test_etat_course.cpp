@@ -33,35 +33,13 @@ namespace {
 using fm::Globale;
 using fm::Sorte;
 
-// The writable segments of this executable, and the objects its symbol
-// table places there (the program's own: namespace fm, the tests' helpers
-// aside).
-struct Segment {
-    unsigned char* debut;
-    std::size_t taille;
-};
+// The objects the executable's symbol table places in its writable data
+// (the program's own: namespace fm, the tests' helpers aside).
 struct Objet {
     std::uintptr_t adresse;
     std::size_t taille;
     std::string nom;
 };
-
-std::vector<Segment> segments_ecrits() {
-    std::vector<Segment> s;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* donnees) {
-            // The first object is the executable itself.
-            auto& liste = *static_cast<std::vector<Segment>*>(donnees);
-            for (int i = 0; i < info->dlpi_phnum; ++i) {
-                const ElfW(Phdr)& p = info->dlpi_phdr[i];
-                if (p.p_type == PT_LOAD && (p.p_flags & PF_W) != 0)
-                    liste.push_back({reinterpret_cast<unsigned char*>(info->dlpi_addr + p.p_vaddr), p.p_memsz});
-            }
-            return 1;
-        },
-        &s);
-    return s;
-}
 
 std::uintptr_t decalage_executable() {
     std::uintptr_t d = 0;
@@ -85,8 +63,10 @@ std::string demeler(std::string nom) {
     return r;
 }
 
-// The data objects of namespace fm in the executable's symbol table.
-std::vector<Objet> objets_du_programme() {
+// The data objects of namespace fm in the executable's symbol table, in its
+// writable sections (.data, .bss), where the executable was loaded (the
+// first object dl_iterate_phdr gives).
+std::vector<Objet> lire_objets() {
     std::ifstream f("/proc/self/exe", std::ios::binary);
     const std::string elf((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     std::vector<Objet> objets;
@@ -106,7 +86,9 @@ std::vector<Objet> objets_du_programme() {
         for (std::size_t k = 0; k < table.sh_size / sizeof(ElfW(Sym)); ++k) {
             ElfW(Sym) s;
             std::memcpy(&s, elf.data() + table.sh_offset + k * sizeof s, sizeof s);
-            if (ELF64_ST_TYPE(s.st_info) != STT_OBJECT || s.st_size == 0) continue;
+            if (ELF64_ST_TYPE(s.st_info) != STT_OBJECT || s.st_size == 0 || s.st_shndx >= en_tete.e_shnum)
+                continue;
+            if ((section(s.st_shndx).sh_flags & SHF_WRITE) == 0) continue;
             const std::string nom = demeler(elf.data() + noms.sh_offset + s.st_name);
             if (nom.rfind("fm::", 0) != 0 || nom.rfind("fm::test::", 0) == 0) continue;
             objets.push_back({decalage + s.st_value, s.st_size, nom});
@@ -115,15 +97,24 @@ std::vector<Objet> objets_du_programme() {
     return objets;
 }
 
-// The program's writable data as it stands, and the colony's tables.
+const std::vector<Objet>& objets_du_programme() {
+    static const std::vector<Objet> objets = lire_objets();
+    return objets;
+}
+
+// The program's writable data as it stands, object by object (within each
+// object only, as a sanitizer of addresses allows), and the colony's tables.
 struct Photo {
-    std::vector<std::vector<unsigned char>> segments;
+    std::vector<std::vector<unsigned char>> objets;
     std::vector<std::vector<std::int16_t>> tables;
 };
 
 Photo photographier() {
     Photo p;
-    for (const Segment& s : segments_ecrits()) p.segments.emplace_back(s.debut, s.debut + s.taille);
+    for (const Objet& o : objets_du_programme()) {
+        const auto* const debut = reinterpret_cast<const unsigned char*>(o.adresse);
+        p.objets.emplace_back(debut, debut + o.taille);
+    }
     for (const fm::TableColonie& t : fm::TABLES_COLONIE)
         p.tables.push_back(*t.adresse != nullptr ? std::vector<std::int16_t>(*t.adresse, *t.adresse + fm::TAILLE_TABLE)
                                                  : std::vector<std::int16_t>{});
@@ -144,21 +135,14 @@ const Globale* declaree_en(std::uintptr_t a) {
 template <class Verdict>
 std::set<std::string> ecarts(const Photo& avant, const Photo& apres, Verdict verdict) {
     std::set<std::string> fautes;
-    const std::vector<Segment> segments = segments_ecrits();
-    const std::vector<Objet> objets = objets_du_programme();
+    const std::vector<Objet>& objets = objets_du_programme();
     EXPECT_FALSE(objets.empty()) << "no symbol table in the test executable";
-    for (const Objet& o : objets) {
-        for (std::size_t s = 0; s < segments.size(); ++s) {
-            const auto debut = reinterpret_cast<std::uintptr_t>(segments[s].debut);
-            if (o.adresse < debut || o.adresse + o.taille > debut + segments[s].taille) continue;
-            const std::size_t d = o.adresse - debut;
-            for (std::size_t i = 0; i < o.taille; ++i) {
-                if (avant.segments[s][d + i] == apres.segments[s][d + i]) continue;
-                const std::string v = verdict(o.nom, declaree_en(o.adresse + i));
-                if (!v.empty()) fautes.insert(v);
-            }
+    for (std::size_t k = 0; k < objets.size(); ++k)
+        for (std::size_t i = 0; i < objets[k].taille; ++i) {
+            if (avant.objets[k][i] == apres.objets[k][i]) continue;
+            const std::string v = verdict(objets[k].nom, declaree_en(objets[k].adresse + i));
+            if (!v.empty()) fautes.insert(v);
         }
-    }
     return fautes;
 }
 
