@@ -12,6 +12,7 @@
 // checks are made from the tables (simulation/sauvegarde.hpp gathers them).
 // A new global is one line of its layer's list.
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <type_traits>
 
@@ -46,11 +47,15 @@ template <class T>
 using Type = T;
 
 // `v` given the start value `d`, every element of it when it is an array.
+// A plain value's bytes are cleared first, so that what its value leaves
+// unused (an empty optional's place) is the same after every reset.
 template <class T, class D>
 void remettre_a(T& v, const D& d) {
     if constexpr (std::is_array_v<T>) {
         for (auto& e : v) remettre_a(e, d);
     } else {
+        if constexpr (std::is_trivially_copyable_v<T> && !std::is_volatile_v<T>)
+            std::memset(static_cast<void*>(&v), 0, sizeof v);
         v = d;
     }
 }
