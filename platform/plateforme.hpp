@@ -62,13 +62,14 @@ struct ToucheRecue {
 
 // The platform's state (platform/globales.hpp says how a list reads). Beside
 // it, the keyboard queue (plateforme.cpp) is taken and put back with
-// touches_en_attente, the raster in runs of one colour, and the food counts
-// of the tiles made again from it.
+// touches_en_attente, the raster in runs of one colour and the text screen
+// in runs of one cell, and the food counts of the tiles made again from the
+// raster.
 #define FM_ETAT_PLATEFORME(X)                                                                   \
     /* The 640 x 480 raster of colour codes 0 ... 15, row by row. */                           \
     X(std::uint8_t, raster, [HAUTEUR][LARGEUR], , a_part)                                        \
-    /* The 80 x 25 text screen of mode 3. */                                                    \
-    X(Cellule, texte, [LIGNES_TEXTE][COLONNES_TEXTE], , gardee)                                  \
+    /* The 80 x 25 text screen of mode 3 (kept in runs of one cell). */                         \
+    X(Cellule, texte, [LIGNES_TEXTE][COLONNES_TEXTE], , a_part)                                  \
     /* The food counts by tile (see COULEUR_SUIVIE), and on the whole screen. */                \
     X(std::uint16_t, suivie_autour, [TUILES_Y][TUILES_X], , a_part)                              \
     X(std::int32_t, total_suivie, , 0, a_part)                                                   \

@@ -49,12 +49,29 @@ void deployer_raster(const std::vector<std::uint8_t>& r) {
     recompter_tuiles();
 }
 
+bool meme(const Cellule& a, const Cellule& b) { return a.car == b.car && a.couleur == b.couleur && a.fond == b.fond; }
+
+std::vector<EtatCourse::Plage> compacter_texte() {
+    std::vector<EtatCourse::Plage> t;
+    for (const Cellule& c : std::span(&texte[0][0], LIGNES_TEXTE * COLONNES_TEXTE)) {
+        if (!t.empty() && meme(t.back().cellule, c)) ++t.back().n;
+        else t.push_back({1, c});
+    }
+    return t;
+}
+
+void deployer_texte(const std::vector<EtatCourse::Plage>& t) {
+    Cellule* p = &texte[0][0];
+    for (const EtatCourse::Plage& r : t) p = std::fill_n(p, r.n, r.cellule);
+}
+
 }  // namespace
 
 std::span<const Globales> etat_declare() { return LISTES; }
 
 std::size_t EtatCourse::octets() const {
     return sizeof *this + globales.size() + tables.size() * sizeof tables[0] + raster.size() +
+           texte.size() * sizeof texte[0] +
            clavier.size() * sizeof(int) + modele.parametres.size() + modele.monde.size();
 }
 
@@ -70,6 +87,7 @@ EtatCourse prendre_etat() {
         if (const std::int16_t* t = *TABLES_COLONIE[k].adresse; t != nullptr)
             std::memcpy(e.tables.data() + k * TAILLE_TABLE, t, OCTETS_TABLE);
     e.raster = compacter_raster();
+    e.texte = compacter_texte();
     e.clavier = clavier_en_attente();
     e.modele = modele_course;
     e.cycle_courant = cycle_courant;
@@ -87,6 +105,7 @@ void remettre_etat(const EtatCourse& e) {
         if (std::int16_t* t = *TABLES_COLONIE[k].adresse; t != nullptr)
             std::memcpy(t, e.tables.data() + k * TAILLE_TABLE, OCTETS_TABLE);
     deployer_raster(e.raster);
+    deployer_texte(e.texte);
     remplacer_clavier(e.clavier);
     modele_course = e.modele;
     std::erase_if(releves, [&](const Figures& f) { return f.cycle > e.cycle_courant; });

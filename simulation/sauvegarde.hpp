@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/globales.hpp"
+#include "platform/plateforme.hpp"
 #include "simulation/cycle.hpp"
 
 namespace fm {
@@ -24,9 +25,15 @@ struct EtatCourse {
     std::vector<unsigned char> globales;
     // Kept a part: the colony's twelve tables one after the other, the
     // raster in runs of one colour (a count, then the colour), mostly
-    // ground; the keyboard queue; the names of the model.
+    // ground, the text screen in runs of one cell (mostly blank once the
+    // run is under way); the keyboard queue; the names of the model.
     std::vector<std::int16_t> tables;
     std::vector<std::uint8_t> raster;
+    struct Plage {
+        std::uint16_t n;
+        Cellule cellule;
+    };
+    std::vector<Plage> texte;
     std::vector<int> clavier;
     ModeleCourse modele;
     // Its cycle: the figures kept after it go when it is put back.
