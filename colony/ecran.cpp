@@ -17,10 +17,6 @@ void dessiner_bloc(const BlocNourriture& b) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The user's world as the scene. The crumbs' draws are still taken, so that
 // the ants draw what they draw in the colony's own scene.
 void poser_monde() {
