@@ -44,8 +44,8 @@ void init_ecran() {
     for (int i = 1; i <= parametres.miettes; ++i) {
         const int r1 = rand();
         const int r2 = rand();
-        const float xn = static_cast<float>(r1 / 32767.0 * 639.0);
-        const float yn = static_cast<float>(r2 / 32767.0 * 450.0);
+        const float xn = static_cast<float>(r1 / ALEA_MAX_REEL * 639.0);
+        const float yn = static_cast<float>(r2 / ALEA_MAX_REEL * 450.0);
         _setpixel(static_cast<std::int16_t>(xn), static_cast<std::int16_t>(yn));
     }
     _settextcolor(NOURRITURE);

@@ -331,8 +331,9 @@ void retour_fourmiliere() { dir_retour = tirer<Parts::RETOUR, ratio_retour>(xf, 
 // Rare in a step: kept out of line, which leaves the common path its registers.
 [[gnu::cold, gnu::noinline]] void choix_dest(std::int16_t i) {
     // In the ring dest_min ... dest_max around the nest.
-    const double dist = rand() / 32767.0 * (parametres.dest_max - parametres.dest_min) + parametres.dest_min;
-    const double angle = rand() / 32767.0 * 6.283185307179586;
+    const double dist =
+        rand() / ALEA_MAX_REEL * (parametres.dest_max - parametres.dest_min) + parametres.dest_min;
+    const double angle = rand() / ALEA_MAX_REEL * 6.283185307179586;
     mem_fourmi[i] = 1;
     xdes_fourmi[i] = static_cast<std::int16_t>(xf + arrondi(std::cos(angle) * dist));
     ydes_fourmi[i] = static_cast<std::int16_t>(yf + arrondi(std::sin(angle) * dist));

@@ -238,7 +238,7 @@ int _getch() {
 
 int rand() {
     etat_alea = etat_alea * 214013u + 2531011u;
-    return static_cast<int>((etat_alea >> 16) & 0x7FFF);
+    return static_cast<int>((etat_alea >> 16) & ALEA_MAX);
 }
 
 void srand(unsigned int graine) {

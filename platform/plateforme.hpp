@@ -195,6 +195,9 @@ void remplacer_clavier(const std::vector<int>& touches);
 
 // ---------------------------------------------------------------- runtime
 
+// A draw of rand() is 0 ... ALEA_MAX; the rules scale it by dividing by ALEA_MAX.
+constexpr int ALEA_MAX = 32767;
+constexpr double ALEA_MAX_REEL = ALEA_MAX;
 int rand();
 void srand(unsigned int graine);
 

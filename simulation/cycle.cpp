@@ -63,7 +63,7 @@ void init_fourmi() {
         choix_dest(i);
         const int r = rand();
         const int etalement = parametres.etalement_depart;
-        pas_fourmi[i] = static_cast<std::int16_t>(arrondi(r / 32767.0 * etalement) - etalement);
+        pas_fourmi[i] = static_cast<std::int16_t>(arrondi(r / ALEA_MAX_REEL * etalement) - etalement);
     }
 }
 
