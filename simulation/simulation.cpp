@@ -4,6 +4,7 @@
 
 #include "colony/etat.hpp"
 #include "colony/parametres.hpp"
+#include "communication/compteurs.hpp"
 #include "platform/affichage.hpp"
 #include "platform/figures.hpp"
 #include "platform/modele.hpp"
@@ -40,6 +41,7 @@ void brancher_simulation() {
 
 void reinitialiser_simulation() {
     reinitialiser_colonie();
+    reinitialiser_communication();
     reinitialiser_cycle();
     reinitialiser_statistiques();
     reinitialiser_observateurs();

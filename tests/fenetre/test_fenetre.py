@@ -933,7 +933,7 @@ class Rejeu(Fenetre):
         """Plays a session: a corrected number, running, + and -, step mode
         with keys, step mode left; then the stop key, or the window closed
         while a slot waits or while the colony runs."""
-        self.lancer("--seed", "7", "--scale", "1", "--speed", "100", "--record", self.chemin("r.rep"),
+        self.lancer("--seed", "7", "--scale", "1", "--speed", "200", "--record", self.chemin("r.rep"),
                     "--snapshot", self.chemin("w.png"), "--dump", self.chemin("w.tsv"),
                     "--movie", self.chemin("w.gif"))
         self.x.taper(self.w, "29")
@@ -941,7 +941,7 @@ class Rejeu(Fenetre):
         self.entrer_nombre("5")
         self.attendre_fourmis(3)
         self.x.taper(self.w, "+")
-        self.attendre_titre(r"200 cycles/s - running$")
+        self.attendre_titre(r"500 cycles/s - running$")
         self.x.taper(self.w, "a")
         position = attendre(self.attente, "a step-mode wait")
         for touche in ("x", "minus", "y"):
@@ -956,10 +956,10 @@ class Rejeu(Fenetre):
         self.attendre_titre(r" - running$")
         # The - of step mode has halved the pace already.
         self.x.taper(self.w, "-")
-        self.attendre_titre(r" 50 cycles/s - running$")
+        self.attendre_titre(r" 100 cycles/s - running$")
         # Some cycles at that pace.
         c = self.cycle()
-        attendre(lambda: self.cycle() >= c + 10, "cycles at 50 a second")
+        attendre(lambda: self.cycle() >= c + 10, "cycles at 100 a second")
         if fin == "closed while running":
             self.x.fermer_fenetre(self.w)
             self.verifier_statut(0)
@@ -1001,7 +1001,7 @@ class Rejeu(Fenetre):
 
                 # In the window: the keys typed do not reach the colony, and
                 # the replay ends as the session did.
-                self.lancer("--replay", self.chemin("r.rep"), "--scale", "1", "--speed", "100",
+                self.lancer("--replay", self.chemin("r.rep"), "--scale", "1", "--speed", "200",
                             "--snapshot", self.chemin("q.png"))
                 self.attendre_monde()
                 self.x.taper(self.w, "af")
