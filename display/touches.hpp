@@ -26,6 +26,7 @@ inline constexpr AideTouche TOUCHES_FENETRE[] = {
     {"F1 F4", "this help; the status line (and the end's box)"},
     {"F2 F3", "the panel; the ants in the colours of their states"},
     {"Space F5 Pause", "pause / resume (Space: while running only)"},
+    {"Delete", "paused: drop the keys typed for the colony meanwhile"},
     {"F6", "leave step mode: types r twice into the colony"},
     {"F7", "back to 200 cycles a second"},
     {"F8 F9", "one ant slot / one whole cycle (they type a into the colony)"},

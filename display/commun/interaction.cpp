@@ -187,6 +187,12 @@ void Interaction::commande(int code) {
         montrer_etat(true);
         break;
     case COMMANDE_VITESSE_DEFAUT: regler_vitesse(VITESSE_DEFAUT); break;
+    case COMMANDE_LACHER_RETENUES:
+        if (!retenues_.empty()) {
+            retenues_.clear();
+            montrer_etat(true);
+        }
+        break;
     case COMMANDE_SORTIE_PAS:
         if (phase_ == Phase::course && faits_course().pas_a_pas) sortir_du_pas();
         break;
@@ -228,6 +234,31 @@ bool Interaction::touche_du_modele(const Touche& t) {
         return true;
     }
     return false;
+}
+
+bool Interaction::souris_modele(int x, int y, bool appui, bool relache) {
+    if (!modele_montre_) return false;
+    std::string message;
+    const bool pris = modele().souris(x, y, appui, relache, message);
+    if (!message.empty()) dire_modele(message);
+    if (pris) montrer_modele(true);
+    return pris;
+}
+
+bool Interaction::peindre_depuis(int x, int y) {
+    if (phase_ != Phase::course || modele().couleur_pinceau() < 0) return false;
+    std::string message;
+    modele_.peindre(x, y, false, message);
+    if (!message.empty()) dire_modele(message);
+    trait_ = true;
+    return true;
+}
+
+void Interaction::peindre_vers(int x, int y) {
+    if (!trait_ || phase_ != Phase::course) return;
+    std::string message;
+    modele().peindre(x, y, true, message);
+    if (!message.empty()) dire_modele(message);
 }
 
 void Interaction::commande_du_modele(int code) {
@@ -362,6 +393,7 @@ FaitsTitre Interaction::faits_titre() const {
     faits.case_attendue = case_attendue_;
     faits.pause = pause_;
     faits.confirmation = confirmation_;
+    faits.touches_retenues = static_cast<int>(retenues_.size());
     faits.parametres = f.parametres;
     faits.monde = f.monde;
     if (phase_ == Phase::course && !pause_ && !confirmation_ && !f.pas_a_pas) faits.atteinte = cadence_.atteinte();

@@ -78,6 +78,7 @@ enum Commande : int {
     COMMANDE_MODELE_MOINS = -40,  // Left while the model panel has the keys: a step down
     COMMANDE_MODELE_PLUS = -41,  // Right while it has them: a step up
     COMMANDE_MODELE_DEFAUTS = -42,  // every value of the model back to its default
+    COMMANDE_LACHER_RETENUES = -43,  // Delete: the keys typed during the pause dropped, unread
 };
 // The pace at step i of the ladder (ECHELONS_VITESSE, then unpaced): the
 // page's slider.
@@ -85,6 +86,14 @@ constexpr int COMMANDE_VITESSE = -100;
 constexpr int CRANS_VITESSE = static_cast<int>(std::size(ECHELONS_VITESSE)) + 1;
 // A click or a tap on pixel (x, y) of the world: COMMANDE_CLIC - (y * 640 + x).
 constexpr int COMMANDE_CLIC = -1000;
+// The pointer on pixel (x, y) of the model panel, pressed (0), dragged (1)
+// or released (2): COMMANDE_SOURIS_MODELE - (geste * ETENDUE_SOURIS_MODELE + y * 384 + x).
+constexpr int COMMANDE_SOURIS_MODELE = -400000;
+constexpr int ETENDUE_SOURIS_MODELE = 200000;
+// The pointer dragged to pixel (x, y) of the world, held down since a click
+// on it: COMMANDE_GLISSE_MONDE - (y * 640 + x); and released.
+constexpr int COMMANDE_GLISSE_MONDE = -1100000;
+constexpr int COMMANDE_RELACHE_MONDE = -1500000;
 
 // The input logic of a display. A backend derives from it (besides its
 // display interface), answers the hooks below, and calls these from the
@@ -164,6 +173,14 @@ protected:
     virtual void dire_modele(const std::string& message) { (void)message; }
     // The model panel, as the run stands now.
     PanneauModele& modele();
+    // The pointer on pixel (x, y) of the model panel: pressed, dragged or
+    // released; true when it was the panel's.
+    bool souris_modele(int x, int y, bool appui, bool relache);
+    // A click on world pixel (x, y) while a brush is chosen: a stroke
+    // begins (true), or nothing (false: the click is the world's).
+    bool peindre_depuis(int x, int y);
+    void peindre_vers(int x, int y);
+    void finir_trait() { trait_ = false; }
 
     // ---- the rules, for the backends' own commands
     // The next key received that has a character; the commands met on the
@@ -201,6 +218,7 @@ protected:
     PanneauModele modele_;
     bool modele_montre_ = false;  // in the panel's place
     bool clavier_modele_ = false;  // the model panel has the keys (F10)
+    bool trait_ = false;           // a stroke of the brush under way
 
 private:
     bool touche_du_modele(const Touche& t);

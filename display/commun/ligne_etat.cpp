@@ -58,6 +58,8 @@ Groupe mode(const FaitsEtat& f) {
     Groupe g;
     std::string m;
     if (t.phase == Phase::fin) m = "ended";
+    else if (t.pause && t.touches_retenues > 0)
+        m = "paused, " + std::to_string(t.touches_retenues) + (t.touches_retenues == 1 ? " key waiting" : " keys waiting");
     else if (t.pause) m = "paused";
     else if (t.pas_a_pas) m = t.case_attendue > 0 ? "step by step, ant " + std::to_string(t.case_attendue) : "step by step";
     else m = "running";
@@ -72,6 +74,7 @@ Groupe touches_du_moment(const FaitsEtat& f) {
     if (t.phase == Phase::fin)
         return t.relance ? touches({{"n", "new run"}, {"s", "same seed"}, {"q", "quit"}, {"F1", "help"}})
                          : touches({{"F1", "help"}});
+    if (t.pause && t.touches_retenues > 0 && !f.rejeu) return touches({{"F5", "resume"}, {"Del", "drop keys"}, {"F1", "help"}});
     if (t.pause) return touches({{"F5", "resume"}, {"F9", "cycle"}, {"F1", "help"}});
     if (t.pas_a_pas && !f.rejeu) return touches({{"F8", "slot"}, {"F9", "cycle"}, {"F6", "leave"}, {"F1", "help"}});
     return touches({{f.rejeu ? "F5" : "Space", "pause"}, {"F1", "help"}});

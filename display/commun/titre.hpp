@@ -28,6 +28,7 @@ struct FaitsTitre {
     bool pause = false;              // the window holds the cycles
     bool confirmation = false;       // the window asks whether to start a new run
     bool relance = true;             // the end offers a new run (n, s): the window's does, the page's not
+    int touches_retenues = 0;        // keys for the colony typed during the pause, waiting for it
     // The model when it is not the colony's own (FaitsCourse): shown after
     // the seed, so that a screenshot tells which model ran.
     std::string_view parametres;

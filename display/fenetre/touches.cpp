@@ -40,7 +40,7 @@ int code_de(const SDL_Keysym& k, bool clavier_modele) {
     case SDLK_F10: return COMMANDE_MODELE;
     case SDLK_UP: return COMMANDE_MODELE_HAUT;
     case SDLK_DOWN: return COMMANDE_MODELE_BAS;
-    case SDLK_DELETE: return clavier_modele ? COMMANDE_MODELE_DEFAUTS : 0;
+    case SDLK_DELETE: return clavier_modele ? COMMANDE_MODELE_DEFAUTS : COMMANDE_LACHER_RETENUES;
     case SDLK_F11: return COMMANDE_PLEIN_ECRAN;
     case SDLK_F12: return COMMANDE_QUESTION;
     case SDLK_LEFT: return clavier_modele ? COMMANDE_MODELE_MOINS : COMMANDE_RECUL_1;

@@ -21,7 +21,15 @@ var Module = (function () {
              question: -15, sortiePas: -16};
   const VITESSE = -100, CLIC = -1000, REPETITION = 0x10000, AUCUN = -2147483648;
   const TOUCHES_PAGE = {F2: C.panneau, F3: C.couleurs, F5: C.basculer, Pause: C.basculer, F6: C.sortiePas,
-                        F7: C.vitesseDefaut, F8: C.pasCycle, F12: C.question};
+                        F7: C.vitesseDefaut, F8: C.pasCycle, F12: C.question,
+                        F10: -37, ArrowUp: -38, ArrowDown: -39, Delete: -43};
+  // While the model panel has the keys (F10), these are its own too.
+  const TOUCHES_MODELE = {ArrowLeft: -40, ArrowRight: -41, Delete: -42};
+  let clavierModele = false;
+  // The pointer on the model panel (pressed, dragged, released), and a
+  // stroke of the brush dragged over the world.
+  const SOURIS_MODELE = -400000, ETENDUE_SOURIS_MODELE = 200000, GLISSE_MONDE = -1100000,
+        RELACHE_MONDE = -1500000;
 
   // Events wait here until the program takes them; a wait ends early when one comes.
   const evenements = [];
@@ -39,9 +47,10 @@ var Module = (function () {
   }
   document.addEventListener('keydown', function (e) {
     if (!clavierPourColonie() || e.ctrlKey || e.metaKey || e.altKey) return;
-    if (TOUCHES_PAGE[e.key] !== undefined) {
+    const page = clavierModele && TOUCHES_MODELE[e.key] !== undefined ? TOUCHES_MODELE[e.key] : TOUCHES_PAGE[e.key];
+    if (page !== undefined) {
       e.preventDefault();
-      if (!e.repeat) envoyer(TOUCHES_PAGE[e.key]);
+      if (!e.repeat) envoyer(page);
       return;
     }
     let code = -1;
@@ -65,8 +74,35 @@ var Module = (function () {
     ecrans[0].focus({preventScroll: true});
     const r = ecrans[0].getBoundingClientRect();
     const x = Math.floor((e.clientX - r.left) * 640 / r.width), y = Math.floor((e.clientY - r.top) * 480 / r.height);
-    if (x >= 0 && x < 640 && y >= 0 && y < 480) envoyer(CLIC - (y * 640 + x));
+    if (x >= 0 && x < 640 && y >= 0 && y < 480) {
+      envoyer(CLIC - (y * 640 + x));
+      ecrans[0].setPointerCapture(e.pointerId);
+    }
   });
+  ecrans[0].addEventListener('pointermove', function (e) {
+    if (!ecrans[0].hasPointerCapture(e.pointerId)) return;
+    const r = ecrans[0].getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) * 640 / r.width), y = Math.floor((e.clientY - r.top) * 480 / r.height);
+    if (x >= 0 && x < 640 && y >= 0 && y < 480) envoyer(GLISSE_MONDE - (y * 640 + x));
+  });
+  for (const fin of ['pointerup', 'pointercancel']) {
+    ecrans[0].addEventListener(fin, function () { envoyer(RELACHE_MONDE); });
+  }
+  // The model panel: its sliders, switches and buttons under the pointer.
+  function sourisModele(e, geste) {
+    const r = ecrans[1].getBoundingClientRect();
+    const x = Math.min(383, Math.max(0, Math.floor((e.clientX - r.left) * 384 / r.width)));
+    const y = Math.min(479, Math.max(0, Math.floor((e.clientY - r.top) * 480 / r.height)));
+    envoyer(SOURIS_MODELE - (geste * ETENDUE_SOURIS_MODELE + y * 384 + x));
+  }
+  ecrans[1].addEventListener('pointerdown', function (e) {
+    ecrans[1].setPointerCapture(e.pointerId);
+    sourisModele(e, 0);
+  });
+  ecrans[1].addEventListener('pointermove', function (e) {
+    if (ecrans[1].hasPointerCapture(e.pointerId)) sourisModele(e, 1);
+  });
+  ecrans[1].addEventListener('pointerup', function (e) { sourisModele(e, 2); });
 
   // A control clicked with a pointer gives the keys back to the picture; one
   // worked from the keyboard keeps them.
@@ -274,6 +310,7 @@ var Module = (function () {
       activer('meme-graine', course || fin);
       for (const id of ['telecharger-rejeu', 'telecharger-image', 'telecharger-chiffres']) activer(id, (d & 64) !== 0);
       $('voir-panneau').checked = (d & 16) !== 0;
+      clavierModele = (d & 512) !== 0;
       $('voir-couleurs').checked = (d & 32) !== 0;
       if (document.activeElement !== $('vitesse')) $('vitesse').value = String(indice);
       $('allure').textContent = allure;

@@ -64,7 +64,14 @@ void Page::taper(int code) {
     empiler_touche(code);
 }
 
-void Page::nouvelle_course(bool meme_graine) { quitter({.meme_graine = meme_graine}); }
+void Page::nouvelle_course(bool meme_graine) {
+    DemandePage d{.meme_graine = meme_graine};
+    // The next run's number of ants and seed, set on the model panel.
+    PanneauModele& m = modele();
+    if (m.graine_suivante()) d.graine = static_cast<unsigned short>(*m.graine_suivante());
+    if (m.fourmis_suivantes()) d.ligne = std::to_string(*m.fourmis_suivantes());
+    quitter(std::move(d));
+}
 
 void Page::basculer_panneau() {
     vue_.basculer_panneau();
@@ -83,10 +90,49 @@ void Page::basculer_couleurs() {
 
 // The page's own controls; those it shares with the window are taken by
 // Interaction::commande.
+// The pointer on the model panel, or a stroke of the brush on the world:
+// true when the code was one of theirs.
+bool Page::pointeur(int code) {
+    if (code <= COMMANDE_SOURIS_MODELE && code > COMMANDE_SOURIS_MODELE - 3 * ETENDUE_SOURIS_MODELE) {
+        const int n = COMMANDE_SOURIS_MODELE - code, geste = n / ETENDUE_SOURIS_MODELE, p = n % ETENDUE_SOURIS_MODELE;
+        if (mode_video == MODE_GRAPHIQUE && p < LARGEUR_PANNEAU * HAUTEUR)
+            souris_modele(p % LARGEUR_PANNEAU, p / LARGEUR_PANNEAU, geste == 0, geste == 2);
+        return true;
+    }
+    if (code <= COMMANDE_GLISSE_MONDE && code > COMMANDE_GLISSE_MONDE - LARGEUR * HAUTEUR) {
+        const int p = COMMANDE_GLISSE_MONDE - code;
+        if (mode_video == MODE_GRAPHIQUE) peindre_vers(p % LARGEUR, p / LARGEUR);
+        return true;
+    }
+    if (code == COMMANDE_RELACHE_MONDE) {
+        finir_trait();
+        return true;
+    }
+    return false;
+}
+
+void Page::montrer_modele(bool oui) {
+    if (oui && !vue_.panneau()) vue_.basculer_panneau();
+    vue_.montrer_modele(oui ? &modele_ : nullptr);
+    presenter();
+    controles();
+}
+
+void Page::dire_modele(const std::string& message) {
+    message_ = message;
+    message_fin_ = Horloge::now() + std::chrono::seconds(4);
+    etat(true);
+}
+
 void Page::commande_propre(int code) {
+    if (pointeur(code)) {
+        controles();
+        return;
+    }
     if (code <= COMMANDE_CLIC) {
         const int p = COMMANDE_CLIC - code;
-        if (mode_video == MODE_GRAPHIQUE && tables_ && p < LARGEUR * HAUTEUR) vue_.cliquer(p % LARGEUR, p / LARGEUR);
+        if (mode_video == MODE_GRAPHIQUE && tables_ && p < LARGEUR * HAUTEUR && !peindre_depuis(p % LARGEUR, p / LARGEUR))
+            vue_.cliquer(p % LARGEUR, p / LARGEUR);
         return;
     }
     switch (code) {

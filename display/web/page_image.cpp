@@ -128,6 +128,11 @@ void Page::etat(bool tout_de_suite) {
     calme.atteinte.reset();
     std::string resume = titre_fenetre(calme).sans_cycle;
     if (phase_ == Phase::fin) resume += ": n new run, s same seed";
+    // What the model panel said of a change, for a moment.
+    if (!message_.empty() && Horloge::now() < message_fin_) {
+        t.complet += " - " + message_;
+        resume += " - " + message_;
+    }
     if (suivi_titre_.a_ecrire(t, tout_de_suite, Horloge::now())) js::etat(t.complet, resume);
     // The pace beside its slider, as the status says it.
     std::string allure = cadence_.vitesse() > 0 ? std::to_string(cadence_.vitesse()) + " cycles/s" : "unpaced";
@@ -162,6 +167,7 @@ void Page::controles() {
     if (vue_.couleurs_etat()) d |= PAGE_COULEURS;
     if (tables_ || phase_ == Phase::fin) d |= PAGE_SORTIES;
     if (confirmation_) d |= PAGE_QUESTION;
+    if (clavier_modele_ && modele_montre_) d |= PAGE_MODELE;
     // The pace's step on the slider: the ladder's, the next one up for a
     // pace between two, unpaced last.
     const int v = cadence_.vitesse();

@@ -38,6 +38,7 @@ enum DrapeauPage : int {
     PAGE_SORTIES = 64,        // the outputs can be downloaded
     PAGE_FIN = 128,           // ended: new run and same seed
     PAGE_QUESTION = 256,      // a new run asked for, to be answered n or s
+    PAGE_MODELE = 512,        // the model panel has the keys (F10): Left, Right and Delete are its own
 };
 
 class Page final : public AffichagePage, private Interaction {
@@ -68,6 +69,9 @@ private:
     [[noreturn]] void nouvelle_course(bool meme_graine) override;
     void basculer_panneau() override;
     void basculer_couleurs() override;
+    void montrer_modele(bool oui) override;
+    void dire_modele(const std::string& message) override;
+    bool pointeur(int code);
     void taper(int code) override;
     void pas_suivant() override;
     bool touche_du_script() override;
@@ -123,6 +127,8 @@ private:
 
     // What the page's text shows.
     SuiviTitre suivi_titre_;
+    std::string message_;  // said after the status until message_fin_
+    Instant message_fin_{};
     LienCourse lien_;
     using CleLien = std::tuple<std::size_t, bool, long>;  // keys noted, begun, seed (-1: none)
     std::optional<CleLien> cle_lien_;

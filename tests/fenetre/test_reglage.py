@@ -60,6 +60,12 @@ class Reglage(Fenetre):
         self.x.touches("F10")
         attendre(lambda: not self.panneau()[0].startswith("MODEL"), "the figures again")
 
+        # A key for the colony typed during the pause waits, said so; Delete drops it.
+        self.x.touches("x")
+        attendre(lambda: "paused, 1 key waiting" in ligne_etat(self.image()), "the key waiting")
+        self.x.touches("Delete")
+        attendre(lambda: "key waiting" not in ligne_etat(self.image()), "the key dropped")
+
         # Go: the run ends at its last cycle, its record replays headless the same.
         self.x.touches("F5")
         self.attendre_titre(r" - ended: ")
