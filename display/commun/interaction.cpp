@@ -263,6 +263,7 @@ void Interaction::peindre_vers(int x, int y) {
 
 void Interaction::commande_du_modele(int code) {
     std::string message;
+    modele();
     switch (code) {
     case COMMANDE_MODELE:
         if (clavier_modele_ && modele_montre_) {

@@ -243,6 +243,18 @@ void Dessin::dessiner_texte(SDL_Surface* cible, bool tout, bool avec_curseur) {
     }
     curseur_ligne_ = cl;
     curseur_colonne_ = cc;
+    // Under the text screen, outside it (which stays the colony's own), what
+    // its question asks, in English.
+    if (tout) {
+        const int y = oy + (LIGNES_TEXTE * HAUTEUR_CELLULE + (MARGE_TEXTE - HAUTEUR_CELLULE) / 2) * e;
+        const int x0 = ox + (COLONNES_TEXTE - static_cast<int>(LIGNE_SOUS_SAISIE.size())) / 2 * LARGEUR_CELLULE * e;
+        if (y + HAUTEUR_CELLULE * e <= cible->h)
+            for (std::size_t i = 0; i < LIGNE_SOUS_SAISIE.size(); ++i) {
+                const int x = x0 + static_cast<int>(i) * LARGEUR_CELLULE * e;
+                if (x + LARGEUR_CELLULE * e > cible->w) break;
+                dessiner_cellule(cible, x, y, Cellule{static_cast<unsigned char>(LIGNE_SOUS_SAISIE[i]), 8, 0}, false);
+            }
+    }
 }
 
 // The cell whose top left corner is at (x, y) in window pixels.

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,9 @@
 #include "platform/plateforme.hpp"
 
 namespace fm {
+
+// The line of English under the number screen, outside the text screen.
+inline constexpr std::string_view LIGNE_SOUS_SAISIE = "type the number of ants, 1 to 999, then Enter";
 
 class Dessin {
 public:

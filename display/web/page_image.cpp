@@ -26,6 +26,8 @@ constexpr auto PERIODE_PANNEAU = std::chrono::milliseconds(100);
 }  // namespace
 
 void Page::presenter(bool en_course) {
+    // The model panel shows the run as it stands.
+    if (modele_montre_) modele();
     if (mode_video == MODE_GRAPHIQUE) {
         // Once the tables are gone the picture stays as it was last shown.
         if (!tables_) return;

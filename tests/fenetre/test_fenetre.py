@@ -305,7 +305,7 @@ class Fenetre(unittest.TestCase):
         im = self.x.image(self.w)
         if im is None or (im.largeur, im.hauteur) != (640, 480):
             return None
-        if im.seule_couleur_hors(0, 40, 640, 400) != NOIR:
+        if im.seule_couleur_hors(0, 40, 640, 440) != NOIR:
             return None
         return im.recadree(0, 40, 640, 400)
 

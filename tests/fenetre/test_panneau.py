@@ -288,7 +288,7 @@ class Disposition(Fenetre):
 
         def saisie():
             im = self.x.image(self.w)
-            if im is None or (im.largeur, im.hauteur) != (1024, 480) or im.seule_couleur_hors(0, 40, 640, 400) != NOIR:
+            if im is None or (im.largeur, im.hauteur) != (1024, 480) or im.seule_couleur_hors(0, 40, 640, 440) != NOIR:
                 return False
             return im.recadree(0, 40, 640, 400) in (sans, avec)
         attendre(saisie, "the entry screen at the world's place")

@@ -14,7 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ecran_x import DELAI, attendre  # noqa: E402
-from test_fenetre import EXE, Y_BANDE, Fenetre, ligne_etat, lire_png  # noqa: E402
+from test_fenetre import EXE, Y_BANDE, Fenetre, ligne_etat, lire_png, lire_texte  # noqa: E402
 from test_panneau import lire_panneau  # noqa: E402
 
 # The model panel's rows: the ants, the seed, then the parameters in the
@@ -75,6 +75,15 @@ class Reglage(Fenetre):
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=DELAI)
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(r.stdout, self.lu("s.tsv"))
+
+    def test_the_number_screen_has_a_line_of_english_under_it(self):
+        self.lancer("--seed", "7", "--scale", "1")
+        attendu = "type the number of ants, 1 to 999, then Enter"
+        x = (80 - len(attendu)) // 2 * 8
+        attendre(lambda: lire_texte(self.image(), x, 40 + 400 + 12, len(attendu)) == attendu, "the line of English")
+        # Closed before a number: nothing was simulated, as always.
+        self.x.fermer_fenetre(self.w)
+        self.verifier_statut(1)
 
 
 if __name__ == "__main__":

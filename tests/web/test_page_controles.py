@@ -159,6 +159,31 @@ class Panneau(Page):
         self.assertFalse(self.element("voir-panneau").is_selected())
         attendre(lambda: self.element("ecran").rect["width"] > largeur, "the world larger")
 
+    def test_the_model_panel_takes_keys_and_the_pointer(self):
+        self.ouvrir("seed=7&ants=25&speed=1")
+        self.attendre_etat(r"25 ants - seed 7")
+        # F10: the model in the panel's place, the ants' row chosen.
+        self.taper(Keys.F10)
+        attendre(lambda: lire_panneau(self.image("panneau"), ox=-640)[0].startswith("MODEL"), "the model panel")
+        texte = lire_panneau(self.image("panneau"), ox=-640)
+        self.assertRegex(texte[2], r"ants .* 25$")
+        self.assertRegex(texte[4], r"rest .* 30$")
+        # The keys alone: the next run's number typed.
+        self.taper("20" + Keys.ENTER)
+        self.attendre_etat(r"ants=20 at the next run")
+        # The pointer alone: the + of the seed's row.
+        panneau = self.element("panneau")
+        r = panneau.rect
+        x, y = 8 + 34 * 8 + 3, 3 * 16 + 8
+        ActionChains(self.navigateur).move_to_element_with_offset(
+            panneau, (x + 0.5) * r["width"] / 384 - r["width"] / 2, (y + 0.5) * r["height"] / 480 - r["height"] / 2
+        ).click().perform()
+        self.attendre_etat(r"seed=8 at the next run")
+        attendre(lambda: lire_panneau(self.image("panneau"), ox=-640)[3].endswith("8 next"), "the seed shown")
+        # F10 again: the figures.
+        self.taper(Keys.F10)
+        attendre(lambda: not lire_panneau(self.image("panneau"), ox=-640)[0].startswith("MODEL"), "the figures")
+
     def fourmis_natives(self, *options, fourmis=30):
         """The native dump of a run: ant -> (x, y, xdes, ydes)."""
         r = self.natif(fourmis, *options, sorties=("--dump",))
