@@ -114,11 +114,17 @@ Cellules cellules_question() {
     return encadrer(std::move(lignes));
 }
 
-Cellules cellules_fin(std::int64_t cycle) {
+Cellules cellules_fin(std::int64_t cycle, bool rejeu) {
     std::vector<Ligne> lignes;
-    lignes.emplace_back().ecrire("The run has ended, at cycle " + std::to_string(cycle) + ".", TITRE);
-    lignes.emplace_back().ecrire("  n   a new run, with a new seed");
-    lignes.emplace_back().ecrire("  s   a new run, with the same seed");
+    lignes.emplace_back().ecrire(std::string(rejeu ? "The replay" : "The run") + " has ended, at cycle " +
+                                 std::to_string(cycle) + ".", TITRE);
+    if (rejeu) {
+        // A replay asked again plays its file again, whichever key asks.
+        lignes.emplace_back().ecrire("  n s the same replay again, from its start");
+    } else {
+        lignes.emplace_back().ecrire("  n   a new run, with a new seed");
+        lignes.emplace_back().ecrire("  s   a new run, with the same seed");
+    }
     lignes.emplace_back().ecrire("  q   quit (Escape, or closing the window, too)");
     lignes.emplace_back().ecrire("  Other keys do nothing. F1 help, F4 hides this.");
     return encadrer(std::move(lignes));

@@ -22,6 +22,6 @@ Cellules cellules_aide(std::string_view parametres = {}, std::string_view monde 
 Cellules cellules_question();
 
 // What the keys do once the run has ended, at cycle `cycle`.
-Cellules cellules_fin(std::int64_t cycle);
+Cellules cellules_fin(std::int64_t cycle, bool rejeu = false);
 
 }  // namespace fm

@@ -86,7 +86,7 @@ void Fenetre::fin_course() {
     un_cycle_ = glisse_ = false;
     cases_a_taper_ = 0;
     cycle_tape_.reset();
-    cellules_fin_ = cellules_fin(faits_course().cycle);
+    cellules_fin_ = cellules_fin(faits_course().cycle, !vers_colonie_);
     // The end's box with the status line: the phase first.
     phase_ = Phase::fin;
     confirmation_ = false;

@@ -40,3 +40,17 @@ TEST(Aide, TheModelOfTheRunIsListedOneParameterALineWithItsWorld) {
 }
 
 }  // namespace
+
+TEST(Aide, TheEndBoxOfAReplaySaysThatNAndSPlayItAgain) {
+    auto tout = [](const std::vector<std::string>& l) {
+        std::string t;
+        for (const auto& s : l) t += s + "\n";
+        return t;
+    };
+    const std::string course = tout(texte(fm::cellules_fin(300)));
+    const std::string rejeu = tout(texte(fm::cellules_fin(300, true)));
+    EXPECT_NE(course.find("a new run, with the same seed"), std::string::npos) << course;
+    EXPECT_NE(rejeu.find("The replay has ended, at cycle 300."), std::string::npos) << rejeu;
+    EXPECT_NE(rejeu.find("n s the same replay again, from its start"), std::string::npos) << rejeu;
+    EXPECT_EQ(rejeu.find("new seed"), std::string::npos) << rejeu;
+}
