@@ -25,6 +25,7 @@
 #include "program/experience_trace.hpp"
 #include "program/resume.hpp"
 #include "program/experience_travailleurs.hpp"
+#include "program/lecture.hpp"
 #include "program/restes.hpp"
 #include "program/verrou.hpp"
 
@@ -41,12 +42,20 @@ using horloge = std::chrono::steady_clock;
 // The table in the file `chemin` (see lire_table).
 bool lire_fichier_table(const std::string& chemin, Table& table, std::string& erreur,
                         std::vector<std::string>* abimees = nullptr) {
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f) {
-        erreur = "cannot read " + texte_affichable(chemin) + ": " + std::strerror(errno ? errno : EIO);
-        return false;
+    const int fd = ouvrir_entree(chemin, erreur);
+    if (fd < 0) return false;
+    FluxEntree tampon(fd, TABLE_OCTETS_MAX);
+    std::istream f(&tampon);
+    bool ok = lire_table(f, chemin, table, erreur, abimees);
+    ::close(fd);
+    if (tampon.erreur() != 0) {
+        erreur = "cannot read " + texte_affichable(chemin) + ": " + std::strerror(tampon.erreur());
+        ok = false;
+    } else if (tampon.trop_long()) {
+        erreur = texte_affichable(chemin) + ": far too large to be a table";
+        ok = false;
     }
-    return lire_table(f, chemin, table, erreur, abimees);
+    return ok;
 }
 
 // The picture of the rows given (line ends included) under the header.
@@ -76,9 +85,27 @@ bool resumer(const OptionsExperience& e, const std::string& texte) {
     return false;
 }
 
+// The outputs of a sweep or a merge, none of which may be one of its inputs
+// (the tables merged, the worlds); a sweep's own table is the input of
+// --resume. False, having said why, when one is.
+bool sorties_hors_entrees(const OptionsExperience& e) {
+    std::vector<SortieDemandee> sorties, entrees;
+    if (e.sortie) sorties.push_back({"--out", *e.sortie});
+    if (e.trace) sorties.push_back({"--plot", *e.trace});
+    if (e.resume) sorties.push_back({"--summary", *e.resume});
+    if (e.trace_nourriture) sorties.push_back({"--plot-food", *e.trace_nourriture});
+    for (const std::string& f : e.fichiers) entrees.push_back({"the table", f});
+    for (const std::string& m : e.mondes) entrees.push_back({"--world", m});
+    const std::string erreur = sortie_sur_entree(sorties, entrees);
+    if (erreur.empty()) return true;
+    std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+    return false;
+}
+
 int fusionner(const OptionsExperience& e) {
     Table table;
     std::string erreur;
+    if (!sorties_hors_entrees(e)) return 2;
     // Not over the table of a sweep under way.
     VerrouTable verrou;
     if (!verrou.prendre(e.sortie.value_or("-"), erreur)) {
@@ -374,6 +401,7 @@ int executer_experience(const OptionsExperience& e) {
                      COURSES_MAX);
         return 2;
     }
+    if (!sorties_hors_entrees(e)) return 2;
     // Every world read and checked before anything runs; the workers take
     // them from memory, so that a picture changed meanwhile changes no run.
     ReglagesTravail r;

@@ -89,3 +89,13 @@ std::optional<Cle> cle_de(const std::vector<std::string>& champs, const Axes& ax
 Cle cle_de(const Course& c);
 
 }  // namespace fm
+
+namespace fm {
+
+// The most a table read back may hold: lines (a sweep makes at most a
+// million runs; the parts of one put one after another repeat the header)
+// and bytes, so that a wrong file is refused before it fills the memory.
+constexpr std::size_t TABLE_LIGNES_MAX = 4'000'000;
+constexpr std::size_t TABLE_OCTETS_MAX = std::size_t{2} << 30;
+
+}  // namespace fm

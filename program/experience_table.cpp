@@ -145,6 +145,10 @@ bool lire_table(std::istream& flux, const std::string& nom, Table& table, std::s
     for (std::string ligne; ligne_suivante(flux, ligne, trop_longue);) {
         ++numero;
         const std::string lieu = dit + " line " + std::to_string(numero);
+        if (numero > TABLE_LIGNES_MAX) {
+            erreur = lieu + ": more lines than any table of a sweep";
+            return false;
+        }
         if (ligne.empty()) continue;
         ligne += '\n';
         if (table.entete.empty()) {

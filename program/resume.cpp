@@ -88,6 +88,10 @@ std::optional<Table> lire_table(const std::string& texte, std::string& erreur) {
         std::string ligne = texte.substr(debut, fin - debut);
         debut = fin + 1;
         ++numero;
+        if (numero > TABLE_LIGNES_MAX) {
+            erreur = "line " + std::to_string(numero) + ": more lines than any table of a sweep";
+            return std::nullopt;
+        }
         if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
         if (ligne.empty()) continue;
         auto champs = champs_csv(ligne);

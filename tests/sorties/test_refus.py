@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""What the program is given and what it writes, as a hostile user gives it:
+each reader refuses what is not its kind of file in one line naming the file
+and the reason, within bounds of memory and time; no output is an input of
+the same command; a failed output leaves the others written; figures and
+statuses say what is so. Each a case of a table, through the real
+executable.
+
+Usage: test_refus.py [-v] [Group ...]   (FOURMILIERE_EXE names the program)
+"""
+import os
+import struct
+import subprocess
+import sys
+import time
+import unittest
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from test_pertes import BALAYAGE, Dossier, Processus, executer, shell  # noqa: E402
+
+# The 16-colour palette, as the worlds are drawn in it.
+PALETTE = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170), (170, 85, 0),
+           (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85), (85, 255, 255), (255, 85, 85),
+           (255, 85, 255), (255, 255, 85), (255, 255, 255)]
+COURSE = ["--headless", "--ants", "3", "--cycles", "3"]
+
+
+def morceau(type_, donnees):
+    return struct.pack(">I", len(donnees)) + type_ + donnees + struct.pack(">I", zlib.crc32(type_ + donnees))
+
+
+def png(rangees, couleur, profondeur, avant=b"", idat=None):
+    """A 640 x 480 PNG of the rows given (filter bytes included), `avant`
+    chunks before its pixel data, or the pixel data `idat` as given."""
+    entete = struct.pack(">IIBBBBB", 640, 480, profondeur, couleur, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + morceau(b"IHDR", entete) + avant +
+            morceau(b"IDAT", idat if idat is not None else zlib.compress(rangees)) + morceau(b"IEND", b""))
+
+
+def rangees_rgb(pixel, profondeur=8, premier=None):
+    """Rows of RGB pixels all `pixel`, the first pixel `premier` if given."""
+    largeur = profondeur // 8
+    un = b"".join(v.to_bytes(largeur, "big") for v in pixel)
+    rangee = b"\0" + un * 640
+    if premier is not None:
+        rangee0 = b"\0" + b"".join(v.to_bytes(largeur, "big") for v in premier) + un * 639
+        return rangee0 + rangee * 479
+    return rangee * 480
+
+
+def bombe(gigaoctets):
+    """A palette world whose pixel data goes on past its rows, inflating to
+    `gigaoctets` GiB: a few megabytes of file."""
+    c = zlib.compressobj(9)
+    rangees = b"\0" * (481 * 640)
+    tete = c.compress(rangees) + c.flush(zlib.Z_FULL_FLUSH)
+    zeros = b"\0" * (1 << 20)
+    bloc = c.compress(zeros) + c.flush(zlib.Z_FULL_FLUSH)
+    adler = zlib.adler32(rangees)
+    for _ in range(gigaoctets << 10):
+        adler = zlib.adler32(zeros, adler)
+    fin = c.flush()[:-4] + struct.pack(">I", adler)
+    plte = morceau(b"PLTE", b"".join(bytes(p) for p in PALETTE))
+    return png(None, 3, 8, plte, tete + bloc * (gigaoctets << 10) + fin)
+
+
+class Lectures(Dossier):
+    """Every reader refuses folders, devices and unreadable files with the
+    reason, and bounds what it reads."""
+
+    def setUp(self):
+        super().setUp()
+        # A build with the address sanitizer reserves terabytes at start.
+        s, o, e = shell('ulimit -v 2000000; "$F" --version')
+        self.limite = "" if s != 0 and b"Sanitizer" in e else "ulimit -v 2000000; "
+
+    def test_table_des_lectures(self):
+        os.mkdir(self.p("dossier"))
+        with open(self.p("bombe.png"), "wb") as f:
+            f.write(bombe(2))
+        cas = [
+            # (name, shell line, status, in the one line of stderr)
+            ("summary of a folder", '"$F" summary dossier', 1, b"cannot read dossier: it is a folder"),
+            ("merge of a folder", '"$F" experiment --merge dossier', 1, b"cannot read dossier: it is a folder"),
+            ("merge of the process's memory", '"$F" experiment --merge /proc/self/mem', 1,
+             b"cannot read /proc/self/mem: Input/output error"),
+            ("summary of a device", '"$F" summary /dev/zero', 1, b"cannot read /dev/zero: it is a device"),
+            ("summary of endless zeros through a pipe", 'cat /dev/zero | "$F" summary -', 1,
+             b"the standard input line 1: longer than any row"),
+            ("summary of endless lines through a pipe", 'yes a | "$F" summary /dev/stdin', 1,
+             b"more lines than any table"),
+            ("resume of a folder", '"$F" %s --out dossier --resume' % " ".join(BALAYAGE), 1, b"dossier"),
+            ("a replay that is a folder", '"$F" --headless --replay dossier', 2,
+             b"cannot read dossier: it is a folder"),
+            ("a replay that is a device", '"$F" --headless --replay /dev/zero', 2,
+             b"cannot read /dev/zero: it is a device"),
+            ("a world that is a folder", '"$F" %s --world dossier' % " ".join(COURSE), 2,
+             b"cannot read dossier: it is a folder"),
+            ("a world that is a device", '"$F" %s --world /dev/zero' % " ".join(COURSE), 2,
+             b"cannot read /dev/zero: it is a device"),
+            ("a world whose pixel data inflates to gigabytes", '"$F" %s --world bombe.png' % " ".join(COURSE), 2,
+             b"bombe.png: a damaged PNG picture (its pixel data inflates to more than"),
+        ]
+        for nom, ligne, statut, dit in cas:
+            with self.subTest(nom):
+                debut = time.monotonic()
+                s, o, e = shell(self.limite + ligne, delai=60, cwd=self.d)
+                self.assertEqual(s, statut, e[-500:])
+                self.assertIn(dit, e)
+                self.assertEqual(e.count(b"\n"), 1, e[-500:])
+                self.assertLess(time.monotonic() - debut, 10)
+
+
+if __name__ == "__main__":
+    unittest.main()
