@@ -171,12 +171,12 @@ int lister(const Plan& plan, const std::string& instantanes, const std::string& 
 bool creer_dossiers(const std::string& instantanes, const std::string& statistiques) {
     for (const std::string& dossier : {instantanes, statistiques}) {
         if (dossier.empty()) continue;
-        std::error_code ec;
-        std::filesystem::create_directories(dossier, ec);
-        if (!ec && ::access(dossier.c_str(), W_OK | X_OK) != 0) ec.assign(errno, std::generic_category());
-        if (ec) {
-            std::fprintf(stderr, "fourmiliere: cannot write in the folder %s: %s\n",
-                         texte_affichable(dossier).c_str(), ec.message().c_str());
+        // Each name followed as a single run's output follows it.
+        Echec echec;
+        if (creer_dossier(dossier, echec) && ::access(dossier.c_str(), W_OK | X_OK) != 0) echec.err = errno;
+        if (echec.err != 0 || !echec.texte.empty()) {
+            std::fprintf(stderr, "fourmiliere: cannot write in the folder %s: %s\n", texte_affichable(dossier).c_str(),
+                         echec.texte.empty() ? std::strerror(echec.err) : echec.texte.c_str());
             return false;
         }
     }
@@ -278,7 +278,7 @@ struct Balayage {
     const horloge::time_point debut = horloge::now();
     horloge::time_point derniere_ecriture = debut;
     horloge::duration intervalle = std::chrono::seconds(2);
-    std::size_t nouvelles = 0, echecs = 0;
+    std::size_t nouvelles = 0, echecs = 0, pas_faites = 0;
     double secondes_courses = 0;
     bool ecrite = true;  // the file holds every row made
     std::string erreur;
@@ -327,6 +327,10 @@ struct Balayage {
         const auto champs = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
         const std::size_t statut = colonne_fin(table.axes) + 1;
         if (champs && champs->size() > statut && (*champs)[statut] != "0") ++echecs;
+        // An error before the first cycle: the run could not be made at all
+        // (an output refused, say), which no other run of the sweep escapes.
+        if (champs && champs->size() > statut + 1 && (*champs)[statut - 1] == "error" && (*champs)[statut + 1] == "0")
+            ++pas_faites;
         table.poser(a_faire[i], std::move(l));
         ++nouvelles;
         secondes_courses += s;
@@ -368,6 +372,10 @@ int balayer(const OptionsExperience& e, TableBalayage& table, const Plan& plan,
                  r.travailleurs, b.echecs ? (", " + std::to_string(b.echecs) + " failed").c_str() : "",
                  interrompue ? "; interrupted, --resume goes on" : "");
     if (interrompue || signal_balayage) return 128 + signal_balayage;
+    if (b.nouvelles > 0 && b.pas_faites == b.nouvelles) {
+        std::fprintf(stderr, "fourmiliere: no run of the sweep could be made (the message column says why)\n");
+        statut = 1;
+    }
     if (e.trace && !tracer(e, table.entete, table.lignes, b.erreur)) {
         std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
         statut = 1;

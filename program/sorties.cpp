@@ -40,6 +40,13 @@ Rejeu course_terminee(const FinBoucle& fin) {
             r.cycle = cycle_courant + 1;
             r.case_fourmi = static_cast<int>(nombre_polls - polls_faits);
         }
+    } else if (fin.perdue) {
+        r.fin = FinRejeu::perdue;
+        if (!entre_cycles) {
+            r.attente = attente_touche;
+            r.cycle = cycle_courant + 1;
+            r.case_fourmi = case_en_cours;
+        }
     } else if (fin.interruption != 0) {
         r.fin = fin.interruption == 1 ? FinRejeu::script : FinRejeu::signal;
         r.signal = fin.interruption > 128 ? fin.interruption - 128 : 0;

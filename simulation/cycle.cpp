@@ -15,6 +15,7 @@ namespace fm {
 
 char nb = 0;
 std::int64_t cycle_courant = 0;
+bool entre_cycles = false;
 std::int64_t cycles_max = 0;
 ModeleCourse modele_course;
 
@@ -147,7 +148,16 @@ void cycle() {
         cycle();
         ++cycle_courant;
         annoncer_fin_cycle(cycle_courant);
-        affichage->fin_cycle(cycle_courant);
+        {
+            // Set for as long as the display has the end of the cycle, left by any way out of it.
+            struct Entre {
+                Entre() { entre_cycles = true; }
+                ~Entre() { entre_cycles = false; }
+                Entre(const Entre&) = delete;
+                Entre& operator=(const Entre&) = delete;
+            } entre;
+            affichage->fin_cycle(cycle_courant);
+        }
         if (nb == 'F' || nb == 'f') break;
         if (cycles_max > 0 && cycle_courant >= cycles_max) break;
     }
@@ -158,6 +168,7 @@ void arret() { libe_memoire(); }
 void reinitialiser_cycle() {
     nb = 0;
     cycle_courant = 0;
+    entre_cycles = false;
     cycles_max = 0;
     modele_course = {};
 }

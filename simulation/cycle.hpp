@@ -11,6 +11,9 @@ extern char nb;
 // Cycles completed so far, and the cycle after which the run ends even
 // without a stop key (0: none).
 extern std::int64_t cycle_courant;
+// Whether the display has the end of a cycle (its fin_cycle): what ends the
+// run from there ends it once that cycle is over, not at a slot.
+extern bool entre_cycles;
 extern std::int64_t cycles_max;
 // The largest last cycle a run may be given (--cycles, a key script, a
 // replay): far beyond any run, small enough that poll counts cannot overflow.

@@ -18,6 +18,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_pertes import BALAYAGE, Dossier, Processus, executer, shell  # noqa: E402
+from test_sorties import en_tant_que, utilisateur  # noqa: E402
 
 # The 16-colour palette, as the worlds are drawn in it.
 PALETTE = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170), (170, 85, 0),
@@ -110,6 +111,89 @@ class Lectures(Dossier):
                 self.assertIn(dit, e)
                 self.assertEqual(e.count(b"\n"), 1, e[-500:])
                 self.assertLess(time.monotonic() - debut, 10)
+
+
+
+class Sorties(Dossier):
+    """No output is an input of the same command, nor another output; a
+    failed output leaves the others written; a sweep's folders follow the
+    single runs' rules."""
+
+    def table(self):
+        s, o, e = executer(BALAYAGE)
+        self.assertEqual(s, 0, e)
+        with open(self.p("t.csv"), "wb") as f:
+            f.write(o)
+        with open(self.p("t2.csv"), "wb") as f:
+            f.write(o)
+        return o
+
+    def test_une_sortie_n_est_jamais_une_entree(self):
+        attendu = self.table()
+        os.symlink("t.csv", self.p("lien.csv"))
+        cas = [
+            # (name, arguments, the file that must stay as it was, in the message)
+            ("a summary over its table", ["summary", "t.csv", "--out", "t.csv"], "t.csv", b"is the file of"),
+            ("a summary over its table by a link", ["summary", "t.csv", "--out", "lien.csv"], "t.csv",
+             b"is the file of"),
+            ("a merge over one of its tables", ["experiment", "--merge", "t.csv", "t2.csv", "--out", "t2.csv"],
+             "t2.csv", b"is the file of"),
+            ("a merge's summary over one of its tables",
+             ["experiment", "--merge", "t.csv", "--summary", "t.csv"], "t.csv", b"is the file of"),
+            ("a later run's record is another output",
+             ["--record", "s.rep", "--dump", "t-2.csv", "--snapshot", "s-2.rep"], None, b"a later run's record"),
+        ]
+        for nom, args, garde, dit in cas:
+            with self.subTest(nom):
+                s, o, e = executer(args, cwd=self.d, env={"DISPLAY": ""})
+                self.assertEqual(s, 2, e)
+                self.assertIn(dit, e)
+                if garde:
+                    self.assertEqual(self.lire(garde), attendu)
+                self.assertFalse(os.path.exists(self.p("s-2.rep")))
+
+    def test_une_sortie_qui_echoue_laisse_les_autres(self):
+        os.mkfifo(self.p("tube"))
+        s, o, e = executer(["--headless", "--ants", "5", "--seed", "3", "--cycles", "20", "--movie", self.p("tube"),
+                            "--dump", self.p("d.tsv"), "--stats", self.p("s.csv"), "--snapshot", self.p("w.png"),
+                            "--record", self.p("r.rep")], env={"FOURMILIERE_PIPE_TIMEOUT": "1"})
+        self.assertEqual(s, 1, e)
+        self.assertIn(b"no reader", e)
+        for nom in ("d.tsv", "s.csv", "w.png", "r.rep"):
+            with self.subTest(nom):
+                self.assertGreater(os.path.getsize(self.p(nom)), 0)
+        self.assertEqual(self.restes(), [])
+
+    def test_les_dossiers_d_un_balayage(self):
+        os.makedirs(self.p("images/ants5_seed1.png"))
+        os.makedirs(self.p("images/ants5_seed2.png"))
+        s, o, e = executer(["experiment", "--ants", "5", "--seeds", "1-2", "--cycles", "5",
+                            "--snapshots", self.p("images")])
+        # Every run failed: the sweep says so, and each row says why.
+        self.assertEqual(s, 1, e)
+        self.assertIn(b"no run of the sweep could be made", e)
+        lignes = o.decode().splitlines()
+        self.assertEqual(len(lignes), 3)
+        for ligne in lignes[1:]:
+            self.assertIn(",error,1,", ligne)
+            self.assertTrue(ligne.endswith("Is a directory"), ligne)
+
+    def test_le_lien_d_un_autre_dans_un_dossier_collant(self):
+        ident = utilisateur()
+        if ident is None:
+            self.skipTest("needs root, to act as another user")
+        os.chmod(self.d, 0o755)
+        collant = self.p("collant")
+        os.mkdir(collant)
+        os.chmod(collant, 0o1777)
+        os.mkdir(self.p("ailleurs"))
+        subprocess.run(["ln", "-s", self.p("ailleurs"), os.path.join(collant, "lien")],
+                       preexec_fn=en_tant_que(ident), check=True)
+        s, o, e = executer(["experiment", "--ants", "5", "--seeds", "1", "--cycles", "5",
+                            "--snapshots", os.path.join(collant, "lien", "images")])
+        self.assertEqual(s, 1, e)
+        self.assertIn(b"belongs to another user", e)
+        self.assertEqual(os.listdir(self.p("ailleurs")), [])
 
 
 if __name__ == "__main__":
