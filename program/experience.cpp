@@ -25,6 +25,7 @@
 #include "program/experience_trace.hpp"
 #include "program/resume.hpp"
 #include "program/experience_travailleurs.hpp"
+#include "program/gnuplot.hpp"
 #include "program/lecture.hpp"
 #include "program/restes.hpp"
 #include "program/verrou.hpp"
@@ -400,6 +401,12 @@ int verifier_table(const OptionsExperience& e) {
 }  // namespace
 
 int executer_experience(const OptionsExperience& e) {
+    // Before any run: a sweep's pictures would otherwise fail only at its end.
+    if ((e.trace || e.trace_nourriture) && !e.liste && !gnuplot_installe()) {
+        std::fprintf(stderr, "fourmiliere: %s needs gnuplot, which is not installed (Debian package gnuplot-nox)\n",
+                     e.trace ? "--plot" : "--plot-food");
+        return 1;
+    }
     if (e.fusion) return fusionner(e);
     // Counted before anything is made of it.
     const Plan plan{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{}),

@@ -71,6 +71,9 @@ std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes = 
 // The fields of one CSV line (quotes as in RFC 4180, no line end inside a
 // field); nothing when the quotes are broken. A pure function.
 std::optional<std::vector<std::string>> champs_csv(std::string_view ligne);
+// The fields as a row of the table, written as the program writes them
+// (quoted only where a comma or a quote asks), line end included.
+std::string ligne_de_champs(const std::vector<std::string>& champs);
 
 // What orders the rows and tells a run: the parameters of a row, read from
 // its first four fields and those of its axes; nothing when they are not a

@@ -184,7 +184,23 @@ std::optional<std::string> resumer_table(const std::string& texte, std::string& 
     // The settings in the order they first come.
     std::vector<std::vector<std::string>> ordre;
     std::map<std::vector<std::string>, std::vector<const std::vector<std::string>*>> lignes;
+    // A run is its parameters, the seed included: given twice (the same
+    // table twice, parts that overlap) it counts once, and twice with other
+    // figures it is no table of runs, as --merge says.
+    std::map<std::vector<std::string>, const std::vector<std::string>*> courses;
     for (const auto& l : t->lignes) {
+        const std::vector<std::string> course(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(fin));
+        const auto [deja, nouvelle] = courses.emplace(course, &l);
+        if (!nouvelle) {
+            if (*deja->second == l) continue;
+            std::string dite;
+            for (std::size_t c = 0; c < fin; ++c)
+                if (t->colonnes[c] == "ants" || t->colonnes[c] == "seed")
+                    dite += (dite.empty() ? "" : ", ") + t->colonnes[c] + " " + l[c];
+            erreur = "the run of " + (dite.empty() ? std::string("these parameters") : dite) +
+                     " is there twice, with other figures";
+            return std::nullopt;
+        }
         std::vector<std::string> cle;
         for (std::size_t c : reglage) cle.push_back(l[c]);
         auto& groupe = lignes[cle];

@@ -196,5 +196,83 @@ class Sorties(Dossier):
         self.assertEqual(os.listdir(self.p("ailleurs")), [])
 
 
+
+def rejeu(fin):
+    """A replay file of 5 ants, seed 3, ending with `fin`."""
+    texte = "fourmiliere-replay 1\nseed 3\nants 5\n%s\n" % fin
+    return (texte + "check %08x\n" % zlib.crc32(texte.encode())).encode()
+
+
+class Chiffres(Dossier):
+    """Figures and statuses say what is so."""
+
+    def reference(self):
+        s, o, e = executer(BALAYAGE)
+        self.assertEqual(s, 0, e)
+        return o
+
+    def test_table_des_resumes(self):
+        table = self.reference()
+        with open(self.p("t.csv"), "wb") as f:
+            f.write(table)
+        lignes = table.split(b"\n")
+        autre = lignes[:]
+        autre[2] = autre[2].replace(b",cycles,0,300,", b",cycles,0,300,1")
+        with open(self.p("autre.csv"), "wb") as f:
+            f.write(b"\n".join(autre))
+        s, seul, e = executer(["summary", "t.csv"], cwd=self.d)
+        self.assertEqual(s, 0, e)
+        cas = [
+            # (name, arguments, status, standard output, in stderr)
+            ("the same table twice counts each run once", ["summary", "t.csv", "t.csv"], 0, seul, b""),
+            ("the same run with other figures", ["summary", "t.csv", "autre.csv"], 1, b"",
+             b"seed 2 is there twice, with other figures"),
+        ]
+        for nom, args, statut, sortie, dit in cas:
+            with self.subTest(nom):
+                s, o, e = executer(args, cwd=self.d)
+                self.assertEqual(s, statut, e)
+                self.assertEqual(o, sortie)
+                self.assertIn(dit, e)
+
+    def test_resume_refait_ce_qu_il_ne_peut_lire_et_ecrit_comme_le_programme(self):
+        attendu = self.reference()
+        lignes = attendu.split(b"\n")
+        abimes = [
+            ("a seed that is no number", lambda t: t.__setitem__(5, t[5].replace(b"40,2,", b"40,x,", 1))),
+            ("fields in quotes", lambda t: t.__setitem__(2, t[2].replace(b"5,2,300,,", b'5,"2",300,"",', 1))),
+        ]
+        for nom, abimer in abimes:
+            with self.subTest(nom):
+                table = lignes[:]
+                abimer(table)
+                self.assertNotEqual(table, lignes)
+                with open(self.p("t.csv"), "wb") as f:
+                    f.write(b"\n".join(table))
+                s, o, e = executer([*BALAYAGE, "--out", self.p("t.csv"), "--resume"])
+                self.assertEqual(s, 0, e)
+                self.assertEqual(self.lire("t.csv"), attendu)
+
+    def test_table_des_fins_de_rejeu(self):
+        cas = [("signal %d" % n, "end signal %d 3" % n, 2, b"one of 1, 2, 13, 15") for n in (9, 11, 19, 64)]
+        cas.append(("signal 15 once the run was over", "end signal 15 3", 143, b""))
+        for nom, fin, statut, dit in cas:
+            with self.subTest(nom):
+                with open(self.p("r.rep"), "wb") as f:
+                    f.write(rejeu(fin))
+                s, o, e = executer(["--headless", "--replay", self.p("r.rep")])
+                self.assertEqual(s, statut, e)
+                self.assertIn(dit, e)
+
+    def test_un_balayage_sans_gnuplot_est_refuse_avant_ses_courses(self):
+        debut = time.monotonic()
+        s, o, e = executer([*BALAYAGE[:-1], "3000", "--plot", self.p("p.png"), "--out", self.p("t.csv")],
+                           env={"PATH": self.d})
+        self.assertEqual(s, 1, e)
+        self.assertIn(b"gnuplot, which is not installed", e)
+        self.assertFalse(os.path.exists(self.p("t.csv")))
+        self.assertLess(time.monotonic() - debut, 2)
+
+
 if __name__ == "__main__":
     unittest.main()
