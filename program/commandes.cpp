@@ -90,6 +90,9 @@ int executer_resume(int argc, const char* const* argv) {
         if (a == "--out") {
             if (i + 1 >= argc) return refuser("--out needs a file");
             sortie = argv[++i];
+            if (sortie.size() > 2 && sortie.compare(0, 2, "--") == 0)
+                return refuser("--out needs a file name, not " + texte_affichable(sortie) + " (a file of that name is ./" +
+                               texte_affichable(sortie) + ")");
         } else if (a.size() > 1 && a[0] == '-') {
             return refuser("unknown option " + texte_affichable(a));
         } else {

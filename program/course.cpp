@@ -217,6 +217,10 @@ void Deroulement::demarrer() {
     if (suivi_) suivi_->commencer();
     if (chrono_) chrono_->commencer();
     armer_signaux();
+    std::vector<std::string> a_ecrire;
+    for (const SortieDemandee& d : sorties_demandees(o_))
+        if (d.option != "--start-snapshot" && d.option != "--result") a_ecrire.push_back(d.option + " " + texte_affichable(d.chemin));
+    sorties_a_ecrire(a_ecrire);
     if (o_.headless && !o_.graine && c_.rejeu == nullptr) std::fprintf(stderr, "seed %u\n", derniere_graine);
     film_.prendre(nombre_polls);
 }

@@ -274,5 +274,95 @@ class Chiffres(Dossier):
         self.assertLess(time.monotonic() - debut, 2)
 
 
+
+def monde_rgb(profondeur=8, avant=b"", premier=None):
+    """The empty world (all ground, colour 0... 2 where the nest is not
+    needed) as an RGB picture at `profondeur` bits a sample."""
+    un = 257 if profondeur == 16 else 1
+    sol = tuple(v * un for v in PALETTE[2])
+    return png(rangees_rgb(sol, profondeur, premier), 2, profondeur, avant)
+
+
+class Attentes(Dossier):
+    """Readers of pipes give up as writers do; every value and message says
+    what is so."""
+
+    def test_table_des_attentes_et_des_messages(self):
+        os.mkfifo(self.p("tube"))
+        os.mkdir(self.p("dossier"))
+        court = {"FOURMILIERE_PIPE_TIMEOUT": "1"}
+        cas = [
+            # (name, arguments, environment, status, in stderr, not in stderr)
+            ("a world from a pipe with no writer", [*COURSE, "--world", "tube"], court, 2,
+             b"cannot read tube: no writer opened the named pipe within 1 s", b"seed "),
+            ("a replay from a pipe with no writer", ["--headless", "--replay", "tube"], court, 2,
+             b"cannot read tube: no writer opened the named pipe within 1 s", b"seed "),
+            ("a summary of a pipe with no writer", ["summary", "tube"], court, 1, b"no writer", b"seed "),
+            ("a limit of pipes that is no number", [*COURSE, "--dump", "d.tsv"], {"FOURMILIERE_PIPE_TIMEOUT": "abc"},
+             2, b"FOURMILIERE_PIPE_TIMEOUT=abc is not a number of seconds", b"seed "),
+            ("a limit of pipes of 0", [*COURSE, "--dump", "d.tsv"], {"FOURMILIERE_PIPE_TIMEOUT": "0"}, 2,
+             b"FOURMILIERE_PIPE_TIMEOUT=0 is not", b"seed "),
+            ("a limit of gnuplot below 0", [*COURSE, "--dump", "d.tsv"], {"FOURMILIERE_GNUPLOT_TIMEOUT": "-5"}, 2,
+             b"FOURMILIERE_GNUPLOT_TIMEOUT=-5 is not", b"seed "),
+            ("an output whose value is an option", [*COURSE, "--dump", "--stats"], {}, 2,
+             b"--dump needs a file name, not --stats", b"seed "),
+            ("a summary's output whose value is an option", ["summary", "--out", "--help", "t.csv"], {}, 2,
+             b"--out needs a file name, not --help", b"usage"),
+            ("a file of the system that takes no write", [*COURSE, "--dump", "/proc/self/status"], {}, 1,
+             b"cannot write /proc/self/status: Invalid argument", b"No such file"),
+        ]
+        for nom, args, env, statut, dit, pas_dit in cas:
+            with self.subTest(nom):
+                debut = time.monotonic()
+                s, o, e = executer(args, env=env, cwd=self.d, delai=30)
+                self.assertEqual(s, statut, e)
+                self.assertIn(dit, e)
+                self.assertNotIn(pas_dit, e)
+                self.assertLess(time.monotonic() - debut, 10)
+                self.assertFalse(os.path.exists(self.p("--stats")))
+                self.assertFalse(os.path.exists(self.p("d.tsv")))
+
+    def test_un_second_signal_dit_ce_qui_n_est_pas_ecrit(self):
+        os.mkfifo(self.p("tube"))
+        p = Processus(["--headless", "--cycles", "100000000", "--snapshot", self.p("w.png"), "--dump", self.p("tube"),
+                       "--stats", self.p("s.csv")], b"30\n", env={"FOURMILIERE_PIPE_TIMEOUT": "60"}).lancer()
+        self.commencee(p)
+        p.signal(15)
+        for _ in range(500):
+            if os.path.exists(self.p("w.png")):
+                break
+            time.sleep(0.01)
+        time.sleep(0.1)
+        p.signal(15)
+        self.assertEqual(p.attendre(20), 143)
+        self.assertIn(b"not written: --dump %s, --stats %s\n" % (self.p("tube").encode(), self.p("s.csv").encode()),
+                      p.erreurs)
+        self.assertFalse(os.path.exists(self.p("s.csv")))
+        self.assertEqual(self.restes(), [])
+
+    def test_table_des_mondes(self):
+        gamma = morceau(b"gAMA", struct.pack(">I", 100000))
+        cas = [
+            # (name, the picture, status, in stderr)
+            ("8-bit RGB", monde_rgb(), 0, b""),
+            ("16-bit RGB of the palette's values", monde_rgb(16), 0, b""),
+            ("8-bit RGB with a gamma of 1.0", monde_rgb(8, gamma), 0, b""),
+            ("16-bit RGB with a gamma of 1.0", monde_rgb(16, gamma), 0, b""),
+            ("a colour named as stored, with a gamma",
+             monde_rgb(8, gamma, premier=(1, 2, 3)), 2, b"pixel (0, 0) is #010203, not a colour"),
+            ("a 16-bit colour named at its depth",
+             monde_rgb(16, premier=(0xAAAA, 0, 0x0101)), 2, b"pixel (0, 0) is #AAAA00000101, not a colour"),
+            ("a 16-bit colour off by one from the palette's",
+             monde_rgb(16, premier=(0xAAAA, 0, 1)), 2, b"pixel (0, 0) is #AAAA00000001, not a colour"),
+        ]
+        for nom, image, statut, dit in cas:
+            with self.subTest(nom):
+                with open(self.p("m.png"), "wb") as f:
+                    f.write(image)
+                s, o, e = executer([*COURSE, "--world", "m.png", "--dump", "d.tsv"], cwd=self.d)
+                self.assertEqual(s, statut, e)
+                self.assertIn(dit, e)
+
+
 if __name__ == "__main__":
     unittest.main()
