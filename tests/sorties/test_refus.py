@@ -9,6 +9,7 @@ executable.
 Usage: test_refus.py [-v] [Group ...]   (FOURMILIERE_EXE names the program)
 """
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -362,6 +363,86 @@ class Attentes(Dossier):
                 s, o, e = executer([*COURSE, "--world", "m.png", "--dump", "d.tsv"], cwd=self.d)
                 self.assertEqual(s, statut, e)
                 self.assertIn(dit, e)
+
+
+
+# flock refused as some cluster file systems refuse it, for the program
+# started with it in LD_PRELOAD.
+SANS_FLOCK = r"""
+#include <errno.h>
+int flock(int fd, int operation) { (void)fd; (void)operation; errno = ENOLCK; return -1; }
+"""
+
+
+class Grappe(Dossier):
+    """What a sweep meets on a cluster: the cores a task was given, a file
+    system without flock."""
+
+    def sans_flock(self):
+        if not shutil.which("cc"):
+            self.skipTest("no C compiler for the library that refuses flock")
+        s, o, e = shell('"$F" --version')
+        if b"Sanitizer" in e or b"sanitize" in o:
+            self.skipTest("the sanitizers' runtime must come first in LD_PRELOAD")
+        with open(self.p("sans_flock.c"), "w") as f:
+            f.write(SANS_FLOCK)
+        subprocess.run(["cc", "-shared", "-fPIC", "-o", self.p("sans_flock.so"), self.p("sans_flock.c")], check=True)
+        return {"LD_PRELOAD": self.p("sans_flock.so")}
+
+    def test_les_travailleurs_d_une_tache_slurm(self):
+        cas = [("a task given 2 cores", {"SLURM_CPUS_PER_TASK": "2"}, b" 2 workers)" if os.cpu_count() >= 2 else b""),
+               ("a value that is no number is left alone", {"SLURM_CPUS_PER_TASK": "x"}, b" workers)")]
+        for nom, env, dit in cas:
+            with self.subTest(nom):
+                s, o, e = executer(BALAYAGE, env=env)
+                self.assertEqual(s, 0, e)
+                self.assertIn(dit, e)
+
+    def test_un_verrou_sans_flock(self):
+        env = self.sans_flock()
+        s, attendu, e = executer(BALAYAGE)
+        self.assertEqual(s, 0, e)
+        table = self.p("t.csv")
+        verrou = self.p(".t.csv.lock-excl")
+        hote = os.uname().nodename
+        cas = [
+            # (name, the lock there before, status, in stderr)
+            ("no lock", None, 0, b""),
+            ("a lock of this host whose sweep is gone", "%s 999999999\n" % hote, 0, b""),
+            ("a lock of another host", "ailleurs 1234\n", 1,
+             b"another sweep (process 1234 on ailleurs) is writing the table"),
+        ]
+        for nom, avant, statut, dit in cas:
+            with self.subTest(nom):
+                for f in (table, verrou):
+                    if os.path.exists(f):
+                        os.remove(f)
+                if avant is not None:
+                    with open(verrou, "w") as f:
+                        f.write(avant)
+                s, o, e = executer([*BALAYAGE, "--out", table], env=env)
+                self.assertEqual(s, statut, e)
+                self.assertIn(dit, e)
+                if statut == 0:
+                    self.assertEqual(self.lire("t.csv"), attendu)
+                    self.assertEqual(sorted(os.listdir(self.d)), ["sans_flock.c", "sans_flock.so", "t.csv"])
+                else:
+                    self.assertIn(b"remove .t.csv.lock-excl", e)
+                    self.assertFalse(os.path.exists(table))
+        # Two sweeps at once: the second is refused while the first goes on.
+        os.remove(verrou)
+        long = ["experiment", "--ants", "999", "--seeds", "1-4", "--cycles", "20000", "--jobs", "2",
+                "--out", table]
+        premier = Processus(long, env=env).lancer()
+        for _ in range(500):
+            if os.path.exists(verrou):
+                break
+            time.sleep(0.01)
+        s, o, e = executer(long, env=env)
+        self.assertEqual(s, 1, e)
+        self.assertIn(b"another sweep (process %d on %s)" % (premier.p.pid, hote.encode()), e)
+        self.assertEqual(premier.attendre(120), 0)
+        self.assertFalse(os.path.exists(verrou))
 
 
 if __name__ == "__main__":
