@@ -211,9 +211,9 @@ std::optional<std::string> resumer_table(const std::string& texte, std::string& 
     for (std::size_t c : reglage) sortie += champ(t->colonnes[c]) + ',';
     sortie += "runs,failed";
     for (std::size_t c : figures) {
-        sortie += ',' + t->colonnes[c] + "_n";
-        if (temps(c)) sortie += ',' + t->colonnes[c] + "_never";
-        for (const char* s : STATISTIQUES) sortie += ',' + t->colonnes[c] + '_' + s;
+        sortie += ',' + champ(t->colonnes[c] + "_n");
+        if (temps(c)) sortie += ',' + champ(t->colonnes[c] + "_never");
+        for (const char* s : STATISTIQUES) sortie += ',' + champ(t->colonnes[c] + '_' + s);
     }
     sortie += '\n';
     for (const auto& cle : ordre) {
