@@ -117,7 +117,7 @@ int executer_resume(int argc, const char* const* argv) {
         }
         const std::optional<std::string> seul = resumer_table(texte, erreur);
         if (!seul) {
-            std::fprintf(stderr, "fourmiliere summary: %s: %s\n", texte_affichable(f).c_str(), erreur.c_str());
+            std::fprintf(stderr, "fourmiliere summary: %s: %s\n", nom_entree(f, true).c_str(), erreur.c_str());
             return 1;
         }
         if (!tout.empty() && tout.back() != '\n') tout += '\n';

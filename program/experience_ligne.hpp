@@ -99,6 +99,7 @@ namespace fm {
 // million runs; the parts of one put one after another repeat the header)
 // and bytes, so that a wrong file is refused before it fills the memory.
 constexpr std::size_t TABLE_LIGNES_MAX = 4'000'000;
+constexpr std::size_t TABLE_CHAMPS_MAX = 100'000;  // a line's fields: far more than a table's columns
 constexpr std::size_t TABLE_OCTETS_MAX = std::size_t{2} << 30;
 
 }  // namespace fm

@@ -150,6 +150,10 @@ bool lire_table(std::istream& flux, const std::string& nom, Table& table, std::s
             return false;
         }
         if (ligne.empty()) continue;
+        if (static_cast<std::size_t>(std::count(ligne.begin(), ligne.end(), ',')) >= TABLE_CHAMPS_MAX) {
+            erreur = lieu + ": more fields than any table has";
+            return false;
+        }
         ligne += '\n';
         if (table.entete.empty()) {
             const auto noms = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));

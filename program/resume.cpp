@@ -94,6 +94,10 @@ std::optional<Table> lire_table(const std::string& texte, std::string& erreur) {
         }
         if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
         if (ligne.empty()) continue;
+        if (static_cast<std::size_t>(std::count(ligne.begin(), ligne.end(), ',')) >= TABLE_CHAMPS_MAX) {
+            erreur = "line " + std::to_string(numero) + ": more fields than any table has";
+            return std::nullopt;
+        }
         auto champs = champs_csv(ligne);
         if (!champs) {
             erreur = "line " + std::to_string(numero) + ": broken quotes";
