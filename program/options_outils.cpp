@@ -103,7 +103,11 @@ CLI::Option* option_jusqua(CLI::App& app, std::optional<Jusqua>& cible, const st
 CLI::Option* option_dossier(CLI::App& app, const std::string& nom, std::optional<std::string>& cible,
                             const std::string& aide) {
     const CLI::Validator dossier(
-        [nom](std::string& texte) { return texte.empty() ? nom + " needs a folder name" : std::string(); },
+        [nom](std::string& texte) {
+            if (texte.size() > 2 && texte.compare(0, 2, "--") == 0)
+                return nom + " needs a folder name, not " + texte + " (a folder of that name is ./" + texte + ")";
+            return texte.empty() ? nom + " needs a folder name" : std::string();
+        },
         "", "dossier");
     return app.add_option(nom, cible, aide)->type_name("DIR")->check(dossier);
 }

@@ -313,6 +313,9 @@ class Attentes(Dossier):
              b"FOURMILIERE_GNUPLOT_TIMEOUT=-5 is not", b"seed "),
             ("an output whose value is an option", [*COURSE, "--dump", "--stats"], {}, 2,
              b"--dump needs a file name, not --stats", b"seed "),
+            ("a sweep's folder whose value is an option",
+             ["experiment", "--ants", "5", "--seeds", "1", "--cycles", "5", "--snapshots", "--out"], {}, 2,
+             b"--snapshots needs a folder name, not --out", b"runs in the table"),
             ("a summary's output whose value is an option", ["summary", "--out", "--help", "t.csv"], {}, 2,
              b"--out needs a file name, not --help", b"usage"),
             ("a file of the system that takes no write", [*COURSE, "--dump", "/proc/self/status"], {}, 1,
@@ -327,6 +330,7 @@ class Attentes(Dossier):
                 self.assertNotIn(pas_dit, e)
                 self.assertLess(time.monotonic() - debut, 10)
                 self.assertFalse(os.path.exists(self.p("--stats")))
+                self.assertFalse(os.path.exists(self.p("--out")))
                 self.assertFalse(os.path.exists(self.p("d.tsv")))
 
     def test_un_second_signal_dit_ce_qui_n_est_pas_ecrit(self):
