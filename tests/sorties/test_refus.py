@@ -391,13 +391,15 @@ class Grappe(Dossier):
     def sans_flock(self):
         if not shutil.which("cc"):
             self.skipTest("no C compiler for the library that refuses flock")
-        s, o, e = shell('"$F" --version')
-        if b"Sanitizer" in e or b"sanitize" in o:
-            self.skipTest("the sanitizers' runtime must come first in LD_PRELOAD")
         with open(self.p("sans_flock.c"), "w") as f:
             f.write(SANS_FLOCK)
         subprocess.run(["cc", "-shared", "-fPIC", "-o", self.p("sans_flock.so"), self.p("sans_flock.c")], check=True)
-        return {"LD_PRELOAD": self.p("sans_flock.so")}
+        env = {"LD_PRELOAD": self.p("sans_flock.so")}
+        s, o, e = executer(["--version"], env=env)
+        if s != 0 and b"runtime does not come first" in e:
+            self.skipTest("the sanitizers' runtime must come first in LD_PRELOAD")
+        self.assertEqual(s, 0, e)
+        return env
 
     def test_les_travailleurs_d_une_tache_slurm(self):
         cas = [("a task given 2 cores", {"SLURM_CPUS_PER_TASK": "2"}, b" 2 workers)" if os.cpu_count() >= 2 else b""),
