@@ -24,6 +24,7 @@ from ecran_x import EcranX  # noqa: E402
 FACONS = [
     ("status line off (F4)", ["F4"]),
     ("status line on (the default)", []),
+    ("the model panel (F10)", ["F10"]),
     ("lines to the destinations (Ctrl+D)", ["ctrl+d"]),
     ("heat map (Ctrl+H)", ["ctrl+h"]),
     ("tracks (Ctrl+T)", ["ctrl+t"]),

@@ -328,6 +328,21 @@ void PanneauModele::nouvelle_course() {
     saisie_.reset();
 }
 
+std::vector<int> PanneauModele::cle() const {
+    std::vector<int> k{selection_, pinceau_, taille_, glisse_, fourmis_course_, static_cast<int>(graine_course_),
+                       fourmis_ ? *fourmis_ : -1, graine_ ? static_cast<int>(*graine_) : -1, en_course_ ? 1 : 0};
+    if (saisie_) {
+        k.push_back(-2);
+        for (const char c : *saisie_) k.push_back(c);
+    }
+    for (int i = 0; i < nombre_lignes() - 3; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        k.push_back(valeur_montree(i));
+        k.push_back((u < prochains_.size() && prochains_[u] ? 1 : 0) + (u < demandes_.size() && demandes_[u] ? 2 : 0));
+    }
+    return k;
+}
+
 void PanneauModele::dessiner(std::uint8_t* image, int pas, int x0) const {
     for (int y = 0; y < HAUTEUR; ++y) {
         trait(image, pas, x0, y, LARGEUR_PANNEAU, NOIR);

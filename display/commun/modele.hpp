@@ -96,6 +96,9 @@ public:
         for (auto& d : demandes_) d.reset();
     }
 
+    // What the drawing shows, as numbers: the same key, the same picture.
+    std::vector<int> cle() const;
+
     // Draws it into `image` (rows `pas` codes apart) from column x0.
     void dessiner(std::uint8_t* image, int pas, int x0) const;
 

@@ -47,9 +47,14 @@ const std::uint8_t* Vue::composer_panneau(int vitesse) {
     if (!panneau_) return nullptr;
     image_panneau_.resize(static_cast<std::size_t>(LARGEUR_PANNEAU) * HAUTEUR);
     if (modele_ != nullptr) {
-        modele_->dessiner(image_panneau_.data(), LARGEUR_PANNEAU, 0);
+        std::vector<int> cle = modele_->cle();
+        if (cle != cle_modele_) {
+            modele_->dessiner(image_panneau_.data(), LARGEUR_PANNEAU, 0);
+            cle_modele_ = std::move(cle);
+        }
         return image_panneau_.data();
     }
+    cle_modele_.clear();
     const SerieFigures serie = serie_course();
     if (serie.nombre < rangs_lus_) {
         rangs_lus_ = 0;

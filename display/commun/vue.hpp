@@ -65,6 +65,7 @@ private:
     static int faits_nombre();
     bool panneau_;
     const PanneauModele* modele_ = nullptr;
+    std::vector<int> cle_modele_;  // what the model's picture shows: drawn again only when it changes
     bool couleurs_etat_ = false;
     bool destinations_ = false, chaleur_ = false, traces_ = false;
     Passages passages_;
