@@ -37,6 +37,7 @@ inline constexpr AideTouche TOUCHES_FENETRE[] = {
     {"Ctrl+D Ctrl+H", "lines to the destinations / where ants walked"},
     {"Ctrl+T", "fading tracks of the ants"},
     {"Ctrl+S Ctrl+R", "the world as a PNG / the run so far as a replay"},
+    {"Ctrl+Shift+S", "what the window shows as a PNG (panel, overlays)"},
     {"Ctrl+M", "a movie, started or ended (in the current folder)"},
     {"F11 Alt+Enter", "fullscreen / window"},
     {"F12", "new run, asked first: n new seed, s same seed"},

@@ -154,6 +154,10 @@ struct ServicesCourse {
     bool (*capturer)(Prise quoi, std::string& message) = nullptr;
     // Whether a movie of the window's own is being made.
     bool (*film_en_cours)() = nullptr;
+    // Writes what the display shows, `largeur` x `hauteur` colour codes row
+    // by row (the world with what is drawn over it, the panel, the status
+    // line), as a PNG the same way and beside the world's own capture.
+    bool (*capturer_vue)(const std::uint8_t* codes, int largeur, int hauteur, std::string& message) = nullptr;
 };
 // services_course is declared with the platform's state (plateforme.hpp).
 

@@ -27,6 +27,10 @@ bool prendre_en_cours(Prise quoi, std::string& message) {
 
 bool film_en_cours() { return prises_en_cours != nullptr && prises_en_cours->film_en_cours(); }
 
+bool vue_en_cours(const std::uint8_t* codes, int largeur, int hauteur, std::string& message) {
+    return prises_en_cours != nullptr && prises_en_cours->prendre_vue(codes, largeur, hauteur, message);
+}
+
 // Where the files go, for the status line.
 std::string dossier() {
     std::error_code ec;
@@ -41,6 +45,7 @@ Prises::~Prises() {
         prises_en_cours = nullptr;
         services_course.capturer = nullptr;
         services_course.film_en_cours = nullptr;
+        services_course.capturer_vue = nullptr;
     }
     film_.abandonner();
 }
@@ -52,6 +57,16 @@ void Prises::brancher(int zoom, int images_tous) {
     prises_en_cours = this;
     services_course.capturer = prendre_en_cours;
     services_course.film_en_cours = fm::film_en_cours;
+    services_course.capturer_vue = vue_en_cours;
+}
+
+bool Prises::prendre_vue(const std::uint8_t* codes, int largeur, int hauteur, std::string& message) {
+    const std::string n = nom_prise(faits_course(), "-view.png");
+    std::string erreur;
+    const bool ok = ecrire_sur(
+        n, [=](std::FILE* f) { return ecrire_png_codes(f, codes, largeur, hauteur); }, erreur);
+    message = ok ? "wrote " + n + " in " + dossier() : erreur;
+    return ok;
 }
 
 std::string nom_prise(const FaitsCourse& faits, const char* extension) {

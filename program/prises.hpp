@@ -32,6 +32,8 @@ public:
     void course_finie() { finie_ = true; }
     // Writes `quoi`; `message` says what was written where, or why not.
     bool prendre(Prise quoi, std::string& message);
+    // Writes what the window shows, `largeur` x `hauteur` codes, beside.
+    bool prendre_vue(const std::uint8_t* codes, int largeur, int hauteur, std::string& message);
     // The movie under way, if any, finished and put in place; said on
     // standard error (`pourquoi`: what ended it).
     void finir_film(const char* pourquoi);

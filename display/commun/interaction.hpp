@@ -79,6 +79,7 @@ enum Commande : int {
     COMMANDE_MODELE_PLUS = -41,  // Right while it has them: a step up
     COMMANDE_MODELE_DEFAUTS = -42,  // every value of the model back to its default
     COMMANDE_LACHER_RETENUES = -43,  // Delete: the keys typed during the pause dropped, unread
+    COMMANDE_IMAGE_VUE = -44,    // the window's Ctrl+Shift+S: what it shows as a picture
 };
 // The pace at step i of the ladder (ECHELONS_VITESSE, then unpaced): the
 // page's slider.

@@ -120,6 +120,7 @@ private:
     void taper_cycle(int code);
     bool barre(int x, int y, bool appui);
     void capturer(Prise quoi);
+    void capturer_vue();
     std::int64_t horizon() const;
 
     // The run (course.cpp).

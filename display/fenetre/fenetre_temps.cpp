@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "display/commun/agencement.hpp"
 #include "display/commun/ligne_etat.hpp"
+#include "display/commun/panneau.hpp"
 #include "display/fenetre/fenetre_sdl.hpp"
 #include "platform/plateforme.hpp"
 
@@ -256,6 +258,34 @@ bool Fenetre::barre(int x, int y, bool appui) {
     if (std::none_of(recues_.begin(), recues_.end(), [](const Touche& t) { return t.code == COMMANDE_BARRE; }))
         recues_.push_back({COMMANDE_BARRE, false});
     return true;
+}
+
+// What the window shows, at scale 1: the world with what is drawn over it,
+// the status line in its strip, the panel beside when it is shown.
+void Fenetre::capturer_vue() {
+    if (mode_video != MODE_GRAPHIQUE || phase_ == Phase::saisie) return;
+    if (services_course.capturer_vue == nullptr) {
+        dire("nothing can be written from here");
+        return;
+    }
+    const std::uint8_t* monde = vue_.composer_monde();
+    const std::uint8_t* bande = composer_bande();
+    const std::uint8_t* panneau = vue_.composer_panneau(cadence_.vitesse());
+    const int largeur = LARGEUR + (panneau != nullptr ? LARGEUR_PANNEAU : 0);
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(largeur) * HAUTEUR);
+    for (int y = 0; y < HAUTEUR; ++y) {
+        std::uint8_t* ligne = image.data() + static_cast<std::ptrdiff_t>(y) * largeur;
+        const std::uint8_t* source = bande != nullptr && y >= Y_BANDE ? bande + static_cast<std::ptrdiff_t>(y - Y_BANDE) * LARGEUR
+                                     : monde != nullptr ? monde + static_cast<std::ptrdiff_t>(y) * LARGEUR
+                                                        : raster[y];
+        std::copy(source, source + LARGEUR, ligne);
+        if (panneau != nullptr)
+            std::copy(panneau + static_cast<std::ptrdiff_t>(y) * LARGEUR_PANNEAU,
+                      panneau + static_cast<std::ptrdiff_t>(y + 1) * LARGEUR_PANNEAU, ligne + LARGEUR);
+    }
+    std::string message;
+    services_course.capturer_vue(image.data(), largeur, HAUTEUR, message);
+    dire(message);
 }
 
 void Fenetre::capturer(Prise quoi) {

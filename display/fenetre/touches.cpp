@@ -53,7 +53,7 @@ int code_de(const SDL_Keysym& k, bool clavier_modele) {
     case SDLK_d: return controle ? COMMANDE_DESTINATIONS : 0;
     case SDLK_h: return controle ? COMMANDE_CHALEUR : 0;
     case SDLK_t: return controle ? COMMANDE_TRACES : 0;
-    case SDLK_s: return controle ? COMMANDE_IMAGE : 0;
+    case SDLK_s: return controle ? ((k.mod & KMOD_SHIFT) != 0 ? COMMANDE_IMAGE_VUE : COMMANDE_IMAGE) : 0;
     case SDLK_r: return controle ? COMMANDE_REJEU : 0;
     case SDLK_m: return controle ? COMMANDE_FILM : 0;
     default: return 0;
@@ -147,6 +147,7 @@ void Fenetre::commande_propre(int code) {
     case COMMANDE_PAUSE:
         if (phase_ == Phase::course) basculer_pause();
         break;
+    case COMMANDE_IMAGE_VUE: capturer_vue(); break;
     default:
         break;
     }

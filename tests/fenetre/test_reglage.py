@@ -29,9 +29,15 @@ class Reglage(Fenetre):
         return lire_panneau(self.image())
 
     def test_paused_at_the_start_the_panel_steers_and_the_record_replays_headless(self):
-        self.lancer("--ants", "25", "--seed", "7", "--scale", "1", "--panel", "--paused", "--speed", "0",
-                    "--cycles", "80", "--record", self.chemin("s.rep"), "--dump", self.chemin("s.tsv"),
-                    "--start-snapshot", self.chemin("depart.png"))
+        # In a folder of its own: the captures go to the current folder.
+        cwd = os.getcwd()
+        os.chdir(self.dossier)
+        try:
+            self.lancer("--ants", "25", "--seed", "7", "--scale", "1", "--panel", "--paused", "--speed", "0",
+                        "--cycles", "80", "--record", self.chemin("s.rep"), "--dump", self.chemin("s.tsv"),
+                        "--start-snapshot", self.chemin("depart.png"))
+        finally:
+            os.chdir(cwd)
         # The number was typed for the user; the run holds before its first cycle.
         self.attendre_titre(r"25 ants - seed 7 - cycle 0 .*paused")
         attendre(lambda: os.path.exists(self.chemin("depart.png")), "the start snapshot")
@@ -69,6 +75,14 @@ class Reglage(Fenetre):
         # Go: the run ends at its last cycle, its record replays headless the same.
         self.x.touches("F5")
         self.attendre_titre(r" - ended: ")
+        # What the window shows, as a picture beside the world's: without the
+        # status line and the end's box (F4), the window pixel for pixel.
+        self.x.touches("F4")
+        attendre(lambda: not ligne_etat(self.image()).startswith("ended"), "the status line hidden")
+        self.x.touches("ctrl+shift+s")
+        vue = self.chemin("fourmiliere-s7-a25-c80-view.png")
+        attendre(lambda: os.path.exists(vue), "the view captured")
+        self.assertEqual(lire_png(vue), self.image())
         self.x.touches("q")
         self.verifier_statut(0)
         r = subprocess.run([EXE, "--headless", "--replay", self.chemin("s.rep"), "--dump", "-"],
