@@ -16,9 +16,9 @@ target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display)
 fourmiliere_couche(fourmiliere_program program
   ${FOURMILIERE_SOURCES_PROGRAMME}
   program/web/png_web.cpp
+  program/web/entree_node.cpp
   program/web/monde_web.cpp
   program/web/film_web.cpp
-  program/web/monde_web.cpp
   program/web/experience_web.cpp)
 target_link_libraries(fourmiliere_program PUBLIC fourmiliere_simulation fourmiliere_display fourmiliere_fenetre)
 # libpng's place is taken by the writer of program/web; giflib has none (no
