@@ -278,6 +278,13 @@ void Page::fin_course() {
     }
 }
 
+// A replay's last picture is the state it stops at, whichever frame was
+// last shown.
+void Page::arret_rejeu() {
+    presenter();
+    etat(true);
+}
+
 void Page::apres_course(int statut) {
     // The tables are gone: the picture is held as it was last shown.
     phase_ = Phase::fin;

@@ -87,6 +87,7 @@ public:
     void fin_saisie() override;
     void fin_cycle(std::int64_t cycle) override;
     void fin_course() override;
+    void arret_rejeu() override;
 
 private:
     // Events (page_evenements.cpp).
