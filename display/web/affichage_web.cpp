@@ -44,6 +44,7 @@ Page::Page(const ReglagesPage& r)
       panneau_(LARGEUR_PANNEAU * HAUTEUR), panneau_montre_(LARGEUR_PANNEAU * HAUTEUR, 0xFF),
       rgba_((LARGEUR + LARGEUR_PANNEAU) * HAUTEUR) {
     for (int i = 0; i < 16; ++i) couleurs_[i] = rgba(i);
+    js::a_propos(texte_legende(reglages_.parametres));
 }
 
 void Page::commencer(const CoursePage& course) {
@@ -186,6 +187,7 @@ void Page::attendre_cycle(Instant due) {
 }
 
 void Page::fin_cycle(std::int64_t cycle) {
+    vue_.fin_cycle();
     if (cadence_.horloge_a_lire()) {
         const Instant t = Horloge::now();
         if (const std::optional<Instant> due = cadence_.fin_cycle(cycle, t)) attendre_cycle(*due);

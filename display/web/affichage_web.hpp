@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/commun/clavier.hpp"
+#include "display/commun/legende.hpp"
 #include "display/sans_affichage.hpp"
 #include "platform/affichage.hpp"
 
@@ -39,6 +40,8 @@ struct ReglagesPage {
     std::function<std::optional<FichierPage>(Telechargement, std::string& erreur)> telecharger;
     // Whether a replay file's text can be replayed; `erreur` says why not.
     std::function<bool(const std::string& texte, std::string& erreur)> verifier_rejeu;
+    // The parameters of the colony's rules, for the page's part about the colony.
+    std::vector<ParametreLegende> parametres;
 };
 
 // One run on the page.

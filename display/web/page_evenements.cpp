@@ -167,6 +167,10 @@ void Page::commande(int code) {
     switch (code) {
     case COMMANDE_PANNEAU: vue_.basculer_panneau(); break;
     case COMMANDE_COULEURS: vue_.basculer_couleurs(); break;
+    case COMMANDE_DESTINATIONS: vue_.basculer_destinations(); break;
+    case COMMANDE_CHALEUR: vue_.basculer_chaleur(); break;
+    case COMMANDE_TRACES: vue_.basculer_traces(); break;
+    case COMMANDE_AIDE: aide_ = !aide_; break;
     case COMMANDE_NOUVELLE: quitter({});
     case COMMANDE_MEME_GRAINE:
         // The seed of a run that has begun.
@@ -205,6 +209,11 @@ void Page::commande_course(int code) {
         break;
     case COMMANDE_SORTIE_PAS:
         if (f.pas_a_pas) sortir_du_pas();
+        break;
+    case COMMANDE_ALLER:
+        // Go: out of step mode, or on from a pause; running, nothing.
+        if (f.pas_a_pas && !rejeu_) sortir_du_pas();
+        else if (pause_) basculer_pause();
         break;
     case COMMANDE_PAS_FOURMI:
     case COMMANDE_PAS_CYCLE:

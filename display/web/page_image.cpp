@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "display/commun/aide.hpp"
 #include "display/commun/disposition.hpp"
 #include "display/commun/marque.hpp"
 #include "display/commun/police.hpp"
@@ -22,6 +23,8 @@ namespace {
 // While the loop runs, the panel's canvas is sent at most this often: its
 // figures are read as the cycle number, not watched move.
 constexpr auto PERIODE_PANNEAU = std::chrono::milliseconds(100);
+// Its figures in words change at most twice a second: they are announced.
+constexpr auto PERIODE_CHIFFRES = std::chrono::milliseconds(500);
 
 }  // namespace
 
@@ -42,6 +45,18 @@ void Page::presenter(bool en_course) {
         panneau_envoye_ = t;
     }
     sous_titres();
+    chiffres();
+}
+
+// The panel's figures as text, when they changed, at most every PERIODE_CHIFFRES.
+void Page::chiffres() {
+    const Instant t = Horloge::now();
+    if (t - chiffres_envoyes_ < PERIODE_CHIFFRES) return;
+    std::string s = vue_.panneau() && mode_video == MODE_GRAPHIQUE ? vue_.texte_panneau() : std::string();
+    if (s == chiffres_montres_) return;
+    chiffres_montres_ = std::move(s);
+    chiffres_envoyes_ = t;
+    js::chiffres(chiffres_montres_);
 }
 
 // The raster, with what the Vue draws over its copy and the panel; the mark
@@ -59,6 +74,27 @@ void Page::composer_monde() {
         const FaitsCourse f = faits_course();
         dessiner_marque(monde_.data(), LARGEUR, f.x_case, f.y_case);
     }
+    if (aide_) dessiner_aide();
+}
+
+// The help of the window (F1) over the middle of the world, in the text
+// screen's glyphs.
+void Page::dessiner_aide() {
+    const FaitsCourse f = faits_course();
+    const Cellules cellules = cellules_aide(f.parametres, f.monde);
+    const int lignes = static_cast<int>(cellules.size());
+    const int colonnes = lignes > 0 ? static_cast<int>(cellules[0].size()) : 0;
+    const int x0 = std::max(0, (LARGEUR - colonnes * 8) / 2), y0 = std::max(0, (HAUTEUR - lignes * 16) / 2);
+    for (int l = 0; l < lignes; ++l)
+        for (int c = 0; c < colonnes; ++c) {
+            const Cellule& cellule = cellules[static_cast<std::size_t>(l)][static_cast<std::size_t>(c)];
+            if (x0 + c * 8 + 8 > LARGEUR || y0 + l * 16 + 16 > HAUTEUR) continue;
+            for (int r = 0; r < 16; ++r) {
+                const unsigned bits = rangee_cellule(cellule.car, r, false);
+                std::uint8_t* p = &monde_[static_cast<std::size_t>(y0 + l * 16 + r) * LARGEUR + x0 + c * 8];
+                for (int b = 0; b < 8; ++b) p[b] = (bits & (0x80u >> b)) != 0 ? cellule.couleur & 15 : cellule.fond & 15;
+            }
+        }
 }
 
 // The text screen, 640 x 400, in the world's place (the same canvas for both
@@ -142,6 +178,19 @@ void Page::etat(bool tout_de_suite) {
     std::string resume = titre_fenetre(calme).sans_cycle;
     if (phase_ == Phase::fin) resume += ": n new run, s same seed";
     if (suivi_titre_.a_ecrire(t, tout_de_suite, Horloge::now())) js::etat(t.complet, resume);
+    // The model beside the controls.
+    std::string modele;
+    for (std::string_view p = f.parametres; !p.empty();) {
+        const std::size_t blanc = std::min(p.find(' '), p.size());
+        modele += (modele.empty() ? "" : ", ") + std::string(p.substr(0, blanc));
+        p.remove_prefix(std::min(blanc + 1, p.size()));
+    }
+    modele = modele.empty() ? "The colony's own: every parameter at its default." : "This run: " + modele + ", every other parameter at its default.";
+    if (!f.monde.empty()) modele += " World: " + std::string(f.monde) + ".";
+    if (modele != modele_montre_) {
+        modele_montre_ = modele;
+        js::modele(modele);
+    }
     // The pace beside its slider, as the status says it.
     std::string allure = cadence_.vitesse() > 0 ? std::to_string(cadence_.vitesse()) + " cycles/s" : "unpaced";
     if (faits.atteinte) {
@@ -170,6 +219,10 @@ void Page::controles() {
     if (vue_.couleurs_etat()) d |= PAGE_COULEURS;
     if (tables_ || phase_ == Phase::fin) d |= PAGE_SORTIES;
     if (confirmation_) d |= PAGE_QUESTION;
+    if (vue_.destinations()) d |= PAGE_DESTINATIONS;
+    if (vue_.chaleur()) d |= PAGE_CHALEUR;
+    if (vue_.traces()) d |= PAGE_TRACES;
+    if (aide_) d |= PAGE_AIDE;
     // The pace's step on the slider: the ladder's, the next one up for a
     // pace between two, unpaced last.
     const int v = cadence_.vitesse();

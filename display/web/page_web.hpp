@@ -45,6 +45,11 @@ enum CommandePage : int {
     COMMANDE_OUVRIR = -14,       // a replay file opened on the page
     COMMANDE_QUESTION = -15,     // F12: a new run, asked first (n, s)
     COMMANDE_SORTIE_PAS = -16,   // F6: leaves step mode, as two keys together
+    COMMANDE_ALLER = -17,        // go: on from a pause, or out of step mode (F6)
+    COMMANDE_DESTINATIONS = -18,  // Ctrl+D: the lines to the destinations
+    COMMANDE_CHALEUR = -19,      // Ctrl+H: the heat map
+    COMMANDE_TRACES = -20,       // Ctrl+T: the tracks
+    COMMANDE_AIDE = -21,         // F1: the help over the world
 };
 // The pace slider at step i of the ladder (ECHELONS_VITESSE, then unpaced).
 constexpr int COMMANDE_VITESSE = -100;
@@ -63,6 +68,10 @@ enum DrapeauPage : int {
     PAGE_SORTIES = 64,        // the outputs can be downloaded
     PAGE_FIN = 128,           // ended: new run and same seed
     PAGE_QUESTION = 256,      // a new run asked for, to be answered n or s
+    PAGE_DESTINATIONS = 512,  // the overlays shown
+    PAGE_CHALEUR = 1024,
+    PAGE_TRACES = 2048,
+    PAGE_AIDE = 4096,         // the help over the world
 };
 
 struct Touche {
@@ -125,6 +134,8 @@ private:
     void lien();
     void controles();
     void sous_titres();
+    void chiffres();
+    void dessiner_aide();
 
     ReglagesPage reglages_;
     CoursePage course_;
@@ -171,6 +182,10 @@ private:
     int controles_montres_ = -1, indice_montre_ = -1;
     std::string allure_montree_;
     std::string sous_titres_montres_;
+    std::string modele_montre_;
+    std::string chiffres_montres_;
+    Instant chiffres_envoyes_{};
+    bool aide_ = false;
 };
 
 }  // namespace fm

@@ -40,6 +40,10 @@ EM_JS(void, js_telecharger, (const char* nom, const char* type, const char* octe
 
 EM_JS(void, js_phase, (const char* phase, int statut), { Module.fourmiliere.changerPhase(UTF8ToString(phase), statut); });
 
+EM_JS(void, js_a_propos, (const char* texte), { Module.fourmiliere.aPropos(UTF8ToString(texte)); });
+EM_JS(void, js_modele, (const char* texte), { Module.fourmiliere.modele(UTF8ToString(texte)); });
+EM_JS(void, js_chiffres, (const char* texte), { Module.fourmiliere.chiffres(UTF8ToString(texte)); });
+
 EM_JS(void, js_adresse_refusee, (const char* erreur), {
     Module.fourmiliere.adresseRefusee(UTF8ToString(erreur));
 });
@@ -77,6 +81,9 @@ void telecharger(const std::string& nom, const std::string& type, const std::str
 
 void phase(const char* phase, int statut) { js_phase(phase, statut); }
 void adresse_refusee(const std::string& erreur) { js_adresse_refusee(erreur.c_str()); }
+void a_propos(const std::string& texte) { js_a_propos(texte.c_str()); }
+void modele(const std::string& texte) { js_modele(texte.c_str()); }
+void chiffres(const std::string& texte) { js_chiffres(texte.c_str()); }
 
 std::string texte(const char* quoi) {
     const int n = js_taille_texte(quoi);

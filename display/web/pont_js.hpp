@@ -48,6 +48,12 @@ void message(const std::string& texte);
 void telecharger(const std::string& nom, const std::string& type, const std::string& octets);
 // Where the page is: "saisie", "course", "fin"; `statut`: the run's, at its end.
 void phase(const char* phase, int statut);
+// The page's part about the colony, as texte_legende (legende.hpp) gives it.
+void a_propos(const std::string& texte);
+// The model of the run in words (its parameters that differ, its world).
+void modele(const std::string& texte);
+// The panel's figures in words, for those who read text.
+void chiffres(const std::string& texte);
 // The address gives no run, and why.
 void adresse_refusee(const std::string& erreur);
 

@@ -74,7 +74,7 @@ target_link_libraries(page PRIVATE fourmiliere_simulation fourmiliere_web fourmi
 target_link_options(page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sEXPORTED_RUNTIME_METHODS=[HEAPU8] -sEXIT_RUNTIME=1)
 set_target_properties(page PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${FOURMILIERE_SORTIE_WEB})
-foreach(_f index.html interface.js)
+foreach(_f index.html interface.js page.css)
   configure_file(${_web}/${_f} ${FOURMILIERE_SORTIE_WEB}/${_f} COPYONLY)
 endforeach()
 

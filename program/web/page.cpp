@@ -13,6 +13,7 @@
 #include <string>
 
 #include "colony/etat.hpp"
+#include "colony/parametres.hpp"
 #include "display/web/affichage_web.hpp"
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
@@ -100,6 +101,15 @@ bool verifier_rejeu(const std::string& texte, std::string& erreur) {
     return r && !r->monde;
 }
 
+// The rules' parameters as the page's part about the colony lists them.
+std::vector<fm::ParametreLegende> parametres_legende() {
+    std::vector<fm::ParametreLegende> p;
+    for (const fm::DescriptionParametre& d : fm::DESCRIPTIONS_PARAMETRES)
+        p.push_back({d.nom, fm::texte_valeur(d, d.defaut),
+                     d.interrupteur ? "on, off" : std::to_string(d.min) + " ... " + std::to_string(d.max), d.sens});
+    return p;
+}
+
 fm::ReglagesPage reglages(const fm::DemandeAdresse& d) {
     fm::ReglagesPage r;
     if (d.vitesse) r.vitesse = *d.vitesse;
@@ -110,6 +120,7 @@ fm::ReglagesPage reglages(const fm::DemandeAdresse& d) {
                      {fm::MESSAGE_REFUS, "Number refused: type a whole number from 1 to 999."}};
     r.telecharger = telecharger;
     r.verifier_rejeu = verifier_rejeu;
+    r.parametres = parametres_legende();
     return r;
 }
 

@@ -17,7 +17,7 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fenetre"))
-from page_outils import (BUREAU, EXE, PORTABLE, TELEPHONE, Page, attendre, lignes_csv,  # noqa: E402
+from page_outils import (BUREAU, EXE, PORTABLE, TELEPHONE, VIEWPORTS, Page, attendre, lignes_csv,  # noqa: E402
                          lire_png)
 from test_panneau import lire_panneau, paires  # noqa: E402
 
@@ -156,12 +156,10 @@ class Panneau(Page):
         self.assertEqual(vu["of"], 25)
         self.assertIn("unpaced", texte[0])
         self.assertMemeImage(self.image(), lire_png(natif.chemins["--snapshot"]))
-        # F2 hides it, and the world takes its room.
-        largeur = self.element("ecran").rect["width"]
+        # F2 hides it.
         self.taper(Keys.F2)
         attendre(lambda: not self.element("panneau").is_displayed(), "the panel hidden")
         self.assertFalse(self.element("voir-panneau").is_selected())
-        attendre(lambda: self.element("ecran").rect["width"] > largeur, "the world larger")
 
     def fourmis_natives(self, *options, fourmis=30):
         """The native dump of a run: ant -> (x, y, xdes, ydes)."""
@@ -244,41 +242,46 @@ class Disposition(Page):
                                   document.documentElement.clientHeight, devicePixelRatio,
                                   document.documentElement.scrollWidth];""")
 
-    def test_the_canvas_fits_each_screen_and_keeps_its_size(self):
-        for taille in [BUREAU, PORTABLE, (1280, 720, 1.5, False), (1536, 864, 1.25, False), TELEPHONE]:
+    def test_every_pixel_is_shown_at_every_size(self):
+        # 200 ants, seed 7, ended at cycle 1000: each pixel of the world, each
+        # ant among them, a block of whole device pixels of its colour on the
+        # screen, never fewer than one; the panel too; no sideways scrolling.
+        natif = self.natif(200, "--seed", "7", "--cycles", "1000", sorties=("--snapshot", "--dump"))
+        monde = lire_png(natif.chemins["--snapshot"])
+        with open(natif.chemins["--dump"]) as f:
+            fourmis = [tuple(map(int, l.split("\t")[1:3])) for l in f.read().splitlines()[1:]]
+        self.assertEqual(len(fourmis), 200)
+        for taille in VIEWPORTS:
             with self.subTest(taille=taille):
-                self.ouvrir("seed=12&cycles=300&speed=50", taille)
-                attendre(lambda: self.js("return fourmiliere.phase") == "saisie", "the entry")
-                time.sleep(0.2)
-                saisie = self.rects()
-                self.taper("20" + Keys.ENTER)
-                self.attendre_etat(r" - running$")
-                time.sleep(0.2)
-                (x, y, l, h), (px, py, pl, ph), largeur, hauteur, r, defilement = self.rects()
-                # One size for both screens.
-                self.assertEqual(saisie[0][2:], [l, h])
-                self.assertAlmostEqual(l / h, 4 / 3, delta=0.01)
+                self.ouvrir("seed=7&ants=200&cycles=1000&speed=0", taille)
+                self.attendre_fin()
+                largeur, defilement = self.js("return [document.documentElement.clientWidth, "
+                                              "document.documentElement.scrollWidth]")
                 self.assertLessEqual(defilement, largeur)
-                # Whole device pixels.
-                self.assertAlmostEqual(l * r, round(l * r), delta=0.01)
-                if taille[3]:
-                    # A phone: the world the page's width, the panel below it.
-                    self.assertAlmostEqual(l, largeur, delta=1)
-                    self.assertGreaterEqual(py, y + h - 1)
-                else:
-                    # The world and the panel side by side, as large as the room allows.
-                    self.assertAlmostEqual(ph, h, delta=1)
-                    self.assertAlmostEqual(px, x + l, delta=1)
-                    self.assertLessEqual(y + h, hauteur)
-                    self.assertGreater(max((l + pl) / (largeur - 16), h / (hauteur - y - 8)), 0.97)
-                    # An ant is more than a CSS pixel on every desktop tried.
-                    self.assertGreater(l / 640, 1)
+                k, l, manques, premiers = self.pixels_montres("ecran", monde, 640, 480)
+                self.assertGreaterEqual(k, 1)
+                # (Layout rounds to 1/64 of a CSS pixel: within a device pixel.)
+                self.assertAlmostEqual(l, 640 * k, delta=0.1)
+                self.assertEqual(manques, 0, "world pixels not shown whole at %d device pixels each, first at %s"
+                                 % (k, premiers))
+                # The ants, counted: every one out of the nest a block of ant pixels.
+                dehors = [(x, y) for x, y in fourmis if monde.px(x, y) == 15]
+                self.assertGreater(len(dehors), 150)
+                panneau = self.image("panneau")
+                kp, lp, manques, premiers = self.pixels_montres("panneau", panneau, 384, 480)
+                self.assertGreaterEqual(kp, 1)
+                self.assertEqual(manques, 0, "panel pixels not shown whole, first at %s" % premiers)
+                # The controls beside the world where the width allows them.
+                if taille[0] >= 1024:
+                    c, e = self.element("commandes").rect, self.element("ecran").rect
+                    self.assertGreaterEqual(c["x"], e["x"] + e["width"] - 1)
+                    self.assertLess(c["y"], e["y"] + e["height"])
 
     def test_it_is_laid_out_again_on_resize_and_display_scale(self):
         self.ouvrir("seed=12&ants=20&speed=50", PORTABLE)
         self.attendre_etat(r" - running$")
         avant = self.rects()[0]
-        for taille in [BUREAU, (1280, 720, 2, False)]:
+        for taille in [(1920, 1080, 1, False), (1280, 720, 2, False)]:
             self.navigateur.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": taille[0], "height": taille[1], "deviceScaleFactor": taille[2], "mobile": False})
             def nouvelle():
@@ -292,9 +295,9 @@ class Disposition(Page):
             avant = self.rects()[0]
 
     def toucher(self, ident):
-        """A tap of a finger on an element's middle."""
-        r = self.element(ident).rect
-        x, y = r["x"] + r["width"] / 2, r["y"] + r["height"] / 2 - self.js("return window.scrollY")
+        """A tap of a finger on an element's middle, where it is seen."""
+        x, y = self.js("const b = arguments[0].getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]",
+                       self.element(ident))
         for genre, points in [("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])]:
             self.navigateur.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": genre, "touchPoints": points})
 
