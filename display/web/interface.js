@@ -429,6 +429,42 @@ var Module = (function () {
       a.remove();
       setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
     },
+    // The figures file's rows, sent as the run goes, a part at a time
+    // (Blobs, which the browser may keep out of memory).
+    parts: [],
+    chiffresEffacer: function () { fourmiliere.parts = []; },
+    chiffresCouper: function (cycle) {
+      const parts = fourmiliere.parts;
+      while (parts.length && parts[parts.length - 1].debut >= cycle) parts.pop();
+      const d = parts[parts.length - 1];
+      if (d && d.fin >= cycle) d.coupe = Math.min(d.coupe === undefined ? Infinity : d.coupe, cycle);
+    },
+    chiffresAjouter: function (lignes, debut, fin) {
+      fourmiliere.parts.push({debut: debut, fin: fin, blob: new Blob([lignes], {type: 'text/csv'})});
+    },
+    // The rows up to cycle `finCycle` (a run put back at an earlier cycle
+    // keeps none after it), then `derniere` unless one of them is of that cycle.
+    telechargerChiffres: function (nom, entete, derniere, finCycle) {
+      const morceaux = fourmiliere.parts.filter(function (p) { return p.debut <= finCycle; }).map(function (p) {
+        const limite = Math.min(finCycle + 1, p.coupe === undefined ? Infinity : p.coupe);
+        if (p.fin < limite) return Promise.resolve({blob: p.blob, dernier: p.fin});
+        return p.blob.text().then(function (t) {
+          let dernier = -1;
+          const gardees = t.split('\n').filter(function (l) {
+            const c = Number(l.slice(0, l.indexOf(',')));
+            if (!l || !(c < limite)) return false;
+            dernier = c;
+            return true;
+          });
+          return {blob: gardees.map(function (l) { return l + '\n'; }).join(''), dernier: dernier};
+        });
+      });
+      Promise.all(morceaux).then(function (m) {
+        const dernier = m.length ? m[m.length - 1].dernier : -1;
+        const corps = m.map(function (x) { return x.blob; });
+        fourmiliere.telecharger(nom, 'text/csv', new Blob([entete].concat(corps, dernier === finCycle ? [] : [derniere])));
+      });
+    },
     changerPhase: function (p, statut) {
       const avant = fourmiliere.phase;
       fourmiliere.phase = p;

@@ -275,7 +275,8 @@ void Page::telecharger(Telechargement t) {
         js::message(erreur.empty() ? std::string("nothing to download yet") : erreur);
         return;
     }
-    js::telecharger(f->nom, f->type, f->octets);
+    if (!f->entete.empty()) js::telecharger_chiffres(f->nom, f->entete, f->octets, f->fin_cycle);
+    else js::telecharger(f->nom, f->type, f->octets);
 }
 
 }  // namespace fm

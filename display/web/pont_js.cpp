@@ -38,6 +38,15 @@ EM_JS(void, js_telecharger, (const char* nom, const char* type, const char* octe
                                    HEAPU8.slice(octets, octets + taille));
 });
 
+EM_JS(void, js_chiffres_effacer, (), { Module.fourmiliere.chiffresEffacer(); });
+EM_JS(void, js_chiffres_couper, (double cycle), { Module.fourmiliere.chiffresCouper(cycle); });
+EM_JS(void, js_chiffres_ajouter, (const char* lignes, double debut, double fin), {
+    Module.fourmiliere.chiffresAjouter(UTF8ToString(lignes), debut, fin);
+});
+EM_JS(void, js_telecharger_chiffres, (const char* nom, const char* entete, const char* derniere, double fin), {
+    Module.fourmiliere.telechargerChiffres(UTF8ToString(nom), UTF8ToString(entete), UTF8ToString(derniere), fin);
+});
+
 EM_JS(void, js_phase, (const char* phase, int statut), { Module.fourmiliere.changerPhase(UTF8ToString(phase), statut); });
 
 EM_JS(void, js_a_propos, (const char* texte), { Module.fourmiliere.aPropos(UTF8ToString(texte)); });
@@ -77,6 +86,16 @@ void message(const std::string& texte) { js_message(texte.c_str()); }
 
 void telecharger(const std::string& nom, const std::string& type, const std::string& octets) {
     js_telecharger(nom.c_str(), type.c_str(), octets.data(), static_cast<int>(octets.size()));
+}
+
+void chiffres_effacer() { js_chiffres_effacer(); }
+void chiffres_couper(std::int64_t cycle) { js_chiffres_couper(static_cast<double>(cycle)); }
+void chiffres_ajouter(const std::string& lignes, std::int64_t debut, std::int64_t fin) {
+    js_chiffres_ajouter(lignes.c_str(), static_cast<double>(debut), static_cast<double>(fin));
+}
+void telecharger_chiffres(const std::string& nom, const std::string& entete, const std::string& derniere,
+                          std::int64_t fin_cycle) {
+    js_telecharger_chiffres(nom.c_str(), entete.c_str(), derniere.c_str(), static_cast<double>(fin_cycle));
 }
 
 void phase(const char* phase, int statut) { js_phase(phase, statut); }

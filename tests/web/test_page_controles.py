@@ -404,6 +404,18 @@ class Partage(Page):
         self.assertEqual(self.telecharges(), self.natives("--seed", "23", "--cycles", "250", "--keys",
                                                           "5:3:a,5:4:x,5:5:r,5:5:r,200:1:+", fourmis=40))
 
+    def test_the_figures_hold_every_row_of_a_long_run(self):
+        # Rows sent to the page a part at a time as the run goes, the panel's
+        # thinned: the file still holds every --stats-every row and the last.
+        self.ouvrir("seed=4&ants=25&cycles=60003&speed=0")
+        self.attendre_fin()
+        _, octets = self.telecharge("telecharger-chiffres")
+        natif = self.natif(25, "--seed", "4", "--cycles", "60003", sorties=("--stats",))
+        with open(natif.chemins["--stats"], "rb") as f:
+            attendu = f.read()
+        self.assertEqual(octets.count(b"\n"), 1 + 6000 + 1)
+        self.assertEqual(octets, attendu)
+
     def test_a_replay_opened_gives_a_link_for_any_tab(self):
         chemin = self.garder("r.txt", fourmis=25, options=["--seed", "7", "--cycles", "500", "--keys", "9:3:a,9:4:r,9:4:r"])
         self.ouvrir("speed=0")
