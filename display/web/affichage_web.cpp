@@ -23,7 +23,7 @@ namespace {
 // Pictures come at most this often: each frame of the browser costs, even
 // when little has changed, and a run at its default pace looks the same at
 // this rate.
-constexpr auto INTERVALLE_IMAGES = std::chrono::microseconds(33333);
+constexpr auto INTERVALLE_IMAGES = std::chrono::milliseconds(40);
 // Half a frame of the browser at 60 Hz: a wait for the frame at an instant
 // waits on time until this much before it, then for the next frame.
 constexpr auto DEMI_TRAME = std::chrono::microseconds(8333);
@@ -159,7 +159,7 @@ void Page::changement_mode(int mode) {
 // next picture is due, nor before `avant` when the next cycle is due later),
 // and the events that came meanwhile.
 void Page::image(Instant avant) {
-    presenter(false);
+    presenter(true);
     etat(false);
     const Instant t0 = Horloge::now();
     const Instant prevue = std::max(avant, image_ + INTERVALLE_IMAGES);

@@ -19,6 +19,7 @@ var Module = (function () {
   const C = {basculer: -1, pasFourmi: -2, pasCycle: -3, arret: -4, nouvelle: -5, memeGraine: -6, demarrer: -7,
              vitesseDefaut: -8, panneau: -9, couleurs: -10, rejeu: -11, image: -12, chiffres: -13, ouvrir: -14,
              question: -15, sortiePas: -16, aller: -17, destinations: -18, chaleur: -19, traces: -20, aide: -21};
+  const LIMITE_CHIFFRES = 64 << 20;
   const VITESSE = -100, CLIC = -1000, REPETITION = 0x10000, AUCUN = -2147483648;
   const TOUCHES_PAGE = {F1: C.aide, F2: C.panneau, F3: C.couleurs, F5: C.basculer, Pause: C.basculer, F6: C.sortiePas,
                         F7: C.vitesseDefaut, F8: C.pasCycle, F12: C.question};
@@ -431,15 +432,30 @@ var Module = (function () {
     },
     // The figures file's rows, sent as the run goes, a part at a time
     // (Blobs, which the browser may keep out of memory).
+    // Past LIMITE_CHIFFRES bytes of rows (an unpaced run of hours), no more
+    // are kept, and the download says from which cycle they are missing.
     parts: [],
-    chiffresEffacer: function () { fourmiliere.parts = []; },
+    octetsChiffres: 0,
+    chiffresManquants: null,
+    chiffresEffacer: function () {
+      fourmiliere.parts = [];
+      fourmiliere.octetsChiffres = 0;
+      fourmiliere.chiffresManquants = null;
+    },
     chiffresCouper: function (cycle) {
       const parts = fourmiliere.parts;
-      while (parts.length && parts[parts.length - 1].debut >= cycle) parts.pop();
+      while (parts.length && parts[parts.length - 1].debut >= cycle) fourmiliere.octetsChiffres -= parts.pop().blob.size;
+      if (fourmiliere.chiffresManquants !== null && fourmiliere.chiffresManquants >= cycle) fourmiliere.chiffresManquants = null;
       const d = parts[parts.length - 1];
       if (d && d.fin >= cycle) d.coupe = Math.min(d.coupe === undefined ? Infinity : d.coupe, cycle);
     },
     chiffresAjouter: function (lignes, debut, fin) {
+      if (fourmiliere.chiffresManquants !== null) return;
+      if (fourmiliere.octetsChiffres + lignes.length > LIMITE_CHIFFRES) {
+        fourmiliere.chiffresManquants = debut;
+        return;
+      }
+      fourmiliere.octetsChiffres += lignes.length;
       fourmiliere.parts.push({debut: debut, fin: fin, blob: new Blob([lignes], {type: 'text/csv'})});
     },
     // The rows up to cycle `finCycle` (a run put back at an earlier cycle
@@ -463,6 +479,10 @@ var Module = (function () {
         const dernier = m.length ? m[m.length - 1].dernier : -1;
         const corps = m.map(function (x) { return x.blob; });
         fourmiliere.telecharger(nom, 'text/csv', new Blob([entete].concat(corps, dernier === finCycle ? [] : [derniere])));
+        const manquants = fourmiliere.chiffresManquants;
+        if (manquants !== null && manquants <= finCycle)
+          fourmiliere.message('the figures file holds the rows until cycle ' + manquants + ', then the last: a run this long ' +
+                              'keeps no more on the page; its replay file, replayed with --stats, gives every row');
       });
     },
     changerPhase: function (p, statut) {

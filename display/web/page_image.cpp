@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "display/commun/aide.hpp"
 #include "display/commun/disposition.hpp"
@@ -22,25 +23,28 @@ namespace {
 
 // While the loop runs, the panel's canvas is sent at most this often: its
 // figures are read as the cycle number, not watched move.
-constexpr auto PERIODE_PANNEAU = std::chrono::milliseconds(100);
+constexpr auto PERIODE_PANNEAU = std::chrono::milliseconds(200);
+// The tiles by which what changed of a canvas is sent.
+constexpr int TUILE_ENVOI = 32;
 // Its figures in words change at most twice a second: they are announced.
 constexpr auto PERIODE_CHIFFRES = std::chrono::milliseconds(500);
 
 }  // namespace
 
 void Page::presenter(bool en_course) {
+    const Instant t = Horloge::now();
+    const bool panneau = !en_course || t - panneau_envoye_ >= PERIODE_PANNEAU;
     if (mode_video == MODE_GRAPHIQUE) {
         // Once the tables are gone the picture stays as it was last shown.
         if (!tables_) return;
-        composer_monde();
+        composer_monde(panneau);
     } else if (mode_video == MODE_TEXTE) {
         composer_texte();
     } else {
         return;
     }
     envoyer(0, monde_.data(), monde_montre_.data(), LARGEUR, 0);
-    const Instant t = Horloge::now();
-    if (!en_course || t - panneau_envoye_ >= PERIODE_PANNEAU) {
+    if (panneau) {
         envoyer(1, panneau_.data(), panneau_montre_.data(), LARGEUR_PANNEAU, LARGEUR);
         panneau_envoye_ = t;
     }
@@ -59,17 +63,19 @@ void Page::chiffres() {
     js::chiffres(chiffres_montres_);
 }
 
-// The raster, with what the Vue draws over its copy and the panel; the mark
-// of a step-mode wait over it.
-void Page::composer_monde() {
+// The raster, with what the Vue draws over its copy, and the panel when it
+// is to be sent; the mark of a step-mode wait over the world.
+void Page::composer_monde(bool avec_panneau) {
     const std::uint8_t* vue = vue_.composer_monde();
     for (int y = 0; y < HAUTEUR; ++y)
         std::memcpy(&monde_[static_cast<std::size_t>(y) * LARGEUR],
                     vue != nullptr ? vue + static_cast<std::ptrdiff_t>(y) * LARGEUR : raster[y], LARGEUR);
-    if (const std::uint8_t* panneau = vue_.composer_panneau(cadence_.vitesse()))
+    if (!avec_panneau) {
+    } else if (const std::uint8_t* panneau = vue_.composer_panneau(cadence_.vitesse())) {
         std::memcpy(panneau_.data(), panneau, panneau_.size());
-    else
+    } else {
         std::fill(panneau_.begin(), panneau_.end(), std::uint8_t{0});
+    }
     if (en_attente_ && case_attendue_ > 0) {
         const FaitsCourse f = faits_course();
         dessiner_marque(monde_.data(), LARGEUR, f.x_case, f.y_case);
@@ -117,33 +123,48 @@ void Page::composer_texte() {
     }
 }
 
-// What changed of `codes` since `montres` (both `largeur` codes a row), as
-// one rectangle sent to canvas `ecran`, through the columns of rgba_ from
-// `colonne`.
+// What changed of `codes` since `montres` (both `largeur` codes a row),
+// sent to canvas `ecran` through the columns of rgba_ from `colonne`: by
+// tiles of TUILE_ENVOI pixels, the changed tiles of a row of tiles joined
+// where they touch, so that a few ants moving over the whole world send a
+// few small rectangles, not the world.
 void Page::envoyer(int ecran, const std::uint8_t* codes, std::uint8_t* montres, int largeur, int colonne) {
-    int x0 = largeur, x1 = -1, y0 = HAUTEUR, y1 = -1;
-    for (int y = 0; y < HAUTEUR; ++y) {
-        const std::uint8_t* a = codes + static_cast<std::ptrdiff_t>(y) * largeur;
-        const std::uint8_t* b = montres + static_cast<std::ptrdiff_t>(y) * largeur;
-        if (std::memcmp(a, b, static_cast<std::size_t>(largeur)) == 0) continue;
-        int g = 0, d = largeur - 1;
-        while (a[g] == b[g]) ++g;
-        while (a[d] == b[d]) --d;
-        x0 = std::min(x0, g);
-        x1 = std::max(x1, d);
-        y0 = std::min(y0, y);
-        y1 = y;
-    }
-    if (y1 < 0) return;
+    constexpr int T = TUILE_ENVOI;
     constexpr int PAS = LARGEUR + LARGEUR_PANNEAU;
-    for (int y = y0; y <= y1; ++y) {
-        const std::uint8_t* a = codes + static_cast<std::ptrdiff_t>(y) * largeur;
-        std::uint32_t* p = &rgba_[static_cast<std::size_t>(y) * PAS + static_cast<std::size_t>(colonne)];
-        for (int x = x0; x <= x1; ++x) p[x] = couleurs_[a[x] & 15];
-        std::memcpy(montres + static_cast<std::ptrdiff_t>(y) * largeur + x0, a + x0,
-                    static_cast<std::size_t>(x1 - x0 + 1));
+    const int tuiles = (largeur + T - 1) / T;
+    std::vector<bool> changee(static_cast<std::size_t>(tuiles));
+    for (int y0 = 0; y0 < HAUTEUR; y0 += T) {
+        const int y1 = std::min(HAUTEUR, y0 + T);
+        bool une = false;
+        for (int t = 0; t < tuiles; ++t) {
+            const int x0 = t * T, l = std::min(largeur, x0 + T) - x0;
+            bool c = false;
+            for (int y = y0; y < y1 && !c; ++y)
+                c = std::memcmp(codes + static_cast<std::ptrdiff_t>(y) * largeur + x0,
+                                montres + static_cast<std::ptrdiff_t>(y) * largeur + x0, static_cast<std::size_t>(l)) != 0;
+            changee[static_cast<std::size_t>(t)] = c;
+            une = une || c;
+        }
+        if (!une) continue;
+        for (int t = 0; t < tuiles;) {
+            if (!changee[static_cast<std::size_t>(t)]) {
+                ++t;
+                continue;
+            }
+            int f = t;
+            while (f + 1 < tuiles && changee[static_cast<std::size_t>(f + 1)]) ++f;
+            const int x0 = t * T, x1 = std::min(largeur, (f + 1) * T);
+            for (int y = y0; y < y1; ++y) {
+                const std::uint8_t* a = codes + static_cast<std::ptrdiff_t>(y) * largeur;
+                std::uint32_t* p = &rgba_[static_cast<std::size_t>(y) * PAS + static_cast<std::size_t>(colonne)];
+                for (int x = x0; x < x1; ++x) p[x] = couleurs_[a[x] & 15];
+                std::memcpy(montres + static_cast<std::ptrdiff_t>(y) * largeur + x0, a + x0,
+                            static_cast<std::size_t>(x1 - x0));
+            }
+            js::presenter(ecran, rgba_.data(), PAS, colonne, x0, y0, x1 - x0, y1 - y0);
+            t = f + 1;
+        }
     }
-    js::presenter(ecran, rgba_.data(), PAS, colonne, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
 // The status line: the window's title, the page's end; the pace beside the

@@ -127,7 +127,7 @@ private:
     // `en_course`: one of the pictures of the running loop, where the panel
     // is sent less often.
     void presenter(bool en_course = false);
-    void composer_monde();
+    void composer_monde(bool avec_panneau);
     void composer_texte();
     void envoyer(int ecran, const std::uint8_t* codes, std::uint8_t* montres, int largeur, int colonne);
     void etat(bool tout_de_suite);
