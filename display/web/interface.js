@@ -347,11 +347,31 @@ var Module = (function () {
         disposer();
       }
     },
+    // The run's link; when it is too long for an address (the query is the
+    // mark of it), no link at all, and the replay file offered in its place.
     lien: function (requete, raison) {
       const url = location.origin + location.pathname + (requete ? '?' + requete : '');
-      $('lien').href = url;
-      $('lien').textContent = url;
+      const sans = requete === 'too-long';
+      if (sans) {
+        $('lien').removeAttribute('href');
+        $('lien').textContent = 'no link: too long for an address';
+      } else {
+        $('lien').href = url;
+        $('lien').textContent = url;
+      }
+      $('copier').disabled = sans;
       $('raison-lien').textContent = raison;
+      if (sans) {
+        const b = document.createElement('button');
+        b.type = 'button';
+        b.id = 'raison-rejeu';
+        b.textContent = 'Save replay';
+        b.addEventListener('click', function () {
+          envoyer(C.rejeu);
+          rendreFocus();
+        });
+        $('raison-lien').append(' ', b);
+      }
       mettreAdresse(url);
     },
     sousTitres: function (texte) {

@@ -286,8 +286,8 @@ void Page::lien() {
     if (q.size() > LONGUEUR_LIEN_MAX) {
         raison = "this " + std::string(rejeu_ ? "replay" : "run") + "'s link would be " + std::to_string(q.size()) +
                  " characters long, more than an address holds (" + std::to_string(LONGUEUR_LIEN_MAX) +
-                 "): keep its replay file instead";
-        q.clear();
+                 "): there is no link to it; its replay file (Save replay) gives it";
+        q = MARQUE_TROP_LONG;
     }
     if (q == requete_montree_ && raison.empty()) return;
     requete_montree_ = q;

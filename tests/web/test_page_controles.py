@@ -444,9 +444,39 @@ class Partage(Page):
         self.attendre_fin()
         self.ouvrir_rejeu(chemin)
         attendre(lambda: "more than an address holds" in self.element("raison-lien").text, "the reason")
-        attendre(lambda: urllib.parse.urlparse(self.navigateur.current_url).query == "", "no link in the address bar")
+        # No link to another run: none on the page, and an address bar that gives no run and says why.
+        attendre(lambda: urllib.parse.urlparse(self.navigateur.current_url).query == "too-long",
+                 "the address bar marked")
+        self.assertIsNone(self.element("lien").get_attribute("href"))
+        self.assertFalse(self.element("copier").is_enabled())
+        self.assertTrue(self.element("raison-rejeu").is_displayed())
         self.attendre_fin()
         self.assertMemeImage(self.image(), self.natif_image(None, "--replay", chemin))
+        self.ouvrir("too-long")
+        attendre(lambda: self.element("erreur-adresse").is_displayed(), "the refusal")
+        self.assertIn("too long for a link", self.element("erreur-adresse").text)
+        self.assertEqual(self.js("return fourmiliere.courses"), 0)
+
+    def test_a_stepped_session_keeps_a_short_link(self):
+        # Step mode with 999 ants, a cycle at a time: each step a key at every
+        # slot of the cycle, a few characters of the link for the lot.
+        self.ouvrir("seed=3&ants=999&speed=100")
+        self.attendre_etat(r"cycle [2-9]\d? ")
+        self.taper("a")
+        self.attendre_etat(r"step by step, ant 1$")
+        for _ in range(6):
+            c = self.cycle()
+            self.cliquer("pas-cycle")
+            attendre(lambda: self.cycle() > c, "the next cycle")
+        self.attendre_etat(r"step by step, ant 1$")
+        lien = self.lien()
+        self.assertLess(len(self.navigateur.current_url), 300, lien)
+        self.assertIn("*", lien["keys"])
+        _, natif = self.rejouer_lien(self.cycle() - 1)
+        vue = self.image()
+        autres = [(x, y) for x, y in vue.differences(natif) if vue.px(x, y) != JAUNE]
+        # The native run stopped at the cycle before the wait's: the wait is at the first slot, nothing moved yet.
+        self.assertEqual(autres, [])
 
 
 class Acces(Page):
