@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "display/commun/ligne_ecran.hpp"
 #include "display/commun/rythme.hpp"
@@ -188,6 +189,13 @@ void Page::attendre_cycle(Instant due) {
 
 void Page::fin_cycle(std::int64_t cycle) {
     vue_.fin_cycle();
+    if (un_cycle_) {
+        un_cycle_ = false;
+        pause_ = true;
+        etat(true);
+        controles();
+        tenir();
+    }
     if (cadence_.horloge_a_lire()) {
         const Instant t = Horloge::now();
         if (const std::optional<Instant> due = cadence_.fin_cycle(cycle, t)) attendre_cycle(*due);
@@ -278,6 +286,29 @@ void Page::fin_course() {
         livrer(true);
         presenter();
     }
+}
+
+// The run put back at the end of cycle `cycle` by the timeline: paused
+// there, the link made again of the keys the run received up to it (those of
+// the branch left are no longer its own until it is gone to again).
+void Page::retour_au_cycle(std::int64_t cycle) {
+    case_attendue_ = 0;
+    en_attente_ = false;
+    pas_restants_ = 0;
+    vue_.autre_moment();
+    std::vector<ToucheScript> recues;
+    const std::int64_t n = std::max<std::int64_t>(1, faits_course().nombre_fourmis);
+    for (const ToucheRecue& t : touches_recues)
+        recues.push_back({static_cast<std::int64_t>(t.poll) / n + 1, static_cast<std::int64_t>(t.poll) % n + 1,
+                          static_cast<char>(t.code)});
+    lien_ = LienCourse(std::move(recues));
+    cle_lien_.reset();
+    cadence_.repartir(cycle, Horloge::now());
+    cadence_.oublier();
+    pause_ = true;
+    etat(true);
+    controles();
+    tenir();
 }
 
 // A replay's last picture is the state it stops at, whichever frame was

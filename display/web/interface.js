@@ -7,7 +7,7 @@
 'use strict';
 var Module = (function () {
   const $ = (id) => document.getElementById(id);
-  const ecrans = [$('ecran'), $('panneau')];
+  const ecrans = [$('ecran'), $('panneau'), $('barre')];
   // Drawn straight to the screen where the browser can: a picture costs less.
   const contextes = ecrans.map((c) => c.getContext('2d', {alpha: false, desynchronized: true}));
   const telephone = window.matchMedia('(max-width: 700px), (pointer: coarse) and (max-width: 900px)');
@@ -22,7 +22,11 @@ var Module = (function () {
   const LIMITE_CHIFFRES = 64 << 20;
   const VITESSE = -100, CLIC = -1000, REPETITION = 0x10000, AUCUN = -2147483648;
   const TOUCHES_PAGE = {F1: C.aide, F2: C.panneau, F3: C.couleurs, F5: C.basculer, Pause: C.basculer, F6: C.sortiePas,
-                        F7: C.vitesseDefaut, F8: C.pasCycle, F12: C.question};
+                        F7: C.vitesseDefaut, F8: C.pasFourmi, F9: C.pasCycle, F12: C.question,
+                        Home: -30, PageUp: -31, ArrowLeft: -32, ArrowRight: -33, PageDown: -34, End: -35};
+  // With Shift, a thousand cycles.
+  const TOUCHES_MAJ = {PageUp: -36, PageDown: -37};
+  const BARRE = -800000;
   // The overlays, with Ctrl as in the window (where the browser lets the page have the key).
   const TOUCHES_CTRL = {d: C.destinations, h: C.chaleur, t: C.traces};
 
@@ -49,9 +53,11 @@ var Module = (function () {
       return;
     }
     if (e.ctrlKey || e.metaKey || e.altKey) return;
-    if (TOUCHES_PAGE[e.key] !== undefined) {
+    const page = e.shiftKey && TOUCHES_MAJ[e.key] !== undefined ? TOUCHES_MAJ[e.key] : TOUCHES_PAGE[e.key];
+    if (page !== undefined) {
       e.preventDefault();
-      if (!e.repeat) envoyer(TOUCHES_PAGE[e.key]);
+      // The timeline's keys repeat, as the window's do.
+      if (!e.repeat || page <= -30) envoyer(page);
       return;
     }
     let code = -1;
@@ -81,6 +87,30 @@ var Module = (function () {
     const x = Math.floor((e.clientX - r.left) * 640 / r.width), y = Math.floor((e.clientY - r.top) * 480 / r.height);
     if (x >= 0 && x < 640 && y >= 0 && y < 480) envoyer(CLIC - (y * 640 + x));
   });
+
+  // The timeline's bar: a press goes to the cycle there, a drag follows it
+  // (one asked for at a time: a drag keeps only where it is now).
+  let barreTenue = false;
+  function barre(e) {
+    const r = ecrans[2].getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) * 640 / r.width);
+    if (x < 0 || x >= 640) return;
+    const i = evenements.findIndex(function (c) { return c <= BARRE && c > BARRE - 640; });
+    if (i >= 0) evenements.splice(i, 1);
+    envoyer(BARRE - x);
+  }
+  ecrans[2].addEventListener('pointerdown', function (e) {
+    barreTenue = true;
+    ecrans[2].setPointerCapture(e.pointerId);
+    barre(e);
+  });
+  ecrans[2].addEventListener('pointermove', function (e) { if (barreTenue) barre(e); });
+  for (const fin of ['pointerup', 'pointercancel']) {
+    ecrans[2].addEventListener(fin, function () {
+      barreTenue = false;
+      ecrans[0].focus({preventScroll: true});
+    });
+  }
 
   // A control worked with a pointer (mouse, finger, pen) gives the keys back
   // to the picture; one worked from the keyboard keeps them.
@@ -151,10 +181,13 @@ var Module = (function () {
 
   // ---------------------------------------------------------- what it shows
 
-  let image = null;
+  // Each canvas's pixels as the program's memory holds them (its rows `pas` apart).
+  const images = [null, null, null];
   function presenter(ecran, memoire, adresse, pas, colonne, x, y, l, h) {
+    let image = images[ecran];
+    const hauteur = ecrans[ecran].height;
     if (image === null || image.data.buffer !== memoire || image.adresse !== adresse) {
-      image = new ImageData(new Uint8ClampedArray(memoire, adresse, pas * 480 * 4), pas, 480);
+      image = images[ecran] = new ImageData(new Uint8ClampedArray(memoire, adresse, pas * hauteur * 4), pas, hauteur);
       image.adresse = adresse;
     }
     contextes[ecran].putImageData(image, -colonne, 0, colonne + x, y, l, h);
@@ -205,6 +238,7 @@ var Module = (function () {
     };
     const place = Math.max(1, Math.floor(choix.l));
     poser($('cadre-monde'), ecrans[0], echelleMonde, place);
+    poser($('cadre-barre'), ecrans[2], echelleMonde, place);
     // The frame pans the world only when the world is wider than it.
     $('cadre-monde').style.overflowX = 640 * echelleMonde / r > place + 0.5 ? 'auto' : 'hidden';
     $('vue-monde').style.maxWidth = place + 'px';
@@ -213,7 +247,7 @@ var Module = (function () {
     poser($('cadre-panneau'), ecrans[1], kp, Infinity);
     // Each frame from a whole CSS pixel, hence a whole device pixel: a canvas
     // from a fraction would be drawn resampled.
-    for (const e of [$('cadre-monde'), $('cadre-panneau')]) {
+    for (const e of [$('cadre-monde'), $('cadre-barre'), $('cadre-panneau')]) {
       e.style.marginLeft = e.style.marginTop = '0px';
       const b = e.getBoundingClientRect();
       const x = b.left + window.scrollX, y = b.top + window.scrollY;

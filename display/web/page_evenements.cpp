@@ -3,10 +3,12 @@
 // the pace on the way); the controls are the page's own and never reach it,
 // except those that stand for a key of the colony (step, stop), which type
 // that key.
+#include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "display/commun/clavier.hpp"
+#include "display/commun/ligne_etat.hpp"
 #include "display/commun/rythme.hpp"
 #include "display/web/page_web.hpp"
 #include "display/web/pont_js.hpp"
@@ -154,6 +156,16 @@ void Page::fin_touche(int code) {
 }
 
 void Page::commande(int code) {
+    if (code <= COMMANDE_BARRE && code > COMMANDE_BARRE - LARGEUR) {
+        if (phase_ == Phase::course && !confirmation_)
+            if (const std::optional<std::int64_t> c = cycle_sous(COMMANDE_BARRE - code, horizon())) aller(*c);
+        return;
+    }
+    if (code <= COMMANDE_TEMPS_DEBUT && code >= COMMANDE_TEMPS_AVANCE_1000) {
+        commande_temps(code);
+        controles();
+        return;
+    }
     if (code <= COMMANDE_CLIC) {
         const int p = COMMANDE_CLIC - code;
         if (mode_video == MODE_GRAPHIQUE && tables_ && p < LARGEUR * HAUTEUR) vue_.cliquer(p % LARGEUR, p / LARGEUR);
@@ -190,6 +202,61 @@ void Page::commande(int code) {
     default: commande_course(code); break;
     }
     controles();
+}
+
+// ------------------------------------------------------------ the timeline
+
+std::int64_t Page::horizon() const {
+    return services_course.retour && services_course.horizon != nullptr ? services_course.horizon() : 0;
+}
+
+void Page::commande_temps(int code) {
+    if (phase_ != Phase::course || confirmation_) return;
+    const std::int64_t ici = faits_course().cycle + (case_attendue_ > 0 ? 1 : 0);
+    switch (code) {
+    case COMMANDE_TEMPS_DEBUT: aller(0); break;
+    case COMMANDE_TEMPS_FIN: aller(horizon()); break;
+    case COMMANDE_TEMPS_RECUL_1: reculer(1); break;
+    case COMMANDE_TEMPS_RECUL_100: reculer(100); break;
+    case COMMANDE_TEMPS_RECUL_1000: reculer(1000); break;
+    case COMMANDE_TEMPS_AVANCE_100: reculer(-100); break;
+    case COMMANDE_TEMPS_AVANCE_1000: reculer(-1000); break;
+    case COMMANDE_TEMPS_AVANCE_1:
+        // At the furthest cycle run, paused, forward is the next cycle.
+        if (ici >= horizon() && case_attendue_ == 0 && pause_ && !faits_course().pas_a_pas) {
+            un_cycle_ = true;
+            basculer_pause();
+        } else {
+            reculer(-1);
+        }
+        break;
+    default: break;
+    }
+}
+
+void Page::reculer(std::int64_t cycles) {
+    const std::int64_t ici = faits_course().cycle + (case_attendue_ > 0 ? 1 : 0);
+    aller(std::min(ici - cycles, horizon()));
+}
+
+// The run shown at the end of cycle `cycle`, paused there: the program puts
+// it back there (AllerAuCycle) and tells the page (retour_au_cycle).
+void Page::aller(std::int64_t cycle) {
+    if (!services_course.retour) {
+        js::message(services_course.sans_retour.empty() ? std::string("no timeline here")
+                                                         : services_course.sans_retour);
+        return;
+    }
+    cycle = std::clamp<std::int64_t>(cycle, 0, horizon());
+    if (cycle == faits_course().cycle && case_attendue_ == 0) {
+        if (!pause_) basculer_pause();
+        return;
+    }
+    pause_ = true;
+    un_cycle_ = false;
+    pas_restants_ = 0;
+    retenues_.clear();
+    throw AllerAuCycle{cycle};
 }
 
 // The controls that stand for keys of the colony.

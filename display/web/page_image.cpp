@@ -11,6 +11,7 @@
 
 #include "display/commun/aide.hpp"
 #include "display/commun/disposition.hpp"
+#include "display/commun/ligne_etat.hpp"
 #include "display/commun/marque.hpp"
 #include "display/commun/police.hpp"
 #include "display/web/page_web.hpp"
@@ -24,6 +25,9 @@ namespace {
 // While the loop runs, the panel's canvas is sent at most this often: its
 // figures are read as the cycle number, not watched move.
 constexpr auto PERIODE_PANNEAU = std::chrono::milliseconds(200);
+// The rows of the window's status strip that the page's bar shows: the bar
+// and a row or two of black round it.
+constexpr int PREMIERE_LIGNE_BARRE = Y_BARRE - 2, LIGNES_BARRE = HAUTEUR_BARRE + 4;
 // The tiles by which what changed of a canvas is sent.
 constexpr int TUILE_ENVOI = 32;
 // Its figures in words change at most twice a second: they are announced.
@@ -50,6 +54,29 @@ void Page::presenter(bool en_course) {
     }
     sous_titres();
     chiffres();
+    composer_barre();
+}
+
+// The timeline's bar under the world, drawn as the window's status line
+// draws it (the cycles one may go to in grey, the one shown in white), sent
+// when it changed; black where there is none.
+void Page::composer_barre() {
+    FaitsEtat f;
+    f.titre.cycle = faits_course().cycle;
+    if (mode_video == MODE_GRAPHIQUE && tables_ && phase_ == Phase::course) f.horizon = horizon();
+    bande_.resize(static_cast<std::size_t>(LARGEUR) * HAUTEUR_BANDE);
+    barre_.resize(static_cast<std::size_t>(LARGEUR) * LIGNES_BARRE);
+    std::fill(barre_.begin(), barre_.end(), std::uint8_t{0});
+    if (f.horizon > 0) {
+        dessiner_bande(bande_.data(), f);
+        std::memcpy(barre_.data(), bande_.data() + static_cast<std::ptrdiff_t>(PREMIERE_LIGNE_BARRE) * LARGEUR,
+                    barre_.size());
+    }
+    if (barre_ == barre_montree_) return;
+    barre_montree_ = barre_;
+    rgba_barre_.resize(barre_.size());
+    for (std::size_t i = 0; i < barre_.size(); ++i) rgba_barre_[i] = couleurs_[barre_[i] & 15];
+    js::presenter(2, rgba_barre_.data(), LARGEUR, 0, 0, 0, LARGEUR, LIGNES_BARRE);
 }
 
 // The panel's figures as text, when they changed, at most every PERIODE_CHIFFRES.

@@ -50,7 +50,20 @@ enum CommandePage : int {
     COMMANDE_CHALEUR = -19,      // Ctrl+H: the heat map
     COMMANDE_TRACES = -20,       // Ctrl+T: the tracks
     COMMANDE_AIDE = -21,         // F1: the help over the world
+    // The timeline, as in the window: cycle 0, 100 back, 1 back, 1 forward,
+    // 100 forward, the furthest cycle run (Home, Page Up, Left, Right, Page
+    // Down, End; with Shift, Page Up and Page Down go 1000).
+    COMMANDE_TEMPS_DEBUT = -30,
+    COMMANDE_TEMPS_RECUL_100 = -31,
+    COMMANDE_TEMPS_RECUL_1 = -32,
+    COMMANDE_TEMPS_AVANCE_1 = -33,
+    COMMANDE_TEMPS_AVANCE_100 = -34,
+    COMMANDE_TEMPS_FIN = -35,
+    COMMANDE_TEMPS_RECUL_1000 = -36,
+    COMMANDE_TEMPS_AVANCE_1000 = -37,
 };
+// A press or a drag on pixel x of the timeline's bar: COMMANDE_BARRE - x.
+constexpr int COMMANDE_BARRE = -800000;
 // The pace slider at step i of the ladder (ECHELONS_VITESSE, then unpaced).
 constexpr int COMMANDE_VITESSE = -100;
 constexpr int CRANS_VITESSE = static_cast<int>(std::size(ECHELONS_VITESSE)) + 1;
@@ -97,6 +110,7 @@ public:
     void fin_cycle(std::int64_t cycle) override;
     void fin_course() override;
     void arret_rejeu() override;
+    void retour_au_cycle(std::int64_t cycle) override;
 
 private:
     // Events (page_evenements.cpp).
@@ -112,6 +126,11 @@ private:
     void repondre(int code);
     void fin_touche(int code);
     void demarrer();
+    // The timeline (page_evenements.cpp).
+    std::int64_t horizon() const;
+    void aller(std::int64_t cycle);
+    void reculer(std::int64_t cycles);
+    void commande_temps(int code);
     void ouvrir_rejeu();
     void telecharger(Telechargement t);
     [[noreturn]] void quitter(DemandePage d);
@@ -135,6 +154,7 @@ private:
     void controles();
     void sous_titres();
     void chiffres();
+    void composer_barre();
     void dessiner_aide();
 
     ReglagesPage reglages_;
@@ -186,6 +206,10 @@ private:
     std::string chiffres_montres_;
     Instant chiffres_envoyes_{};
     bool aide_ = false;
+    bool un_cycle_ = false;  // forward a cycle from a pause, then paused again
+    // The timeline's bar, as the window's status line draws it.
+    std::vector<std::uint8_t> bande_, barre_, barre_montree_;
+    std::vector<std::uint32_t> rgba_barre_;
 };
 
 }  // namespace fm

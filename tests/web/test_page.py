@@ -219,8 +219,10 @@ class Clavier(Page):
         self.taper("xf")
         self.assertEqual(self.attendre_fin(), 0)
         self.assertRegex(self.etat(), r"ended")
-        touches = self.rejouer()["keys"].split(",")
-        self.assertEqual([t[-1] for t in touches], list("axxxxf"))
+        # The same key at slots in a row is written once, C:S:K*N.
+        touches = [m.group(1) * int(m.group(2) or 1)
+                   for m in re.finditer(r"\d+:\d+:(.)(?:\*(\d+))?(?:,|$)", self.rejouer()["keys"])]
+        self.assertEqual("".join(touches), "axxxxf")
 
     def test_keys_reach_the_colony_only_from_the_picture(self):
         self.ouvrir("seed=8&ants=20")

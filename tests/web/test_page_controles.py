@@ -54,12 +54,16 @@ class Commandes(Page):
         time.sleep(0.1)
         self.touche("a")
         self.attendre_etat(r"step by step, ant 3$")
-        # Step one cycle: the button and F8, to the next cycle's first slot.
+        # Step one cycle: the button and F9, to the next cycle's first slot.
         self.cliquer("pas-cycle")
         self.attendre_etat(r"cycle %d - .*step by step, ant 1$" % (cycle + 1))
         time.sleep(0.1)
-        self.touche(Keys.F8)
+        self.touche(Keys.F9)
         self.attendre_etat(r"cycle %d - .*step by step, ant 1$" % (cycle + 2))
+        # F8, as in the window: one slot.
+        time.sleep(0.1)
+        self.touche(Keys.F8)
+        self.attendre_etat(r"cycle %d - .*step by step, ant 2$" % (cycle + 2))
         # Space in step mode is a key of the colony: one slot.
         time.sleep(0.1)
         self.touche(" ")
@@ -230,6 +234,55 @@ class Panneau(Page):
             self.taper("x")
             self.attendre_etat(r"step by step, ant %d$" % (case + 1))
             time.sleep(0.1)
+
+
+class Temps(Page):
+    """The timeline on the page, as the window's: its keys, buttons and bar,
+    against native runs stopped at the same cycle; a branch on resume."""
+
+    def test_the_timeline_shows_the_run_as_it_was(self):
+        self.ouvrir("seed=7&ants=25&speed=1000&keys=50:3:%2B")
+        self.attendre_etat(r"cycle (1[5-9]\d\d|[2-9]\d\d\d) ")
+        self.taper(Keys.ARROW_LEFT)
+        self.attendre_etat(r" - paused$")
+        horizon = self.cycle() + 1
+        natifs = lambda c: self.natif_image(25, "--seed", "7", "--cycles", str(c), "--keys", "50:3:+")
+        # Keys, buttons and the bar, each to a cycle shown as the native run stopped there.
+        for geste, attendu in [(lambda: self.taper(Keys.HOME), 0),
+                               (lambda: self.cliquer("temps-cent-apres"), 100),
+                               (lambda: self.taper(Keys.PAGE_DOWN), 200),
+                               (lambda: self.taper(Keys.ARROW_RIGHT), 201),
+                               (lambda: self.cliquer("temps-avant"), 200),
+                               (lambda: self.taper(Keys.END), horizon)]:
+            geste()
+            self.attendre_etat(r" - cycle %d - .* - paused$" % attendu)
+            if attendu > 0:
+                self.assertMemeImage(self.image(), natifs(attendu))
+        # The bar: a press near its middle, then a drag to its start.
+        barre = self.element("barre")
+        l = self.js("return arguments[0].getBoundingClientRect().width", barre)
+        ActionChains(self.navigateur).move_to_element_with_offset(barre, 0, 0).click_and_hold().perform()
+        attendre(lambda: abs(self.cycle() - horizon / 2) < horizon / 20, "the middle of the run")
+        ActionChains(self.navigateur).move_by_offset(-l / 2 + 10, 0).release().perform()
+        attendre(lambda: self.cycle() < horizon / 20, "the start of the run")
+        c = self.cycle()
+        if c > 0:
+            self.assertMemeImage(self.image(), natifs(c))
+        # Back at cycle 150, a key typed there starts a branch: the link holds
+        # it, and replays what the page shows.
+        self.taper(Keys.HOME)
+        self.attendre_etat(r" - cycle 0 - ")
+        for _ in range(3):
+            self.cliquer("temps-cent-apres")
+        self.attendre_etat(r" - cycle 300 - .* - paused$")
+        self.taper("a")
+        self.cliquer("aller")
+        self.attendre_etat(r"step by step, ant 1$")
+        lien = self.lien()
+        self.assertEqual(lien["keys"], "50:3:+,301:1:a")
+        _, natif = self.rejouer_lien(self.cycle() - 1)
+        vue = self.image()
+        self.assertEqual([(x, y) for x, y in vue.differences(natif) if vue.px(x, y) != JAUNE], [])
 
 
 class Disposition(Page):
