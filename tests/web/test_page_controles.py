@@ -551,6 +551,44 @@ class Acces(Page):
         self.assertGreaterEqual(len(vus["button"]), 12)
         self.assertEqual(len(vus["slider"]), 1)
 
+    def test_focus_goes_back_to_the_world_after_a_pointer(self):
+        # Worked with the mouse, every kind of control gives the keys back to
+        # the picture (then a, f, + and Space are the colony's again); worked
+        # from the keyboard, it keeps the focus.
+        self.ouvrir("seed=1&ants=5&speed=50")
+        self.attendre_etat(r" - running$")
+        for ident in ["voir-panneau", "voir-couleurs", "voir-destinations", "voir-aide", "vitesse-defaut", "zoom-plus",
+                      "zoom-moins", "basculer", "basculer"]:
+            with self.subTest(ident=ident):
+                self.element(ident).click()
+                attendre(lambda: self.js("return document.activeElement.id") == "ecran", "the focus on the world")
+        avant = self.element("voir-couleurs").is_selected()
+        self.js("document.getElementById('voir-couleurs').focus()")
+        ActionChains(self.navigateur).send_keys(Keys.SPACE).perform()
+        attendre(lambda: self.element("voir-couleurs").is_selected() != avant, "the box ticked from the keyboard")
+        self.assertEqual(self.js("return document.activeElement.id"), "voir-couleurs")
+
+    def test_the_slider_and_the_panel_speak_in_words(self):
+        self.ouvrir("seed=2&ants=10&speed=200")
+        self.attendre_etat(r" - running$")
+        attendre(lambda: self.element("vitesse").get_attribute("aria-valuetext") == "pace, 200 cycles a second",
+                 "the pace in words")
+        self.taper("+")
+        attendre(lambda: self.element("vitesse").get_attribute("aria-valuetext") == "pace, 500 cycles a second",
+                 "the new pace in words")
+        chiffres = self.element("chiffres")
+        self.assertEqual(chiffres.get_attribute("aria-live"), "polite")
+        attendre(lambda: re.search(r"cycle \d+", self.js("return arguments[0].textContent", chiffres)),
+                 "the panel's figures as text")
+        self.assertIn("ants out", self.js("return arguments[0].textContent", chiffres))
+        # Changed at most twice a second.
+        self.js("""window.changes = 0;
+                   new MutationObserver(() => changes++).observe(document.getElementById('chiffres'),
+                     {childList: true, characterData: true, subtree: true});""")
+        time.sleep(3)
+        self.assertLessEqual(self.js("return changes"), 7)
+        self.assertGreaterEqual(self.js("return changes"), 2)
+
     def test_the_status_is_announced_without_its_cycle(self):
         self.ouvrir("seed=2&ants=10&speed=100")
         self.attendre_etat(r" - running$")
@@ -575,8 +613,13 @@ class Acces(Page):
                                                       "10 ants - seed 2 - 200 cycles/s - paused"])
 
     def test_the_pages_text_is_of_contrast_at_least_4_5(self):
-        for requete in ["seed=3&speed=50", "seed=3&ants=9&cycles=5&speed=0", "seed=abc"]:
-            with self.subTest(requete=requete):
+        # In the system's light theme and in its dark one.
+        self.addCleanup(self.navigateur.execute_cdp_cmd, "Emulation.setEmulatedMedia", {"features": []})
+        for theme, requete in [(t, r) for t in ("light", "dark")
+                               for r in ["seed=3&speed=50", "seed=3&ants=9&cycles=5&speed=0", "seed=abc"]]:
+            with self.subTest(theme=theme, requete=requete):
+                self.navigateur.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": theme}]})
                 self.ouvrir(requete)
                 time.sleep(0.5)
                 faibles = self.js("""
