@@ -16,6 +16,7 @@
 #include "display/web/page_web.hpp"
 #include "display/web/pont_js.hpp"
 #include "platform/palette.hpp"
+#include "platform/script_touches.hpp"
 
 namespace fm {
 
@@ -298,9 +299,10 @@ void Page::retour_au_cycle(std::int64_t cycle) {
     vue_.autre_moment();
     std::vector<ToucheScript> recues;
     const std::int64_t n = std::max<std::int64_t>(1, faits_course().nombre_fourmis);
-    for (const ToucheRecue& t : touches_recues)
-        recues.push_back({static_cast<std::int64_t>(t.poll) / n + 1, static_cast<std::int64_t>(t.poll) % n + 1,
-                          static_cast<char>(t.code)});
+    for (const ToucheRecue& t : touches_recues) {
+        const PositionPoll p = position_poll(t.poll, n);
+        recues.push_back({p.cycle, p.case_fourmi, static_cast<char>(t.code)});
+    }
     lien_ = LienCourse(std::move(recues));
     cle_lien_.reset();
     cadence_.repartir(cycle, Horloge::now());
