@@ -97,11 +97,11 @@ void Page::composer_monde(bool avec_panneau) {
     for (int y = 0; y < HAUTEUR; ++y)
         std::memcpy(&monde_[static_cast<std::size_t>(y) * LARGEUR],
                     vue != nullptr ? vue + static_cast<std::ptrdiff_t>(y) * LARGEUR : raster[y], LARGEUR);
-    if (!avec_panneau) {
-    } else if (const std::uint8_t* panneau = vue_.composer_panneau(cadence_.vitesse())) {
-        std::memcpy(panneau_.data(), panneau, panneau_.size());
-    } else {
-        std::fill(panneau_.begin(), panneau_.end(), std::uint8_t{0});
+    if (avec_panneau) {
+        if (const std::uint8_t* panneau = vue_.composer_panneau(cadence_.vitesse()))
+            std::memcpy(panneau_.data(), panneau, panneau_.size());
+        else
+            std::fill(panneau_.begin(), panneau_.end(), std::uint8_t{0});
     }
     if (en_attente_ && case_attendue_ > 0) {
         const FaitsCourse f = faits_course();

@@ -165,6 +165,34 @@ class Panneau(Page):
         attendre(lambda: not self.element("panneau").is_displayed(), "the panel hidden")
         self.assertFalse(self.element("voir-panneau").is_selected())
 
+    def test_the_overlays_and_the_help_go_over_the_world_only(self):
+        # Each drawn over the picture, never into the world the ants read:
+        # the picture saved stays the native snapshot.
+        self.ouvrir("seed=7&ants=200&cycles=600&speed=0")
+        self.attendre_fin()
+        natif = lire_png(self.natif(200, "--seed", "7", "--cycles", "600").chemins["--snapshot"])
+        self.assertMemeImage(self.image(), natif)
+        for ident, touche in [("voir-destinations", None), ("voir-couleurs", Keys.F3), ("voir-aide", Keys.F1)]:
+            with self.subTest(ident=ident):
+                if touche:
+                    self.taper(touche)
+                else:
+                    self.cliquer(ident)
+                attendre(lambda: self.element(ident).is_selected(), ident + " ticked")
+                attendre(lambda: self.image().differences(natif), "drawn over the world")
+                self.assertEqual(self.js("return document.activeElement.id"), "ecran")
+                _, png = self.telecharge("telecharger-image")
+                chemin = self.chemin("vu.png")
+                with open(chemin, "wb") as f:
+                    f.write(png)
+                self.assertMemeImage(lire_png(chemin), natif)
+                if touche:
+                    self.taper(touche)
+                else:
+                    self.cliquer(ident)
+                attendre(lambda: not self.element(ident).is_selected(), ident + " unticked")
+        attendre(lambda: self.image().differences(natif) == [], "the world alone again")
+
     def fourmis_natives(self, *options, fourmis=30):
         """The native dump of a run: ant -> (x, y, xdes, ydes)."""
         r = self.natif(fourmis, *options, sorties=("--dump",))
