@@ -28,7 +28,7 @@ var Module = (function () {
   const TOUCHES_MAJ = {PageUp: -36, PageDown: -37};
   const BARRE = -800000;
   // The overlays, with Ctrl as in the window (where the browser lets the page have the key).
-  const TOUCHES_CTRL = {d: C.destinations, h: C.chaleur, t: C.traces};
+  const TOUCHES_CTRL = {d: C.destinations, h: C.chaleur, t: C.traces, g: 'cycle'};
 
   // Events wait here until the program takes them; a wait ends early when one comes.
   const evenements = [];
@@ -49,7 +49,8 @@ var Module = (function () {
     if (!clavierPourColonie()) return;
     if (e.ctrlKey && !e.metaKey && !e.altKey && !e.shiftKey && TOUCHES_CTRL[e.key] !== undefined) {
       e.preventDefault();
-      if (!e.repeat) envoyer(TOUCHES_CTRL[e.key]);
+      if (TOUCHES_CTRL[e.key] === 'cycle') $('cycle-voulu').focus();
+      else if (!e.repeat) envoyer(TOUCHES_CTRL[e.key]);
       return;
     }
     if (e.ctrlKey || e.metaKey || e.altKey) return;
@@ -125,6 +126,12 @@ var Module = (function () {
       rendreFocus();
     });
   }
+  // Ctrl+G, as in the window: the cycle to go to, typed in its field.
+  $('formulaire-cycle').addEventListener('submit', function (e) {
+    e.preventDefault();
+    envoyer(-38);
+    rendreFocus();
+  });
   $('formulaire').addEventListener('submit', function (e) {
     e.preventDefault();
     envoyer(C.demarrer);

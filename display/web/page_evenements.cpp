@@ -161,7 +161,7 @@ void Page::commande(int code) {
             if (const std::optional<std::int64_t> c = cycle_sous(COMMANDE_BARRE - code, horizon())) aller(*c);
         return;
     }
-    if (code <= COMMANDE_TEMPS_DEBUT && code >= COMMANDE_TEMPS_AVANCE_1000) {
+    if (code <= COMMANDE_TEMPS_DEBUT && code >= COMMANDE_TEMPS_CYCLE) {
         commande_temps(code);
         controles();
         return;
@@ -221,6 +221,21 @@ void Page::commande_temps(int code) {
     case COMMANDE_TEMPS_RECUL_1000: reculer(1000); break;
     case COMMANDE_TEMPS_AVANCE_100: reculer(-100); break;
     case COMMANDE_TEMPS_AVANCE_1000: reculer(-1000); break;
+    case COMMANDE_TEMPS_CYCLE: {
+        const std::string t = js::texte("cycle-voulu");
+        std::int64_t n = 0;
+        const bool chiffres = !t.empty() && t.size() <= 13 && std::all_of(t.begin(), t.end(), [&n](char c) {
+            n = n * 10 + (c - '0');
+            return c >= '0' && c <= '9';
+        });
+        if (!chiffres) {
+            js::message("a cycle is a whole number from 0, not '" + t + "'");
+            break;
+        }
+        js::message("");
+        aller(n);
+        break;
+    }
     case COMMANDE_TEMPS_AVANCE_1:
         // At the furthest cycle run, paused, forward is the next cycle.
         if (ici >= horizon() && case_attendue_ == 0 && pause_ && !faits_course().pas_a_pas) {

@@ -61,6 +61,7 @@ enum CommandePage : int {
     COMMANDE_TEMPS_FIN = -35,
     COMMANDE_TEMPS_RECUL_1000 = -36,
     COMMANDE_TEMPS_AVANCE_1000 = -37,
+    COMMANDE_TEMPS_CYCLE = -38,   // the cycle typed in its field (Ctrl+G)
 };
 // A press or a drag on pixel x of the timeline's bar: COMMANDE_BARRE - x.
 constexpr int COMMANDE_BARRE = -800000;

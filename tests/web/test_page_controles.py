@@ -286,6 +286,12 @@ class Temps(Page):
             self.attendre_etat(r" - cycle %d - .* - paused$" % attendu)
             if attendu > 0:
                 self.assertMemeImage(self.image(), natifs(attendu))
+        # Ctrl+G, a cycle typed.
+        self.taper(Keys.CONTROL + "g")
+        attendre(lambda: self.js("return document.activeElement.id") == "cycle-voulu", "the cycle's field")
+        self.navigateur.switch_to.active_element.send_keys("123" + Keys.ENTER)
+        self.attendre_etat(r" - cycle 123 - .* - paused$")
+        self.assertMemeImage(self.image(), natifs(123))
         # The bar: a press near its middle, then a drag to its start.
         barre = self.element("barre")
         l = self.js("return arguments[0].getBoundingClientRect().width", barre)
