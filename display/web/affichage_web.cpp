@@ -25,7 +25,7 @@ namespace {
 // Pictures come at most this often: each frame of the browser costs, even
 // when little has changed, and a run at its default pace looks the same at
 // this rate.
-constexpr auto INTERVALLE_IMAGES = std::chrono::milliseconds(40);
+constexpr auto INTERVALLE_IMAGES = std::chrono::milliseconds(50);
 // Half a frame of the browser at 60 Hz: a wait for the frame at an instant
 // waits on time until this much before it, then for the next frame.
 constexpr auto DEMI_TRAME = std::chrono::microseconds(8333);
