@@ -18,14 +18,18 @@ var Module = (function () {
   // VITESSE - i, a click on world pixel (x, y) CLIC - (y * 640 + x).
   const C = {basculer: -1, pasFourmi: -2, pasCycle: -3, arret: -4, nouvelle: -5, memeGraine: -6, demarrer: -7,
              vitesseDefaut: -8, panneau: -9, couleurs: -10, rejeu: -11, image: -12, chiffres: -13, ouvrir: -14,
-             question: -15, sortiePas: -16, aller: -17, destinations: -18, chaleur: -19, traces: -20, aide: -21};
+             question: -15, sortiePas: -16, aide: -17, case: -21, cycle: -22, recul1: -23, avance1: -24, recul100: -25,
+             avance100: -26, recul1000: -27, avance1000: -28, debut: -29, dernier: -30, allerCycle: -31,
+             destinations: -32, chaleur: -33, traces: -34, reprendre: -37};
   const LIMITE_CHIFFRES = 64 << 20;
   const VITESSE = -100, CLIC = -1000, REPETITION = 0x10000, AUCUN = -2147483648;
   const TOUCHES_PAGE = {F1: C.aide, F2: C.panneau, F3: C.couleurs, F5: C.basculer, Pause: C.basculer, F6: C.sortiePas,
-                        F7: C.vitesseDefaut, F8: C.pasFourmi, F9: C.pasCycle, F12: C.question,
-                        Home: -30, PageUp: -31, ArrowLeft: -32, ArrowRight: -33, PageDown: -34, End: -35};
+                        F7: C.vitesseDefaut, F8: C.case, F9: C.cycle, F12: C.question,
+                        Home: C.debut, PageUp: C.recul100, ArrowLeft: C.recul1, ArrowRight: C.avance1,
+                        PageDown: C.avance100, End: C.dernier};
   // With Shift, a thousand cycles.
-  const TOUCHES_MAJ = {PageUp: -36, PageDown: -37};
+  const TOUCHES_MAJ = {PageUp: C.recul1000, PageDown: C.avance1000};
+  const TEMPS = new Set([C.debut, C.recul100, C.recul1, C.avance1, C.avance100, C.dernier, C.recul1000, C.avance1000]);
   const BARRE = -800000;
   // The overlays, with Ctrl as in the window (where the browser lets the page have the key).
   const TOUCHES_CTRL = {d: C.destinations, h: C.chaleur, t: C.traces, g: 'cycle'};
@@ -58,7 +62,7 @@ var Module = (function () {
     if (page !== undefined) {
       e.preventDefault();
       // The timeline's keys repeat, as the window's do.
-      if (!e.repeat || page <= -30) envoyer(page);
+      if (!e.repeat || TEMPS.has(page)) envoyer(page);
       return;
     }
     let code = -1;
@@ -129,7 +133,7 @@ var Module = (function () {
   // Ctrl+G, as in the window: the cycle to go to, typed in its field.
   $('formulaire-cycle').addEventListener('submit', function (e) {
     e.preventDefault();
-    envoyer(-38);
+    envoyer(C.allerCycle);
     rendreFocus();
   });
   $('formulaire').addEventListener('submit', function (e) {
