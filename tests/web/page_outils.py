@@ -167,9 +167,17 @@ class Page(unittest.TestCase):
         of that many of their colour. Taken from a screenshot of the page,
         as the person sees it."""
         self.js("arguments[0].scrollIntoView({block: 'start', inline: 'start'})", self.element(ident))
-        time.sleep(0.1)
-        r = self.js("const b = arguments[0].getBoundingClientRect(); return [b.left, b.top, b.width, b.height]",
-                    self.element(ident))
+        vus = []
+
+        def pose():
+            # Where it is seen, the same at two looks a frame apart.
+            vus.append(self.navigateur.execute_async_script("""
+                const fin = arguments[arguments.length - 1], e = arguments[0];
+                requestAnimationFrame(() => { const b = e.getBoundingClientRect();
+                                              fin([b.left, b.top, b.width, b.height]); });""", self.element(ident)))
+            return len(vus) > 1 and vus[-1] == vus[-2]
+        attendre(pose, "the canvas in its place")
+        r = vus[-1]
         png = self.navigateur.execute_cdp_cmd("Page.captureScreenshot", {
             "format": "png", "captureBeyondViewport": False})["data"]
         return self.navigateur.execute_async_script("""

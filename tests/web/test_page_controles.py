@@ -619,13 +619,15 @@ class Acces(Page):
         attendre(lambda: re.search(r"cycle \d+", self.js("return arguments[0].textContent", chiffres)),
                  "the panel's figures as text")
         self.assertIn("ants out", self.js("return arguments[0].textContent", chiffres))
-        # Changed at most twice a second.
-        self.js("""window.changes = 0;
+        # Changed at most twice a second, over 1500 cycles seen (3 s at 500 cycles a second).
+        self.js("""window.changes = 0; window.debut = performance.now();
                    new MutationObserver(() => changes++).observe(document.getElementById('chiffres'),
                      {childList: true, characterData: true, subtree: true});""")
-        time.sleep(3)
-        self.assertLessEqual(self.js("return changes"), 7)
-        self.assertGreaterEqual(self.js("return changes"), 2)
+        c = self.cycle()
+        attendre(lambda: self.cycle() >= c + 1500, "1500 cycles")
+        changes, secondes = self.js("return [changes, (performance.now() - debut) / 1000]")
+        self.assertLessEqual(changes, 2 * secondes + 1)
+        self.assertGreaterEqual(changes, 2)
 
     def test_the_status_is_announced_without_its_cycle(self):
         self.ouvrir("seed=2&ants=10&speed=100")
