@@ -221,7 +221,7 @@ PanneauModele& Interaction::modele() {
 // While the model panel has the keys, the digits, Enter, Backspace and
 // Escape are its own; every other key goes where it always went.
 bool Interaction::touche_du_modele(const Touche& t) {
-    if (!clavier_modele_ || !modele_montre_) return false;
+    if (!clavier_modele_ || !modele_affiche_) return false;
     std::string message;
     if (modele().touche(t.code, message)) {
         if (!message.empty()) dire_modele(message);
@@ -237,7 +237,7 @@ bool Interaction::touche_du_modele(const Touche& t) {
 }
 
 bool Interaction::souris_modele(int x, int y, bool appui, bool relache) {
-    if (!modele_montre_) return false;
+    if (!modele_affiche_) return false;
     std::string message;
     const bool pris = modele().souris(x, y, appui, relache, message);
     if (!message.empty()) dire_modele(message);
@@ -266,19 +266,19 @@ void Interaction::commande_du_modele(int code) {
     modele();
     switch (code) {
     case COMMANDE_MODELE:
-        if (clavier_modele_ && modele_montre_) {
-            clavier_modele_ = modele_montre_ = false;
+        if (clavier_modele_ && modele_affiche_) {
+            clavier_modele_ = modele_affiche_ = false;
         } else {
-            clavier_modele_ = modele_montre_ = true;
+            clavier_modele_ = modele_affiche_ = true;
         }
-        montrer_modele(modele_montre_);
+        montrer_modele(modele_affiche_);
         return;
     case COMMANDE_MODELE_HAUT:
-        if (!modele_montre_) return;
+        if (!modele_affiche_) return;
         modele().monter();
         break;
     case COMMANDE_MODELE_BAS:
-        if (!modele_montre_) return;
+        if (!modele_affiche_) return;
         modele().descendre();
         break;
     case COMMANDE_MODELE_MOINS: modele().pas(-1, message); break;
@@ -287,7 +287,7 @@ void Interaction::commande_du_modele(int code) {
     default: return;
     }
     if (!message.empty()) dire_modele(message);
-    montrer_modele(modele_montre_);
+    montrer_modele(modele_affiche_);
 }
 
 // ------------------------------------------------------------ the pace

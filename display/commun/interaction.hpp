@@ -72,14 +72,15 @@ enum Commande : int {
     COMMANDE_TRACES = -34,       // Ctrl+T: fading tracks
     COMMANDE_FILM = -35,         // Ctrl+M: a movie, started or ended
     COMMANDE_BARRE = -36,        // a click or a drag on the timeline's bar
-    COMMANDE_MODELE = -37,       // F10: the model panel shown with the keys, or the keys given back
-    COMMANDE_MODELE_HAUT = -38,  // Up: the model panel's row above
-    COMMANDE_MODELE_BAS = -39,   // Down: the row below
-    COMMANDE_MODELE_MOINS = -40,  // Left while the model panel has the keys: a step down
-    COMMANDE_MODELE_PLUS = -41,  // Right while it has them: a step up
-    COMMANDE_MODELE_DEFAUTS = -42,  // every value of the model back to its default
-    COMMANDE_LACHER_RETENUES = -43,  // Delete: the keys typed during the pause dropped, unread
-    COMMANDE_IMAGE_VUE = -44,    // the window's Ctrl+Shift+S: what it shows as a picture
+    COMMANDE_REPRENDRE = -37,    // the page's go: on from a pause, or out of step mode
+    COMMANDE_MODELE = -38,       // F10: the model panel shown with the keys, or the keys given back
+    COMMANDE_MODELE_HAUT = -39,  // Up: the model panel's row above
+    COMMANDE_MODELE_BAS = -40,   // Down: the row below
+    COMMANDE_MODELE_MOINS = -41,  // Left while the model panel has the keys: a step down
+    COMMANDE_MODELE_PLUS = -42,  // Right while it has them: a step up
+    COMMANDE_MODELE_DEFAUTS = -43,  // every value of the model back to its default
+    COMMANDE_LACHER_RETENUES = -44,  // Delete: the keys typed during the pause dropped, unread
+    COMMANDE_IMAGE_VUE = -45,    // the window's Ctrl+Shift+S: what it shows as a picture
 };
 // The pace at step i of the ladder (ECHELONS_VITESSE, then unpaced): the
 // page's slider.
@@ -89,12 +90,14 @@ constexpr int CRANS_VITESSE = static_cast<int>(std::size(ECHELONS_VITESSE)) + 1;
 constexpr int COMMANDE_CLIC = -1000;
 // The pointer on pixel (x, y) of the model panel, pressed (0), dragged (1)
 // or released (2): COMMANDE_SOURIS_MODELE - (geste * ETENDUE_SOURIS_MODELE + y * 384 + x).
-constexpr int COMMANDE_SOURIS_MODELE = -400000;
+constexpr int COMMANDE_SOURIS_MODELE = -2000000;
 constexpr int ETENDUE_SOURIS_MODELE = 200000;
 // The pointer dragged to pixel (x, y) of the world, held down since a click
 // on it: COMMANDE_GLISSE_MONDE - (y * 640 + x); and released.
-constexpr int COMMANDE_GLISSE_MONDE = -1100000;
-constexpr int COMMANDE_RELACHE_MONDE = -1500000;
+constexpr int COMMANDE_GLISSE_MONDE = -3000000;
+constexpr int COMMANDE_RELACHE_MONDE = -3500000;
+// The pointer pressed on pixel (x, y) of the world: COMMANDE_APPUI_MONDE - (y * 640 + x).
+constexpr int COMMANDE_APPUI_MONDE = -4000000;
 
 // The input logic of a display. A backend derives from it (besides its
 // display interface), answers the hooks below, and calls these from the
@@ -217,7 +220,7 @@ protected:
     Cadence cadence_;
     bool vitesse_changee_ = false;
     PanneauModele modele_;
-    bool modele_montre_ = false;  // in the panel's place
+    bool modele_affiche_ = false;  // in the panel's place
     bool clavier_modele_ = false;  // the model panel has the keys (F10)
     bool trait_ = false;           // a stroke of the brush under way
 

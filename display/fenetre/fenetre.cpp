@@ -216,7 +216,7 @@ void Fenetre::attendre_evenement() {
 void Fenetre::presenter() {
     // The layout keeps the panel's place on the text screen too: one size for both.
     dessin_.montrer_panneau(vue_.panneau());
-    if (modele_montre_) modele();
+    if (modele_affiche_) modele();
     if (mode_video == MODE_GRAPHIQUE) {
         const std::uint8_t* monde = vue_.composer_monde();
         noter_positions(faits_course().cycle);

@@ -208,7 +208,7 @@ bool Fenetre::souris_modele(const SDL_Event& e) {
         return true;
     }
     const Agencement& a = dessin_.agencement();
-    if (glisse_modele_ == Glisse::modele || (appui && modele_montre_ && pixel_panneau(x, y, a))) {
+    if (glisse_modele_ == Glisse::modele || (appui && modele_affiche_ && pixel_panneau(x, y, a))) {
         // Past the panel's edges, a drag holds the slider at its end.
         const int px = (x - a.xp) / std::max(1, a.echelle_panneau), py = (y - a.yp) / std::max(1, a.echelle_panneau);
         const bool pris = modele().souris(px, py, appui, relache, message);

@@ -79,7 +79,7 @@ void Fenetre::traiter(const SDL_Event& e) {
         // The text of a key comes after its key event: this tells it whether
         // the key is held down.
         derniere_repetition_ = e.key.repeat != 0;
-        if (const int code = code_de(e.key.keysym, clavier_modele_ && modele_montre_)) recues_.push_back({code, derniere_repetition_});
+        if (const int code = code_de(e.key.keysym, clavier_modele_ && modele_affiche_)) recues_.push_back({code, derniere_repetition_});
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
