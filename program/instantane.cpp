@@ -29,7 +29,7 @@ bool ecrire_png_codes(std::FILE* f, const std::uint8_t* codes, int largeur, int 
     png_set_PLTE(png, info, couleurs, 16);
     png_write_info(png, info);
     for (int y = 0; y < hauteur; ++y)
-        png_write_row(png, const_cast<png_bytep>(codes + static_cast<std::ptrdiff_t>(y) * largeur));
+        png_write_row(png, codes + static_cast<std::ptrdiff_t>(y) * largeur);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fflush(f) == 0 && std::ferror(f) == 0;
