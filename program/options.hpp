@@ -53,6 +53,7 @@ struct Options {
     std::vector<std::int64_t> seuils;       // --thresholds
     bool releve_depart = false;             // --stats-start
     std::vector<Reglage> reglages;          // --set, in the table's order
+    std::vector<Modification> modifications;  // --change and --paint, in the order given
     std::optional<std::string> monde;       // --world
     std::optional<std::string> instantane_depart;  // --start-snapshot
     std::optional<std::string> instantane;  // --snapshot

@@ -13,6 +13,7 @@
 #include "program/releves.hpp"
 #include "program/restes.hpp"
 #include "simulation/cycle.hpp"
+#include "simulation/modifications.hpp"
 #include "simulation/statistiques.hpp"
 
 namespace fm {
@@ -28,7 +29,7 @@ Rejeu course_terminee(const FinBoucle& fin) {
     r.graine = static_cast<unsigned short>(derniere_graine);
     r.fourmis = nb_fourmi;
     r.cycle = cycle_courant;
-    r.parametres = parametres;
+    r.parametres = parametres_au_depart;
     if (!monde.empty()) r.monde = somme_monde(monde);
     const std::uint64_t polls_faits = static_cast<std::uint64_t>(cycle_courant) * static_cast<std::uint64_t>(nb_fourmi);
     // The slot of the cycle under way: the one that waits, or the one whose
@@ -55,6 +56,10 @@ Rejeu course_terminee(const FinBoucle& fin) {
     }
     for (const ToucheRecue& t : touches_recues)
         r.touches.push_back(position_touche(t.poll, t.code, r.fourmis, r.cycle));
+    // Every edit up to the last cycle, asked during the run or given with it;
+    // those of the last cycle never acted, and replay the same.
+    for (const Modification& m : modifications())
+        if (m.cycle <= r.cycle) r.modifications.push_back(m);
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/affichage.hpp"
 #include "colony/ecran.hpp"
 #include "platform/plateforme.hpp"
+#include "simulation/modifications.hpp"
 #include "simulation/observateurs.hpp"
 
 namespace fm {
@@ -103,6 +104,7 @@ void gestion_retour() {
 }
 
 void demarrage() {
+    parametres_au_depart = parametres;
     saisie_parametres();
     init_alea();
     init_tables();
@@ -144,6 +146,8 @@ void cycle() {
 // for size.
 [[gnu::noinline]] void boucle() {
     for (;;) {
+        // The edits of the cycle that ended, now that the run goes on.
+        if (cycle_courant == cycle_modification) appliquer_modifications();
         cycle();
         ++cycle_courant;
         annoncer_fin_cycle(cycle_courant);

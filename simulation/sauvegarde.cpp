@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "colony/etat.hpp"
+#include "colony/parametres.hpp"
 #include "communication/compteurs.hpp"
 #include "simulation/cycle.hpp"
+#include "simulation/modifications.hpp"
 #include "simulation/statistiques.hpp"
 
 namespace fm {
@@ -86,6 +88,7 @@ EtatCourse prendre_etat() {
     e.nombre_polls = nombre_polls;
     e.etat_alea = etat_alea;
     e.derniere_graine = derniere_graine;
+    e.parametres = parametres;
     e.nb = nb;
     e.cycle_courant = cycle_courant;
     return e;
@@ -125,8 +128,11 @@ void remettre_etat(const EtatCourse& e) {
     nombre_polls = e.nombre_polls;
     etat_alea = e.etat_alea;
     derniere_graine = e.derniere_graine;
+    parametres = e.parametres;
     nb = e.nb;
     cycle_courant = e.cycle_courant;
+    // The edits of that cycle are still to come.
+    recaler_modifications();
     std::erase_if(releves, [&](const Figures& f) { return f.cycle > e.cycle_courant; });
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "colony/parametres.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
@@ -34,6 +35,8 @@ struct EtatCourse {
     std::uint64_t nombre_polls = 0;
     std::uint32_t etat_alea = 1;
     unsigned int derniere_graine = 1;
+    // The rules' parameters, as changes during the run left them.
+    Parametres parametres = PARAMETRES_DEFAUT;
     // The run's control.
     char nb = 0;
     std::int64_t cycle_courant = 0;

@@ -5,6 +5,7 @@
 #include "platform/figures.hpp"
 #include "platform/plateforme.hpp"
 #include "simulation/cycle.hpp"
+#include "simulation/modifications.hpp"
 #include "simulation/observateurs.hpp"
 #include "simulation/statistiques.hpp"
 
@@ -21,6 +22,7 @@ void brancher_simulation() {
 void reinitialiser_simulation() {
     reinitialiser_colonie();
     reinitialiser_cycle();
+    reinitialiser_modifications();
     reinitialiser_statistiques();
     reinitialiser_observateurs();
     reinitialiser_plateforme();
