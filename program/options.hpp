@@ -19,6 +19,7 @@ struct OptionsExperience {
     std::int64_t cycles = 0;                    // --cycles
     std::vector<ToucheScript> touches;          // --keys
     std::vector<AxeParametre> parametres;       // --set NAME=LIST, in the table's order
+    std::vector<AxeChangement> changements;     // --change C:NAME=LIST, by cycle, then in the table's order
     std::vector<std::string> mondes;            // --world LIST, in the order of their names
     std::optional<Jusqua> jusqua;               // --until
     std::vector<std::int64_t> seuils;           // --thresholds

@@ -176,4 +176,84 @@ TEST_F(Changements, ChangesThatChangeNothingLeaveEveryOutputAsItIs) {
     memes_sorties("sans", "rejoue", false);
 }
 
+// "The exchange switched off at cycle 300" as an axis: its column, each row
+// the run made alone with --change, and the same table by --list, --shard
+// and --merge, or cut short and --resume'd; the summary has one row per value.
+TEST_F(Changements, AChangeIsAnAxisOfASweep) {
+    const std::vector<std::string> balayage{"experiment", "--ants", "8,30", "--seeds", "1-2", "--cycles", "1500",
+                                            "--set", "rest=10,30", "--change", "300:exchange=on,off",
+                                            "--change", "200:dest_max=100,250"};
+    const Resultat r = lancer(avec(balayage, {"--out", "tout.csv", "--snapshots", "images"}));
+    ASSERT_EQ(r.statut, 0) << r.erreurs;
+    const auto table = lignes(lire(chemin("tout.csv")));
+    ASSERT_EQ(table.size(), 1u + 2 * 2 * 2 * 2 * 2);
+    EXPECT_EQ(table[0].rfind("ants,seed,cycles,keys,rest,change_200_dest_max,change_300_exchange,end,status,", 0), 0u)
+        << table[0];
+    // The ants, the parameters, the changes by cycle, the seed.
+    EXPECT_EQ(table[1].rfind("8,1,1500,,10,100,off,cycles,", 0), 0u) << table[1];
+    EXPECT_EQ(table[3].rfind("8,1,1500,,10,100,on,", 0), 0u) << table[3];
+    EXPECT_EQ(table[5].rfind("8,1,1500,,10,250,off,", 0), 0u) << table[5];
+    const Resultat seule = lancer({"--headless", "--ants", "30", "--seed", "2", "--cycles", "1500", "--set", "rest=30",
+                                   "--change", "300:exchange=off", "--change", "200:dest_max=100", "--result", "-",
+                                   "--snapshot", "seule.png"});
+    ASSERT_EQ(seule.statut, 0) << seule.erreurs;
+    ASSERT_EQ(lignes(seule.sortie).size(), 2u);
+    EXPECT_EQ(lignes(seule.sortie)[0], table[0]);
+    EXPECT_EQ(lignes(seule.sortie)[1], table[26]);
+    EXPECT_EQ(lire(chemin("images/ants30_rest30_change200-dest_max100_change300-exchangeoff_seed2.png")),
+              lire(chemin("seule.png")));
+    // The change makes another run.
+    EXPECT_TRUE(lire(chemin("images/ants30_rest30_change200-dest_max100_change300-exchangeon_seed2.png")) !=
+                lire(chemin("images/ants30_rest30_change200-dest_max250_change300-exchangeon_seed2.png")));
+
+    const Resultat l = lancer(avec(balayage, {"--list"}));
+    ASSERT_EQ(l.statut, 0) << l.erreurs;
+    EXPECT_NE(l.sortie.find(" --set rest=10 --change 200:dest_max=100 --change 300:exchange=off "), std::string::npos)
+        << l.sortie;
+    std::ofstream(chemin("courses.sh")) << l.sortie;
+    ASSERT_EQ(shell("sh courses.sh > rangees.csv"), 0);
+    ASSERT_EQ(lancer({"experiment", "--merge", "rangees.csv", "--out", "liste.csv"}).statut, 0);
+    EXPECT_EQ(lire(chemin("liste.csv")), lire(chemin("tout.csv")));
+    std::vector<std::string> parts{"experiment", "--merge"};
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_EQ(lancer(avec(balayage, {"--shard", std::to_string(i) + "/3", "--out", "p" + std::to_string(i) + ".csv"}))
+                      .statut,
+                  0);
+        parts.push_back("p" + std::to_string(i) + ".csv");
+    }
+    ASSERT_EQ(lancer(avec(parts, {"--out", "parts.csv"})).statut, 0);
+    EXPECT_EQ(lire(chemin("parts.csv")), lire(chemin("tout.csv")));
+    {
+        std::ofstream coupe(chemin("repris.csv"));
+        for (std::size_t i = 0; i < 10; ++i) coupe << table[i] << '\n';
+    }
+    const Resultat repris = lancer(avec(balayage, {"--out", "repris.csv", "--resume"}));
+    ASSERT_EQ(repris.statut, 0) << repris.erreurs;
+    EXPECT_NE(repris.erreurs.find("23 made"), std::string::npos) << repris.erreurs;
+    EXPECT_EQ(lire(chemin("repris.csv")), lire(chemin("tout.csv")));
+    // Another cycle for the change is another sweep.
+    std::vector<std::string> autre = balayage;
+    autre[10] = "301:exchange=on,off";
+    const Resultat refus = lancer(avec(autre, {"--out", "repris.csv", "--resume"}));
+    EXPECT_EQ(refus.statut, 1);
+    EXPECT_NE(refus.erreurs.find("other columns"), std::string::npos) << refus.erreurs;
+
+    const Resultat resume = lancer({"summary", "tout.csv"});
+    ASSERT_EQ(resume.statut, 0) << resume.erreurs;
+    const auto rangs = lignes(resume.sortie);
+    ASSERT_EQ(rangs.size(), 1u + 16);
+    EXPECT_EQ(rangs[0].rfind("ants,cycles,keys,rest,change_200_dest_max,change_300_exchange,runs,", 0), 0u) << rangs[0];
+
+    for (const auto& [args, mot] :
+         {std::pair{avec(balayage, {"--change", "300:exchange=on"}), "given twice"},
+          std::pair{avec(balayage, {"--change", "300:crumbs=1,2"}), "crumbs acts only when a run starts"},
+          std::pair{avec(balayage, {"--change", "0:rest=1,2"}), "C a cycle from 1"},
+          std::pair{avec(balayage, {"--change", "9:rest=1-40000"}), "out of range"}}) {
+        const Resultat e = lancer(avec(args, {"--out", "e.csv"}));
+        EXPECT_EQ(e.statut, 2) << e.erreurs;
+        EXPECT_NE(e.erreurs.find(mot), std::string::npos) << e.erreurs;
+        EXPECT_FALSE(fs::exists(chemin("e.csv")));
+    }
+}
+
 }  // namespace
