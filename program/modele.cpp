@@ -116,13 +116,6 @@ std::optional<Modification> lire_peinture(std::string_view ecrit, std::string& e
     return m;
 }
 
-std::string texte_modification(const Modification& m) {
-    std::string t = std::to_string(m.cycle) + ":";
-    if (!m.peinture()) return t + m.parametre->nom + "=" + texte_valeur(*m.parametre, m.valeur);
-    return t + std::to_string(m.x) + "," + std::to_string(m.y) + "," + std::to_string(m.largeur) + "," +
-           std::to_string(m.hauteur) + ":" + std::to_string(m.couleur);
-}
-
 std::optional<Monde> charger_monde(const std::string& chemin, std::string& erreur) {
     auto codes = lire_monde(chemin, erreur);
     if (!codes) return std::nullopt;

@@ -38,8 +38,6 @@ Parametres parametres_de(const std::vector<Reglage>& reglages);
 std::optional<Modification> lire_changement(std::string_view texte, std::string& erreur);
 // "C:X,Y,W,H:COLOUR" (--paint); the same.
 std::optional<Modification> lire_peinture(std::string_view texte, std::string& erreur);
-// An edit as those options take it back: "5000:exchange=off", "300:10,20,5,5:4".
-std::string texte_modification(const Modification& m);
 
 // A user's world, read and checked: its colour codes and their check, which
 // the replay file holds.

@@ -38,6 +38,7 @@ FaitsCourse faits_simulation() {
     f.pas_a_pas = nb == 'a';
     f.parametres = modele_course.parametres;
     f.monde = modele_course.monde;
+    f.modifications = modele_course.modifications;
     // Each cycle polls once per ant slot, so the polls made so far tell the slot.
     const std::int64_t s = static_cast<std::int64_t>(nombre_polls) - cycle_courant * nb_fourmi;
     f.case_fourmi = s >= 1 && s <= nb_fourmi ? static_cast<int>(s) : 0;

@@ -38,9 +38,14 @@ void arret();
 // own scene). Set by the program with the parameters and the world, once a
 // run; the facts give views of it, so that a display asking at every frame
 // copies nothing. The reset empties it.
+// The edits of the run (done and waiting, in the order they act) are named
+// there too, as the page's address writes them ("change=5000:exchange=off
+// paint=300:10,20,5,5:4"), each time one comes or goes; `parametres` stays
+// the run's start.
 struct ModeleCourse {
     std::string parametres;
     std::string monde;
+    std::string modifications;
 };
 extern ModeleCourse modele_course;
 

@@ -22,6 +22,17 @@ void noter_prochaine() {
     cycle_modification = prochaine < file.size() ? file[prochaine].cycle : std::numeric_limits<std::int64_t>::max();
 }
 
+// The displays' view of the queue (ModeleCourse::modifications), made again
+// when an edit comes or goes, never on a cycle.
+void nommer() {
+    std::string& t = modele_course.modifications;
+    t.clear();
+    for (const Modification& m : file) {
+        if (!t.empty()) t += ' ';
+        t += (m.peinture() ? "paint=" : "change=") + texte_modification(m);
+    }
+}
+
 // After every edit of its cycle or before, so that those of one cycle keep
 // the order they were given in.
 void inserer(const Modification& m) {
@@ -31,6 +42,7 @@ void inserer(const Modification& m) {
     file.insert(place, m);
     if (rang < prochaine) ++prochaine;
     noter_prochaine();
+    nommer();
 }
 
 // The run ends at the end of the current cycle, between two cycles: what is
@@ -58,6 +70,13 @@ std::string refus_changement(const DescriptionParametre& d) {
     return {};
 }
 
+std::string texte_modification(const Modification& m) {
+    std::string t = std::to_string(m.cycle) + ":";
+    if (!m.peinture()) return t + m.parametre->nom + "=" + texte_valeur(*m.parametre, m.valeur);
+    return t + std::to_string(m.x) + "," + std::to_string(m.y) + "," + std::to_string(m.largeur) + "," +
+           std::to_string(m.hauteur) + ":" + std::to_string(m.couleur);
+}
+
 std::string refus_couleur(std::int64_t couleur) {
     if (couleur >= 0 && couleur <= 14) return {};
     return "a paint's colour is a colour code from 0 to 14 (15 is the ants'), not " + std::to_string(couleur);
@@ -68,6 +87,7 @@ void prevoir_modifications(const std::vector<Modification>& liste) {
     prochaine = 0;
     for (const Modification& m : liste) inserer(m);
     recaler_modifications();
+    nommer();
 }
 
 const std::vector<Modification>& modifications() { return file; }
@@ -125,8 +145,6 @@ void appliquer(const Modification& m) {
         return;
     }
     parametres.*m.parametre->champ = m.valeur;
-    // The displays name the parameters as they stand.
-    modele_course.parametres = parametres_changes(parametres);
 }
 
 void appliquer_modifications() {
@@ -143,13 +161,12 @@ void recaler_modifications() {
                          [](const Modification& m, std::int64_t c) { return m.cycle < c; }) -
         file.begin());
     noter_prochaine();
-    // The parameters may stand otherwise than they did.
-    modele_course.parametres = parametres_changes(parametres);
 }
 
 void remplacer_modifications(std::vector<Modification> liste) {
     file = std::move(liste);
     recaler_modifications();
+    nommer();
 }
 
 void reinitialiser_modifications() {
@@ -159,6 +176,7 @@ void reinitialiser_modifications() {
     demandees = 0;
     parametres_au_depart = PARAMETRES_DEFAUT;
     noter_prochaine();
+    modele_course.modifications.clear();
 }
 
 }  // namespace fm

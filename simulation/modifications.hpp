@@ -47,6 +47,9 @@ struct Modification {
 // 0 to 32767 (a rectangle of 0 width paints nothing).
 constexpr std::int32_t COORDONNEE_MIN = -32768, COORDONNEE_MAX = 32767, COTE_MAX = 32767;
 
+// An edit as --change and --paint take it: "5000:exchange=off", "300:10,20,5,5:4".
+std::string texte_modification(const Modification& m);
+
 // The one-line refusal of a change of `d` during a run (a parameter read only
 // when a run starts), or empty.
 std::string refus_changement(const DescriptionParametre& d);

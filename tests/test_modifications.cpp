@@ -14,6 +14,7 @@
 #include "colony/etat.hpp"
 #include "colony/parametres.hpp"
 #include "decision/decision.hpp"
+#include "platform/affichage.hpp"
 #include "display/sans_affichage.hpp"
 #include "platform/plateforme.hpp"
 #include "program/chronologie.hpp"
@@ -305,6 +306,8 @@ TEST_F(Modifications, ADisplayAsksForTheEndOfTheCycleGoingOn) {
         c.jusqua(300);
         EXPECT_TRUE(empreinte() == attendu);
         EXPECT_EQ(fm::modifications_demandees(), 2u);
+        // The displays see them, as the page's address writes them.
+        EXPECT_EQ(fm::faits_simulation().modifications, "change=120:exchange=off paint=120:0,0,640,240:0");
     }
     // While cycle 120 runs (from the deadline of a poll), cycle_courant is 119.
     {

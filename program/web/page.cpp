@@ -119,6 +119,7 @@ fm::Options options(const fm::DemandeAdresse& d) {
     o.graine = d.graine;
     o.cycles = d.cycles;
     o.reglages = d.reglages;
+    o.modifications = d.modifications;
     o.enregistrement = FIN_REJEU;
     o.instantane = FIN_IMAGE;
     o.statistiques = FIN_CHIFFRES;
