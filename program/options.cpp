@@ -128,12 +128,13 @@ void declarer(CLI::App& app, Options& o) {
                    "set a parameter of the colony's rules (repeatable; the list: fourmiliere parameters)")
         ->group(RUN);
     option_modification(app, "--change", "C:NAME=VALUE", o, lire_changement,
-                        "at the end of cycle C (from 1), set a parameter as --set would, so that cycle C + 1 "
-                        "runs with it (repeatable; not crumbs nor start_spread, read only at the start)")
+                        "at the end of cycle C, from 1, set a parameter as --set would: cycle C + 1 runs with "
+                        "it; repeatable; crumbs and start_spread, read only at the start, cannot change")
         ->group(RUN);
     option_modification(app, "--paint", "C:X,Y,W,H:COLOUR", o, lire_peinture,
-                        "at the end of cycle C, every pixel of the rectangle (clipped to the screen) that is no "
-                        "ant's takes COLOUR 0 ... 14 (repeatable; the edits of one cycle act in the order given)")
+                        "at the end of cycle C, every pixel of the rectangle, clipped to the screen, that is no "
+                        "ant's takes COLOUR 0 ... 14; repeatable; the edits of one cycle, changes and paints, "
+                        "act in the order given")
         ->group(RUN);
     app.add_option("--world", o.monde,
                    "the 640 x 480 picture FILE of the 16-colour palette as the scene, instead of the "

@@ -45,8 +45,8 @@ void declarer_balayage(CLI::App& app, OptionsExperience& e) {
         "", "changement");
     app.add_option("--change",
                    "a parameter changed at the end of cycle C, as --change of a run does, and its values as "
-                   "for --set (not crumbs nor start_spread): each value with every other setting, a column "
-                   "change_C_NAME (repeatable), e.g. 5000:exchange=on,off")
+                   "for --set, not crumbs nor start_spread: each value with every other setting, a column "
+                   "change_C_NAME; repeatable, e.g. 5000:exchange=on,off")
         ->type_name("C:NAME=LIST")
         ->check(changement)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
