@@ -218,8 +218,11 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
     }
     if (e.trace_x && *e.trace_x != "ants" &&
         std::none_of(e.parametres.begin(), e.parametres.end(),
-                     [&](const AxeParametre& a) { return a.parametre->nom == *e.trace_x; })) {
-        erreur = "--plot-x takes ants or a parameter set by --set, not '" + *e.trace_x + "'";
+                     [&](const AxeParametre& a) { return a.parametre->nom == *e.trace_x; }) &&
+        std::none_of(e.changements.begin(), e.changements.end(), [&](const AxeChangement& a) {
+            return colonne_changement(a.cycle, a.parametre) == *e.trace_x;
+        })) {
+        erreur = "--plot-x takes ants, a parameter set by --set or the column of a --change, not '" + *e.trace_x + "'";
         return std::nullopt;
     }
     if (e.trace_nourriture && !e.statistiques) {
