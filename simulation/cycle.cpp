@@ -17,6 +17,7 @@ namespace fm {
 char nb = 0;
 std::int64_t cycle_courant = 0;
 std::int64_t cycles_max = 0;
+bool cycle_en_cours = false;
 ModeleCourse modele_course;
 
 namespace {
@@ -146,10 +147,16 @@ void cycle() {
 // compiler takes for rare (beside the handlers of a run's end) and optimises
 // for size.
 [[gnu::noinline]] void boucle() {
+    // A display's hook may end the loop in the middle of a cycle.
+    struct Sortie {
+        ~Sortie() { cycle_en_cours = false; }
+    } sortie;
     for (;;) {
         // The edits of the cycle that ended, now that the run goes on.
         if (cycle_courant == cycle_modification) appliquer_modifications();
+        cycle_en_cours = true;
         cycle();
+        cycle_en_cours = false;
         ++cycle_courant;
         annoncer_fin_cycle(cycle_courant);
         affichage->fin_cycle(cycle_courant);
@@ -164,6 +171,7 @@ void reinitialiser_cycle() {
     nb = 0;
     cycle_courant = 0;
     cycles_max = 0;
+    cycle_en_cours = false;
     modele_course = {};
 }
 

@@ -12,6 +12,9 @@ extern char nb;
 // without a stop key (0: none).
 extern std::int64_t cycle_courant;
 extern std::int64_t cycles_max;
+// True while `boucle` runs a cycle (from its first slot to its nest-return
+// pass): an edit asked then is for that cycle's end, not the last one's.
+extern bool cycle_en_cours;
 // The largest last cycle a run may be given (--cycles, a key script, a
 // replay): far beyond any run, small enough that poll counts cannot overflow.
 constexpr std::int64_t CYCLE_MAX = 1'000'000'000'000LL;

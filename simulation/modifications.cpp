@@ -96,12 +96,7 @@ std::vector<Modification> modifications_en_attente() {
     return {file.begin() + static_cast<std::ptrdiff_t>(prochaine), file.end()};
 }
 
-std::int64_t cycle_de_la_demande() {
-    // Each cycle polls once per ant slot: polls past those of the cycles
-    // completed mean that a cycle is going on.
-    const auto faits = static_cast<std::uint64_t>(cycle_courant) * static_cast<std::uint64_t>(nb_fourmi);
-    return nb_fourmi > 0 && nombre_polls > faits ? cycle_courant + 1 : cycle_courant;
-}
+std::int64_t cycle_de_la_demande() { return cycle_en_cours ? cycle_courant + 1 : cycle_courant; }
 
 std::string demander_changement(std::string_view affectation, std::int64_t* cycle) {
     Modification m;

@@ -70,7 +70,8 @@ const std::vector<Modification>& modifications();
 std::vector<Modification> modifications_en_attente();
 
 // The cycle an edit asked now acts at: the end of the cycle going on (the
-// one after cycle_courant while a cycle runs, cycle_courant between two).
+// one after cycle_courant while a cycle runs, cycle_en_cours; cycle_courant
+// between two).
 std::int64_t cycle_de_la_demande();
 // NAME=VALUE at the end of the cycle going on: empty when it is queued
 // (`cycle`, if given, says at the end of which cycle), otherwise the

@@ -309,11 +309,13 @@ TEST_F(Modifications, ADisplayAsksForTheEndOfTheCycleGoingOn) {
         // The displays see them, as the page's address writes them.
         EXPECT_EQ(fm::faits_simulation().modifications, "change=120:exchange=off paint=120:0,0,640,240:0");
     }
-    // While cycle 120 runs (from the deadline of a poll), cycle_courant is 119.
-    {
+    // While cycle 120 runs (from the deadline of a poll, the first one's
+    // among them, made before any poll of it is counted), cycle_courant is 119.
+    for (const std::uint64_t poll : {0, 5, 29}) {
+        SCOPED_TRACE(poll);
         Course c({});
         c.jusqua(119);
-        fm::echeance_poll = fm::nombre_polls + 5;
+        fm::echeance_poll = fm::nombre_polls + poll;
         struct Milieu final : fm::Affichage {
             std::optional<std::string> lire_ligne() override { return std::nullopt; }
             void attendre_touche() override {}
