@@ -18,6 +18,8 @@
 #include "display/sans_affichage.hpp"
 #include "platform/plateforme.hpp"
 #include "program/chronologie.hpp"
+#include "program/rejeu.hpp"
+#include "program/sorties.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/modifications.hpp"
 #include "simulation/simulation.hpp"
@@ -308,6 +310,14 @@ TEST_F(Modifications, ADisplayAsksForTheEndOfTheCycleGoingOn) {
         EXPECT_EQ(fm::modifications_demandees(), 2u);
         // The displays see them, as the page's address writes them.
         EXPECT_EQ(fm::faits_simulation().modifications, "change=120:exchange=off paint=120:0,0,640,240:0");
+        // The record holds them as the run's own, and reads back the same:
+        // a session steered from a display replays.
+        std::string erreur;
+        const auto relu = fm::lire_rejeu(fm::texte_rejeu(fm::course_terminee({})), erreur);
+        ASSERT_TRUE(relu) << erreur;
+        EXPECT_EQ(relu->modifications,
+                  (std::vector<Modification>{changement(120, "exchange", 0), peinture(120, 0, 0, 640, 240, 0)}));
+        EXPECT_EQ(relu->parametres.etalement_depart, 100);
     }
     // While cycle 120 runs (from the deadline of a poll, the first one's
     // among them, made before any poll of it is counted), cycle_courant is 119.
