@@ -4,17 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/globales.hpp"
+
 namespace fm {
 
-// The last key read by a keyboard poll; 0 before any.
-extern char nb;
-// Cycles completed so far, and the cycle after which the run ends even
-// without a stop key (0: none).
-extern std::int64_t cycle_courant;
-extern std::int64_t cycles_max;
-// True while `boucle` runs a cycle (from its first slot to its nest-return
-// pass): an edit asked then is for that cycle's end, not the last one's.
-extern bool cycle_en_cours;
 // The largest last cycle a run may be given (--cycles, a key script, a
 // replay): far beyond any run, small enough that poll counts cannot overflow.
 constexpr std::int64_t CYCLE_MAX = 1'000'000'000'000LL;
@@ -50,7 +43,25 @@ struct ModeleCourse {
     std::string monde;
     std::string modifications;
 };
-extern ModeleCourse modele_course;
+
+// The run's control (platform/globales.hpp says how a list reads). Beside it,
+// the checkpoints copy modele_course, whose names of the edits change when
+// one is asked during the run.
+#define FM_ETAT_CYCLE(X)                                                              \
+    /* The last key read by a keyboard poll; 0 before any. */                         \
+    X(char, nb, , 0, gardee)                                                           \
+    /* Cycles completed so far, and the cycle after which the run ends even           \
+       without a stop key (0: none). */                                               \
+    X(std::int64_t, cycle_courant, , 0, gardee)                                        \
+    X(std::int64_t, cycles_max, , 0, cadre)                                            \
+    /* True while `boucle` runs a cycle (from its first slot to its nest-return       \
+       pass): an edit asked then is for that cycle's end, not the last one's;         \
+       false between two cycles, where a checkpoint is taken. */                      \
+    X(bool, cycle_en_cours, , false, cache)                                            \
+    X(ModeleCourse, modele_course, , , a_part)
+
+FM_ETAT_CYCLE(FM_DECLARER)
+extern const Globales GLOBALES_CYCLE;
 
 // The facts of the run as a display may see them (see brancher_simulation).
 struct FaitsCourse;

@@ -9,14 +9,18 @@
 
 namespace fm {
 
-std::int64_t cycle_modification = std::numeric_limits<std::int64_t>::max();
-Parametres parametres_au_depart = PARAMETRES_DEFAUT;
+FM_ETAT_MODIFICATIONS(FM_DEFINIR)
 
 namespace {
 
-std::vector<Modification> file;  // in the order they act
-std::size_t prochaine = 0;       // the first not done
-std::uint64_t demandees = 0;
+// The queue, in the order the edits act; the first not done (found again
+// with the cycle of the next when a state is put back); the edits asked so far.
+#define FM_ETAT_FILE(X)                                    \
+    X(std::vector<Modification>, file, , , cadre)          \
+    X(std::size_t, prochaine, , 0, cache)                  \
+    X(std::uint64_t, demandees, , 0, cadre)
+FM_ETAT_FILE(FM_DEFINIR)
+const Globale globales[] = {FM_ETAT_MODIFICATIONS(FM_GLOBALE) FM_ETAT_FILE(FM_GLOBALE)};
 
 void noter_prochaine() {
     cycle_modification = prochaine < file.size() ? file[prochaine].cycle : std::numeric_limits<std::int64_t>::max();
@@ -165,12 +169,7 @@ void remplacer_modifications(std::vector<Modification> liste) {
 }
 
 void reinitialiser_modifications() {
-    file.clear();
-    file.shrink_to_fit();
-    prochaine = 0;
-    demandees = 0;
-    parametres_au_depart = PARAMETRES_DEFAUT;
-    noter_prochaine();
+    remettre_globales(GLOBALES_MODIFICATIONS);
     modele_course.modifications.clear();
 }
 

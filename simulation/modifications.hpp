@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "colony/parametres.hpp"
+#include "platform/globales.hpp"
 
 namespace fm {
 
@@ -56,9 +57,18 @@ std::string refus_changement(const DescriptionParametre& d);
 // The one-line refusal of a paint's colour, or empty.
 std::string refus_couleur(std::int64_t couleur);
 
-// The cycle of the next edit to act; none: the largest there is. Read by
-// `boucle` once a cycle.
-extern std::int64_t cycle_modification;
+// The edits' state (platform/globales.hpp says how a list reads): the
+// cycle of the next edit to act (none: the largest there is), read by
+// `boucle` once a cycle, found again from the queue when a state is put
+// back; and the parameters the run started with (taken by `demarrage`),
+// which a record of it names whatever changed since. The queue itself, in
+// modifications.cpp, frames the run: the timeline hands it over between
+// branches.
+#define FM_ETAT_MODIFICATIONS(X)                                                               \
+    X(std::int64_t, cycle_modification, , std::numeric_limits<std::int64_t>::max(), cache)     \
+    X(Parametres, parametres_au_depart, , PARAMETRES_DEFAUT, cadre)
+FM_ETAT_MODIFICATIONS(FM_DECLARER)
+extern const Globales GLOBALES_MODIFICATIONS;
 
 // The run's own edits, given before it starts: they replace every edit
 // there was, kept in the order they act (by cycle, those of one cycle in the
@@ -102,10 +112,6 @@ void recaler_modifications();
 // The queue as `liste` holds it (a timeline going back and forth between
 // branches), the next edit found again.
 void remplacer_modifications(std::vector<Modification> liste);
-
-// The parameters the run started with (taken by `demarrage`): what a record
-// of it names, whatever changed since.
-extern Parametres parametres_au_depart;
 
 // No edit, the count of those asked at 0.
 void reinitialiser_modifications();
