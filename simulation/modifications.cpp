@@ -68,6 +68,8 @@ std::string demander(Modification m, std::int64_t* cycle) {
 
 }  // namespace
 
+const Globales GLOBALES_MODIFICATIONS{globales};
+
 std::string refus_changement(const DescriptionParametre& d) {
     if (d.champ == &Parametres::miettes || d.champ == &Parametres::etalement_depart)
         return std::string(d.nom) + " acts only when a run starts: it cannot be changed during one (set it with --set)";
