@@ -74,7 +74,8 @@ std::span<const Globales> etat_declare() { return LISTES; }
 std::size_t EtatCourse::octets() const {
     return sizeof *this + globales.size() + tables.size() * sizeof tables[0] + raster.size() +
            texte.size() * sizeof texte[0] +
-           clavier.size() * sizeof(int) + modele.parametres.size() + modele.monde.size();
+           clavier.size() * sizeof(int) + modele.parametres.size() + modele.monde.size() +
+           modele.modifications.size();
 }
 
 EtatCourse prendre_etat() {
