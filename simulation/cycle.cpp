@@ -146,10 +146,6 @@ void cycle() {
 // compiler takes for rare (beside the handlers of a run's end) and optimises
 // for size.
 [[gnu::noinline]] void boucle() {
-    // A display's hook may end the loop in the middle of a cycle.
-    struct Sortie {
-        ~Sortie() { cycle_en_cours = false; }
-    } sortie;
     for (;;) {
         // The edits of the cycle that ended, now that the run goes on.
         if (cycle_courant == cycle_modification) appliquer_modifications();

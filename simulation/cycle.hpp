@@ -56,7 +56,8 @@ struct ModeleCourse {
     X(std::int64_t, cycles_max, , 0, cadre)                                            \
     /* True while `boucle` runs a cycle (from its first slot to its nest-return       \
        pass): an edit asked then is for that cycle's end, not the last one's;         \
-       false between two cycles, where a checkpoint is taken. */                      \
+       false between two cycles, where a checkpoint is taken. A hook that ends        \
+       the loop inside a cycle leaves it true: the run stands in that cycle. */       \
     X(bool, cycle_en_cours, , false, cache)                                            \
     X(ModeleCourse, modele_course, , , a_part)
 
