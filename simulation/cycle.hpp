@@ -59,6 +59,9 @@ struct ModeleCourse {
        false between two cycles, where a checkpoint is taken. A hook that ends        \
        the loop inside a cycle leaves it true: the run stands in that cycle. */       \
     X(bool, cycle_en_cours, , false, cache)                                            \
+    /* Whether the display has the end of a cycle (its fin_cycle): what ends the      \
+       run from there ends it once that cycle is over, not at a slot. */              \
+    X(bool, entre_cycles, , false, cadre)                                              \
     X(ModeleCourse, modele_course, , , a_part)
 
 FM_ETAT_CYCLE(FM_DECLARER)

@@ -26,6 +26,16 @@ extern "C" {
 struct _XDisplay;
 typedef int (*XIOErrorHandler)(struct _XDisplay*);
 XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler);
+// Xlib's XErrorEvent, as far as its error code.
+struct ErreurX {
+    int type;
+    struct _XDisplay* display;
+    unsigned long resourceid;
+    unsigned long serial;
+    unsigned char error_code;
+};
+typedef int (*XErrorHandler)(struct _XDisplay*, ErreurX*);
+XErrorHandler XSetErrorHandler(XErrorHandler);
 }
 
 namespace fm {
@@ -51,6 +61,22 @@ Fenetre::~Fenetre() {
 }
 
 namespace {
+
+// The handler SDL set (it puts the video mode back, then Xlib's default ends
+// the program with status 1, the outputs lost).
+XErrorHandler erreur_x_avant = nullptr;
+
+// A window destroyed from outside (xdotool windowclose, a client that
+// kills it) makes each later request on it fail: the run ends there as when
+// the connection is lost, its outputs written.
+extern "C" int erreur_x(struct _XDisplay* d, ErreurX* e) {
+    constexpr unsigned char BAD_WINDOW = 3, BAD_DRAWABLE = 9;
+    if ((e->error_code == BAD_WINDOW || e->error_code == BAD_DRAWABLE) && finir_en_gardant != nullptr) {
+        std::fputs("fourmiliere: the window was destroyed from outside\n", stderr);
+        finir_en_gardant(1);
+    }
+    return erreur_x_avant != nullptr ? erreur_x_avant(d, e) : 0;
+}
 
 extern "C" int connexion_perdue(struct _XDisplay*) {
     std::fputs("fourmiliere: the connection to the display is lost\n", stderr);
@@ -127,7 +153,10 @@ bool Fenetre::ouvrir(std::string& erreur, bool& reglage_refuse) {
     x11_ = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
     // A lost connection to the X server is fatal inside Xlib, whose default
     // handler calls exit(1): the run's outputs are written first.
-    if (x11_) XSetIOErrorHandler(connexion_perdue);
+    if (x11_) {
+        XSetIOErrorHandler(connexion_perdue);
+        erreur_x_avant = XSetErrorHandler(erreur_x);
+    }
     if (x11_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     // One size for both screens, the text screen centred in the world's
@@ -156,7 +185,7 @@ bool Fenetre::ouvrir(std::string& erreur, bool& reglage_refuse) {
 
 // ------------------------------------------------------------------ events
 
-void Fenetre::pomper() {
+void Fenetre::recevoir() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) traiter(e);
 }
@@ -171,15 +200,15 @@ void Fenetre::attendre(Instant limite) {
         if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<long long>(ms, 1'000'000))))
             traiter(e);
     }
-    pomper();
+    recevoir();
 }
 
-void Fenetre::attendre_sans_fin() {
+void Fenetre::attendre_evenement() {
     // Awake now and then, for a signal that asks the run to end: the wait for
     // an event would go on through it.
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 100)) traiter(e);
-    pomper();
+    recevoir();
 }
 
 // ------------------------------------------------------- what it shows
@@ -197,24 +226,6 @@ void Fenetre::presenter() {
     dessin_.presenter(phase_ == Phase::saisie && saisie_en_cours_ && curseur_visible_);
 }
 
-FaitsTitre Fenetre::faits_titre() const {
-    const FaitsCourse f = faits_course();
-    FaitsTitre faits;
-    faits.phase = phase_;
-    faits.nombre_fourmis = f.nombre_fourmis;
-    faits.graine = f.graine;
-    faits.cycle = f.cycle;
-    faits.vitesse = cadence_.vitesse();
-    faits.pas_a_pas = f.pas_a_pas;
-    faits.case_attendue = case_attendue_;
-    faits.pause = pause_;
-    faits.confirmation = confirmation_;
-    faits.parametres = f.parametres;
-    faits.monde = f.monde;
-    if (phase_ == Phase::course && !pause_ && !confirmation_ && !f.pas_a_pas) faits.atteinte = cadence_.atteinte();
-    return faits;
-}
-
 void Fenetre::titre(bool tout_de_suite) {
     const Titre t = titre_fenetre(faits_titre());
     if (suivi_titre_.a_ecrire(t, tout_de_suite, Horloge::now())) SDL_SetWindowTitle(fenetre_, t.complet.c_str());
@@ -225,15 +236,12 @@ void Fenetre::changement_mode(int mode) {
         phase_ = Phase::course;
     } else if (phase_ != Phase::saisie) {
         // A new run: the window starts it afresh, at the pace it had.
-        phase_ = Phase::saisie;
-        pause_ = confirmation_ = un_cycle_ = glisse_ = false;
+        recommencer();
+        un_cycle_ = glisse_ = false;
         cases_a_taper_ = 0;
         cycle_tape_.reset();
-        retenues_.clear();
         vues_.clear();
         cycle_note_ = -1;
-        case_attendue_ = 0;
-        cadence_ = Cadence(cadence_.vitesse());
         dessin_.marquer(std::nullopt);
         montrer_calque();
         // The ant followed was of the last run.

@@ -1,12 +1,15 @@
 // The page's keys and controls. The keys with a character reach the colony
-// by the window's rules (Space pauses while the colony runs, + and - change
-// the pace on the way); the controls are the page's own and never reach it,
+// by the rules the page shares with the window (display/commun/interaction.cpp:
+// Space pauses while the colony runs, + and - change the pace on the way);
+// the controls never reach it,
 // except those that stand for a key of the colony (step, stop), which type
 // that key.
+#include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "display/commun/clavier.hpp"
+#include "display/commun/ligne_etat.hpp"
 #include "display/commun/rythme.hpp"
 #include "display/web/page_web.hpp"
 #include "display/web/pont_js.hpp"
@@ -57,95 +60,22 @@ void Page::attendre_evenement() {
     recevoir();
 }
 
-// The keys received go to the colony as the PC's keyboard buffer would have
-// them, the controls act, in the order they came.
-void Page::livrer(bool repetitions) {
-    while (!recues_.empty()) {
-        const Touche t = recues_.front();
-        recues_.pop_front();
-        if (t.code < 0) {
-            commande(t.code);
-            continue;
-        }
-        if (confirmation_) {
-            if (!t.repetition) repondre(t.code);
-            continue;
-        }
-        if (phase_ == Phase::fin) {
-            if (!t.repetition) fin_touche(t.code);
-            continue;
-        }
-        if (phase_ != Phase::course || (t.repetition && !repetitions)) continue;
-        // Space pauses while the colony runs: reading it would change nothing
-        // then, as a key read outside step mode only matters when it is a, F
-        // or f; with a key still waiting for the colony, it is the colony's.
-        if (t.code == ' ' && !faits_course().pas_a_pas && !touche_en_attente()) {
-            if (!t.repetition) basculer_pause();
-            continue;
-        }
-        if (t.code == '+' || t.code == '-') changer_vitesse(static_cast<char>(t.code));
-        pour_colonie(t.code);
-    }
-    if ((pause_ || confirmation_) && phase_ == Phase::course) tenir();
-}
-
-// A key for the colony: held during a pause; in a replay, where the colony
-// reads the recorded keys, it goes nowhere.
-void Page::pour_colonie(int code) {
-    if (rejeu_) return;
-    if (pause_) {
-        retenues_.push_back(code);
-        return;
-    }
+// A key for the colony, in the link of the run too.
+void Page::taper(int code) {
     lien_.noter(code, faits_course(), case_attendue_);
     empiler_touche(code);
 }
 
-void Page::basculer_pause() {
-    pause_ = !pause_;
-    if (!pause_) {
-        const std::deque<int> retenues = std::move(retenues_);
-        retenues_.clear();
-        for (const int c : retenues) pour_colonie(c);
-    }
-    etat(true);
+void Page::nouvelle_course(bool meme_graine) { quitter({.meme_graine = meme_graine}); }
+
+void Page::basculer_panneau() {
+    vue_.basculer_panneau();
     controles();
 }
 
-// The cycles held, by a pause or the question of a new run: the page shows
-// its pictures and reads its events until they go on.
-void Page::tenir() {
-    if (en_tenue_) return;
-    struct Garde {
-        bool& b;
-        ~Garde() { b = false; }
-    } garde{en_tenue_};
-    en_tenue_ = true;
-    etat(true);
+void Page::basculer_couleurs() {
+    vue_.basculer_couleurs();
     controles();
-    while ((pause_ || confirmation_) && phase_ == Phase::course) {
-        presenter();
-        attendre_evenement();
-        livrer(true);
-    }
-    presenter();
-    reprendre();
-}
-
-// The answer to the question of a new run: n or s leave the run, any other
-// key goes on with it.
-void Page::repondre(int code) {
-    confirmation_ = false;
-    etat(true);
-    controles();
-    if (code == 'n' || code == 'N') quitter({});
-    if (code == 's' || code == 'S') quitter({.meme_graine = true});
-}
-
-// Ended: n or s for a new run; other keys do nothing (the page stays).
-void Page::fin_touche(int code) {
-    if (code == 'n' || code == 'N') quitter({});
-    if (code == 's' || code == 'S') quitter({.meme_graine = true});
 }
 
 [[noreturn]] void Page::quitter(DemandePage d) {
@@ -153,20 +83,24 @@ void Page::fin_touche(int code) {
     throw NouvelleCourse{demande_.meme_graine};
 }
 
-void Page::commande(int code) {
+// The page's own controls; those it shares with the window are taken by
+// Interaction::commande.
+void Page::commande_propre(int code) {
+    if (code <= BARRE_PAGE && code > BARRE_PAGE - LARGEUR) {
+        if (phase_ == Phase::course && !confirmation_)
+            if (const std::optional<std::int64_t> c = cycle_sous(BARRE_PAGE - code, horizon())) aller(*c);
+        return;
+    }
+    if (commande_temps(code)) {
+        controles();
+        return;
+    }
     if (code <= COMMANDE_CLIC) {
         const int p = COMMANDE_CLIC - code;
         if (mode_video == MODE_GRAPHIQUE && tables_ && p < LARGEUR * HAUTEUR) vue_.cliquer(p % LARGEUR, p / LARGEUR);
         return;
     }
-    if (code <= COMMANDE_VITESSE && code > COMMANDE_VITESSE - CRANS_VITESSE) {
-        const int i = COMMANDE_VITESSE - code;
-        regler_vitesse(i < CRANS_VITESSE - 1 ? ECHELONS_VITESSE[i] : 0);
-        return;
-    }
     switch (code) {
-    case COMMANDE_PANNEAU: vue_.basculer_panneau(); break;
-    case COMMANDE_COULEURS: vue_.basculer_couleurs(); break;
     case COMMANDE_NOUVELLE: quitter({});
     case COMMANDE_MEME_GRAINE:
         // The seed of a run that has begun.
@@ -177,12 +111,10 @@ void Page::commande(int code) {
     case COMMANDE_REJEU: telecharger(Telechargement::rejeu); break;
     case COMMANDE_IMAGE: telecharger(Telechargement::image); break;
     case COMMANDE_CHIFFRES: telecharger(Telechargement::chiffres); break;
-    case COMMANDE_VITESSE_DEFAUT: regler_vitesse(VITESSE_DEFAUT); break;
-    case COMMANDE_QUESTION:
-        if (phase_ == Phase::fin) quitter({});
-        if (phase_ == Phase::course && !confirmation_) confirmation_ = true;
-        etat(true);
-        break;
+    case COMMANDE_DESTINATIONS: vue_.basculer_destinations(); break;
+    case COMMANDE_CHALEUR: vue_.basculer_chaleur(); break;
+    case COMMANDE_TRACES: vue_.basculer_traces(); break;
+    case COMMANDE_AIDE: aide_ = !aide_; break;
     default: commande_course(code); break;
     }
     controles();
@@ -192,26 +124,25 @@ void Page::commande(int code) {
 void Page::commande_course(int code) {
     if (phase_ != Phase::course) return;
     const FaitsCourse f = faits_course();
-    const auto sortir_du_pas = [this]() {
-        // As a person pressing two keys together: the first ends the wait of
-        // step mode, the second is read at the next poll.
-        pour_colonie('r');
-        pour_colonie('r');
-    };
     switch (code) {
     case COMMANDE_BASCULER:
         if (f.pas_a_pas && !rejeu_) sortir_du_pas();
         else basculer_pause();
         break;
-    case COMMANDE_SORTIE_PAS:
-        if (f.pas_a_pas) sortir_du_pas();
+    case COMMANDE_REPRENDRE:
+        // Go: out of step mode, or on from a pause; running, nothing.
+        if (f.pas_a_pas && !rejeu_) sortir_du_pas();
+        else if (pause_) basculer_pause();
         break;
     case COMMANDE_PAS_FOURMI:
     case COMMANDE_PAS_CYCLE:
+    case COMMANDE_CASE:   // F8, as in the window: one slot
+    case COMMANDE_CYCLE:  // F9: one cycle
         if (rejeu_) break;
         if (pause_) basculer_pause();
         // In a wait, the rest of the cycle: one key at each of its slots.
-        if (code == COMMANDE_PAS_CYCLE && en_attente_) pas_restants_ = f.nombre_fourmis - case_attendue_;
+        if ((code == COMMANDE_PAS_CYCLE || code == COMMANDE_CYCLE) && en_attente_)
+            pas_restants_ = f.nombre_fourmis - case_attendue_;
         pour_colonie('a');
         break;
     case COMMANDE_ARRET:
@@ -224,6 +155,85 @@ void Page::commande_course(int code) {
         break;
     default: break;
     }
+}
+
+// ------------------------------------------------------------ the timeline
+
+std::int64_t Page::horizon() const {
+    return services_course.retour && services_course.horizon != nullptr ? services_course.horizon() : 0;
+}
+
+// The timeline's commands, as the window's; false for the others.
+bool Page::commande_temps(int code) {
+    switch (code) {
+    case COMMANDE_DEBUT: case COMMANDE_DERNIER: case COMMANDE_RECUL_1: case COMMANDE_AVANCE_1:
+    case COMMANDE_RECUL_100: case COMMANDE_AVANCE_100: case COMMANDE_RECUL_1000: case COMMANDE_AVANCE_1000:
+    case COMMANDE_ALLER: break;
+    default: return false;
+    }
+    if (phase_ != Phase::course || confirmation_) return true;
+    const std::int64_t ici = faits_course().cycle + (case_attendue_ > 0 ? 1 : 0);
+    switch (code) {
+    case COMMANDE_DEBUT: aller(0); break;
+    case COMMANDE_DERNIER: aller(horizon()); break;
+    case COMMANDE_RECUL_1: reculer(1); break;
+    case COMMANDE_RECUL_100: reculer(100); break;
+    case COMMANDE_RECUL_1000: reculer(1000); break;
+    case COMMANDE_AVANCE_100: reculer(-100); break;
+    case COMMANDE_AVANCE_1000: reculer(-1000); break;
+    case COMMANDE_AVANCE_1:
+        // At the furthest cycle run, paused, forward is the next cycle.
+        if (ici >= horizon() && case_attendue_ == 0 && pause_ && !faits_course().pas_a_pas) {
+            un_cycle_ = true;
+            basculer_pause();
+        } else {
+            reculer(-1);
+        }
+        break;
+    case COMMANDE_ALLER: {
+        // Ctrl+G: the cycle typed in the page's field.
+        const std::string t = js::texte("cycle-voulu");
+        std::int64_t n = 0;
+        const bool chiffres = !t.empty() && t.size() <= 13 && std::all_of(t.begin(), t.end(), [&n](char c) {
+            n = n * 10 + (c - '0');
+            return c >= '0' && c <= '9';
+        });
+        if (!chiffres) {
+            js::message("a cycle is a whole number from 0, not '" + t + "'");
+            break;
+        }
+        js::message("");
+        aller(n);
+        break;
+    }
+    default: break;
+    }
+    return true;
+}
+
+void Page::reculer(std::int64_t cycles) {
+    const std::int64_t ici = faits_course().cycle + (case_attendue_ > 0 ? 1 : 0);
+    aller(std::min(ici - cycles, horizon()));
+}
+
+// The run shown at the end of cycle `cycle`, paused there: the program puts
+// it back there (AllerAuCycle) and tells the page (retour_au_cycle).
+void Page::aller(std::int64_t cycle) {
+    if (!services_course.retour) {
+        js::message(services_course.sans_retour.empty() ? std::string("no timeline here")
+                                                         : services_course.sans_retour);
+        return;
+    }
+    cycle = std::clamp<std::int64_t>(cycle, 0, horizon());
+    if (cycle == faits_course().cycle && case_attendue_ == 0) {
+        if (!pause_) basculer_pause();
+        return;
+    }
+    pause_ = true;
+    un_cycle_ = false;
+    pas_restants_ = 0;
+    retenues_.clear();
+    throw AllerAuCycle{cycle};
 }
 
 // The ants and seed fields: before the number is taken, they give this
@@ -266,7 +276,8 @@ void Page::telecharger(Telechargement t) {
         js::message(erreur.empty() ? std::string("nothing to download yet") : erreur);
         return;
     }
-    js::telecharger(f->nom, f->type, f->octets);
+    if (!f->entete.empty()) js::telecharger_chiffres(f->nom, f->entete, f->octets, f->fin_cycle);
+    else js::telecharger(f->nom, f->type, f->octets);
 }
 
 }  // namespace fm

@@ -9,7 +9,6 @@ the native program draws for the same run.
 import os
 import re
 import sys
-import time
 import unittest
 import urllib.parse
 
@@ -17,7 +16,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_outils import EXE, Page, attendre  # noqa: E402
+from page_outils import EXE, Page, attendre, tenir  # noqa: E402
 from test_fenetre import BLEU, REFUS, ROUGE, ecran_de_saisie, refuser_lignes  # noqa: E402
 
 
@@ -136,8 +135,12 @@ class Saisie(Page):
         self.attendre_texte(refuse, (3, 42), "the address's 1000 refused")
         # The refusal is the screen's, subtitled; nothing piles up under it.
         for ligne in ["abc", "0"]:
-            self.taper(ligne + Keys.ENTER)
-            time.sleep(0.3)
+            # Its echo first, so that the refusal waited for is this line's.
+            tape = ecran_de_saisie()
+            tape.cellules = [list(r) for r in refuse.cellules]
+            self.taper(ligne)
+            self.attendre_texte(tape.ecrire(3, 42, ligne.encode()), (3, 42 + len(ligne)), "the echo of %s" % ligne)
+            self.taper(Keys.ENTER)
             self.attendre_texte(refuse, (3, 42), "%s refused" % ligne)
         self.assertEqual(self.message(), "")
         sous_titres = self.element("sous-titres").text
@@ -190,12 +193,13 @@ class Clavier(Page):
         self.ouvrir("seed=5&ants=30")
         self.attendre_etat(r"- cycle ([2-9]\d|\d{3,}) - 200 cycles/s - running$")
         # + and - change the pace on the way, and are keys of the colony.
+        # Each key in the link before the next.
         self.taper("+")
         self.attendre_etat(r"- 500 cycles/s - running$")
-        time.sleep(0.1)
+        attendre(lambda: len(self.lien().get("keys", "").split(",")) == 1, "+ in the link")
         self.taper("--")
         self.attendre_etat(r"- 100 cycles/s - running$")
-        time.sleep(0.1)
+        attendre(lambda: len(self.lien().get("keys", "").split(",")) == 3, "- and - in the link")
         self.taper("f")
         self.assertEqual(self.attendre_fin(), 0)
         fin = int(re.search(r"cycle (\d+) - 100 cycles/s - ended", self.etat()).group(1))
@@ -212,15 +216,18 @@ class Clavier(Page):
         for _ in range(3):
             self.taper("x")
             case = case % 10 + 1
+            # The next wait shown: the keys pressed together with the last
+            # one were taken, the next key is a step of its own.
             self.attendre_etat(r"step by step, ant %d$" % case)
-            time.sleep(0.1)  # apart, so that each key is a step of its own
         # Two keys together: the first lets the slot go on, the second is the
         # new key, and f stops the run.
         self.taper("xf")
         self.assertEqual(self.attendre_fin(), 0)
         self.assertRegex(self.etat(), r"ended")
-        touches = self.rejouer()["keys"].split(",")
-        self.assertEqual([t[-1] for t in touches], list("axxxxf"))
+        # The same key at slots in a row is written once, C:S:K*N.
+        touches = [m.group(1) * int(m.group(2) or 1)
+                   for m in re.finditer(r"\d+:\d+:(.)(?:\*(\d+))?(?:,|$)", self.rejouer()["keys"])]
+        self.assertEqual("".join(touches), "axxxxf")
 
     def test_keys_reach_the_colony_only_from_the_picture(self):
         self.ouvrir("seed=8&ants=20")
@@ -232,9 +239,8 @@ class Clavier(Page):
             with self.subTest(focus=ident):
                 self.js("arguments[0].focus()", self.element(ident))
                 ActionChains(self.navigateur).send_keys(touches).perform()
-                time.sleep(0.3)
-                self.assertRegex(self.etat(), r"- running$")
-                self.assertNotIn("keys", self.lien())
+                tenir(lambda: re.search(r"- running$", self.etat()) and "keys" not in self.lien(),
+                      "no key for the colony", 0.3)
         self.element("fourmis").clear()
         # The picture, or nothing, has the focus: they are the colony's.
         self.js("document.activeElement.blur()")
@@ -264,6 +270,43 @@ class Rejeu(Page):
                 self.assertEqual(natif.returncode, 0)
                 self.assertMemeImage(self.image(), self.natif_image(None, "--replay", chemin))
                 self.assertRegex(self.etat(), r" - unpaced - ended")
+
+    def test_a_replay_saved_at_any_moment_ends_on_the_picture_shown(self):
+        # Paused and in a step-mode wait the picture stays: the replay of the
+        # file saved then, on the page at its pace and natively, ends on it.
+        # Running, the page's replay ends where the native one does.
+        self.ouvrir("seed=7&ants=25")
+        self.attendre_etat(r"cycle [1-9]\d\d")
+        moments = []
+        for moment in ("paused", "step by step", "running"):
+            if moment == "paused":
+                self.cliquer("basculer")
+                self.attendre_etat(r" - paused$")
+            elif moment == "step by step":
+                self.cliquer("basculer")
+                self.taper("a")
+                self.attendre_etat(r"step by step, ant 1$")
+                self.taper("b")
+                self.attendre_etat(r"step by step, ant 2$")
+            else:
+                self.cliquer("basculer")
+                self.attendre_etat(r" - running$")
+            vue = self.image() if moment != "running" else None
+            _, octets = self.telecharge("telecharger-rejeu")
+            chemin = self.chemin("%d.txt" % len(moments))
+            with open(chemin, "wb") as f:
+                f.write(octets)
+            moments.append((moment, vue, chemin))
+        for moment, vue, chemin in moments:
+            with self.subTest(moment=moment):
+                natif = self.natif_image(None, "--replay", chemin)
+                if vue is not None:
+                    # In step mode, the mark of the slot that waits is drawn over the world.
+                    autres = [(x, y) for x, y in vue.differences(natif) if vue.px(x, y) != 14]
+                    self.assertEqual(autres, [], "%d pixels differ besides the step-mode mark" % len(autres))
+                self.ouvrir_rejeu(chemin)
+                self.assertEqual(self.attendre_fin(), 0)
+                self.assertMemeImage(self.image(), natif)
 
     def test_a_replay_of_a_world_is_refused_since_the_page_has_none(self):
         chemin = self.garder("monde.txt", "fourmiliere-replay 1\nseed 9\nants 10\nworld 0123abcd\nend cycles 5\n")
