@@ -10,6 +10,7 @@
 #include "platform/modele.hpp"
 #include "platform/plateforme.hpp"
 #include "simulation/cycle.hpp"
+#include "simulation/modifications.hpp"
 #include "simulation/observateurs.hpp"
 #include "simulation/statistiques.hpp"
 
@@ -43,6 +44,7 @@ void reinitialiser_simulation() {
     reinitialiser_colonie();
     reinitialiser_communication();
     reinitialiser_cycle();
+    reinitialiser_modifications();
     reinitialiser_statistiques();
     reinitialiser_observateurs();
     reinitialiser_plateforme();

@@ -147,7 +147,8 @@ private:
     std::string message_;  // said after the status until message_fin_
     Instant message_fin_{};
     LienCourse lien_;
-    using CleLien = std::tuple<std::size_t, bool, long>;  // keys noted, begun, seed (-1: none)
+    // Keys noted, begun, seed (-1: none), the changes and paints.
+    using CleLien = std::tuple<std::size_t, bool, long, std::string>;
     std::optional<CleLien> cle_lien_;
     std::string requete_montree_;
     int controles_montres_ = -1, indice_montre_ = -1;
