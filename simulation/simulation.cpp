@@ -11,6 +11,7 @@
 #include "platform/plateforme.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/modifications.hpp"
+#include "simulation/modifications.hpp"
 #include "simulation/observateurs.hpp"
 #include "simulation/statistiques.hpp"
 
@@ -20,7 +21,14 @@ namespace {
 
 int nombre_de_parametres() { return static_cast<int>(std::size(DESCRIPTIONS_PARAMETRES)); }
 
-bool lu_au_depart(const DescriptionParametre& d) { return d.champ == &Parametres::miettes || d.champ == &Parametres::etalement_depart; }
+// Read only when a run starts: a change of it during one is refused.
+bool lu_au_depart(const DescriptionParametre& d) { return !refus_changement(d).empty(); }
+
+// A display's panel and brush ask through the one queue of edits.
+std::string changement_demande(std::string_view affectation) { return demander_changement(affectation); }
+std::string peinture_demandee(std::int32_t x, std::int32_t y, std::int32_t largeur, std::int32_t hauteur, int couleur) {
+    return demander_peinture(x, y, largeur, hauteur, couleur);
+}
 
 ParametreModele parametre_de(int i) {
     if (i < 0 || i >= nombre_de_parametres()) return {};
@@ -33,6 +41,9 @@ ParametreModele parametre_de(int i) {
 void brancher_simulation() {
     nombre_parametres_modele = nombre_de_parametres;
     parametre_modele = parametre_de;
+    demander_changement_modele = changement_demande;
+    demander_peinture_modele = peinture_demandee;
+    cycle_demande_modele = cycle_de_la_demande;
     faits_course = faits_simulation;
     figures_course = figures_actuelles;
     serie_course = serie_des_releves;

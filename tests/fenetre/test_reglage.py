@@ -62,6 +62,23 @@ class Reglage(Fenetre):
         self.x.outil("mousemove", "--window", str(self.w), str(640 + 8 + 34 * 8 + 3), str(3 * 16 + 8))
         self.x.outil("click", "1")
         attendre(lambda: "seed=8 at the next run" in ligne_etat(self.image()), "the seed stepped by the mouse")
+        # A parameter with the keys alone: rest, one step up, at the end of
+        # the cycle going on (the start world's, cycle 0).
+        self.x.touches("Down", "Right")
+        attendre(lambda: "rest=31 at the end of cycle 0" in ligne_etat(self.image()), "rest changed by a key")
+        # A switch with the mouse alone: exchange, off.
+        self.x.outil("mousemove", "--window", str(self.w), str(640 + 8 + 16 * 8 + 3), str(7 * 16 + 8))
+        self.x.outil("click", "1")
+        attendre(lambda: "exchange=off at the end of cycle 0" in ligne_etat(self.image()), "exchange off by the mouse")
+        # The brush (food), then a stroke dragged over the world.
+        self.x.outil("mousemove", "--window", str(self.w), str(640 + 8 + 19 * 8 + 3), str(18 * 16 + 8))
+        self.x.outil("click", "1")
+        attendre(lambda: "brush: food" in ligne_etat(self.image()), "the brush chosen")
+        self.x.outil("mousemove", "--window", str(self.w), "300", "300")
+        self.x.outil("mousedown", "1")
+        for x in range(304, 344, 4):
+            self.x.outil("mousemove", "--window", str(self.w), str(x), "300")
+        self.x.outil("mouseup", "1")
         # Keys with a character are the colony's again once F10 gives them back.
         self.x.touches("F10")
         attendre(lambda: not self.panneau()[0].startswith("MODEL"), "the figures again")
@@ -89,6 +106,14 @@ class Reglage(Fenetre):
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=DELAI)
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(r.stdout, self.lu("s.tsv"))
+        # The record holds the changes and the paints where they acted.
+        lignes = self.lu("s.rep").decode().splitlines()
+        self.assertIn("change 0 rest 31", lignes)
+        self.assertIn("change 0 exchange off", lignes)
+        peintures = [l.split() for l in lignes if l.startswith("paint 0 ")]
+        self.assertGreaterEqual(len(peintures), 2, lignes)
+        self.assertTrue(all(p[4:] == ["3", "3", "6"] for p in peintures), peintures)
+        self.assertEqual(peintures[0][2:4], ["299", "299"])
 
     def test_the_number_screen_has_a_line_of_english_under_it(self):
         self.lancer("--seed", "7", "--scale", "1")
