@@ -209,6 +209,12 @@ class Panneau(Page):
         ).click().perform()
         self.attendre_etat(r"seed=8 at the next run")
         attendre(lambda: lire_panneau(self.image("panneau"), ox=-640)[3].endswith("8 next"), "the seed shown")
+        # A parameter while the colony runs: at the end of the cycle going
+        # on, through the run's edits, so that the link carries it.
+        self.taper(Keys.ARROW_DOWN + Keys.ARROW_RIGHT)
+        self.attendre_etat(r"rest=31 at the end of cycle \d+")
+        attendre(lambda: "change=" in self.element("lien").text and "rest" in self.element("lien").text,
+                 "the change in the link")
         # F10 again: the figures.
         self.taper(Keys.F10)
         attendre(lambda: not lire_panneau(self.image("panneau"), ox=-640)[0].startswith("MODEL"), "the figures")
