@@ -99,7 +99,7 @@ class Reglage(Fenetre):
         self.x.touches("ctrl+shift+s")
         vue = self.chemin("fourmiliere-s7-a25-c80-view.png")
         attendre(lambda: os.path.exists(vue), "the view captured")
-        self.assertEqual(lire_png(vue), self.image())
+        attendre(lambda: lire_png(vue) == self.image(), "the view's picture the window's")
         self.x.touches("q")
         self.verifier_statut(0)
         r = subprocess.run([EXE, "--headless", "--replay", self.chemin("s.rep"), "--dump", "-"],
