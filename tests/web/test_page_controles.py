@@ -202,6 +202,7 @@ class Panneau(Page):
         self.attendre_etat(r"ants=20 at the next run")
         # The pointer alone: the + of the seed's row.
         panneau = self.element("panneau")
+        self.js("arguments[0].scrollIntoView({block: 'center'})", panneau)
         r = panneau.rect
         x, y = 8 + 34 * 8 + 3, 3 * 16 + 8
         ActionChains(self.navigateur).move_to_element_with_offset(
