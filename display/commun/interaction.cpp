@@ -214,7 +214,8 @@ void Interaction::commande(int code) {
 
 PanneauModele& Interaction::modele() {
     const FaitsCourse f = faits_course();
-    modele_.actualiser(f.nombre_fourmis, f.graine, phase_ == Phase::course);
+    // A replay plays the edits of its file: what is set here is for a run after it.
+    modele_.actualiser(f.nombre_fourmis, f.graine, phase_ == Phase::course && vers_colonie_);
     return modele_;
 }
 
@@ -247,6 +248,10 @@ bool Interaction::souris_modele(int x, int y, bool appui, bool relache) {
 
 bool Interaction::peindre_depuis(int x, int y) {
     if (phase_ != Phase::course || modele().couleur_pinceau() < 0) return false;
+    if (!vers_colonie_) {
+        dire_modele("a replay plays the paints of its file");
+        return false;
+    }
     std::string message;
     modele_.peindre(x, y, false, message);
     if (!message.empty()) dire_modele(message);

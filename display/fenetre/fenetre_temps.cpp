@@ -219,6 +219,10 @@ bool Fenetre::souris_modele(const SDL_Event& e) {
     if (appui && phase_ == Phase::course && modele().couleur_pinceau() >= 0) {
         const auto p = pixel_sous(x, y, a);
         if (!p) return false;
+        if (!vers_colonie_) {
+            dire("a replay plays the paints of its file");
+            return true;
+        }
         glisse_modele_ = Glisse::pinceau;
         modele().peindre(p->first, p->second, false, message);
         if (!message.empty()) dire(message);
