@@ -41,7 +41,7 @@ constexpr std::int64_t TRANCHE = 4096;
 
 // ---- the arguments, read as the command line reads them
 
-Depart lire_depart(const std::vector<std::string>& arguments) {
+Depart lire_depart(const std::vector<std::string>& arguments, bool fourmis_requises) {
     std::vector<const char*> argv{"fourmiliere", "--headless"};
     for (const std::string& a : arguments) argv.push_back(a.c_str());
     // The run's end is the caller's: no last cycle of its own.
@@ -51,9 +51,9 @@ Depart lire_depart(const std::vector<std::string>& arguments) {
     std::string erreur;
     const std::optional<Options> o = lire_options(static_cast<int>(argv.size()), argv.data(), erreur);
     if (!o) throw ArgumentRefuse{erreur};
-    if (!o->fourmis) throw ArgumentRefuse{"a colony needs its number of ants (1 to 999)"};
+    if (!o->fourmis && fourmis_requises) throw ArgumentRefuse{"a colony needs its number of ants (1 to 999)"};
     Depart d;
-    d.fourmis = *o->fourmis;
+    d.fourmis = o->fourmis.value_or(1);
     d.graine = o->graine;
     d.reglages = o->reglages;
     d.touches = o->touches;

@@ -52,7 +52,8 @@ struct Depart {
 // The command line's options of a run (--ants, --seed, --set, --keys,
 // --world, --stats-every...) read into a start; ArgumentRefuse with the
 // line the program would print.
-Depart lire_depart(const std::vector<std::string>& arguments);
+// A replay gives the number of ants itself (`fourmis_requises` false).
+Depart lire_depart(const std::vector<std::string>& arguments, bool fourmis_requises = true);
 // A world given as colour codes, row by row, checked as a picture would be.
 Monde monde_de_codes(const std::vector<std::uint8_t>& codes);
 // "food=10,idle=500", or ArgumentRefuse.

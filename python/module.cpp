@@ -205,7 +205,7 @@ PYBIND11_MODULE(_fourmiliere, m) {
                  std::string erreur;
                  const std::optional<Rejeu> r = lire_rejeu(texte, erreur);
                  if (!r) throw ArgumentRefuse{erreur};
-                 Depart d = lire_depart(arguments);
+                 Depart d = lire_depart(arguments, false);
                  if (r->monde && (!d.monde || d.monde->somme != *r->monde))
                      throw ArgumentRefuse{d.monde ? "the world given is not the world of the replay"
                                                   : "the replay is of a world of the user's: give its world"};

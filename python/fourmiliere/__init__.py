@@ -86,7 +86,7 @@ def _monde(world):
     return None, world
 
 
-class Colony(_fourmiliere._Colony):
+class Colony:
     """One run of the colony, stepped from Python.
 
     ``Colony(ants, seed=None, set={name: value}, world=PATH or array,
@@ -95,27 +95,25 @@ class Colony(_fourmiliere._Colony):
     program); ``set`` the parameters of ``fourmiliere parameters``;
     ``world`` a PNG the program's ``--world`` reads, or a 480 x 640 array of
     colour codes; ``keys`` as ``--keys``; ``stats_every`` keeps the rows of
-    ``--stats`` every N cycles (``stats()``).
-
-    ``step(cycles=1)``, ``run(until_cycle=None, until=None)``, ``cycle``,
-    ``raster``, ``ants``, ``figures``, ``keys(script)``, ``save()``,
-    ``restore(state)``, ``copy()``, ``replay()``, ``Colony.from_replay(text)``,
-    ``dump()``, ``stats()``, ``png(zoom=1, path=None)``.
+    ``--stats`` every N cycles (``stats()``), ``stats_start`` one for cycle 0
+    (``--stats-start``).
     """
+
+    __slots__ = ("_c", "__weakref__")
 
     def __init__(self, ants=None, seed=None, set=None, world=None, keys=None, stats_every=None,
                  stats_start=False, *, _copie=None, _rejeu=None):
         if _copie is not None:
-            super().__init__(_copie)
-            self._args = _copie._args
+            self._c = _fourmiliere._Colony(_copie._c)
             return
+        if set is not None and not isinstance(set, dict):
+            raise ValueError("set: a dict of the parameters' names and values")
         chemin, codes = _monde(world)
         args = _arguments(ants, seed, set, keys, chemin, stats_every, stats_start)
-        self._args = dict(ants=ants, seed=seed, set=dict(set or {}), world=world, keys=keys)
         if _rejeu is not None:
-            super().__init__(_rejeu, args)
+            self._c = _fourmiliere._Colony(_rejeu, args)
         else:
-            super().__init__(args, codes)
+            self._c = _fourmiliere._Colony(args, codes)
 
     @classmethod
     def from_replay(cls, text, world=None, stats_every=None):
@@ -124,6 +122,62 @@ class Colony(_fourmiliere._Colony):
         if isinstance(text, bytes):
             text = text.decode("utf-8", "replace")
         return cls(world=world, stats_every=stats_every, _rejeu=str(text))
+
+    def step(self, cycles=1):
+        """Runs `cycles` cycles (fewer when the run ends); the cycles made."""
+        return self._c.step(cycles)
+
+    def run(self, until_cycle=None, until=None):
+        """Runs to the end of cycle `until_cycle`, or of the first cycle where
+        `until` holds (``--until``: "food=P", "idle=K", both), or to the run's
+        end (the stop key, a key script run out at a step-mode wait); returns
+        what stopped it: "cycle", "food", "idle", "stop" or "script". With
+        neither, it runs until the stop key (Ctrl-C interrupts it between
+        two cycles)."""
+        return self._c.run(until_cycle, until)
+
+    cycle = property(lambda self: self._c.cycle, doc="Cycles completed.")
+    seed = property(lambda self: self._c.seed, doc="The seed of the run.")
+    ant_count = property(lambda self: self._c.ant_count, doc="The number of ants.")
+    ended = property(lambda self: self._c.ended,
+                     doc="None while the run can go on; else why not: 'stop' (the stop key), "
+                         "'script' (its key script ran out at a step-mode wait), 'closed', 'signal' "
+                         "(a replay's end).")
+    raster = property(lambda self: self._c.raster,
+                      doc="The world as the ants read it: 480 x 640 colour codes (a copy).")
+    ants = property(lambda self: self._c.ants,
+                    doc="The ants' tables as a structured array: ant, x, y, memory, dest_x, dest_y, "
+                        "steps, direction, wall, lost, state (an index of STATES).")
+    figures = property(lambda self: self._c.figures,
+                       doc="The figures of --stats as they stand now, by column name.")
+
+    def stats(self):
+        """The --stats file the program would write if the run ended now."""
+        return self._c.stats()
+
+    def dump(self):
+        """The --dump table of the ants."""
+        return self._c.dump()
+
+    def keys(self, script):
+        """Keys added to the key script (the --keys notation), none before the
+        run's next poll."""
+        self._c.keys(str(script))
+
+    def save(self):
+        """The whole state as it stands, for restore()."""
+        return self._c.save()
+
+    def restore(self, state):
+        """The colony put back in a state that save() gave."""
+        if not isinstance(state, State):
+            raise ValueError("restore: a state that save() gave")
+        self._c.restore(state)
+
+    def replay(self):
+        """The replay file of the run so far, which `fourmiliere --replay`
+        runs exactly (and Colony.from_replay)."""
+        return self._c.replay()
 
     def copy(self):
         """Another colony in the same state, which goes on on its own."""
@@ -139,17 +193,20 @@ class Colony(_fourmiliere._Colony):
         bytes, or written to `path` through the program's safe write."""
         if isinstance(zoom, bool) or not isinstance(zoom, int) or not 1 <= zoom <= 8:
             raise ValueError(f"--zoom must be a whole number from 1 to 8, not '{zoom}'")
-        octets = self._png(zoom)
+        octets = self._c._png(zoom)
         if path is None:
             return octets
-        self._write(os.fspath(path), octets)
+        self._c._write(os.fspath(path), octets)
         return None
 
     def _repr_png_(self):
-        return self._png(1)
+        return self._c._png(1)
 
     def __repr__(self):
-        return f"<Colony of {self.ant_count} ants, seed {self.seed}, at cycle {self.cycle}>"
+        try:
+            return f"<Colony of {self.ant_count} ants, seed {self.seed}, at cycle {self.cycle}>"
+        except AttributeError:
+            return "<Colony, not made>"
 
 
 def _colonnes(texte):
