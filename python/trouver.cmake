@@ -12,6 +12,12 @@ find_package(pybind11 CONFIG QUIET)
 if(pybind11_FOUND)
   set(FOURMILIERE_HAS_PYTHON ON)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  # Nothing of the layers is seen from outside the module (its entry is
+  # marked by pybind11): the rules' globals and calls stay direct, and
+  # inlined, as in the program, rather than through the tables of a shared
+  # library that another could interpose.
+  set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+  set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 else()
   set(FOURMILIERE_HAS_PYTHON OFF)
   message(WARNING "pybind11 not found: building without the Python module")

@@ -8,7 +8,8 @@
 # even CMake is started, so that a repeated ./run.sh starts at once.
 
 CONSTRUCTION_PROGRAMME="$RACINE/build-run"
-OPTIONS_PROGRAMME=(-DCMAKE_BUILD_TYPE=Release -DFOURMILIERE_TESTS=OFF -DFOURMILIERE_BENCH=OFF)
+# The program alone: the Python module is built by pip (setup.py) or ./test.sh.
+OPTIONS_PROGRAMME=(-DCMAKE_BUILD_TYPE=Release -DFOURMILIERE_TESTS=OFF -DFOURMILIERE_BENCH=OFF -DFOURMILIERE_PYTHON=OFF)
 
 # What the last build was made from: the options and packages, the commit
 # that --version prints.
@@ -52,7 +53,7 @@ construire_programme() {
     # next time.
     printf '%s\n' "$etat" >"$b/.commence"
     if [ ! -f "$b/CMakeCache.txt" ] || [ "$(head -n 1 "$marque" 2>/dev/null)" != "$(head -n 1 <<<"$etat")" ]; then
-        installer_paquets "${PAQUETS_CONSTRUCTION[@]}"
+        installer_paquets "${PAQUETS_CONSTRUCTION[@]}" "${PAQUETS_PYTHON[@]}"
         [ -t 2 ] && [ ! -x "$b/fourmiliere" ] &&
             echo "Building fourmiliere in $b/ (the first time takes about half a minute)" >&2
         _etape_programme cmake -S "$RACINE" -B "$b" "${OPTIONS_PROGRAMME[@]}" || return 1

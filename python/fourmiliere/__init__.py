@@ -209,11 +209,17 @@ class Colony:
             return "<Colony, not made>"
 
 
+# The columns of text of an experiment's table, even when all are empty.
+_TEXTES = {"keys", "world", "end", "until", "message"}
+
+
 def _colonnes(texte):
     """A table's text as a DataFrame: integers where a column holds only
     integers (blanks as missing), numbers, or text."""
     tableau = _pandas.read_csv(io.StringIO(texte), dtype=str, keep_default_na=False)
     for nom in tableau.columns:
+        if nom in _TEXTES:
+            continue
         colonne = tableau[nom]
         pleins = colonne[colonne != ""]
         try:

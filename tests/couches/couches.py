@@ -13,7 +13,7 @@ import re
 import sys
 
 # Bottom to top. A layer may include the layers listed before it, and itself.
-ORDRE = ["platform", "colony", "communication", "decision", "simulation", "display", "program"]
+ORDRE = ["platform", "colony", "communication", "decision", "simulation", "display", "program", "python"]
 # Beyond the order: what a layer may include, when narrower than all below it.
 PERMIS = {"display": {"platform", "display"}}
 # Outside the layers, and free to include any of them.
