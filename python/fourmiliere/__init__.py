@@ -390,6 +390,8 @@ def _texte_table(df):
     if isinstance(df, str):
         return df
     if isinstance(df, list):
+        if not all(isinstance(l, dict) for l in df):
+            raise ValueError("summary: a table of experiment(), a list of its rows or its text")
         import csv
         s = io.StringIO()
         if df:
@@ -397,6 +399,8 @@ def _texte_table(df):
             w.writeheader()
             w.writerows(df)
         return s.getvalue()
+    if _pandas is None or not isinstance(df, _pandas.DataFrame):
+        raise ValueError("summary: a table of experiment(), a list of its rows or its text")
     texte = df.attrs.get("fourmiliere_table")
     base = list(df.columns)
     if texte is not None and _texte_intact(df, texte):
