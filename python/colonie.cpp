@@ -459,6 +459,9 @@ void Colonie::restaurer(const Contexte& c) {
         active = nullptr;
         reinitialiser_observateurs();
         installer_affichage(nullptr);
+    } else if (active != nullptr) {
+        // The colony in the globals keeps its state aside first.
+        active->ranger();
     }
     c_ = c;
     mettre();

@@ -217,7 +217,20 @@ PYBIND11_MODULE(_fourmiliere, m) {
                  return c;
              }),
              py::arg("replay"), py::arg("arguments"))
-        .def("step", &Colonie::avancer, py::arg("cycles") = 1,
+        .def(
+            "step",
+            [](Colonie& c, std::int64_t cycles) {
+                // Long steps by slices, Ctrl-C looked at between two.
+                std::int64_t faits = 0;
+                while (cycles - faits > 4096) {
+                    const std::int64_t n = c.avancer(4096);
+                    faits += n;
+                    if (n < 4096) return faits;
+                    regarder_signaux(nullptr);
+                }
+                return faits + c.avancer(cycles - faits);
+            },
+            py::arg("cycles") = 1,
              "Runs `cycles` cycles (fewer if the run ends); returns the cycles made.")
         .def(
             "run",

@@ -76,7 +76,8 @@ ALEATOIRE = textwrap.dedent("""
     import numpy as np
     import fourmiliere
     alea = random.Random(int(sys.argv[1]))
-    valeurs = [0, 1, -1, 2, 5, 999, 1000, 2**15, 2**31, 2**63, -2**63, 2**70, 1.5, float("nan"), "", "x",
+    # No count of cycles so large that the calls would take hours.
+    valeurs = [0, 1, -1, 2, 5, 999, 1000, 2**15, 2**63, -2**63, 2**70, 1.5, float("nan"), "", "x",
                "1:1:a", "0:0:a", "food=10", "idle=0", None, True, [], {}, {"rest": 5}, {"rest": "x"},
                b"\\xff", "\\x00", np.zeros((480, 640), np.uint8), np.zeros(3), object()]
     def v():

@@ -112,6 +112,9 @@ def test_restaurer_et_copier(programme):
     attendu = programme(*arguments(*cas))
     assert sorties(c) == attendu
     assert sorties(copie) == attendu
+    # The colony that was active when another was restored goes on as itself.
+    autre.step(CAS[1][-1] - 3)
+    assert sorties(autre) == programme(*arguments(*CAS[1]))
 
 
 def test_rejeu_aller_retour(tmp_path, programme):
