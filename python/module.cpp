@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -212,9 +213,10 @@ PYBIND11_MODULE(_fourmiliere, m) {
                  if (!r->monde) d.monde.reset();
                  d.fourmis = r->fourmis;
                  d.rejeu = &*r;
-                 auto* c = new Colonie(d);
+                 // Not kept if Ctrl-C stops the replay on its way.
+                 std::unique_ptr<Colonie> c(new Colonie(d));
                  c->courir(r->cycle, std::nullopt, regarder_signaux, nullptr);
-                 return c;
+                 return c.release();
              }),
              py::arg("replay"), py::arg("arguments"))
         .def(
