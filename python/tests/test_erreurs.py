@@ -1,6 +1,7 @@
 """Bad arguments raise ValueError with the program's own line, and no call,
 whatever its arguments, ends the interpreter."""
 import os
+import signal
 import subprocess
 import sys
 import textwrap
@@ -121,3 +122,53 @@ def test_appels_au_hasard(graine, tmp_path):
     r = subprocess.run([sys.executable, "-c", ALEATOIRE, str(graine), "400"], capture_output=True, text=True,
                        timeout=300, cwd=tmp_path)
     assert r.returncode == 0 and r.stdout.strip() == "ok", r.stderr[-3000:]
+
+
+INTERRUPTION = textwrap.dedent("""
+    import sys
+    import fourmiliere
+    c = fourmiliere.Colony(50, 3)
+    try:
+        print("running", flush=True)
+        c.run()          # no end but the stop key: only Ctrl-C ends it
+    except KeyboardInterrupt:
+        pass
+    n = c.cycle
+    assert c.ended is None
+    # Stopped between two cycles: it goes on as the run of the same cycles.
+    c.step(10)
+    d = fourmiliere.Colony(50, 3)
+    d.step(n + 10)
+    assert c.dump() == d.dump() and c.png() == d.png()
+    print("ok")
+""")
+
+
+def test_ctrl_c_arrete_un_run_entre_deux_cycles():
+    p = subprocess.Popen([sys.executable, "-c", INTERRUPTION], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         text=True)
+    assert p.stdout.readline().strip() == "running"
+    p.send_signal(signal.SIGINT)
+    sortie, erreurs = p.communicate(timeout=120)
+    assert p.returncode == 0 and sortie.strip() == "ok", erreurs[-3000:]
+
+
+PROCESSUS = textwrap.dedent("""
+    import sys
+    import fourmiliere
+    df = fourmiliere.experiment(ants=[10, 20], seeds="1-3", cycles=200, jobs=2)
+    c = fourmiliere.Colony(30, 2)
+    c.step(300)
+    sys.stdout.write(df.attrs["fourmiliere_table"] + c.dump())
+""")
+
+
+def test_plusieurs_processus_a_la_fois(tmp_path):
+    """Processes using the module at once share nothing: each gets what
+    one alone gets."""
+    lances = [subprocess.Popen([sys.executable, "-c", PROCESSUS], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               text=True, cwd=tmp_path) for _ in range(4)]
+    sorties = [p.communicate(timeout=120) for p in lances]
+    assert all(p.returncode == 0 for p in lances), [e for _, e in sorties]
+    assert len({s for s, _ in sorties}) == 1
+    assert sorted(os.listdir(tmp_path)) == []
