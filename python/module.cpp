@@ -136,11 +136,17 @@ py::tuple experience(const std::vector<std::string>& arguments, const std::strin
     int statut = -1;
     bool interrompue = false;
     for (;;) {
-        pollfd p{tube[0], POLLIN, 0};
-        const int r = ::poll(&p, 1, 100);
+        ssize_t n = -1;
+        int r = 0;
+        char tampon[4096];
+        {
+            // Other threads go on while the sweep runs: nothing here touches Python.
+            py::gil_scoped_release libre;
+            pollfd p{tube[0], POLLIN, 0};
+            r = ::poll(&p, 1, 100);
+            if (r > 0) n = read(tube[0], tampon, sizeof tampon);
+        }
         if (r > 0) {
-            char tampon[4096];
-            const ssize_t n = read(tube[0], tampon, sizeof tampon);
             if (n > 0) {
                 if (messages.size() < (1u << 20)) messages.append(tampon, static_cast<std::size_t>(n));
                 continue;

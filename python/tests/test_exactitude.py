@@ -173,3 +173,26 @@ def test_touches_ajoutees_en_route(programme):
     assert sorties(c) == attendu
     with pytest.raises(ValueError, match="before the run's next poll"):
         c.keys("100:1:x")
+
+
+def test_releve_de_depart(programme):
+    c = fourmiliere.Colony(10, 2, stats_every=7, stats_start=True)
+    c.step(100)
+    attendu = programme("--ants", 10, "--seed", 2, "--cycles", 100, "--stats-every", 7, "--stats-start",
+                        sorties=("stats",))
+    assert c.stats().encode() == attendu["stats"]
+
+
+def test_rejeu_d_un_monde(tmp_path, programme):
+    c = fourmiliere.Colony(30, 1, world=MONDE)
+    c.step(150)
+    texte = c.replay()
+    assert "world " in texte
+    with pytest.raises(ValueError, match="give its world"):
+        fourmiliere.Colony.from_replay(texte)
+    with pytest.raises(ValueError, match="not the world"):
+        fourmiliere.Colony.from_replay(texte, world=RACINE / "worlds" / "maze.png")
+    assert fourmiliere.Colony.from_replay(texte, world=MONDE).dump() == c.dump()
+    fichier = tmp_path / "m.rep"
+    fichier.write_text(texte)
+    assert programme("--replay", fichier, "--world", MONDE, sorties=("dump",))["dump"] == c.dump().encode()
