@@ -28,6 +28,6 @@ if(FOURMILIERE_TESTS)
              COMMAND ${Python_EXECUTABLE} -m pytest -q -p no:cacheprovider ${fichier})
     set_tests_properties(python.${nom} PROPERTIES
       LABELS python
-      ENVIRONMENT "PYTHONPATH=${CMAKE_BINARY_DIR}/python;FOURMILIERE_EXE=$<TARGET_FILE:fourmiliere>;FOURMILIERE_RACINE=${CMAKE_SOURCE_DIR}")
+      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;PYTHONPATH=${CMAKE_BINARY_DIR}/python;FOURMILIERE_EXE=$<TARGET_FILE:fourmiliere>;FOURMILIERE_RACINE=${CMAKE_SOURCE_DIR}")
   endforeach()
 endif()
