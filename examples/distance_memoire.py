@@ -5,13 +5,12 @@ with the exchange of memories on and off?
 The command line gives how many ants remember (the `remembering` column of
 --stats), never where they are. Here every 10 cycles of a run of 200 ants
 (seeds 1 to 4, the same for both settings), the mean distance from the nest
-centre of the ants whose memory is above its start value, as a CSV and a
-picture drawn by gnuplot:
+centre of the ants whose memory is above its start value, printed as CSV
+and drawn by gnuplot:
 
-    PYTHONPATH=build/python python3 examples/distance_memoire.py [OUT_PREFIX]
+    PYTHONPATH=build/python python3 examples/distance_memoire.py [FIGURE.png]
 
-writes OUT_PREFIX.csv and OUT_PREFIX.png (by default
-examples/distance_memoire.*, the figure of docs/python.md).
+(by default docs/distance_memoire.png, the figure of docs/python.md).
 """
 import os
 import subprocess
@@ -47,21 +46,21 @@ def distances(echange):
 
 
 def main():
-    prefixe = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "distance_memoire")
+    figure = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "docs",
+                                                                "distance_memoire.png")
     on, off = distances("on"), distances("off")
     lignes = ["cycle,exchange_on,exchange_off"]
     for k in range(len(on)):
         f = lambda v: "" if np.isnan(v) else f"{v:.2f}"
         lignes.append(f"{k * TOUS},{f(on[k])},{f(off[k])}")
-    with open(prefixe + ".csv", "w") as sortie:
-        sortie.write("\n".join(lignes) + "\n")
+    sys.stdout.write("\n".join(lignes) + "\n")
     with tempfile.TemporaryDirectory() as dossier:
         donnees = os.path.join(dossier, "d.csv")
         with open(donnees, "w") as d:
             d.write("\n".join(l.replace(",,", ",NaN,").rstrip(",") for l in lignes[1:]) + "\n")
         script = f"""
 set terminal pngcairo size 900,500 font 'sans,10'
-set output '{prefixe}.png'
+set output '{figure}'
 set datafile separator ','
 set datafile missing 'NaN'
 set title 'Remembering ants: mean distance from the nest ({FOURMIS} ants, seeds {GRAINES[0]}-{GRAINES[-1]})'
@@ -72,7 +71,6 @@ plot '{donnees}' using 1:2 with lines lw 2 title 'exchange on', \\
      '' using 1:3 with lines lw 2 title 'exchange off'
 """
         subprocess.run(["gnuplot"], input=script, text=True, check=True, timeout=60)
-    print(f"{prefixe}.csv, {prefixe}.png")
 
 
 if __name__ == "__main__":

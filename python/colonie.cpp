@@ -263,6 +263,7 @@ void Colonie::ranger() {
     c_.periode_releve = periode_releve;
     c_.touches_recues = touches_recues;
     c_.echeance = echeance_poll;
+    c_.attente = attente_touche;
     reinitialiser_observateurs();
     installer_affichage(nullptr);
     active = nullptr;
@@ -285,6 +286,7 @@ void Colonie::mettre() {
     garder_touches = true;
     installer_affichage(&c_.clavier);
     echeance_poll = c_.echeance;
+    attente_touche = c_.attente;
     // The checkpoint is the whole of it: nothing kept aside twice.
     c_.etat = EtatCourse{};
     c_.releves.clear();
@@ -303,6 +305,9 @@ std::int64_t Colonie::avancer(std::int64_t cycles) {
     if (cycles <= 0 || !c_.clavier.fin.empty()) return 0;
     const std::int64_t debut = cycle_courant;
     if (nb == 'F' || nb == 'f') return 0;
+    // No run goes past the program's last cycle, where the poll counts still fit.
+    if (cycles > CYCLE_MAX - cycle_courant) cycles = CYCLE_MAX - cycle_courant;
+    if (cycles <= 0) return 0;
     cycles_max = cycle_courant + cycles;
     try {
         boucle();

@@ -117,6 +117,7 @@ struct Contexte {
     std::int64_t periode_releve = 0;
     std::vector<ToucheRecue> touches_recues;
     std::uint64_t echeance = UINT64_MAX;
+    bool attente = false;  // ended while a slot waited in step mode (its replay says where)
     ClavierColonie clavier;
     Garde garde;
 };

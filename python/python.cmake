@@ -30,4 +30,11 @@ if(FOURMILIERE_TESTS)
       LABELS python
       ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;PYTHONPATH=${CMAKE_BINARY_DIR}/python;FOURMILIERE_EXE=$<TARGET_FILE:fourmiliere>;FOURMILIERE_RACINE=${CMAKE_SOURCE_DIR}")
   endforeach()
+  # The example runs, its figure into the build tree.
+  add_test(NAME python.exemple
+           COMMAND ${Python_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/examples/distance_memoire.py
+                   ${CMAKE_BINARY_DIR}/python/distance_memoire.png)
+  set_tests_properties(python.exemple PROPERTIES LABELS python
+    ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;PYTHONPATH=${CMAKE_BINARY_DIR}/python"
+    PASS_REGULAR_EXPRESSION "^cycle,exchange_on,exchange_off\n0,")
 endif()

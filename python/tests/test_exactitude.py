@@ -141,6 +141,11 @@ def test_rejeu_aller_retour(tmp_path, programme):
     fichier.write_text(s.replay())
     assert programme("--replay", fichier, sorties=("dump",), statut=1)["dump"] == s.dump().encode()
     assert fourmiliere.Colony.from_replay(s.replay()).dump() == s.dump()
+    # Its wait is its own: another colony's waits between do not move it.
+    t = fourmiliere.Colony(9, 5, keys="2:1:a,2:2:b,2:2:c")   # a wait that ends, and out of step mode
+    t.step(30)
+    assert t.ended is None
+    assert s.replay().encode() == fichier.read_bytes()
 
 
 def test_monde_en_tableau(tmp_path, programme):
