@@ -56,10 +56,9 @@ void Prises::brancher(int zoom, int images_tous) {
 
 // fourmiliere-s7-a25-c1234, with the slot of a step-mode wait: -c1235-ant12.
 std::string Prises::nom(const char* extension) const {
-    const std::int64_t faits = static_cast<std::int64_t>(cycle_courant) * nb_fourmi;
-    const std::int64_t case_fourmi = static_cast<std::int64_t>(nombre_polls) - faits;
+    const std::int64_t case_fourmi = case_du_dernier_poll(nombre_polls, cycle_courant, nb_fourmi);
     std::string n = "fourmiliere-s" + std::to_string(derniere_graine) + "-a" + std::to_string(nb_fourmi) + "-c";
-    if (case_fourmi >= 1 && case_fourmi <= nb_fourmi)
+    if (case_fourmi > 0)
         n += std::to_string(cycle_courant + 1) + "-ant" + std::to_string(case_fourmi);
     else
         n += std::to_string(cycle_courant);

@@ -13,10 +13,11 @@
 
 namespace fm {
 
-std::int64_t periode_releve = 0;
-std::vector<Figures> releves;
+FM_ETAT_RELEVES(FM_DEFINIR)
 
 namespace {
+
+const Globale globales[] = {FM_ETAT_RELEVES(FM_GLOBALE)};
 
 int nourriture_dans(const Zone& z) {
     int n = 0;
@@ -30,8 +31,8 @@ int nourriture_dans(const Zone& z) {
 // again. Whether food has appeared elsewhere since (a new scene) is told by
 // the tile counts of the drawing functions: every food pixel adds to the
 // counts of the tiles around its own, so their total is the total of what
-// each food pixel weighs there, and food not known makes it larger.
-std::vector<std::uint32_t> miettes_connues;  // as y * LARGEUR + x
+// each food pixel weighs there, and food not known makes it larger: the
+// crumbs found are kept in miettes_connues.
 
 // How many tiles count the food pixel (x, y): fewer at the screen's edges.
 std::uint32_t poids(int x, int y) {
@@ -80,9 +81,6 @@ int miettes_restantes(int dans_les_blocs) {
     return static_cast<int>(miettes_connues.size());
 }
 
-// The most rows kept at once; 0: every row.
-std::size_t borne_releves = 0;
-
 // A full series keeps one row in two, those of the doubled period, so that
 // it spans the whole run at an even step within its bound.
 void garder(const Figures& f) {
@@ -102,6 +100,8 @@ public:
 } releveur;
 
 }  // namespace
+
+const Globales GLOBALES_RELEVES{globales};
 
 SerieFigures serie_des_releves() { return {releves.data(), releves.size()}; }
 
@@ -199,11 +199,7 @@ std::string ligne_csv(const Figures& f) {
 
 void reinitialiser_statistiques() {
     relever_tous(0);
-    releves.clear();
-    releves.shrink_to_fit();
-    contacts_cycle = echanges_cycle = 0;
-    miettes_connues.clear();
-    miettes_connues.shrink_to_fit();
+    remettre_globales(GLOBALES_RELEVES);
 }
 
 }  // namespace fm
