@@ -57,6 +57,7 @@ Depart lire_depart(const std::vector<std::string>& arguments, bool fourmis_requi
     d.graine = o->graine;
     d.reglages = o->reglages;
     d.touches = o->touches;
+    d.modifications = o->modifications;
     d.releve_depart = o->releve_depart;
     if (std::find(arguments.begin(), arguments.end(), "--stats-every") != arguments.end())
         d.periode_statistiques = o->periode_statistiques;
@@ -211,6 +212,7 @@ Colonie::Colonie(const Depart& d) {
         }
     }
     appliquer_modele(parametres_de(d.reglages), d.monde ? &*d.monde : nullptr);
+    prevoir_modifications(d.rejeu != nullptr ? d.rejeu->modifications : d.modifications);
     if (d.rejeu != nullptr) parametres = d.rejeu->parametres, modele_course.parametres = parametres_changes(parametres);
     millitm_impose = d.rejeu != nullptr ? std::optional<unsigned short>(d.rejeu->graine) : d.graine;
     relever_tous(d.periode_statistiques);
@@ -264,6 +266,8 @@ void Colonie::ranger() {
     c_.touches_recues = touches_recues;
     c_.echeance = echeance_poll;
     c_.attente = attente_touche;
+    c_.modifications = modifications();
+    c_.parametres_depart = parametres_au_depart;
     reinitialiser_observateurs();
     installer_affichage(nullptr);
     active = nullptr;
@@ -287,10 +291,13 @@ void Colonie::mettre() {
     installer_affichage(&c_.clavier);
     echeance_poll = c_.echeance;
     attente_touche = c_.attente;
+    remplacer_modifications(c_.modifications);
+    parametres_au_depart = c_.parametres_depart;
     // The checkpoint is the whole of it: nothing kept aside twice.
     c_.etat = EtatCourse{};
     c_.releves.clear();
     c_.touches_recues.clear();
+    c_.modifications.clear();
     active = this;
 }
 
@@ -426,6 +433,20 @@ std::string Colonie::rejeu() {
     else if (f == "signal") fin.interruption = 128 + (c_.clavier.statut_interruption > 128 ? c_.clavier.statut_interruption - 128 : 0);
     else if (f == "closed") fin.fermee = true;
     return texte_rejeu(course_terminee(fin));
+}
+
+void Colonie::changer(const std::string& affectation) {
+    activer();
+    if (!c_.clavier.fin.empty()) throw ArgumentRefuse{"the run has ended: nothing changes in it any more"};
+    const std::string refus = demander_changement(affectation);
+    if (!refus.empty()) throw ArgumentRefuse{refus};
+}
+
+void Colonie::peindre(std::int32_t x, std::int32_t y, std::int32_t l, std::int32_t h, std::int64_t couleur) {
+    activer();
+    if (!c_.clavier.fin.empty()) throw ArgumentRefuse{"the run has ended: nothing changes in it any more"};
+    const std::string refus = demander_peinture(x, y, l, h, couleur);
+    if (!refus.empty()) throw ArgumentRefuse{refus};
 }
 
 void Colonie::ajouter_touches(const std::vector<ToucheScript>& touches) {

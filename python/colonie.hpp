@@ -21,6 +21,7 @@
 #include "program/experience_plan.hpp"
 #include "program/modele.hpp"
 #include "program/rejeu.hpp"
+#include "simulation/modifications.hpp"
 #include "simulation/observateurs.hpp"
 #include "simulation/sauvegarde.hpp"
 #include "simulation/statistiques.hpp"
@@ -43,6 +44,7 @@ struct Depart {
     std::vector<Reglage> reglages;
     std::optional<Monde> monde;
     std::vector<ToucheScript> touches;
+    std::vector<Modification> modifications;  // --change and --paint
     std::int64_t periode_statistiques = 0;  // rows of the statistics kept every N cycles; 0: none
     bool releve_depart = false;             // and one for cycle 0
     // A replay's end: closed at the wait of a slot, or interrupted there.
@@ -117,6 +119,10 @@ struct Contexte {
     std::int64_t periode_releve = 0;
     std::vector<ToucheRecue> touches_recues;
     std::uint64_t echeance = UINT64_MAX;
+    // The edits of the run (--change, --paint, set, paint), done or waiting,
+    // and the parameters it started with, which its record names.
+    std::vector<Modification> modifications;
+    Parametres parametres_depart = PARAMETRES_DEFAUT;
     bool attente = false;  // ended while a slot waited in step mode (its replay says where)
     ClavierColonie clavier;
     Garde garde;
@@ -162,6 +168,10 @@ public:
     std::string png(int zoom);
     // The replay file of the run so far.
     std::string rejeu();
+    // A parameter changed, a rectangle painted, at the end of the current
+    // cycle as --change and --paint do; ArgumentRefuse with the program's line.
+    void changer(const std::string& affectation);
+    void peindre(std::int32_t x, std::int32_t y, std::int32_t l, std::int32_t h, std::int64_t couleur);
     // The keys added to the script; ArgumentRefuse for one before the next poll.
     void ajouter_touches(const std::vector<ToucheScript>& touches);
 

@@ -278,6 +278,23 @@ PYBIND11_MODULE(_fourmiliere, m) {
         .def(
             "keys", [](Colonie& c, const std::string& texte) { c.ajouter_touches(lire_touches(texte)); },
             py::arg("script"), "Keys added to the key script, in the --keys notation (cycle:slot:key,...).")
+        .def(
+            "set",
+            [](Colonie& c, const std::string& nom, const std::string& valeur) { c.changer(nom + "=" + valeur); },
+            py::arg("name"), py::arg("value"), "A parameter given a value at the end of the current cycle (--change).")
+        .def(
+            "paint",
+            [](Colonie& c, std::int64_t x, std::int64_t y, std::int64_t l, std::int64_t h, std::int64_t couleur) {
+                // The program's bounds of a paint's rectangle, its refusal's words.
+                const auto hors = [](std::int64_t v, std::int64_t a, std::int64_t b) { return v < a || v > b; };
+                if (hors(x, COORDONNEE_MIN, COORDONNEE_MAX) || hors(y, COORDONNEE_MIN, COORDONNEE_MAX) ||
+                    hors(l, 0, COTE_MAX) || hors(h, 0, COTE_MAX))
+                    throw ArgumentRefuse{"a paint's X and Y are from -32768 to 32767, its W and H from 0 to 32767"};
+                c.peindre(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(l),
+                          static_cast<std::int32_t>(h), couleur);
+            },
+            py::arg("x"), py::arg("y"), py::arg("w"), py::arg("h"), py::arg("colour"),
+            "A rectangle painted at the end of the current cycle (--paint); the ants keep their pixels.")
         .def("save", &Colonie::sauver, "The whole state as it stands (a checkpoint).")
         .def("restore", &Colonie::restaurer, py::arg("state"), "Puts back a state of save().");
 

@@ -60,8 +60,12 @@ def _valeur(v):
     return str(v)
 
 
-def _arguments(ants, seed, set, keys, world, stats_every, stats_start):
+def _arguments(ants, seed, set, keys, world, stats_every, stats_start, changes=None, paints=None):
     a = []
+    for c in changes or []:
+        a += ["--change", str(c)]
+    for p in paints or []:
+        a += ["--paint", str(p)]
     if ants is not None:
         a += ["--ants", str(ants)]
     if seed is not None:
@@ -96,20 +100,24 @@ class Colony:
     ``world`` a PNG the program's ``--world`` reads, or a 480 x 640 array of
     colour codes; ``keys`` as ``--keys``; ``stats_every`` keeps the rows of
     ``--stats`` every N cycles (``stats()``), ``stats_start`` one for cycle 0
-    (``--stats-start``).
+    (``--stats-start``); ``changes`` and ``paints`` lists of what ``--change``
+    and ``--paint`` take ("5000:exchange=off", "300:10,20,5,5:4").
     """
 
     __slots__ = ("_c", "__weakref__")
 
     def __init__(self, ants=None, seed=None, set=None, world=None, keys=None, stats_every=None,
-                 stats_start=False, *, _copie=None, _rejeu=None):
+                 stats_start=False, changes=None, paints=None, *, _copie=None, _rejeu=None):
         if _copie is not None:
             self._c = _fourmiliere._Colony(_copie._c)
             return
         if set is not None and not isinstance(set, dict):
             raise ValueError("set: a dict of the parameters' names and values")
         chemin, codes = _monde(world)
-        args = _arguments(ants, seed, set, keys, chemin, stats_every, stats_start)
+        for nom, liste in (("changes", changes), ("paints", paints)):
+            if liste is not None and (isinstance(liste, (str, bytes)) or not hasattr(liste, "__iter__")):
+                raise ValueError(f"{nom}: a list, as --{nom[:-1]} takes each")
+        args = _arguments(ants, seed, set, keys, chemin, stats_every, stats_start, changes, paints)
         if _rejeu is not None:
             self._c = _fourmiliere._Colony(_rejeu, args)
         else:
@@ -150,6 +158,19 @@ class Colony:
                         "steps, direction, wall, lost, state (an index of STATES).")
     figures = property(lambda self: self._c.figures,
                        doc="The figures of --stats as they stand now, by column name.")
+
+    def set(self, name, value):
+        """The parameter `name` given `value` at the end of the current cycle,
+        as --change does (the run goes on with it from the next cycle)."""
+        self._c.set(str(name), _valeur(value))
+
+    def paint(self, x, y, w, h, colour):
+        """The rectangle x, y, w, h painted in `colour` (0 ... 14) at the end
+        of the current cycle, as --paint does; the ants keep their pixels."""
+        for v in (x, y, w, h, colour):
+            if isinstance(v, bool) or not isinstance(v, int):
+                raise ValueError("paint: x, y, w, h and colour are whole numbers")
+        self._c.paint(x, y, w, h, colour)
 
     def stats(self):
         """The --stats file the program would write if the run ended now."""

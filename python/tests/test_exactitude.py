@@ -201,3 +201,33 @@ def test_rejeu_d_un_monde(tmp_path, programme):
     fichier = tmp_path / "m.rep"
     fichier.write_text(texte)
     assert programme("--replay", fichier, "--world", MONDE, sorties=("dump",))["dump"] == c.dump().encode()
+
+
+def test_changements_et_peintures(tmp_path, programme):
+    """set() and paint() between cycles act as --change and --paint of the
+    same cycle, with another colony stepped in between; the replay holds them."""
+    c = fourmiliere.Colony(60, 3, changes=["50:rest=5"], stats_every=10)
+    autre = fourmiliere.Colony(20, 1, paints=["10:300,200,40,30:4"])
+    c.step(120)
+    c.set("exchange", "off")
+    c.paint(100, 100, 60, 40, 2)
+    autre.step(40)
+    c.step(80)
+    c.paint(-5, 470, 30, 30, 14)
+    c.set("exchange", True)
+    c.step(100)
+    attendu = programme("--ants", 60, "--seed", 3, "--cycles", 300, "--stats-every", 10,
+                        "--change", "50:rest=5", "--change", "120:exchange=off", "--paint", "120:100,100,60,40:2",
+                        "--paint", "200:-5,470,30,30:14", "--change", "200:exchange=on")
+    assert sorties(c) == attendu
+    autre.step(60)
+    assert sorties(autre)["dump"] == programme("--ants", 20, "--seed", 1, "--cycles", 100, "--stats-every", 10,
+                                               "--paint", "10:300,200,40,30:4")["dump"]
+    fichier = tmp_path / "c.rep"
+    fichier.write_text(c.replay())
+    assert programme("--replay", fichier, sorties=("dump",))["dump"] == attendu["dump"]
+    assert fourmiliere.Colony.from_replay(c.replay()).png() == attendu["snapshot"]
+    for appel in [lambda: c.set("nope", 1), lambda: c.set("rest", -1), lambda: c.paint(0, 0, 5, 5, 15),
+                  lambda: c.paint(0, 0, -1, 5, 3), lambda: c.paint(0, 0, 1, 1, "x")]:
+        with pytest.raises(ValueError):
+            appel()
