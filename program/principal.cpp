@@ -10,6 +10,7 @@
 #include "program/ecriture.hpp"
 #include "program/execution.hpp"
 #include "program/experience.hpp"
+#include "program/lecture.hpp"
 #include "program/options.hpp"
 #include "simulation/simulation.hpp"
 
@@ -48,6 +49,11 @@ const std::vector<SousCommande>& sous_commandes() {
 
 int principal(int argc, const char* const* argv) {
     brancher_simulation();
+    // A limit of the environment that means nothing is said, never taken for the default.
+    if (const std::string e = defaut_environnement(); !e.empty()) {
+        std::fprintf(stderr, "fourmiliere: %s\n", e.c_str());
+        return 2;
+    }
     // The commands of `experiment --list` name the program as it was started.
     if (argc > 0 && argv[0] != nullptr && std::string(argv[0]).find('/') != std::string::npos) {
         std::error_code ec;
