@@ -52,6 +52,11 @@ public:
     // The run has ended normally; the picture is final.
     virtual void fin_course() {}
 
+    // A replay stops here, where its session stopped (closed, or cut short),
+    // between two cycles or in a step-mode wait: what is shown of it now is
+    // its last picture.
+    virtual void arret_rejeu() {}
+
     // It has just been made the display of the program (installer_affichage).
     virtual void installation() {}
 

@@ -148,7 +148,8 @@ void declarer(CLI::App& app, Options& o) {
         ->group(HEADLESS);
     option_script(app, o.touches,
                   "keystrokes C:S:K separated by commas, in non-decreasing order; key K waits from "
-                  "the keyboard poll of ant slot S in cycle C (e.g. 10:1:a,12:3:x,50:1:f)")
+                  "the keyboard poll of ant slot S in cycle C (e.g. 10:1:a,12:3:x,50:1:f); C:S:K*N: "
+                  "the key at N slots in a row from S")
         ->group(HEADLESS);
 
     app.add_flag("--help", o.aide, "show this help")->group(HELP);

@@ -16,7 +16,7 @@ bool imprimable(int code) { return code >= 0x20 && code <= 0x7E; }
 // What an address may carry unencoded.
 bool sur(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c == '.' || c == '~' || c == ':';
+           c == '_' || c == '.' || c == '~' || c == ':' || c == '*';
 }
 
 }  // namespace
@@ -106,10 +106,18 @@ std::string requete_course(std::optional<unsigned int> graine, int fourmis, std:
     if (vitesse) ajouter("speed", std::to_string(*vitesse));
     if (!touches.empty()) {
         std::string k;
-        for (std::size_t i = 0; i < touches.size(); ++i) {
+        for (std::size_t i = 0; i < touches.size();) {
             const ToucheScript& t = touches[i];
+            // The same key at the slots that follow in the same cycle, as one: C:S:K*N.
+            std::size_t n = 1;
+            while (i + n < touches.size() && n < 1000 && touches[i + n].touche == t.touche &&
+                   touches[i + n].cycle == t.cycle &&
+                   touches[i + n].case_fourmi == t.case_fourmi + static_cast<std::int64_t>(n))
+                ++n;
             if (i > 0) k += ',';
             k += std::to_string(t.cycle) + ":" + std::to_string(t.case_fourmi) + ":" + t.touche;
+            if (n > 1) k += "*" + std::to_string(n);
+            i += n;
         }
         ajouter("keys", encoder_adresse(k));
     }

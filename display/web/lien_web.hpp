@@ -44,8 +44,11 @@ private:
 // The longest link the page puts in the address bar: longer, an address is
 // cut or refused on its way to another tab or another person.
 constexpr std::size_t LONGUEUR_LIEN_MAX = 65536;
+// What the address bar holds instead when the run's link would be longer: an
+// address that gives no run and says why, never one of another run.
+inline constexpr const char* MARQUE_TROP_LONG = "too-long";
 
-// A value as an address carries it: letters, digits and - _ . ~ : as they
+// A value as an address carries it: letters, digits and - _ . ~ : * as they
 // are, every other byte %HH.
 std::string encoder_adresse(std::string_view valeur);
 

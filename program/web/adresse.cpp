@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "display/web/lien_web.hpp"
 #include "program/ecriture.hpp"
 #include "program/options.hpp"
 #include "simulation/cycle.hpp"
@@ -115,6 +116,11 @@ std::optional<DemandeAdresse> lire_adresse(std::string_view requete, std::string
         std::string nom, valeur;
         if (!decoder(paire.substr(0, egal), nom)) {
             erreur = "a name of the address has a % not followed by two hexadecimal digits";
+            return std::nullopt;
+        }
+        if (nom == MARQUE_TROP_LONG) {
+            erreur = "this address stood for a run too long for a link: its replay file, saved on the page "
+                     "(Save replay) and opened there (Open replay), gives it";
             return std::nullopt;
         }
         if (!connu(nom) && parametre_nomme(nom) == nullptr) {
