@@ -1,6 +1,7 @@
 #include "program/execution.hpp"
 #include "program/lecture.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "colony/etat.hpp"
+#include "display/commun/rythme.hpp"
 #include "display/fenetre.hpp"
 #include "platform/plateforme.hpp"
 #include "program/commandes.hpp"
@@ -197,6 +199,7 @@ int principal(int argc, const char* const* argv) {
         std::fprintf(stderr, "fourmiliere: %s\n", e.c_str());
         return 2;
     }
+    if (const std::optional<std::int64_t> ms = tenue_demandee()) tenue_echo = std::chrono::milliseconds(*ms);
     // The commands of `experiment --list` name the program as it was started.
     if (argc > 0 && argv[0] != nullptr && std::string(argv[0]).find('/') != std::string::npos) {
         std::error_code ec;
