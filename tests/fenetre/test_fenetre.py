@@ -388,7 +388,7 @@ class Saisie(Fenetre):
         self.attendre_texte(attendu.ecrire(3, 50, b" 25 "), None, "the number taken, from column 50")
         # It stays there a moment (a second from Enter) before the world.
         pris = attendu.ecrire(3, 50, b" 25 ").image()
-        tenir(lambda: self.texte_vu() == pris, "the number taken on the screen", 0.4)
+        tenir(lambda: self.texte_vu() == pris, "the number taken on the screen", 0.3)
         self.attendre_titre(r"\b25 ants\b")
         self.attendre_monde()
 
