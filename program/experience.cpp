@@ -410,7 +410,7 @@ int executer_experience(const OptionsExperience& e) {
     if (e.fusion) return fusionner(e);
     // Counted before anything is made of it.
     const Plan plan{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{}),
-                    e.jusqua, e.seuils};
+                    e.jusqua, e.seuils, e.changements};
     if (plan.taille() > COURSES_MAX) {
         std::fprintf(stderr, "fourmiliere: %zu runs is too many for one sweep (at most %zu)\n", plan.taille(),
                      COURSES_MAX);
@@ -447,6 +447,7 @@ int executer_experience(const OptionsExperience& e) {
     TableBalayage table;
     table.axes.jusqua = e.jusqua.has_value();
     for (const AxeParametre& a : e.parametres) table.axes.parametres.push_back(a.parametre);
+    for (const AxeChangement& a : e.changements) table.axes.changements.push_back({a.cycle, a.parametre});
     table.axes.monde = !e.mondes.empty();
     table.axes.seuils = e.seuils;
     table.entete = entete_csv(e.secondes, table.axes);

@@ -179,9 +179,29 @@ std::size_t produit(std::size_t a, std::size_t b) {
 
 }  // namespace
 
+std::optional<AxeChangement> lire_axe_changement(std::string_view texte, std::string& erreur) {
+    const std::size_t deux_points = texte.find(':');
+    const auto c = deux_points == std::string_view::npos ? std::nullopt
+                                                         : entier_decimal(texte.substr(0, deux_points), 1, CYCLE_MAX);
+    if (!c) {
+        erreur = "--change takes C:NAME=LIST, C a cycle from 1, not '" + std::string(texte) + "'";
+        return std::nullopt;
+    }
+    auto a = lire_axe(texte.substr(deux_points + 1), erreur);
+    if (!a) return std::nullopt;
+    erreur = refus_changement(*a->parametre);
+    if (!erreur.empty()) return std::nullopt;
+    return AxeChangement{*c, a->parametre, std::move(a->valeurs)};
+}
+
+std::string colonne_changement(std::int64_t cycle, const DescriptionParametre* d) {
+    return "change_" + std::to_string(cycle) + "_" + d->nom;
+}
+
 std::size_t Plan::taille() const {
     std::size_t tout = produit(fourmis.size(), graines.size());
     for (const AxeParametre& a : parametres) tout = produit(tout, a.valeurs.size());
+    for (const AxeChangement& a : changements) tout = produit(tout, a.valeurs.size());
     tout = produit(tout, std::max<std::size_t>(mondes.size(), 1));
     if (tout == SIZE_MAX) return SIZE_MAX;
     const auto n = static_cast<std::size_t>(part.nombre), i = static_cast<std::size_t>(part.numero - 1);
@@ -199,6 +219,14 @@ Course Plan::course(std::size_t j) const {
         c.monde = mondes[k % mondes.size()];
         k /= mondes.size();
     }
+    c.changements.resize(changements.size());
+    for (std::size_t a = changements.size(); a-- > 0;) {
+        Modification& m = c.changements[a];
+        m.cycle = changements[a].cycle;
+        m.parametre = changements[a].parametre;
+        m.valeur = changements[a].valeurs[k % changements[a].valeurs.size()];
+        k /= changements[a].valeurs.size();
+    }
     c.reglages.resize(parametres.size());
     for (std::size_t a = parametres.size(); a-- > 0;) {
         c.reglages[a] = {parametres[a].parametre, parametres[a].valeurs[k % parametres[a].valeurs.size()]};
@@ -213,7 +241,8 @@ Course Plan::course(std::size_t j) const {
 }
 
 std::optional<std::size_t> Plan::indice(const Cle& cle) const {
-    if (cle.cycles != cycles || cle.touches != texte_script(touches) || cle.valeurs.size() != parametres.size() ||
+    if (cle.cycles != cycles || cle.touches != texte_script(touches) ||
+        cle.valeurs.size() != parametres.size() + changements.size() ||
         cle.jusqua != (jusqua ? texte_jusqua(*jusqua) : std::string()))
         return std::nullopt;
     const auto place = [](const auto& liste, const auto& v) -> std::optional<std::size_t> {
@@ -230,6 +259,12 @@ std::optional<std::size_t> Plan::indice(const Cle& cle) const {
             if (parametres[p].valeurs[i] == cle.valeurs[p]) v = i;
         if (!v) return std::nullopt;
         k = k * parametres[p].valeurs.size() + *v;
+    }
+    for (std::size_t p = 0; p < changements.size(); ++p) {
+        const auto& valeurs = changements[p].valeurs;
+        const auto v = place(valeurs, static_cast<std::int16_t>(cle.valeurs[parametres.size() + p]));
+        if (!v) return std::nullopt;
+        k = k * valeurs.size() + *v;
     }
     if (!mondes.empty()) {
         std::optional<std::size_t> m;
@@ -285,6 +320,8 @@ std::string pour_le_shell(const std::string& argument) {
 std::string nom_course(const Course& c, const char* extension) {
     std::string n = "ants" + std::to_string(c.fourmis);
     for (const Reglage& r : c.reglages) n += "_" + std::string(r.parametre->nom) + texte_valeur(*r.parametre, r.valeur);
+    for (const Modification& m : c.changements)
+        n += "_change" + std::to_string(m.cycle) + "-" + m.parametre->nom + texte_valeur(*m.parametre, m.valeur);
     if (!c.monde.empty()) n += "_world-" + racine_monde(c.monde);
     return n + "_seed" + std::to_string(c.graine) + extension;
 }
@@ -335,6 +372,7 @@ std::string commande_course(const std::string& programme, const Course& c, const
                     " --seed " + std::to_string(c.graine) + " --cycles " + std::to_string(c.cycles);
     for (const Reglage& r : c.reglages)
         l += " --set " + std::string(r.parametre->nom) + "=" + texte_valeur(*r.parametre, r.valeur);
+    for (const Modification& m : c.changements) l += " --change " + texte_modification(m);
     if (!c.monde.empty()) l += " --world " + pour_le_shell(c.monde);
     if (!c.touches.empty()) l += " --keys " + pour_le_shell(texte_script(c.touches));
     if (c.jusqua) l += " --until " + texte_jusqua(*c.jusqua);

@@ -318,7 +318,8 @@ TEST(Options, TheHelpListsTheOptionsByGroup) {
         else if (ligne.rfind("  --", 0) == 0) vus.push_back(ligne.substr(2, ligne.find(' ', 2) - 2));
     }
     const std::vector<std::string> attendus{
-        "Run:",      "--seed",     "--cycles", "--set", "--world", "--until", "--replay", "Outputs:",
+        "Run:",      "--seed",     "--cycles", "--set", "--change", "--paint", "--world", "--until", "--replay",
+        "Outputs:",
         "--start-snapshot", "--snapshot", "--dump", "--result", "--thresholds",
         "--stats",   "--stats-every", "--stats-start", "--plot", "--record",  "--movie",    "--frame-every", "--zoom",
         "Window:",   "--speed",    "--scale",  "--panel", "Headless:", "--headless", "--ants", "--keys",

@@ -82,7 +82,7 @@ std::string encoder_adresse(std::string_view valeur) {
 
 std::string requete_course(std::optional<unsigned int> graine, int fourmis, std::int64_t cycles,
                            std::optional<int> vitesse, const std::vector<ToucheScript>& touches,
-                           std::string_view parametres) {
+                           std::string_view parametres, std::string_view modifications) {
     std::string q;
     auto ajouter = [&q](const char* nom, const std::string& valeur) {
         if (!q.empty()) q += '&';
@@ -101,6 +101,16 @@ std::string requete_course(std::optional<unsigned int> graine, int fourmis, std:
         if (egal != std::string_view::npos)
             ajouter(std::string(a.substr(0, egal)).c_str(), std::string(a.substr(egal + 1)));
         parametres.remove_prefix(std::min(blanc + 1, parametres.size()));
+    }
+    // change=C:NAME=VALUE and paint=C:X,Y,W,H:COLOUR, each as many times as
+    // there are, their values encoded.
+    while (!modifications.empty()) {
+        const std::size_t blanc = std::min(modifications.find(' '), modifications.size());
+        const std::string_view a = modifications.substr(0, blanc);
+        const std::size_t egal = a.find('=');
+        if (egal != std::string_view::npos)
+            ajouter(std::string(a.substr(0, egal)).c_str(), encoder_adresse(a.substr(egal + 1)));
+        modifications.remove_prefix(std::min(blanc + 1, modifications.size()));
     }
     if (cycles > 0) ajouter("cycles", std::to_string(cycles));
     if (vitesse) ajouter("speed", std::to_string(*vitesse));

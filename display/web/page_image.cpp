@@ -284,8 +284,11 @@ void Page::lien() {
     const FaitsCourse f = faits_course();
     const bool commencee = phase_ != Phase::saisie;
     // What the link is made of: it changes only with one of them.
-    const CleLien cle{lien_.version(), commencee, commencee ? static_cast<long>(f.graine)
-                                                            : millitm_impose ? static_cast<long>(*millitm_impose) : -1L};
+    const CleLien cle{lien_.version(), commencee,
+                      commencee         ? static_cast<long>(f.graine)
+                      : millitm_impose ? static_cast<long>(*millitm_impose)
+                                        : -1L,
+                      std::string(f.modifications)};
     if (cle == cle_lien_) return;
     cle_lien_ = cle;
     std::string q, raison;
@@ -293,7 +296,7 @@ void Page::lien() {
         q = requete_rejeu(course_.texte_rejeu, reglages_.vitesse_adresse);
     } else if (commencee) {
         q = requete_course(f.graine, f.nombre_fourmis, reglages_.cycles, reglages_.vitesse_adresse,
-                           lien_.touches(f.nombre_fourmis), f.parametres);
+                           lien_.touches(f.nombre_fourmis), f.parametres, f.modifications);
         if (!lien_.complet())
             raison = "keys other than printable characters were typed: the link does not hold them; "
                      "the replay file does";
@@ -301,7 +304,8 @@ void Page::lien() {
         // Before the number: what is known of the run.
         std::optional<unsigned int> graine;
         if (millitm_impose) graine = *millitm_impose;
-        q = requete_course(graine, 0, reglages_.cycles, reglages_.vitesse_adresse, course_.script, f.parametres);
+        q = requete_course(graine, 0, reglages_.cycles, reglages_.vitesse_adresse, course_.script, f.parametres,
+                           f.modifications);
     }
     if (q.size() > LONGUEUR_LIEN_MAX) {
         raison = "this " + std::string(rejeu_ ? "replay" : "run") + "'s link would be " + std::to_string(q.size()) +

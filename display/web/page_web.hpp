@@ -140,7 +140,8 @@ private:
     // What the page's text shows.
     SuiviTitre suivi_titre_;
     LienCourse lien_;
-    using CleLien = std::tuple<std::size_t, bool, long>;  // keys noted, begun, seed (-1: none)
+    // Keys noted, begun, seed (-1: none), the changes and paints.
+    using CleLien = std::tuple<std::size_t, bool, long, std::string>;
     std::optional<CleLien> cle_lien_;
     std::string requete_montree_;
     int controles_montres_ = -1, indice_montre_ = -1;

@@ -179,6 +179,7 @@ fm::Options options(const fm::DemandeAdresse& d) {
     o.graine = d.graine;
     o.cycles = d.cycles;
     o.reglages = d.reglages;
+    o.modifications = d.modifications;
     o.enregistrement = FIN_REJEU;
     o.instantane = FIN_IMAGE;
     // The figures go as the run goes (FluxChiffres), not at its end.

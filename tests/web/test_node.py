@@ -33,6 +33,10 @@ COURSES = [
     # Another model: parameters that take the rules off their fast ways.
     ("120\n", ["--seed", "5", "--cycles", "1500", "--set", "rest=5", "--set", "exchange=off", "--set",
                "pull_balance=700", "--set", "wall_band=33", "--set", "crumbs=900", "--set", "dest_max=400"]),
+    # Changes and paints during the run, the fast ways left and taken again.
+    ("80\n", ["--seed", "8", "--cycles", "1500", "--change", "300:pull_balance=700", "--paint",
+              "300:290,195,60,60:6", "--change", "800:pull_balance=2000", "--change", "800:exchange=off",
+              "--paint", "900:-10,100,700,3:4"]),
 ]
 
 # Runs that end otherwise: the status and the messages must agree too.
@@ -42,6 +46,7 @@ ECHECS = [
     ("5\n", ["--headless", "--cycles", "5", "--seed", "65536"]),        # bad command line: 2
     ("5\n", ["--headless", "--seed", "3"]),                             # no --cycles: 2
     ("5\n", ["--headless", "--seed", "3", "--cycles", "5", "--set", "rest=40000"]),  # bad parameter: 2
+    ("5\n", ["--headless", "--seed", "3", "--cycles", "5", "--change", "2:crumbs=1"]),  # bad change: 2
     ("5\n", ["--bogus"]),
     ("5\n", ["--version"]),
 ]

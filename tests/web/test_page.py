@@ -95,7 +95,7 @@ class Adresse(Page):
             texte = f.read()
         self.ouvrir("replay=" + urllib.parse.quote(texte, safe="") + "&ants=5")
         self.assertEqual(self.attendre_fin(), 2)
-        self.assertIn("replay gives its run's seed, ants, keys, parameters and end: ants cannot go with it",
+        self.assertIn("replay gives its run's seed, ants, keys, parameters, changes and end: ants cannot go with it",
                       self.element("erreur-adresse").text)
 
 
