@@ -1,11 +1,13 @@
 #include "program/principal.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "display/commun/rythme.hpp"
 #include "program/commandes.hpp"
 #include "program/ecriture.hpp"
 #include "program/execution.hpp"
@@ -54,6 +56,7 @@ int principal(int argc, const char* const* argv) {
         std::fprintf(stderr, "fourmiliere: %s\n", e.c_str());
         return 2;
     }
+    if (const std::optional<std::int64_t> ms = tenue_demandee()) tenue_echo = std::chrono::milliseconds(*ms);
     // The commands of `experiment --list` name the program as it was started.
     if (argc > 0 && argv[0] != nullptr && std::string(argv[0]).find('/') != std::string::npos) {
         std::error_code ec;
