@@ -15,7 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/paquets.sh
-installer_paquets "${PAQUETS_CONSTRUCTION[@]}" "${PAQUETS_TESTS[@]}"
+installer_paquets "${PAQUETS_CONSTRUCTION[@]}" "${PAQUETS_TESTS[@]}" "${PAQUETS_PYTHON[@]}"
 dossier=build
 options=(-DCMAKE_BUILD_TYPE=Release -DFOURMILIERE_TESTS=ON -DFOURMILIERE_WEB= -DFOURMILIERE_TESTS_INSTALLATION=OFF)
 seulement=()
@@ -33,7 +33,8 @@ if [ "${1:-}" = "--install" ]; then
 fi
 if [ "${1:-}" = "--sanitize" ]; then
     dossier=build-sanitize
-    options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOURMILIERE_TESTS=ON -DFOURMILIERE_SANITIZE=ON)
+    # The Python module is left out: the interpreter is not built with the sanitizers.
+    options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOURMILIERE_TESTS=ON -DFOURMILIERE_SANITIZE=ON -DFOURMILIERE_PYTHON=OFF)
     # Any report ends the process with an error, so none can pass unseen.
     export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:exitcode=99:detect_leaks=1"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=99"

@@ -54,35 +54,23 @@ void Chronologie::commencer() {
     en_cours = this;
     services_course.retour = true;
     services_course.horizon = horizon_en_cours;
-    points_.clear();
-    periode_ = PERIODE_POINTS;
+    points_.vider();
     arrivee_ = -1;
     branche_.clear();
-    garder(cycle_courant);
-}
-
-void Chronologie::garder(std::int64_t cycle) {
-    const auto ici = std::lower_bound(points_.begin(), points_.end(), cycle,
-                                      [](const Point& p, std::int64_t c) { return p.cycle < c; });
-    if (ici != points_.end() && ici->cycle == cycle) return;
-    points_.insert(ici, Point{cycle, touches_recues.size(), prendre_etat()});
-    if (points_.size() <= POINTS_MAX) return;
-    // Full: the points of the doubled period stay (cycle 0 among them).
-    periode_ *= 2;
-    std::erase_if(points_, [&](const Point& p) { return p.cycle % periode_ != 0; });
+    points_.garder(cycle_courant);
 }
 
 void Chronologie::fin_cycle(std::int64_t cycle) {
     if (!en_route_ && arrivee_ >= 0 && cycle > arrivee_) {
         // The run goes on from where it was put back: its own branch from
         // there, whatever the old one held beyond.
-        std::erase_if(points_, [&](const Point& p) { return p.cycle > arrivee_; });
+        points_.oublier_apres(arrivee_);
         arrivee_ = -1;
         branche_.clear();
         modifications_branche_.clear();
         releves_branche_.clear();
     }
-    if (cycle % periode_ == 0) garder(cycle);
+    if (points_.du(cycle)) points_.garder(cycle);
 }
 
 bool Chronologie::tenue() const {
@@ -100,8 +88,7 @@ void Chronologie::aller(std::int64_t cycle) {
         horizon_ = cycle_courant;
     }
     cycle = std::clamp<std::int64_t>(cycle, 0, horizon_);
-    const auto p = std::upper_bound(points_.begin(), points_.end(), cycle,
-                                    [](std::int64_t c, const Point& q) { return c < q.cycle; }) - 1;
+    const PointReprise* p = &points_.depart(cycle);
     remettre_etat(p->etat);
     remplacer_modifications(modifications_branche_);
     touches_recues.assign(branche_.begin(), branche_.begin() + static_cast<std::ptrdiff_t>(p->touches));
@@ -140,9 +127,7 @@ void Chronologie::aller(std::int64_t cycle) {
 }
 
 std::size_t Chronologie::octets() const {
-    std::size_t n = branche_.size() * sizeof(ToucheRecue) + releves_branche_.size() * sizeof(Figures);
-    for (const Point& p : points_) n += p.etat.octets();
-    return n;
+    return branche_.size() * sizeof(ToucheRecue) + releves_branche_.size() * sizeof(Figures) + points_.octets();
 }
 
 }  // namespace fm

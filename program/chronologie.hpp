@@ -2,11 +2,9 @@
 // The timeline of a run in the window. A run is a function of its seed, its
 // number of ants and the keys its keyboard received at their polls, so it
 // can be shown at any cycle it has reached: from the whole state kept at a
-// cycle before that one (a checkpoint), the cycles in between are run again
-// headless with the keys received, up to that cycle. Checkpoints are taken
-// every `periode` cycles as the run goes, at most POINTS_MAX of them: when
-// they are that many, one in two goes and the period doubles, so that a jump
-// anywhere runs again fewer cycles than the period.
+// cycle before that one (a checkpoint, simulation/points_reprise.hpp), the
+// cycles in between are run again headless with the keys received, up to
+// that cycle.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,12 +13,9 @@
 #include "platform/plateforme.hpp"
 #include "simulation/modifications.hpp"
 #include "simulation/observateurs.hpp"
-#include "simulation/sauvegarde.hpp"
+#include "simulation/points_reprise.hpp"
 
 namespace fm {
-
-constexpr std::size_t POINTS_MAX = 512;
-constexpr std::int64_t PERIODE_POINTS = 128;
 
 class Chronologie final : public ObservateurCycle {
 public:
@@ -46,22 +41,15 @@ public:
     // (those of that cycle still to act); the run's own edits stay.
     void aller(std::int64_t cycle);
 
-    std::size_t points() const { return points_.size(); }
-    std::int64_t periode() const { return periode_; }
+    std::size_t points() const { return points_.nombre(); }
+    std::int64_t periode() const { return points_.periode(); }
     // What the checkpoints hold, in bytes.
     std::size_t octets() const;
 
 private:
-    struct Point {
-        std::int64_t cycle;
-        std::size_t touches;  // keys received by then
-        EtatCourse etat;
-    };
     bool tenue() const;
-    void garder(std::int64_t cycle);
 
-    std::vector<Point> points_;  // by cycle
-    std::int64_t periode_ = PERIODE_POINTS;
+    PointsReprise points_;
     // The branch the run was put back on: its keys, its edits (those asked
     // during it among them), its figures, and how far it went.
     std::vector<ToucheRecue> branche_;

@@ -11,7 +11,4 @@ namespace fm {
 // --world when it is read already (an experiment's worker).
 int executer(const Options& options, ResultatCourse* resultat = nullptr, const Monde* monde = nullptr);
 
-// The program entry, argv included; returns the exit status.
-int principal(int argc, const char* const* argv);
-
 }  // namespace fm

@@ -189,8 +189,6 @@ std::string donnees_seuil(const std::vector<std::vector<std::string>>& rangees, 
 
 }  // namespace
 
-bool log_connu(const std::string& t) { return t == "x" || t == "y" || t == "xy" || t == "none"; }
-
 bool tracer_experience(const std::string& chemin, const std::vector<std::string>& entete,
                        const std::vector<std::vector<std::string>>& toutes, const ReglagesTrace& reglages,
                        std::string& erreur) {

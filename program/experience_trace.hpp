@@ -25,9 +25,6 @@ struct ReglagesTrace {
     std::optional<std::string> log;
 };
 
-// "x", "y", "xy", "none".
-bool log_connu(const std::string& t);
-
 // `rangees` are the table's rows as fields, `entete` its header's. False
 // with the reason in `erreur` when the picture could not be made.
 bool tracer_experience(const std::string& chemin, const std::vector<std::string>& entete,

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display/commun/rythme.hpp"
 #include "platform/plateforme.hpp"
 #include "program/decimal.hpp"
 #include "program/ecriture.hpp"
@@ -20,6 +21,8 @@ namespace fm {
 namespace {
 
 constexpr std::int64_t SECONDES_MAX = 1'000'000;
+// The hold of the number is only ever shortened: the default is the longest.
+constexpr std::int64_t TENUE_MAX_MS = TENUE_ECHO.count();
 
 // What a file that is neither regular nor a named pipe is, for the message.
 const char* sorte_de(mode_t m) {
@@ -75,7 +78,15 @@ std::string defaut_environnement() {
             return std::string(nom) + "=" + texte_affichable(v) + " is not a number of seconds (1 to " +
                    std::to_string(SECONDES_MAX) + ")";
     }
+    if (const char* v = std::getenv("FOURMILIERE_HOLD_MS"); v != nullptr && !entier_decimal(v, 0, TENUE_MAX_MS))
+        return std::string("FOURMILIERE_HOLD_MS=") + texte_affichable(v) + " is not a number of milliseconds (0 to " +
+               std::to_string(TENUE_MAX_MS) + ")";
     return {};
+}
+
+std::optional<std::int64_t> tenue_demandee() {
+    const char* v = std::getenv("FOURMILIERE_HOLD_MS");
+    return v != nullptr ? entier_decimal(v, 0, TENUE_MAX_MS) : std::nullopt;
 }
 
 std::string sortie_sur_entree(const std::vector<SortieDemandee>& sorties, const std::vector<SortieDemandee>& entrees) {

@@ -17,9 +17,14 @@ namespace fm {
 // writer for an input: FOURMILIERE_PIPE_TIMEOUT, 30 when it is not set.
 std::int64_t delai_tubes();
 
+// The milliseconds the window holds the number taken before the world:
+// FOURMILIERE_HOLD_MS (0 to 1000), a knob of the window tests; none when it
+// is not set.
+std::optional<std::int64_t> tenue_demandee();
+
 // Why FOURMILIERE_PIPE_TIMEOUT or FOURMILIERE_GNUPLOT_TIMEOUT holds no
-// number of seconds (1 to 1000000), in one line; empty when both are sound
-// or not set.
+// number of seconds (1 to 1000000), or FOURMILIERE_HOLD_MS no number of
+// milliseconds (0 to 1000), in one line; empty when all are sound or not set.
 std::string defaut_environnement();
 
 // An input opened for reading ("-": the standard input when `tiret` says

@@ -1,3 +1,3 @@
-#include "program/execution.hpp"
+#include "program/principal.hpp"
 
 int main(int argc, char** argv) { return fm::principal(argc, argv); }

@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "program/experience_trace.hpp"
 #include "simulation/cycle.hpp"
 
 namespace fm {
@@ -14,6 +13,9 @@ namespace fm {
 namespace ligne_commande {
 
 namespace {
+
+// The axes --log may draw on a logarithmic scale.
+bool log_connu(const std::string& t) { return t == "x" || t == "y" || t == "xy" || t == "none"; }
 
 // What the sweep crosses, and how its runs are made.
 void declarer_balayage(CLI::App& app, OptionsExperience& e) {

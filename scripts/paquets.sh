@@ -25,6 +25,11 @@ PAQUETS_CONSTRUCTION=(g++ cmake make pkg-config libpng-dev libgif-dev libsdl2-de
 # libX11, which comes with SDL2, from Python); GNU parallel for the recipe of
 # the experiments that spreads their runs.
 PAQUETS_TESTS=(googletest libgtest-dev xvfb xdotool openbox python3 parallel)
+# The Python module (python/, pip install --no-build-isolation .): pybind11,
+# Python's headers, NumPy and pandas, the build tools of setuptools, pip and
+# venv, and pytest for its tests.
+PAQUETS_PYTHON=(pybind11-dev python3-pybind11 python3-dev python3-numpy python3-pandas python3-setuptools
+    python3-wheel python3-pip python3-venv python3-pytest)
 # The browser page and the Node build (web.sh): Emscripten and its optimiser,
 # the deflate of the snapshot for JavaScript, Python to serve the page.
 PAQUETS_WEB=(g++ cmake make unifont libcli11-dev emscripten binaryen nodejs node-pako python3)

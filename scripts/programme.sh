@@ -11,7 +11,8 @@
 . "$RACINE/scripts/construction.sh"
 
 CONSTRUCTION_PROGRAMME="$RACINE/build-run"
-OPTIONS_PROGRAMME=(-DCMAKE_BUILD_TYPE=Release -DFOURMILIERE_TESTS=OFF -DFOURMILIERE_BENCH=OFF)
+# The program alone: the Python module is built by pip (setup.py) or ./test.sh.
+OPTIONS_PROGRAMME=(-DCMAKE_BUILD_TYPE=Release -DFOURMILIERE_TESTS=OFF -DFOURMILIERE_BENCH=OFF -DFOURMILIERE_PYTHON=OFF)
 
 # What the last build was made from: the options and packages, the commit
 # that --version prints.
@@ -66,7 +67,7 @@ construire_programme() {
         echo "Building fourmiliere again in $b/: its sources changed" >&2
     fi
     if [ ! -f "$b/CMakeCache.txt" ] || [ "$(head -n 1 "$marque" 2>/dev/null)" != "$(head -n 1 <<<"$etat")" ]; then
-        installer_paquets "${PAQUETS_CONSTRUCTION[@]}"
+        installer_paquets "${PAQUETS_CONSTRUCTION[@]}" "${PAQUETS_PYTHON[@]}"
         etape_construction "$journal" "Configuring fourmiliere" \
             cmake -S "$RACINE" -B "$b" "${OPTIONS_PROGRAMME[@]}" || return 1
     fi

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "colony/etat.hpp"
@@ -13,6 +14,7 @@
 #include "platform/plateforme.hpp"
 #include "program/chronologie.hpp"
 #include "simulation/cycle.hpp"
+#include "simulation/points_reprise.hpp"
 #include "simulation/simulation.hpp"
 #include "simulation/statistiques.hpp"
 
@@ -155,6 +157,29 @@ TEST_F(Chronologie, TheCheckpointsStayFewAsTheRunGoesOn) {
     chrono.aller(loin);
     EXPECT_TRUE(empreinte() == attendue);
     fm::retirer_observateur(chrono);
+}
+
+// The checkpoints alone: one a cycle, the last at or before a cycle to start
+// from, those after a cycle let go, and the thinning once they are too many.
+TEST_F(Chronologie, TheCheckpointsKeptAndTheOneToStartFrom) {
+    Course c(2, {}, 0);
+    fm::PointsReprise p;
+    for (std::int64_t cycle : {0, 128, 128, 256}) p.garder(cycle);
+    EXPECT_EQ(p.nombre(), 3u);
+    const std::pair<std::int64_t, std::int64_t> departs[] = {{0, 0}, {127, 0}, {128, 128}, {255, 128},
+                                                             {256, 256}, {9999, 256}};
+    for (const auto& [cycle, depart] : departs) EXPECT_EQ(p.depart(cycle).cycle, depart) << cycle;
+    p.oublier_apres(128);
+    EXPECT_EQ(p.nombre(), 2u);
+    EXPECT_EQ(p.depart(9999).cycle, 128);
+
+    p.vider();
+    for (std::int64_t k = 0; k <= static_cast<std::int64_t>(fm::POINTS_MAX); ++k)
+        if (p.du(k * fm::PERIODE_POINTS)) p.garder(k * fm::PERIODE_POINTS);
+    EXPECT_EQ(p.periode(), 2 * fm::PERIODE_POINTS);
+    EXPECT_EQ(p.nombre(), fm::POINTS_MAX / 2 + 1);
+    EXPECT_FALSE(p.du(3 * fm::PERIODE_POINTS));
+    EXPECT_EQ(p.depart(3 * fm::PERIODE_POINTS).cycle, 2 * fm::PERIODE_POINTS);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ void Interaction::fin_saisie() {
     montrer_etat(true);
     if (tenir_nombre()) {
         presenter();
-        const Instant fin = Horloge::now() + TENUE_ECHO;
+        const Instant fin = Horloge::now() + tenue_echo;
         while (Horloge::now() < fin) {
             attendre(fin);
             verifier_fermeture();

@@ -5,15 +5,18 @@ A file of a layer includes headers of its own layer and of the layers below it
 only; the displays see the platform alone (and each other). No include climbs
 out of its folder with "..". SDL's headers are the window's alone, and
 Emscripten's the web folders' (so that what the window and the page share,
-display/commun/, builds for both). Prints each fault and exits 1 when there
-is one.
+display/commun/, builds for both). Inside program/, each concern (a folder,
+in the order of FOURMILIERE_COUCHES_PROGRAMME in the top CMakeLists.txt)
+includes its own and those below it; main.cpp and the page (program/web/) may
+include any, and nothing else lies in program/ outside a concern. Prints each
+fault and exits 1 when there is one.
 """
 import pathlib
 import re
 import sys
 
 # Bottom to top. A layer may include the layers listed before it, and itself.
-ORDRE = ["platform", "colony", "communication", "decision", "simulation", "display", "program"]
+ORDRE = ["platform", "colony", "communication", "decision", "simulation", "display", "program", "python"]
 # Beyond the order: what a layer may include, when narrower than all below it.
 PERMIS = {"display": {"platform", "display"}}
 # Outside the layers, and free to include any of them.
@@ -25,6 +28,33 @@ SYSTEME = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
 BIBLIOTHEQUES = {"SDL": ("display/fenetre/",), "emscripten": ("display/web/", "program/web/")}
 
 
+# The program's concerns, bottom to top, as the build makes their libraries.
+LISTE_CONCERNS = re.compile(r"set\(FOURMILIERE_COUCHES_PROGRAMME\s+([^)]*)\)")
+# What stands above every concern of the program.
+HAUT_PROGRAMME = {"web"}
+
+
+def concerns(racine):
+    texte = (racine / "CMakeLists.txt").read_text(errors="replace")
+    m = LISTE_CONCERNS.search(texte)
+    return m.group(1).split() if m else []
+
+
+def fautes_programme(rel, ordre):
+    """The faults of a file of program/ against the concerns, and what it may include there."""
+    parties = rel.parts
+    if len(parties) == 2:
+        if parties[1] == "main.cpp":
+            return None, None
+        return f"{rel}: in no concern of program/ ({', '.join(ordre)}): move it into one", None
+    concern = parties[1]
+    if concern in HAUT_PROGRAMME:
+        return None, None
+    if concern not in ordre:
+        return f"{rel}: program/{concern}/ is no concern of program/ ({', '.join(ordre)})", None
+    return None, set(ordre[: ordre.index(concern) + 1])
+
+
 def permis(couche):
     if couche in PERMIS:
         return PERMIS[couche]
@@ -32,6 +62,7 @@ def permis(couche):
 
 
 def fautes(racine):
+    ordre = concerns(racine)
     for fichier in sorted(racine.rglob("*")):
         if fichier.suffix not in (".cpp", ".hpp", ".h") or not fichier.is_file():
             continue
@@ -42,6 +73,12 @@ def fautes(racine):
         if couche not in ORDRE:
             yield f"{rel}: outside every layer ({', '.join(ORDRE)})"
             continue
+        vus = None  # the program's concerns it may include; None: any
+        if couche == "program" and ordre:
+            faute, vus = fautes_programme(rel, ordre)
+            if faute:
+                yield faute
+                continue
         for n, ligne in enumerate(fichier.read_text(errors="replace").splitlines(), 1):
             s = SYSTEME.match(ligne)
             if s:
@@ -61,6 +98,12 @@ def fautes(racine):
                 yield f"{rel}:{n}: includes {cible}, which is in no layer"
             elif visee not in permis(couche):
                 yield f"{rel}:{n}: {couche}/ includes {cible}, which it must not see"
+            elif visee == "program" and ordre and rel.parts[0] == "program":
+                parties = pathlib.PurePosixPath(cible).parts
+                if len(parties) < 3 or parties[1] not in set(ordre) | HAUT_PROGRAMME:
+                    yield f"{rel}:{n}: includes {cible}, which is in no concern of program/"
+                elif vus is not None and parties[1] not in vus:
+                    yield f"{rel}:{n}: program/{rel.parts[1]}/ includes {cible}, a concern above it"
 
 
 def main():

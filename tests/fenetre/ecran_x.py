@@ -185,9 +185,12 @@ _ERREUR_X = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lam
 
 
 class EcranX:
-    """An Xvfb server of its own, started on a free display number."""
+    """An Xvfb server of its own, started on a free display number. The
+    programs started on it hold the number taken `tenue_ms` milliseconds
+    before the world (FOURMILIERE_HOLD_MS, unless the environment sets it);
+    with None, the program's own hold."""
 
-    def __init__(self, largeur=1280, hauteur=1024):
+    def __init__(self, largeur=1280, hauteur=1024, tenue_ms=0):
         for outil in ("Xvfb", "xdotool"):
             if shutil.which(outil) is None:
                 raise Echec("%s is not installed: the window tests need it (Debian: xvfb, xdotool)" % outil)
@@ -212,6 +215,10 @@ class EcranX:
         self.display = ":" + numero.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("WAYLAND_DISPLAY", None)
+        if tenue_ms is None:
+            self.env.pop("FOURMILIERE_HOLD_MS", None)
+        else:
+            self.env.setdefault("FOURMILIERE_HOLD_MS", str(tenue_ms))
         self.x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
         self.x.XOpenDisplay.restype = ctypes.c_void_p
         self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]

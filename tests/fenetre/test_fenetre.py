@@ -223,8 +223,11 @@ def lire_png(chemin):
 class Fenetre(unittest.TestCase):
     """Each test has an X display of its own, and a temporary directory."""
 
+    # The number taken goes at once to the world (see EcranX).
+    tenue_ms = 0
+
     def setUp(self):
-        self.x = EcranX()
+        self.x = EcranX(tenue_ms=self.tenue_ms)
         self.addCleanup(self.x.fermer)
         self.dossier = tempfile.mkdtemp(prefix="fourmiliere-fenetre-")
         self.addCleanup(shutil.rmtree, self.dossier, True)
@@ -359,6 +362,9 @@ class Fenetre(unittest.TestCase):
 class Saisie(Fenetre):
     """The text screen of the number of ants."""
 
+    # The number taken is held on the screen as users see it.
+    tenue_ms = None
+
     def test_the_number_is_typed_at_the_cursor_and_echoed_from_column_50(self):
         self.lancer("--seed", "7", "--scale", "1")
         # One size for both screens.
@@ -380,6 +386,9 @@ class Saisie(Fenetre):
         self.x.touches("Return")
         # The number taken, written back from column 50; no cursor any more.
         self.attendre_texte(attendu.ecrire(3, 50, b" 25 "), None, "the number taken, from column 50")
+        # It stays there a moment (a second from Enter) before the world.
+        pris = attendu.ecrire(3, 50, b" 25 ").image()
+        tenir(lambda: self.texte_vu() == pris, "the number taken on the screen", 0.3)
         self.attendre_titre(r"\b25 ants\b")
         self.attendre_monde()
 
