@@ -67,6 +67,12 @@ public:
     // The program has put the run back at the end of cycle `cycle`, as the
     // display asked by AllerAuCycle; the loop goes on from there.
     virtual void retour_au_cycle(std::int64_t cycle) { (void)cycle; }
+    // How many of the cycles up to one it asks for by AllerAuCycle the
+    // display wants to see again (what it draws of the recent past): each of
+    // their ends is told by cycle_revu as the program runs them again, before
+    // retour_au_cycle.
+    virtual std::int64_t cycles_a_revoir() const { return 0; }
+    virtual void cycle_revu(std::int64_t cycle) { (void)cycle; }
 };
 
 // The display of a program that has installed none: no input, no keys. A wait

@@ -15,7 +15,13 @@ namespace {
 // step-mode wait, as the window's keyboard gave them.
 class Reprise final : public Affichage {
 public:
-    Reprise(const std::vector<ToucheRecue>& touches, std::size_t debut) : touches_(touches), suivante_(debut) {}
+    // `ecran`, the display that asked, sees again the ends of the cycles
+    // after `revue`.
+    Reprise(const std::vector<ToucheRecue>& touches, std::size_t debut, Affichage* ecran, std::int64_t revue)
+        : touches_(touches), suivante_(debut), ecran_(ecran), revue_(revue) {}
+    void fin_cycle(std::int64_t cycle) override {
+        if (ecran_ != nullptr && cycle > revue_) ecran_->cycle_revu(cycle);
+    }
     std::optional<std::string> lire_ligne() override { return std::nullopt; }
     void installation() override { prevoir(); }
     void echeance(std::uint64_t poll) override {
@@ -34,6 +40,8 @@ private:
     void prevoir() { echeance_poll = suivante_ < touches_.size() ? touches_[suivante_].poll : UINT64_MAX; }
     const std::vector<ToucheRecue>& touches_;
     std::size_t suivante_;
+    Affichage* ecran_;
+    std::int64_t revue_;
 };
 
 // The timeline of the run going on, for the display's services.
@@ -88,7 +96,10 @@ void Chronologie::aller(std::int64_t cycle) {
         horizon_ = cycle_courant;
     }
     cycle = std::clamp<std::int64_t>(cycle, 0, horizon_);
-    const PointReprise* p = &points_.depart(cycle);
+    // What the display draws of the cycles before this one is run again with
+    // them, from a checkpoint far enough back.
+    const std::int64_t revue = affichage != nullptr ? std::max<std::int64_t>(0, affichage->cycles_a_revoir()) : 0;
+    const PointReprise* p = &points_.depart(std::max<std::int64_t>(0, cycle - revue));
     remettre_etat(p->etat);
     remplacer_modifications(modifications_branche_);
     touches_recues.assign(branche_.begin(), branche_.begin() + static_cast<std::ptrdiff_t>(p->touches));
@@ -96,7 +107,7 @@ void Chronologie::aller(std::int64_t cycle) {
     for (const Figures& f : releves_branche_)
         if (f.cycle <= p->cycle) releves.push_back(f);
     if (cycle > p->cycle) {
-        Reprise reprise(branche_, p->touches);
+        Reprise reprise(branche_, p->touches, affichage, cycle - revue);
         // Put back whatever ends the cycles: the display, the last cycle, the deadline.
         struct Retour {
             Chronologie& c;

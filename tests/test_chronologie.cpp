@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -73,6 +74,68 @@ class Chronologie : public ::testing::Test {
 protected:
     void TearDown() override { fm::reinitialiser_simulation(); }
 };
+
+// Where the ants stand, as a display reads them.
+std::string places() {
+    std::string p;
+    for (int i = 1; i <= fm::nb_fourmi; ++i) {
+        const fm::LigneFourmi l = fm::ligne_fourmi(i);
+        p += std::to_string(l.x) + "," + std::to_string(l.y) + " ";
+    }
+    return p;
+}
+
+// A display that draws the last `duree` cycles (as the heat map does): the
+// places at each end of cycle, as the run goes and as the timeline runs
+// them again.
+struct EcranPasse : fm::SansAffichage {
+    using fm::SansAffichage::SansAffichage;
+    std::int64_t duree = 150;
+    std::vector<std::pair<std::int64_t, std::string>> vues, revues;
+    void fin_cycle(std::int64_t cycle) override {
+        vues.emplace_back(cycle, places());
+        fm::SansAffichage::fin_cycle(cycle);
+    }
+    std::int64_t cycles_a_revoir() const override { return duree; }
+    void cycle_revu(std::int64_t cycle) override { revues.emplace_back(cycle, places()); }
+};
+
+TEST_F(Chronologie, TheCyclesADisplayDrawsAreRunAgainUpToTheOneGoneTo) {
+    std::istringstream entree("12\n");
+    EcranPasse ecran(&entree, SCRIPT);
+    fm::reinitialiser_simulation();
+    fm::installer_affichage(&ecran);
+    fm::millitm_impose = 7;
+    fm::garder_touches = true;
+    fm::Chronologie chrono;
+    fm::ajouter_observateur(chrono);
+    fm::demarrage();
+    chrono.commencer();
+    fm::cycles_max = 600;
+    fm::boucle();
+    std::map<std::int64_t, std::string> vu(ecran.vues.begin(), ecran.vues.end());
+    // On a checkpoint, just past one, near the start, at the end, twice.
+    for (std::int64_t n : {400, 129, 50, 600, 256, 1, 400}) {
+        SCOPED_TRACE(n);
+        ecran.revues.clear();
+        chrono.aller(n);
+        ASSERT_FALSE(ecran.revues.empty());
+        // Each of the last 150 cycles once, in order, as the run first went.
+        EXPECT_EQ(ecran.revues.front().first, std::max<std::int64_t>(1, n - ecran.duree + 1));
+        EXPECT_EQ(ecran.revues.back().first, n);
+        for (std::size_t i = 0; i < ecran.revues.size(); ++i) {
+            EXPECT_EQ(ecran.revues[i].first, ecran.revues.front().first + static_cast<std::int64_t>(i));
+            EXPECT_TRUE(ecran.revues[i].second == vu[ecran.revues[i].first]);
+        }
+        EXPECT_EQ(fm::cycle_courant, n);
+    }
+    // A display that draws nothing of the past costs no cycle more.
+    ecran.duree = 0;
+    ecran.revues.clear();
+    chrono.aller(256);
+    EXPECT_TRUE(ecran.revues.empty());
+    fm::retirer_observateur(chrono);
+}
 
 TEST_F(Chronologie, ARunPutBackAtACycleIsTheRunStoppedThere) {
     std::vector<std::string> attendues;

@@ -50,7 +50,9 @@ void Passages::compter(const Places& p, int pas) {
     }
 }
 
-void Passages::noter(int nombre) {
+void Passages::noter(int nombre, std::int64_t cycle) {
+    if (cycle_ >= 0 && cycle != cycle_ + 1) oublier();
+    cycle_ = cycle;
     if (anneau_.empty()) {
         anneau_.resize(DUREE_CHALEUR);
         visites_.assign(static_cast<std::size_t>(CASES_X) * CASES_Y, 0);
@@ -74,6 +76,7 @@ void Passages::oublier() {
     visites_.clear();
     visites_.shrink_to_fit();
     nombre_ = dernier_ = 0;
+    cycle_ = -1;
 }
 
 void Passages::dessiner_chaleur(std::uint8_t* monde, int pas) const {

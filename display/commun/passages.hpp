@@ -29,10 +29,17 @@ std::uint8_t couleur_chaleur(int n);
 
 class Passages {
 public:
-    // The end of a cycle: where each of the `nombre` ants stands now.
-    void noter(int nombre);
+    // The end of cycle `cycle`: where each of the `nombre` ants stands now.
+    // What was kept goes first unless it ends at the cycle before: the places
+    // are those of one stretch of the run, without a gap.
+    void noter(int nombre, std::int64_t cycle);
     // Another moment of the run, or another run: nothing kept.
     void oublier();
+    // The run shown at the end of `cycle`: what was kept goes unless it ends
+    // there (the timeline ran its cycles again up to it).
+    void montrer(std::int64_t cycle) {
+        if (cycle != cycle_) oublier();
+    }
     std::size_t cycles() const { return nombre_; }
 
     // Over `monde`, a copy of the raster whose rows are `pas` codes apart.
@@ -46,6 +53,7 @@ private:
 
     std::vector<Places> anneau_;  // the places of the last cycles, in a ring
     std::size_t dernier_ = 0, nombre_ = 0;
+    std::int64_t cycle_ = -1;  // the last noted, -1 for none
     std::vector<std::uint16_t> visites_;  // by square, over the last DUREE_CHALEUR cycles
 };
 

@@ -30,13 +30,18 @@ public:
     void basculer_destinations() { destinations_ = !destinations_; }
     void basculer_chaleur();
     void basculer_traces();
-    // The end of a cycle: the ants' places, while the heat map or the tracks
-    // are shown.
-    void fin_cycle() {
-        if (chaleur_ || traces_) passages_.noter(faits_nombre());
+    // The end of cycle `cycle` (as the run goes, or run again by the
+    // timeline on its way to a cycle): the ants' places, while the heat map
+    // or the tracks are shown.
+    void fin_cycle(std::int64_t cycle) {
+        if (chaleur_ || traces_) passages_.noter(faits_nombre(), cycle);
     }
-    // Another moment of the run: the places kept are of another time.
-    void autre_moment() { passages_.oublier(); }
+    // How many cycles before one the timeline goes to the overlays show:
+    // those the timeline runs again for them, with their ends (fin_cycle).
+    std::int64_t duree_revue() const { return chaleur_ ? DUREE_CHALEUR : traces_ ? DUREE_TRACES : 0; }
+    // The run shown at the end of `cycle`, another moment of it: the places
+    // kept go unless they lead up to it.
+    void autre_moment(std::int64_t cycle) { passages_.montrer(cycle); }
 
     // The model panel in the panel's place (nullptr: the figures).
     void montrer_modele(const PanneauModele* m) { modele_ = m; }

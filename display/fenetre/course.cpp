@@ -44,7 +44,7 @@ void Fenetre::dormir_jusqua(Instant echeance) {
 }
 
 void Fenetre::fin_cycle(std::int64_t cycle) {
-    vue_.fin_cycle();
+    vue_.fin_cycle(cycle);
     // F9 while paused: this cycle, then the pause again.
     if (un_cycle_) {
         un_cycle_ = false;

@@ -161,7 +161,7 @@ void Fenetre::retour_au_cycle(std::int64_t cycle) {
     case_attendue_ = 0;
     // What the ants were seen doing is of another moment now.
     vues_.clear();
-    vue_.autre_moment();
+    vue_.autre_moment(cycle);
     cycle_note_ = -1;
     cadence_.repartir(cycle, Horloge::now());
     cadence_.oublier();

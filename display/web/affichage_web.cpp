@@ -138,7 +138,7 @@ void Page::attendre_cycle(Instant due) {
 }
 
 void Page::fin_cycle(std::int64_t cycle) {
-    vue_.fin_cycle();
+    vue_.fin_cycle(cycle);
     if (un_cycle_) {
         un_cycle_ = false;
         pause_ = true;
@@ -189,7 +189,7 @@ void Page::retour_au_cycle(std::int64_t cycle) {
     case_attendue_ = 0;
     en_attente_ = false;
     pas_restants_ = 0;
-    vue_.autre_moment();
+    vue_.autre_moment(cycle);
     std::vector<ToucheScript> recues;
     const std::int64_t n = std::max<std::int64_t>(1, faits_course().nombre_fourmis);
     for (const ToucheRecue& t : touches_recues) {

@@ -66,6 +66,8 @@ public:
     void fin_course() override;
     void arret_rejeu() override;
     void retour_au_cycle(std::int64_t cycle) override;
+    std::int64_t cycles_a_revoir() const override { return vue_.duree_revue(); }
+    void cycle_revu(std::int64_t cycle) override { vue_.fin_cycle(cycle); }
 
 private:
     // Events (page_evenements.cpp), for the input logic (interaction.hpp).

@@ -87,9 +87,10 @@ TEST_F(Passages, TheHeatMapAndTheTracksKeepTheirSpanAndNoMore) {
     vue.basculer_chaleur();
     vue.basculer_traces();
     // Ant 1 walks right a pixel a cycle, 40 cycles; then stands still.
+    std::int64_t cycle = 0;
     for (int k = 0; k < 40; ++k) {
         fourmis[0].x = static_cast<std::int16_t>(100 + k);
-        vue.fin_cycle();
+        vue.fin_cycle(++cycle);
     }
     const std::uint8_t* m = vue.composer_monde();
     ASSERT_NE(m, nullptr);
@@ -104,19 +105,29 @@ TEST_F(Passages, TheHeatMapAndTheTracksKeepTheirSpanAndNoMore) {
     // The heat: 4 visits a square of 4 pixels, 1 ... 7 in the first colour;
     // the square of the ant standing at 139 from now on grows hotter.
     EXPECT_EQ(px(110, 101), fm::couleur_chaleur(4));
-    for (int k = 0; k < 200; ++k) vue.fin_cycle();
+    for (int k = 0; k < 200; ++k) vue.fin_cycle(++cycle);
     m = vue.composer_monde();
     EXPECT_EQ(px(137, 101), fm::couleur_chaleur(200));
     EXPECT_NE(fm::couleur_chaleur(200), fm::couleur_chaleur(4));
     // Past the span, the old squares are cold again.
-    for (int k = 0; k < fm::DUREE_CHALEUR; ++k) vue.fin_cycle();
+    for (int k = 0; k < fm::DUREE_CHALEUR; ++k) vue.fin_cycle(++cycle);
     m = vue.composer_monde();
     EXPECT_EQ(px(110, 101), fm::SOL);
     EXPECT_EQ(px(137, 101), fm::couleur_chaleur(fm::DUREE_CHALEUR));
+    // Shown at the cycle they lead up to (the timeline ran them again), they stay.
+    vue.autre_moment(cycle);
+    m = vue.composer_monde();
+    EXPECT_EQ(px(137, 101), fm::couleur_chaleur(fm::DUREE_CHALEUR));
     // Another moment of the run: nothing kept.
-    vue.autre_moment();
+    vue.autre_moment(cycle - 5);
     m = vue.composer_monde();
     EXPECT_EQ(px(137, 101), fm::SOL);
+    // A stretch with a gap before it starts again from its first cycle.
+    vue.fin_cycle(cycle);
+    vue.fin_cycle(cycle + 1);
+    vue.fin_cycle(cycle + 10);
+    m = vue.composer_monde();
+    EXPECT_EQ(px(137, 101), fm::couleur_chaleur(1));
     EXPECT_EQ(std::memcmp(avant.data(), fm::raster, sizeof fm::raster), 0);
 }
 
