@@ -11,6 +11,10 @@ namespace fm {
 inline std::uint32_t contacts_cycle = 0;
 // Lookups that found an entry, and so compared two memories.
 inline std::uint32_t echanges_cycle = 0;
+// The same, summed over the cycles before the current one: with the
+// current cycle's, the run's totals, whatever the rows kept.
+inline std::uint64_t contacts_avant = 0;
+inline std::uint64_t echanges_avant = 0;
 
 // The number of neighbours in a set of eight, bit i - 1 for direction i: one read,
 // where counting the bits would be a call on machines without the instruction.

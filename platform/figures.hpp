@@ -47,6 +47,8 @@ struct Figures {
     int contacts = 0;           // neighbouring ants looked up in the info table this cycle
     int echanges = 0;           // of those, found in it: memories compared
     int table_info = 0;         // entries the info table reached this cycle
+    std::int64_t contacts_total = 0;  // contacts of every cycle so far, this one included
+    std::int64_t echanges_total = 0;  // ... exchanges
 
     int nombre(EtatFourmi e) const { return etats[static_cast<int>(e)]; }
     int dehors() const;         // every ant not at the nest

@@ -134,7 +134,7 @@ int executer(const Options& o, ResultatCourse* resultat, const Monde* monde) {
     }
     if (resultat != nullptr) {
         resultat->course = {nb_fourmi, o.graine ? *o.graine : derniere_graine, o.cycles, o.touches, o.reglages,
-                            o.monde.value_or(""), o.jusqua, o.seuils};
+                            o.monde.value_or(""), o.jusqua, o.seuils, o.plat};
         resultat->cycle = cycle_courant;
         resultat->statut = statut;
         if (statut != 0) resultat->message = echec;

@@ -125,10 +125,12 @@ int fusionner(const OptionsExperience& e) {
 
 // --list: each run as the command that makes it alone, one a line, written
 // as they are made, so that the list takes no memory of its own.
-int lister(const Plan& plan, const std::string& instantanes, const std::string& statistiques, std::int64_t periode) {
+int lister(const Plan& plan, const std::string& instantanes, const std::string& statistiques, std::int64_t periode,
+           const std::string& fourmis, std::int64_t periode_fourmis) {
     std::string texte, erreur;
     for (std::size_t j = 0; j < plan.taille(); ++j) {
-        texte += commande_course(nom_programme, plan.course(j), instantanes, statistiques, periode) + '\n';
+        texte += commande_course(nom_programme, plan.course(j), instantanes, statistiques, periode, fourmis,
+                                 periode_fourmis) + '\n';
         if (texte.size() < (1u << 16) && j + 1 < plan.taille()) continue;
         if (!ecrire_texte_sur("-", texte, erreur)) {
             std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
@@ -141,8 +143,8 @@ int lister(const Plan& plan, const std::string& instantanes, const std::string& 
 
 // The folders of the runs' files, made and open to new files; false, having
 // said why, when one cannot be.
-bool creer_dossiers(const std::string& instantanes, const std::string& statistiques) {
-    for (const std::string& dossier : {instantanes, statistiques}) {
+bool creer_dossiers(const std::string& instantanes, const std::string& statistiques, const std::string& fourmis) {
+    for (const std::string& dossier : {instantanes, statistiques, fourmis}) {
         if (dossier.empty()) continue;
         std::error_code ec;
         std::filesystem::create_directories(dossier, ec);
@@ -368,7 +370,7 @@ int executer_experience(const OptionsExperience& e) {
     if (e.fusion) return fusionner(e);
     // Counted before anything is made of it.
     const Plan plan{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{}),
-                    e.jusqua, e.seuils};
+                    e.jusqua, e.seuils, e.plat};
     if (plan.taille() > COURSES_MAX) {
         std::fprintf(stderr, "fourmiliere: %zu runs is too many for one sweep (at most %zu)\n", plan.taille(),
                      COURSES_MAX);
@@ -388,9 +390,11 @@ int executer_experience(const OptionsExperience& e) {
     }
     const std::string instantanes = e.instantanes.value_or(""), statistiques = e.statistiques.value_or("");
     r.periode_statistiques = e.periode_statistiques.value_or(0);
-    if (e.liste) return lister(plan, instantanes, statistiques, r.periode_statistiques);
+    r.fourmis = e.fourmis_dossier.value_or("");
+    r.periode_fourmis = e.periode_fourmis;
+    if (e.liste) return lister(plan, instantanes, statistiques, r.periode_statistiques, r.fourmis, r.periode_fourmis);
     if (const int statut = verifier_table(e)) return statut;
-    if (!creer_dossiers(instantanes, statistiques)) return 1;
+    if (!creer_dossiers(instantanes, statistiques, r.fourmis)) return 1;
     const std::string sortie = e.sortie.value_or("-");
     VerrouTable verrou;
     std::string erreur;
@@ -400,7 +404,8 @@ int executer_experience(const OptionsExperience& e) {
     }
     // What sweeps and runs killed outright left beside the files of this one.
     nettoyer_restes_des_sorties({sortie, e.trace.value_or("-"), instantanes.empty() ? "-" : instantanes + "/",
-                                 statistiques.empty() ? "-" : statistiques + "/"});
+                                 statistiques.empty() ? "-" : statistiques + "/",
+                                 r.fourmis.empty() ? "-" : r.fourmis + "/"});
     TableBalayage table;
     table.axes.jusqua = e.jusqua.has_value();
     for (const AxeParametre& a : e.parametres) table.axes.parametres.push_back(a.parametre);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/figures.hpp"
 #include "program/decimal.hpp"
 
 namespace fm {
@@ -15,7 +16,13 @@ const char* const COLONNES_COURSE = "ants,seed,cycles,keys";
 const char* const COLONNES_FIGURES =
     "end,status,cycle,big_block,small_block,crumbs,at_nest,searching,remembering,wall,lost";
 const char* const COLONNES_CLASSIQUES = "half_food_cycle,nine_tenths_food_cycle";
-const char* const COLONNES_PAS = "ant_steps,message";
+const char* const COLONNES_PAS = "ant_steps";
+const char* const COLONNES_MESURES =
+    "contacts_total,exchanges_total,distance,food_eaten,last_food_cycle,flat_cycle,share_at_nest,"
+    "share_searching,share_remembering,share_wall,share_lost";
+// The states in the order of their share columns.
+constexpr EtatFourmi ORDRE_PARTS[] = {EtatFourmi::au_nid, EtatFourmi::cherche, EtatFourmi::memoire,
+                                      EtatFourmi::mur, EtatFourmi::perdue};
 
 std::string colonne_seuil(std::int64_t p) { return "food_" + std::to_string(p) + "_cycle"; }
 
@@ -28,7 +35,16 @@ std::string colonnes_fin(const Axes& a) {
         c += "start_food";
         for (const std::int64_t p : a.seuils) c += "," + colonne_seuil(p);
     }
-    return c + "," + COLONNES_PAS;
+    c += std::string(",") + COLONNES_PAS;
+    if (a.mesures) c += std::string(",") + COLONNES_MESURES;
+    return c + ",message";
+}
+
+// A share of the ant-cycles, to the ten-thousandth.
+std::string part(std::int64_t n, std::int64_t total) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.4f", total > 0 ? static_cast<double>(n) / static_cast<double>(total) : 0.0);
+    return t;
 }
 
 const char* nom_fin(Fin f) {
@@ -103,6 +119,9 @@ std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
             if (!p || (!a.seuils.empty() && *p <= a.seuils.back())) return std::nullopt;
             a.seuils.push_back(*p);
         }
+    // A table made before the measures ends its figures with the steps.
+    a.mesures = std::find(entete.begin() + static_cast<std::ptrdiff_t>(i), entete.end(), "contacts_total") !=
+                entete.end();
     const auto fin = champs_csv(colonnes_fin(a));
     if (entete.size() - i < fin->size() || !std::equal(fin->begin(), fin->end(), entete.begin() + static_cast<std::ptrdiff_t>(i)))
         return std::nullopt;
@@ -143,9 +162,14 @@ std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes) {
                 l += facultatif(i < r.seuils.size() ? r.seuils[i] : std::nullopt) + ',';
         }
         l += std::to_string(r.pas) + ',';
+        const Mesures& m = r.mesures;
+        for (const std::int64_t v : {m.contacts, m.echanges, m.distance, m.mangee, m.derniere_prise})
+            l += std::to_string(v) + ',';
+        l += facultatif(m.plat) + ',';
+        for (const EtatFourmi e : ORDRE_PARTS) l += part(m.etats[static_cast<int>(e)], m.fourmis_cycles) + ',';
     } else {
-        // The figures, the thresholds (and the start food) and the steps, empty.
-        const std::size_t vides = 8 + (c.seuils.empty() ? 2 : 1 + c.seuils.size()) + 1;
+        // The figures, the thresholds (and the start food), the steps and the measures, empty.
+        const std::size_t vides = 8 + (c.seuils.empty() ? 2 : 1 + c.seuils.size()) + 1 + champs_csv(COLONNES_MESURES)->size();
         l += std::string(vides, ',');
     }
     l += champ(r.message);

@@ -27,6 +27,20 @@ struct FiguresFin {
     int au_nid = 0, cherche = 0, memoire = 0, mur = 0, perdue = 0;  // ants by state
 };
 
+// --flat by default: cycles without food taken.
+constexpr std::int64_t PLAT_DEFAUT = 1000;
+
+// What a run did as a whole, kept cycle by cycle (SuiviExperience).
+struct Mesures {
+    std::int64_t contacts = 0, echanges = 0;  // of every cycle
+    std::int64_t distance = 0;                // moves of one pixel, all ants
+    std::int64_t mangee = 0;                  // food pixels that went
+    std::int64_t derniere_prise = 0;          // the last cycle that took food; 0: none
+    std::optional<std::int64_t> plat;         // the last cycle that took food before --flat cycles took none
+    std::int64_t etats[5] = {};               // ant-cycles by state, indexed by EtatFourmi
+    std::int64_t fourmis_cycles = 0;          // ant-cycles in all
+};
+
 struct ResultatCourse {
     Course course;
     Fin fin = Fin::cycles;
@@ -39,6 +53,7 @@ struct ResultatCourse {
     std::int64_t nourriture_depart = 0;  // food pixels once the scene was drawn
     std::vector<std::optional<std::int64_t>> seuils;  // the cycles of course.seuils, in their order
     std::int64_t pas = 0;                // ant steps
+    Mesures mesures;
     std::string message;                 // why it failed, one line
 };
 
@@ -52,6 +67,9 @@ struct Axes {
     std::vector<const DescriptionParametre*> parametres;
     bool monde = false;
     std::vector<std::int64_t> seuils;
+    // The measures of a whole run after the steps (every table written now
+    // has them; one made before them is read without).
+    bool mesures = true;
     bool operator==(const Axes&) const = default;
     std::size_t nombre() const { return (jusqua ? 1 : 0) + parametres.size() + (monde ? 1 : 0); }
 };

@@ -209,6 +209,7 @@ Course Plan::course(std::size_t j) const {
     c.touches = touches;
     c.jusqua = jusqua;
     c.seuils = seuils;
+    c.plat = plat;
     return c;
 }
 
@@ -330,7 +331,8 @@ std::string texte_jusqua(const Jusqua& j) {
 }
 
 std::string commande_course(const std::string& programme, const Course& c, const std::string& instantanes,
-                            const std::string& statistiques, std::int64_t periode) {
+                            const std::string& statistiques, std::int64_t periode, const std::string& fourmis,
+                            std::int64_t periode_fourmis) {
     std::string l = pour_le_shell(programme) + " --headless --ants " + std::to_string(c.fourmis) +
                     " --seed " + std::to_string(c.graine) + " --cycles " + std::to_string(c.cycles);
     for (const Reglage& r : c.reglages)
@@ -342,12 +344,16 @@ std::string commande_course(const std::string& programme, const Course& c, const
         l += " --thresholds ";
         for (std::size_t i = 0; i < c.seuils.size(); ++i) l += (i ? "," : "") + std::to_string(c.seuils[i]);
     }
+    if (c.plat != 1000) l += " --flat " + std::to_string(c.plat);
     if (!instantanes.empty())
         l += " --snapshot " + pour_le_shell(instantanes + "/" + nom_course(c, ".png"));
     if (!statistiques.empty()) {
         l += " --stats " + pour_le_shell(statistiques + "/" + nom_course(c, ".csv"));
         if (periode > 0) l += " --stats-every " + std::to_string(periode) + " --stats-start";
     }
+    if (!fourmis.empty())
+        l += " --ants-every " + std::to_string(periode_fourmis) + " " +
+             pour_le_shell(fourmis + "/" + nom_course(c, ".csv"));
     return l + " --result -";
 }
 

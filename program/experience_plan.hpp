@@ -71,6 +71,7 @@ struct Course {
     // --thresholds: percents of the start food whose cycles the row gives,
     // with the start food; none, the classic half and nine tenths.
     std::vector<std::int64_t> seuils = {};
+    std::int64_t plat = 1000;  // --flat
 };
 
 // The most runs one sweep may hold.
@@ -95,6 +96,7 @@ struct Plan {
     Part part;
     std::optional<Jusqua> jusqua = {};     // --until, the same for every run
     std::vector<std::int64_t> seuils = {};  // --thresholds
+    std::int64_t plat = 1000;               // --flat
 
     // The runs of the part (SIZE_MAX when there are more than that).
     std::size_t taille() const;
@@ -131,6 +133,7 @@ std::string nom_course(const Course& c, const char* extension);
 // `periode`: the statistics files' rows every that many cycles, from a row
 // for cycle 0 (--stats-every N --stats-start); 0, as a run has them by default.
 std::string commande_course(const std::string& programme, const Course& c, const std::string& instantanes,
-                            const std::string& statistiques, std::int64_t periode = 0);
+                            const std::string& statistiques, std::int64_t periode = 0,
+                            const std::string& fourmis = "", std::int64_t periode_fourmis = 0);
 
 }  // namespace fm

@@ -67,6 +67,14 @@ void declarer_sorties(CLI::App& app, Options& o) {
                  "with --result: the start food and, for each percent P of it, the cycle at whose end P % "
                  "of it was gone (columns start_food, food_P_cycle), e.g. 50,90,99")
         ->group(OUTPUTS);
+    option_nombre(app, "--flat", o.plat, {1, CYCLE_MAX, false},
+                  "with --result: flat_cycle is the last cycle that took food before N cycles took none; "
+                  "1000 by default")
+        ->group(OUTPUTS);
+    option_periode_chemin(app, "--ants-every", o.periode_fourmis, o.fourmis_fichier, "file",
+                          "headless only: every ant's row every K cycles from cycle 0 and at the end, as CSV "
+                          "(cycle, ant, x, y, state, memory, steps, dest_x, dest_y) in FILE (- for stdout)")
+        ->group(OUTPUTS);
     option_fichier(app, "--stats", o.statistiques,
                    "write the figures of the run as CSV, a row every --stats-every cycles and one at "
                    "the end (- for stdout, row by row)")
@@ -197,6 +205,10 @@ bool verifier_course(const Options& o, std::string& erreur) {
         erreur = "--thresholds is for --result (and experiments)";
         return false;
     }
+    if (o.plat != 1000 && !o.resultat) {
+        erreur = "--flat is for --result (and experiments)";
+        return false;
+    }
     if (o.headless) {
         if (o.cycles == 0 && !o.rejeu) {
             erreur = "--headless needs --cycles: without a window nothing else ends the run";
@@ -211,8 +223,11 @@ bool verifier_course(const Options& o, std::string& erreur) {
             return false;
         }
     } else {
-        if (!o.touches.empty() || o.fourmis || o.resultat) {
-            erreur = std::string(!o.touches.empty() ? "--keys" : o.fourmis ? "--ants" : "--result") +
+        if (!o.touches.empty() || o.fourmis || o.resultat || o.fourmis_fichier) {
+            erreur = std::string(!o.touches.empty() ? "--keys"
+                                 : o.fourmis        ? "--ants"
+                                 : o.resultat       ? "--result"
+                                                    : "--ants-every") +
                      " is for --headless runs only";
             return false;
         }
@@ -223,7 +238,7 @@ bool verifier_course(const Options& o, std::string& erreur) {
          {std::pair{"--start-snapshot", &o.instantane_depart}, std::pair{"--snapshot", &o.instantane},
           std::pair{"--dump", &o.dump}, std::pair{"--stats", &o.statistiques},
           std::pair{"--plot", &o.trace}, std::pair{"--record", &o.enregistrement}, std::pair{"--movie", &o.film},
-          std::pair{"--result", &o.resultat}})
+          std::pair{"--result", &o.resultat}, std::pair{"--ants-every", &o.fourmis_fichier}})
         if (*chemin && **chemin == "-") sur_stdout.push_back(nom);
     if (sur_stdout.size() > 1) {
         erreur = sur_stdout[0] + " and " + sur_stdout[1] + " cannot both go to the standard output";

@@ -22,6 +22,9 @@ struct OptionsExperience {
     std::vector<std::string> mondes;            // --world LIST, in the order of their names
     std::optional<Jusqua> jusqua;               // --until
     std::vector<std::int64_t> seuils;           // --thresholds
+    std::int64_t plat = 1000;                   // --flat
+    std::int64_t periode_fourmis = 0;           // --ants-every K DIR: K
+    std::optional<std::string> fourmis_dossier; // ... DIR
     std::optional<std::int64_t> periode_statistiques;  // --stats-every
     std::optional<std::string> resume;          // --summary
     std::optional<std::string> sortie;          // --out, the standard output by default
@@ -51,6 +54,9 @@ struct Options {
     std::vector<ToucheScript> touches;      // --keys
     std::optional<Jusqua> jusqua;           // --until
     std::vector<std::int64_t> seuils;       // --thresholds
+    std::int64_t plat = 1000;               // --flat
+    std::int64_t periode_fourmis = 0;       // --ants-every K FILE: K
+    std::optional<std::string> fourmis_fichier;  // ... FILE
     bool releve_depart = false;             // --stats-start
     std::vector<Reglage> reglages;          // --set, in the table's order
     std::optional<std::string> monde;       // --world

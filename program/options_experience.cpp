@@ -66,6 +66,14 @@ void declarer_table(CLI::App& app, OptionsExperience& e) {
                  "percents of the start food: a column start_food, and for each P the cycle at whose end "
                  "P % of it was gone (food_P_cycle), in place of half_food_cycle and nine_tenths_food_cycle")
         ->group(TABLE);
+    option_periode_chemin(app, "--ants-every", e.periode_fourmis, e.fourmis_dossier, "folder",
+                          "write each run's ants every K cycles (as --ants-every of a run) in DIR, one file a "
+                          "run (ants25_seed7.csv)")
+        ->group(TABLE);
+    option_nombre(app, "--flat", e.plat, {1, CYCLE_MAX, false},
+                  "flat_cycle is the last cycle that took food before N cycles took none (empty when the "
+                  "run never had N such cycles); 1000 by default")
+        ->group(TABLE);
     option_nombre(app, "--stats-every", e.periode_statistiques, {1, 1'000'000'000, false},
                   "with --stats-dir: a row every N cycles, from a row for cycle 0 (without it: every 10 "
                   "cycles, from cycle 10)")
@@ -148,7 +156,7 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
     if (e.fusion) {
         if (refuser("--merge", {"--ants", "--seeds", "--cycles", "--set", "--world", "--keys", "--until", "--jobs",
                                 "--resume", "--timings", "--thresholds", "--snapshots", "--stats-dir", "--stats-every",
-                                "--list", "--shard", "--plot-food"}))
+                                "--list", "--shard", "--plot-food", "--ants-every", "--flat"}))
             return std::nullopt;
         if ((e.trace_x || e.trace_log) && !e.trace) {
             erreur = std::string(e.trace_x ? "--plot-x" : "--log") + " is for --plot";

@@ -101,6 +101,22 @@ CLI::Option* option_dossier(CLI::App& app, const std::string& nom, std::optional
     return app.add_option(nom, cible, aide)->type_name("DIR")->check(dossier);
 }
 
+CLI::Option* option_periode_chemin(CLI::App& app, const std::string& nom, std::int64_t& periode,
+                                  std::optional<std::string>& chemin, const std::string& quoi,
+                                  const std::string& aide) {
+    auto lire = [&periode, &chemin, nom, quoi](const std::vector<std::string>& v) {
+        const auto k = v.size() == 2 ? entier_decimal(v[0], 1, 1'000'000'000) : std::nullopt;
+        if (!k)
+            throw CLI::ValidationError(nom, nom + " takes K, a whole number from 1, then a " + quoi +
+                                                (v.empty() ? std::string() : ", not '" + v[0] + "'"));
+        if (v[1].empty()) throw CLI::ValidationError(nom, nom + " needs a " + quoi + " name");
+        periode = *k;
+        chemin = v[1];
+    };
+    std::string type = quoi == "folder" ? "K DIR" : "K FILE";
+    return app.add_option_function<std::vector<std::string>>(nom, lire, aide)->expected(2)->type_name(type);
+}
+
 namespace {
 
 // `texte` folded at blanks into lines of at most `largeur` characters, never
@@ -156,7 +172,8 @@ public:
 // the next argument as its value, where an empty value is meant. The scan
 // follows CLI11's reading: an option of the program that takes a value takes
 // the argument after it whatever it is, unless the value follows "="; all
-// after "--" is no option. (Every option takes one value or none.)
+// after "--" is no option. (Every option takes one value or none, but
+// --ants-every, which takes its two.)
 struct Arguments {
     std::vector<std::string> args;
     std::string probleme;
@@ -193,7 +210,8 @@ Arguments preparer(const CLI::App& app, int argc, const char* const* argv) {
             a.args.push_back(arg);
         } else if (egal == std::string::npos) {
             a.args.push_back(arg);
-            if (i + 1 < argc) a.args.push_back(argv[++i]);
+            for (int k = 0; k < std::max(1, opt->get_expected_max()) && i + 1 < argc; ++k)
+                a.args.push_back(argv[++i]);
         } else {
             a.args.push_back(nom);
             a.args.push_back(arg.substr(egal + 1));

@@ -86,6 +86,12 @@ CLI::Option* option_jusqua(CLI::App& app, std::optional<Jusqua>& cible, const st
 CLI::Option* option_dossier(CLI::App& app, const std::string& nom, std::optional<std::string>& cible,
                             const std::string& aide);
 
+// An option that takes a period K then a path (--ants-every K FILE), a file
+// or a folder as `quoi` says.
+CLI::Option* option_periode_chemin(CLI::App& app, const std::string& nom, std::int64_t& periode,
+                                  std::optional<std::string>& chemin, const std::string& quoi,
+                                  const std::string& aide);
+
 // The layout of the help: the usage line and the program's description, the
 // options by group with their descriptions folded, the footer.
 std::shared_ptr<CLI::Formatter> mise_en_page();

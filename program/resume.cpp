@@ -71,6 +71,10 @@ std::string champ(const std::string& s) {
     return t + '"';
 }
 
+// The runs counted by how they ended: the summary's name, the table's.
+const std::pair<const char*, const char*> FINS[] = {{"cycles", "cycles"}, {"food", "food"}, {"idle", "idle"},
+                                                    {"stop", "key"},      {"error", "error"}, {"crash", "crash"}};
+
 const char* const STATISTIQUES[] = {"mean", "sd", "min", "q1", "median", "q3", "max", "median_ci_low",
                                     "median_ci_high"};
 
@@ -171,7 +175,8 @@ std::optional<std::string> resumer_table(const std::string& texte, std::string& 
     std::vector<std::size_t> reglage, figures;
     for (std::size_t c = 0; c < fin; ++c)
         if (t->colonnes[c] != "seed") reglage.push_back(c);
-    for (std::size_t c = cycle + 1; c < t->colonnes.size(); ++c)
+    // The end cycle first, then what the runs gave.
+    for (std::size_t c = cycle; c < t->colonnes.size(); ++c)
         if (t->colonnes[c] != "message" && t->colonnes[c] != "seconds") figures.push_back(c);
     const auto temps = [&](std::size_t c) {
         const std::string& n = t->colonnes[c];
@@ -190,6 +195,7 @@ std::optional<std::string> resumer_table(const std::string& texte, std::string& 
     std::string sortie;
     for (std::size_t c : reglage) sortie += champ(t->colonnes[c]) + ',';
     sortie += "runs,failed";
+    for (const auto& fin_nommee : FINS) sortie += std::string(",end_") + fin_nommee.first;
     for (std::size_t c : figures) {
         sortie += ',' + t->colonnes[c] + "_n";
         if (temps(c)) sortie += ',' + t->colonnes[c] + "_never";
@@ -202,6 +208,10 @@ std::optional<std::string> resumer_table(const std::string& texte, std::string& 
         for (const auto* l : groupe) echouees += (*l)[fin] == "error" || (*l)[fin] == "crash";
         for (const std::string& v : cle) sortie += champ(v) + ',';
         sortie += std::to_string(groupe.size()) + ',' + std::to_string(echouees);
+        for (const auto& fin_nommee : FINS)
+            sortie += ',' + std::to_string(std::count_if(groupe.begin(), groupe.end(), [&](const auto* l) {
+                          return (*l)[fin] == fin_nommee.second;
+                      }));
         for (std::size_t c : figures) {
             std::vector<double> v;
             std::vector<bool> cens;

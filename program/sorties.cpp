@@ -59,7 +59,7 @@ Rejeu course_terminee(const FinBoucle& fin) {
 }
 
 bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, DiffusionReleves* diffusion,
-                    std::string& echec) {
+                    std::string& echec, ReleveFourmis* fourmis) {
     bool ok = true;
     std::string erreur;
     auto echouer = [&]() {
@@ -74,6 +74,10 @@ bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, Diffusio
     if (o.instantane && !ecrire_sur(*o.instantane, [zoom](std::FILE* f) { return ecrire_png_agrandi(f, zoom); }, erreur))
         echouer();
     if (o.dump && !ecrire_texte_sur(*o.dump, texte_fourmis(), erreur)) echouer();
+    if (fourmis != nullptr && o.fourmis_fichier) {
+        fourmis->finir(cycle_courant);
+        if (!ecrire_texte_sur(*o.fourmis_fichier, fourmis->texte(), erreur)) echouer();
+    }
     relever_fin();
     if (diffusion != nullptr) {
         if (!diffusion->finir()) {

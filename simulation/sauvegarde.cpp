@@ -74,6 +74,8 @@ EtatCourse prendre_etat() {
     std::copy(std::begin(vot), std::end(vot), e.vot);
     e.contacts = contacts_cycle;
     e.echanges = echanges_cycle;
+    e.contacts_avant = contacts_avant;
+    e.echanges_avant = echanges_avant;
     e.raster = compacter_raster();
     e.texte.assign(&texte[0][0], &texte[0][0] + LIGNES_TEXTE * COLONNES_TEXTE);
     e.mode_video = mode_video;
@@ -113,6 +115,8 @@ void remettre_etat(const EtatCourse& e) {
     std::copy(std::begin(e.vot), std::end(e.vot), vot);
     contacts_cycle = e.contacts;
     echanges_cycle = e.echanges;
+    contacts_avant = e.contacts_avant;
+    echanges_avant = e.echanges_avant;
     deployer_raster(e.raster);
     std::copy(e.texte.begin(), e.texte.end(), &texte[0][0]);
     mode_video = e.mode_video;

@@ -22,6 +22,7 @@ struct EtatCourse {
     std::int16_t nourriture[9] = {}, dir[5] = {};
     std::int32_t vot[5] = {};
     std::uint32_t contacts = 0, echanges = 0;
+    std::uint64_t contacts_avant = 0, echanges_avant = 0;
     // The screens: the raster in runs of one colour (a count, then the
     // colour), mostly ground; the text screen and the drawing state.
     std::vector<std::uint8_t> raster;

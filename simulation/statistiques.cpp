@@ -126,6 +126,8 @@ Figures figures_actuelles() {
         for (std::int16_t i = 1; i <= nb_fourmi; ++i) ++f.etats[static_cast<int>(etat_fourmi(i))];
     f.contacts = static_cast<int>(contacts_cycle);
     f.echanges = static_cast<int>(echanges_cycle);
+    f.contacts_total = static_cast<std::int64_t>(contacts_avant + contacts_cycle);
+    f.echanges_total = static_cast<std::int64_t>(echanges_avant + echanges_cycle);
     f.table_info = cur_info > 0 ? cur_info - 1 : 0;  // 0 before the first cycle
     return f;
 }
@@ -184,16 +186,16 @@ void relever_fin() {
 
 const char* const ENTETE_CSV =
     "cycle,big_block,small_block,crumbs,at_nest,searching,remembering,wall,lost,out,"
-    "contacts,exchanges,info_table\n";
+    "contacts,exchanges,info_table,contacts_total,exchanges_total\n";
 
 std::string ligne_csv(const Figures& f) {
     char ligne[256];
     const int n = std::snprintf(
-        ligne, sizeof ligne, "%lld,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n",
+        ligne, sizeof ligne, "%lld,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%lld,%lld\n",
         static_cast<long long>(f.cycle), f.grand_bloc, f.petit_bloc, f.miettes,
         f.nombre(EtatFourmi::au_nid), f.nombre(EtatFourmi::cherche), f.nombre(EtatFourmi::memoire),
         f.nombre(EtatFourmi::mur), f.nombre(EtatFourmi::perdue), f.dehors(), f.contacts, f.echanges,
-        f.table_info);
+        f.table_info, static_cast<long long>(f.contacts_total), static_cast<long long>(f.echanges_total));
     return std::string(ligne, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
@@ -202,6 +204,7 @@ void reinitialiser_statistiques() {
     releves.clear();
     releves.shrink_to_fit();
     contacts_cycle = echanges_cycle = 0;
+    contacts_avant = echanges_avant = 0;
     miettes_connues.clear();
     miettes_connues.shrink_to_fit();
 }

@@ -363,7 +363,9 @@ TEST_F(Modele, WithoutParametersOrWorldsASweepsTableIsAsItWas) {
     ASSERT_EQ(r.statut, 0) << r.erreurs;
     EXPECT_EQ(lignes(r.sortie).at(0),
               "ants,seed,cycles,keys,end,status,cycle,big_block,small_block,crumbs,at_nest,searching,remembering,"
-              "wall,lost,half_food_cycle,nine_tenths_food_cycle,ant_steps,message");
+              "wall,lost,half_food_cycle,nine_tenths_food_cycle,ant_steps,contacts_total,exchanges_total,distance,"
+              "food_eaten,last_food_cycle,flat_cycle,share_at_nest,share_searching,share_remembering,share_wall,"
+              "share_lost,message");
     // A parameter set to one value is a column all the same: the table says which model ran.
     const Resultat un = lancer({"experiment", "--ants", "5", "--seeds", "1", "--cycles", "20", "--set", "rest=30"});
     ASSERT_EQ(un.statut, 0) << un.erreurs;

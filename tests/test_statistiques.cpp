@@ -254,10 +254,12 @@ TEST_F(Statistiques, ARowOfTheFileHoldsEveryFigureInTheOrderOfItsHeader) {
     f.contacts = 60;
     f.echanges = 7;
     f.table_info = 8;
+    f.contacts_total = 9876543210;
+    f.echanges_total = 11;
     EXPECT_STREQ(ENTETE_CSV,
                  "cycle,big_block,small_block,crumbs,at_nest,searching,remembering,wall,lost,out,"
-                 "contacts,exchanges,info_table\n");
-    EXPECT_EQ(ligne_csv(f), "1234567890123,1900,384,97,1,2,3,4,5,14,60,7,8\n");
+                 "contacts,exchanges,info_table,contacts_total,exchanges_total\n");
+    EXPECT_EQ(ligne_csv(f), "1234567890123,1900,384,97,1,2,3,4,5,14,60,7,8,9876543210,11\n");
 }
 
 // A bounded series spans the whole run at an even step, however long it is.
