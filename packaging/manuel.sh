@@ -154,11 +154,14 @@ printf '.PP\n.B fourmiliere experiment:\n'
 partie "$aide_experience" fin
 cat <<EOF
 .SH FILES
-The program reads no file but those named on its command line. Its README, with
-the recipes that spread a sweep over GNU parallel and Slurm, is installed as
-.I share/doc/fourmiliere/README.md
+The program reads no file but those named on its command line. Its README and
+the pages of its documentation, among them the recipes that spread a sweep over
+GNU parallel and Slurm
+.RI ( docs/cluster.md ),
+are installed in
+.I share/doc/fourmiliere/
 under the installation's prefix
-.RI ( /usr/share/doc/fourmiliere/README.md
+.RI ( /usr/share/doc/fourmiliere/
 from the Debian package).
 .SH SEE ALSO
 .BR gnuplot (1),

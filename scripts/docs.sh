@@ -1,31 +1,33 @@
 #!/usr/bin/env bash
-# Makes the pictures of README (docs/) and the program's icon (packaging/)
-# from the program itself, run.sh's build, headless or in its window on a
-# virtual display; every one comes out the same bytes each time. Then checks
-# the commands and sizes README gives of them. CI runs it and then
+# Makes the pictures of README and docs/*.md (in docs/) and the program's
+# icon (packaging/) from the program itself, run.sh's build, headless or in
+# its window on a virtual display; every one comes out the same bytes each
+# time. Then checks the commands and sizes the pages give of them, each in the
+# page that shows it. CI runs it and then
 #   git diff --exit-code docs/ packaging/
 # which fails when a change of the program changed a picture: run it, look at
 # the pictures, and commit them.
 #   scripts/docs.sh            makes them all (about half a minute)
-#   scripts/docs.sh --check    only checks README against docs/ as it stands
-#   scripts/docs.sh --web      only checks README against the page in build-web/
+#   scripts/docs.sh --check    only checks the pages against docs/ as it stands
+#   scripts/docs.sh --web      only checks docs/page.md against the page in build-web/
 set -euo pipefail
 RACINE="$(cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/.." && pwd)"
 . "$RACINE/scripts/paquets.sh"
 . "$RACINE/scripts/programme.sh"
 
-# What each picture is made with, as README shows it (its outputs in scratch/).
+# What each picture is made with, as the pages show it (its outputs in scratch/).
 FILM="echo 200 | ./run.sh --headless --seed 7 --cycles 1800 --movie scratch/colonie.gif --zoom 2"
 LONG="echo 200 | ./run.sh --headless --seed 7 --cycles 3000 --movie scratch/colonie3000.gif"
 SWEEP="./run.sh experiment --ants 25,50,100,250-999:250,999 --seeds 1-20 --cycles 30000"
 SWEEP_SORTIES="--out scratch/sweep.csv --plot scratch/experience.png"
 
-# README must say `texte` (its lines joined, blanks as one); the message says
-# what to write instead.
+# dire PAGE TEXT WHAT: the page (README.md, docs/NAME.md) must say TEXT (its
+# lines joined, blanks as one); the message says what to write instead.
 echecs=0
+joint() { tr -s ' \n' '  ' <"$RACINE/$1"; }
 dire() {
-    tr -s ' \n' '  ' <"$RACINE/README.md" | grep -qF -- "$1" && return 0
-    echo "README.md should say: $1 ($2)" >&2
+    joint "$1" | grep -qF -- "$2" && return 0
+    echo "$1 should say: $2 ($3)" >&2
     echecs=$((echecs + 1))
 }
 ko() { echo $((($1 + 500) / 1000)); }
@@ -33,13 +35,13 @@ ko() { echo $((($1 + 500) / 1000)); }
 verifier() {
     local film
     film=$(stat -c %s "$RACINE/docs/colonie.gif")
-    dire "${FILM#echo 200 | }" "the command of docs/colonie.gif"
-    dire "($(ko "$film") kB)" "the size of docs/colonie.gif"
-    dire "$SWEEP \\" "the command of docs/experience.png"
-    dire "$SWEEP_SORTIES" "the command of docs/experience.png"
+    dire README.md "${FILM#echo 200 | }" "the command of docs/colonie.gif"
+    dire README.md "($(ko "$film") kB)" "the size of docs/colonie.gif"
+    dire docs/experiments.md "$SWEEP \\" "the command of docs/experience.png"
+    dire docs/experiments.md "$SWEEP_SORTIES" "the command of docs/experience.png"
     if [ -n "${1:-}" ]; then
-        dire "$(ko "$1") kB ($2 frames)" "the movie of 3000 cycles"
-        dire "($3 runs," "the runs of docs/experience.png"
+        dire docs/outputs.md "$(ko "$1") kB ($2 frames)" "the movie of 3000 cycles"
+        dire docs/experiments.md "($3 runs," "the runs of docs/experience.png"
     fi
     [ "$echecs" -eq 0 ] || exit 1
 }
@@ -51,10 +53,11 @@ verifier_page() {
     for f in index.html interface.js page.js page.wasm; do
         tout=$((tout + $(stat -c %s "$web/$f")))
     done
-    dire "($(ko "$(stat -c %s "$web/page.wasm")") kB of WebAssembly, $(ko "$tout") kB in all)" "the page's size"
+    dire docs/page.md "($(ko "$(stat -c %s "$web/page.wasm")") kB of WebAssembly, $(ko "$tout") kB in all)" \
+        "the page's size"
     for f in "$web"/*; do
-        tr -s ' \n' '  ' <"$RACINE/README.md" | grep -qE "\`(build-web/)?${f##*/}\`" ||
-            dire "\`${f##*/}\`" "a file of build-web/"
+        joint docs/page.md | grep -qE "\`(build-web/)?${f##*/}\`" ||
+            dire docs/page.md "\`${f##*/}\`" "a file of build-web/"
     done
     [ "$echecs" -eq 0 ] || exit 1
 }

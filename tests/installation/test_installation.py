@@ -14,6 +14,7 @@ removed again. A group that cannot run here (not root, a tool missing) exits
 with status 77, which CTest reports as skipped, and says why.
 """
 
+import glob
 import os
 import re
 import shutil
@@ -30,6 +31,8 @@ CONSTRUCTION = os.environ["FOURMILIERE_CONSTRUCTION"]
 SOURCE = os.environ["FOURMILIERE_SOURCE"]
 FENETRE = os.environ.get("FOURMILIERE_FENETRE", "ON") == "ON"
 README = os.path.join(SOURCE, "README.md")
+# The pages whose commands are run as written: README, then docs/ by name.
+PAGES = [README] + sorted(glob.glob(os.path.join(SOURCE, "docs", "*.md")))
 DELAI = 600
 
 sys.path.insert(0, os.path.join(SOURCE, "scripts"))
@@ -82,9 +85,9 @@ def attendre(condition, quoi, delai=60, pause=0.1):
     raise AssertionError("waited %d s for %s" % (delai, quoi))
 
 
-def blocs_readme():
-    """README's code blocks (indented by four blanks), each a list of lines."""
-    with open(README) as f:
+def blocs_page(page):
+    """The code blocks (indented by four blanks) of a page, each a list of lines."""
+    with open(page) as f:
         lignes = f.read().split("\n")
     blocs, bloc, avant = [], [], ""
     for ligne in lignes:
@@ -100,11 +103,25 @@ def blocs_readme():
     return blocs
 
 
+def blocs_readme():
+    """The code blocks of README and docs/*.md, page after page."""
+    return [b for page in PAGES for b in blocs_page(page)]
+
+
 def bloc_readme(condition, quoi):
     choisis = [b for b in blocs_readme() if condition(b)]
     if len(choisis) != 1:
-        raise AssertionError("README should have one block of %s, it has %d" % (quoi, len(choisis)))
+        raise AssertionError("README and docs/ should have one block of %s, they have %d" % (quoi, len(choisis)))
     return choisis[0]
+
+
+def texte_pages():
+    """README and docs/*.md, one after the other."""
+    texte = ""
+    for page in PAGES:
+        with open(page) as f:
+            texte += f.read() + "\n"
+    return texte
 
 
 def commandes(bloc):
@@ -399,10 +416,12 @@ class Paquets(Installe):
 
 
 class Recettes(Dossier):
-    """README's commands as they are written, from a folder that stands for the
-    clone (its run.sh a link to the clone's): whatever they write goes into
-    scratch/, and each block of them runs in a folder of its own, unless it
-    reads what the block before it wrote."""
+    """The commands of README and docs/*.md as they are written, from a
+    folder that stands for the clone (its run.sh a link to the clone's):
+    whatever they write goes into scratch/. Each page's commands run in a
+    folder of their own, in the page's order, as a reader follows it; within
+    a page, a block that reads nothing its page wrote before it runs in a
+    folder of its own too, so that each section stands alone."""
 
     # Where README's commands write and read files.
     ECRIT = re.compile(r"(?:--(?:snapshot|dump|stats|plot|record|movie|out|result)|>) (scratch/\S+)")
@@ -427,17 +446,32 @@ class Recettes(Dossier):
 
     def test_the_recipes_of_readme_write_into_scratch_only(self):
         suivis = lancer(["git", "-C", SOURCE, "status", "--porcelain", "--ignored"]).stdout
-        dossier, ecrits, faites = None, set(), 0
-        for bloc in blocs_readme():
+        faites = 0
+        for page in PAGES:
+            faites += self.recettes(page)
+        self.assertGreater(faites, 10)
+        self.assertEqual(lancer(["git", "-C", SOURCE, "status", "--porcelain", "--ignored"]).stdout, suivis)
+
+    def recettes(self, page):
+        """Runs the commands of a page; how many it ran."""
+        dossier, ecrits, faites, prepare = None, set(), 0, False
+        for bloc in blocs_page(page):
             recette = [c for c in map(self.executable, commandes(bloc)) if c]
             if not recette:
                 continue
             lus = {f for c in recette for f in self.LIT.findall(c)}
             ecrits_ici = {f for c in recette for f in self.ECRIT.findall(c)}
-            if dossier is None or not (lus - ecrits_ici) <= ecrits or not lus - ecrits_ici:
+            if recette == ["mkdir -p scratch"]:
+                # Said once at the top of a page, for every block after it.
+                prepare = True
+            elif dossier is None or not (lus - ecrits_ici) <= ecrits or not lus - ecrits_ici:
                 dossier = tempfile.mkdtemp(dir=self.dossier)
                 os.symlink(os.path.join(SOURCE, "run.sh"), os.path.join(dossier, "run.sh"))
+                if prepare:
+                    os.mkdir(os.path.join(dossier, "scratch"))
                 ecrits = set()
+            if dossier is None:
+                continue
             for commande in recette:
                 with self.subTest(commande=commande):
                     lancer(["bash", "-c", "set -o pipefail; " + commande], cwd=dossier, stdin=subprocess.DEVNULL)
@@ -449,8 +483,7 @@ class Recettes(Dossier):
                     self.assertTrue(chemin == "run.sh" or chemin.startswith("scratch/"), chemin)
             for f in ecrits_ici:
                 self.assertTrue(os.path.exists(os.path.join(dossier, f)), f)
-        self.assertGreater(faites, 10)
-        self.assertEqual(lancer(["git", "-C", SOURCE, "status", "--porcelain", "--ignored"]).stdout, suivis)
+        return faites
 
 
 def exclu(dossier):
@@ -617,7 +650,7 @@ class Slurm(Dossier):
         self.assertEqual(faites, total - gardees, sorties[1])
 
         # README's merge, as written, against the same sweep made at once.
-        fusion = re.search(r"`(fourmiliere experiment --merge [^`]*)`", open(README).read()).group(1)
+        fusion = re.search(r"`(fourmiliere experiment --merge [^`]*)`", texte_pages()).group(1)
         lancer(["sh", "-c", fusion], cwd=self.chemin("travail"), env=self.env)
         lancer(["fourmiliere"] + balayage_de(ligne, "--shard", "--out", "--resume") + ["--out", "seul.csv"],
                cwd=self.dossier, env=self.env)
