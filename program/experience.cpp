@@ -76,6 +76,50 @@ bool resumer(const OptionsExperience& e, const std::string& texte) {
     return false;
 }
 
+// The columns that hold the tables' rows: the union of their parameters
+// (in the table's order) and of `until`; nothing, with why, when they differ
+// otherwise (worlds, thresholds, measures, seconds), which no row could be
+// filled in for.
+std::optional<Axes> axes_union(const std::vector<Table>& parties, const std::vector<std::string>& noms,
+                               std::string& erreur) {
+    Axes u = parties.front().axes;
+    const bool secondes = parties.front().entete != entete_csv(false, u);
+    for (std::size_t k = 1; k < parties.size(); ++k) {
+        const Axes& a = parties[k].axes;
+        const char* autre = a.monde != u.monde       ? "worlds"
+                            : a.seuils != u.seuils   ? "thresholds"
+                            : a.mesures != u.mesures ? "measures (one was made before them)"
+                            : (parties[k].entete != entete_csv(false, a)) != secondes ? "seconds (--timings)"
+                                                                                     : nullptr;
+        if (autre != nullptr) {
+            erreur = noms[k] + " and " + noms.front() + " differ in their " + autre + ": they cannot be merged";
+            return std::nullopt;
+        }
+        u.jusqua = u.jusqua || a.jusqua;
+        for (const DescriptionParametre* d : a.parametres)
+            if (std::find(u.parametres.begin(), u.parametres.end(), d) == u.parametres.end()) u.parametres.push_back(d);
+    }
+    std::sort(u.parametres.begin(), u.parametres.end(),
+              [](const DescriptionParametre* a, const DescriptionParametre* b) { return rang_parametre(a) < rang_parametre(b); });
+    return u;
+}
+
+// A part's row under the union's columns: `until` empty and a parameter at
+// its default where the part had no column for them.
+std::string ligne_unie(const std::string& ligne, const Axes& de, const Axes& vers) {
+    const auto c = *champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
+    std::vector<std::string> r(c.begin(), c.begin() + 4);
+    std::size_t i = 4;
+    if (vers.jusqua) r.push_back(de.jusqua ? c[i++] : std::string());
+    for (const DescriptionParametre* d : vers.parametres) {
+        const auto p = std::find(de.parametres.begin(), de.parametres.end(), d);
+        r.push_back(p != de.parametres.end() ? c[i + static_cast<std::size_t>(p - de.parametres.begin())]
+                                             : texte_valeur(*d, d->defaut));
+    }
+    r.insert(r.end(), c.begin() + static_cast<std::ptrdiff_t>(colonne_fin(de) - (de.monde ? 1 : 0)), c.end());
+    return ligne_de_champs(r);
+}
+
 int fusionner(const OptionsExperience& e) {
     Table table;
     std::string erreur;
@@ -85,25 +129,33 @@ int fusionner(const OptionsExperience& e) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         return 1;
     }
+    std::vector<Table> parties;
     for (const std::string& f : e.fichiers) {
-        Table partie;
-        if (!lire_fichier_table(f, partie, erreur)) {
+        if (!lire_fichier_table(f, parties.emplace_back(), erreur)) {
             std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
             return 1;
         }
-        if (!table.entete.empty() && partie.entete != table.entete) {
-            std::fprintf(stderr, "fourmiliere: %s has other columns than %s\n", f.c_str(),
-                         e.fichiers.front().c_str());
-            return 1;
-        }
-        table.entete = partie.entete;
-        table.axes = partie.axes;
-        for (auto& [cle, ligne] : partie.lignes) {
-            const auto [place, nouvelle] = table.lignes.emplace(cle, ligne);
+    }
+    const auto u = axes_union(parties, e.fichiers, erreur);
+    if (!u) {
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        return 1;
+    }
+    table.axes = *u;
+    table.entete = entete_csv(parties.front().entete != entete_csv(false, parties.front().axes), *u);
+    for (std::size_t k = 0; k < parties.size(); ++k) {
+        const std::string& f = e.fichiers[k];
+        for (auto& [cle_partie, ligne_partie] : parties[k].lignes) {
+            const std::string ligne =
+                parties[k].axes == *u ? ligne_partie : ligne_unie(ligne_partie, parties[k].axes, *u);
+            const auto cle = parties[k].axes == *u
+                                 ? std::optional<Cle>(cle_partie)
+                                 : cle_de(*champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1)), *u);
+            const auto [place, nouvelle] = table.lignes.emplace(*cle, ligne);
             if (!nouvelle && place->second != ligne) {
                 std::fprintf(stderr, "fourmiliere: %s: the run of %lld ants, seed %lld is in another table "
                              "with other figures\n",
-                             f.c_str(), static_cast<long long>(cle.fourmis), static_cast<long long>(cle.graine));
+                             f.c_str(), static_cast<long long>(cle->fourmis), static_cast<long long>(cle->graine));
                 return 1;
             }
         }

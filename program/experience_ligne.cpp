@@ -181,6 +181,12 @@ std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes) {
     return l + '\n';
 }
 
+std::string ligne_de_champs(const std::vector<std::string>& champs) {
+    std::string l;
+    for (std::size_t i = 0; i < champs.size(); ++i) l += (i ? "," : "") + champ(champs[i]);
+    return l + '\n';
+}
+
 std::optional<std::vector<std::string>> champs_csv(std::string_view ligne) {
     std::vector<std::string> champs(1);
     std::size_t i = 0;

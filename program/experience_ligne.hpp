@@ -86,6 +86,9 @@ std::string entete_csv(bool secondes, const Axes& axes = {});
 // `secondes` only when the column is there.
 std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes = std::nullopt);
 
+// Fields as one CSV line, line end included (quoted where they need it).
+std::string ligne_de_champs(const std::vector<std::string>& champs);
+
 // The fields of one CSV line (quotes as in RFC 4180, no line end inside a
 // field); nothing when the quotes are broken. A pure function.
 std::optional<std::vector<std::string>> champs_csv(std::string_view ligne);

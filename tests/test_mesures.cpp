@@ -4,6 +4,7 @@
 // measures in a sweep's table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -134,6 +135,50 @@ TEST_F(Mesures, TheSweepsRowsHoldTheSingleRunsMeasuresAndItsAntsFiles) {
     ASSERT_EQ(l.statut, 0) << l.erreurs;
     EXPECT_NE(l.sortie.find("--flat 200 --ants-every 100 fourmis/ants10_seed1.csv --result -"), std::string::npos)
         << l.sortie;
+}
+
+// One parameter at a time in three sweeps: merged and summarised as one
+// table, each parameter at its default where a sweep had no column for it;
+// the merged table is the full grid's rows it holds, and --resume makes the rest.
+TEST_F(Mesures, TablesOfOtherColumnsAreMergedAndSummarisedAsOne) {
+    const std::vector<std::string> base{"experiment", "--ants", "15", "--seeds", "1-2", "--cycles", "600"};
+    const auto balayer = [&](std::vector<std::string> plus, const std::string& sortie) {
+        std::vector<std::string> a = base;
+        a.insert(a.end(), plus.begin(), plus.end());
+        a.insert(a.end(), {"--out", sortie});
+        const Resultat r = lancer(a);
+        ASSERT_EQ(r.statut, 0) << r.erreurs;
+    };
+    balayer({"--set", "rest=10,60"}, "a.csv");
+    balayer({"--set", "exchange=off", "--until", "idle=500"}, "b.csv");
+    balayer({}, "c.csv");
+    balayer({"--set", "rest=10,30,60", "--set", "exchange=on,off", "--until", "idle=500"}, "tout.csv");
+    const Resultat m = lancer({"experiment", "--merge", "a.csv", "b.csv", "c.csv", "--out", "m.csv"});
+    ASSERT_EQ(m.statut, 0) << m.erreurs;
+    const auto fusion = lignes(lire(chemin("m.csv")));
+    ASSERT_EQ(fusion.size(), 1u + 8u);
+    EXPECT_EQ(fusion[0].rfind("ants,seed,cycles,keys,until,rest,exchange,end,", 0), 0u) << fusion[0];
+    // A part's rows as they were, under the union's columns.
+    EXPECT_EQ(fusion[1].rfind("15,1,600,,,10,on,cycles,", 0), 0u) << fusion[1];
+    EXPECT_EQ(fusion[3].rfind("15,1,600,,idle=500,30,off,", 0), 0u) << fusion[3];
+    EXPECT_EQ(fusion[5].rfind("15,1,600,,,30,on,cycles,", 0), 0u) << fusion[5];
+    const auto a = lignes(lire(chemin("a.csv")));
+    EXPECT_EQ(fusion[1].substr(fusion[1].find(",cycles,")), a[1].substr(a[1].find(",cycles,")));
+    // The summary of the three holds the rows of that of the merged table
+    // (in the order the settings first come).
+    const Resultat s3 = lancer({"summary", "a.csv", "b.csv", "c.csv"});
+    const Resultat s1 = lancer({"summary", "m.csv"});
+    ASSERT_EQ(s3.statut, 0) << s3.erreurs;
+    auto l3 = lignes(s3.sortie), l1 = lignes(s1.sortie);
+    std::sort(l3.begin(), l3.end());
+    std::sort(l1.begin(), l1.end());
+    EXPECT_EQ(l3, l1);
+    EXPECT_EQ(l1.size(), 1u + 4u);
+    // Parts whose rows cannot be filled in are refused, saying why.
+    balayer({"--thresholds", "50"}, "d.csv");
+    const Resultat refus = lancer({"experiment", "--merge", "a.csv", "d.csv"});
+    EXPECT_EQ(refus.statut, 1);
+    EXPECT_NE(refus.erreurs.find("differ in their thresholds"), std::string::npos) << refus.erreurs;
 }
 
 TEST_F(Mesures, TheNewOptionsRefuseWhatTheyCannotDo) {
