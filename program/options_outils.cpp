@@ -104,17 +104,17 @@ CLI::Option* option_dossier(CLI::App& app, const std::string& nom, std::optional
 CLI::Option* option_periode_chemin(CLI::App& app, const std::string& nom, std::int64_t& periode,
                                   std::optional<std::string>& chemin, const std::string& quoi,
                                   const std::string& aide) {
-    auto lire = [&periode, &chemin, nom, quoi](const std::vector<std::string>& v) {
-        const auto k = v.size() == 2 ? entier_decimal(v[0], 1, 1'000'000'000) : std::nullopt;
+    auto lire = [&periode, &chemin, nom, quoi](const std::pair<std::string, std::string>& v) {
+        const auto k = entier_decimal(v.first, 1, 1'000'000'000);
         if (!k)
-            throw CLI::ValidationError(nom, nom + " takes K, a whole number from 1, then a " + quoi +
-                                                (v.empty() ? std::string() : ", not '" + v[0] + "'"));
-        if (v[1].empty()) throw CLI::ValidationError(nom, nom + " needs a " + quoi + " name");
+            throw CLI::ValidationError(nom, nom + " takes K, a whole number from 1, then a " + quoi + ", not '" +
+                                                v.first + "'");
+        if (v.second.empty()) throw CLI::ValidationError(nom, nom + " needs a " + quoi + " name");
         periode = *k;
-        chemin = v[1];
+        chemin = v.second;
     };
     std::string type = quoi == "folder" ? "K DIR" : "K FILE";
-    return app.add_option_function<std::vector<std::string>>(nom, lire, aide)->expected(2)->type_name(type);
+    return app.add_option_function<std::pair<std::string, std::string>>(nom, lire, aide)->type_name(type);
 }
 
 namespace {
@@ -210,7 +210,7 @@ Arguments preparer(const CLI::App& app, int argc, const char* const* argv) {
             a.args.push_back(arg);
         } else if (egal == std::string::npos) {
             a.args.push_back(arg);
-            for (int k = 0; k < std::max(1, opt->get_expected_max()) && i + 1 < argc; ++k)
+            for (int k = 0; k < std::max(1, opt->get_items_expected_max()) && i + 1 < argc; ++k)
                 a.args.push_back(argv[++i]);
         } else {
             a.args.push_back(nom);
