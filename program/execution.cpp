@@ -10,6 +10,7 @@
 #include "display/fenetre.hpp"
 #include "platform/plateforme.hpp"
 #include "program/commandes.hpp"
+#include "program/comparaison.hpp"
 #include "program/course.hpp"
 #include "program/ecriture.hpp"
 #include "program/entrees.hpp"
@@ -154,6 +155,7 @@ int principal(int argc, const char* const* argv) {
         if (!ec) nom_programme = absolu.lexically_normal().string();
     }
     if (argc >= 2 && std::string(argv[1]) == "summary") return executer_resume(argc - 1, argv + 1);
+    if (argc >= 2 && std::string(argv[1]) == "compare") return executer_comparaison(argc - 1, argv + 1);
     if (argc >= 2 && std::string(argv[1]) == "parameters") return executer_parametres(argc - 1, argv + 1);
     std::string erreur;
     const std::optional<Options> o = lire_options(argc, argv, erreur);
