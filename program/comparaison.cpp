@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "colony/parametres.hpp"
 #include "program/ecriture.hpp"
 #include "program/experience_ligne.hpp"
 
@@ -173,7 +174,10 @@ std::optional<std::string> comparer_table(const std::string& texte, const std::s
     const auto colonne = [&](const std::string& nom) {
         return static_cast<std::size_t>(std::find(colonnes.begin(), colonnes.end(), nom) - colonnes.begin());
     };
-    const std::size_t fin = colonne("end"), cycle = colonne("cycle"), graine = colonne("seed"), k = colonne(par);
+    // A parameter is named as --set names it, whatever its column's name.
+    const DescriptionParametre* parametre = parametre_nomme(par);
+    const std::size_t fin = colonne("end"), cycle = colonne("cycle"), graine = colonne("seed"),
+                      k = colonne(parametre != nullptr ? colonne_parametre(*parametre) : par);
     if (fin >= colonnes.size() || cycle >= colonnes.size() || graine >= colonnes.size()) {
         erreur = "no seed, end and cycle columns: not a table of fourmiliere experiment";
         return std::nullopt;

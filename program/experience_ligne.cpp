@@ -76,7 +76,24 @@ std::string champ(const std::string& s) {
 
 std::string facultatif(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : ""; }
 
+// Whether a figure's column (those a row may have after its settings) has this name.
+bool nom_de_figure(std::string_view nom) {
+    for (const char* liste : {COLONNES_FIGURES, COLONNES_CLASSIQUES, COLONNES_PAS, COLONNES_MESURES})
+        for (const std::string& n : *champs_csv(liste))
+            if (n == nom) return true;
+    return nom == "start_food" || nom == "message" || nom == "seconds";
+}
+
 }  // namespace
+
+std::string colonne_parametre(const DescriptionParametre& d) {
+    return nom_de_figure(d.nom) ? std::string("set_") + d.nom : std::string(d.nom);
+}
+
+const DescriptionParametre* parametre_de_colonne(std::string_view nom) {
+    const DescriptionParametre* d = parametre_nomme(nom.substr(0, 4) == "set_" ? nom.substr(4) : nom);
+    return d != nullptr && colonne_parametre(*d) == nom ? d : nullptr;
+}
 
 Axes axes_de(const Course& c) {
     Axes a;
@@ -99,7 +116,7 @@ std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
     }
     std::size_t suivant = 0;  // the place in the table a parameter may take
     for (; i < entete.size(); ++i) {
-        const DescriptionParametre* d = parametre_nomme(entete[i]);
+        const DescriptionParametre* d = parametre_de_colonne(entete[i]);
         if (d == nullptr || rang_parametre(d) < suivant) break;
         suivant = rang_parametre(d) + 1;
         a.parametres.push_back(d);
@@ -132,7 +149,7 @@ std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
 std::string entete_csv(bool secondes, const Axes& axes) {
     std::string e = COLONNES_COURSE;
     if (axes.jusqua) e.append(",until");
-    for (const DescriptionParametre* d : axes.parametres) e.append(",").append(d->nom);
+    for (const DescriptionParametre* d : axes.parametres) e.append(",").append(colonne_parametre(*d));
     if (axes.monde) e.append(",world");
     e.append(",").append(colonnes_fin(axes));
     e.append(secondes ? ",seconds\n" : "\n");

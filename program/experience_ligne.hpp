@@ -57,6 +57,12 @@ struct ResultatCourse {
     std::string message;                 // why it failed, one line
 };
 
+// A parameter's column: its name, or `set_NAME` when a figure's column has
+// that name (crumbs), so that no two columns of a table share one.
+std::string colonne_parametre(const DescriptionParametre& d);
+// The parameter of such a column; nullptr when it is none.
+const DescriptionParametre* parametre_de_colonne(std::string_view nom);
+
 // The columns a sweep adds to the classic ones: after `keys`, before `end`,
 // `until` when its runs have a stop condition, one for each parameter it sets
 // (named as the parameter), in the table's order, and `world` when it has

@@ -211,7 +211,9 @@ bool tracer_experience(const std::string& chemin, const std::vector<std::string>
                 break;
             }
     }
-    const std::string nom_x = reglages.x.value_or(
+    // --plot-x names a parameter as --set does, whatever its column's name.
+    const DescriptionParametre* px = reglages.x ? parametre_nomme(*reglages.x) : nullptr;
+    const std::string nom_x = px != nullptr ? colonne_parametre(*px) : reglages.x.value_or(
         std::find(variees.begin(), variees.end(), 0) != variees.end() || variees.empty() ? "ants" : entete[variees[0]]);
     const auto ix = std::find(c->reglage.begin(), c->reglage.end(),
                               static_cast<std::size_t>(std::find(entete.begin(), entete.end(), nom_x) - entete.begin()));
@@ -233,7 +235,7 @@ bool tracer_experience(const std::string& chemin, const std::vector<std::string>
         return false;
     }
     const std::string log = reglages.log.value_or(xmin > 0 && xmax > 10 * xmin ? "x" : "none");
-    const bool interrupteur = parametre_nomme(nom_x) != nullptr && parametre_nomme(nom_x)->interrupteur;
+    const bool interrupteur = parametre_de_colonne(nom_x) != nullptr && parametre_de_colonne(nom_x)->interrupteur;
 
     std::vector<std::pair<std::string, std::string>> fichiers;
     std::string image;

@@ -96,7 +96,7 @@ int place_colonne(const std::string& nom, bool reglage) {
     static const char* const COURSE[] = {"ants", "seed", "cycles", "keys", "until"};
     for (int i = 0; i < 5; ++i)
         if (nom == COURSE[i]) return i;
-    if (const DescriptionParametre* d = parametre_nomme(nom); d != nullptr && reglage)
+    if (const DescriptionParametre* d = parametre_de_colonne(nom); d != nullptr && reglage)
         return 10 + static_cast<int>(rang_parametre(d));
     if (nom == "world") return 1000;
     if (reglage) return 1001;
@@ -132,7 +132,8 @@ Table unir(const std::vector<Table>& parts) {
             std::vector<std::string> r;
             for (std::size_t k = 0; k < ou.size(); ++k) {
                 if (ou[k] < l.size()) r.push_back(l[ou[k]]);
-                else if (const DescriptionParametre* d = parametre_nomme(t.colonnes[k]); d != nullptr && places[k].first < 1000)
+                else if (const DescriptionParametre* d = parametre_de_colonne(t.colonnes[k]);
+                         d != nullptr && places[k].first < 1000)
                     r.push_back(texte_valeur(*d, d->defaut));
                 else r.push_back(places[k].first <= 1001 ? std::string() : ABSENT);
             }

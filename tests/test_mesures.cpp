@@ -181,6 +181,31 @@ TEST_F(Mesures, TablesOfOtherColumnsAreMergedAndSummarisedAsOne) {
     EXPECT_NE(refus.erreurs.find("differ in their thresholds"), std::string::npos) << refus.erreurs;
 }
 
+// A parameter that is also a figure, thresholds, a stop condition: no two
+// columns share a name (the parameter crumbs is the column set_crumbs), and
+// the table reads back: --resume keeps it, the summary and compare name it.
+TEST_F(Mesures, NoTwoColumnsOfATableShareAName) {
+    std::vector<std::string> args{"experiment", "--ants", "5", "--seeds", "1-2", "--cycles", "30", "--thresholds",
+                                  "50,90", "--until", "idle=20", "--set", "crumbs=50,200", "--set", "exchange=on",
+                                  "--out", "t.csv"};
+    const Resultat b = lancer(args);
+    ASSERT_EQ(b.statut, 0) << b.erreurs;
+    auto entete = champs(lignes(lire(chemin("t.csv"))).at(0));
+    EXPECT_NE(std::find(entete.begin(), entete.end(), "set_crumbs"), entete.end());
+    std::sort(entete.begin(), entete.end());
+    EXPECT_EQ(std::adjacent_find(entete.begin(), entete.end()), entete.end());
+    args.push_back("--resume");
+    const Resultat r = lancer(args);
+    ASSERT_EQ(r.statut, 0) << r.erreurs;
+    EXPECT_NE(r.erreurs.find("0 made"), std::string::npos) << r.erreurs;
+    const Resultat s = lancer({"summary", "t.csv"});
+    ASSERT_EQ(s.statut, 0) << s.erreurs;
+    EXPECT_EQ(lignes(s.sortie).at(0).rfind("ants,cycles,keys,until,exchange,set_crumbs,runs,", 0), 0u);
+    const Resultat c = lancer({"compare", "t.csv", "--by", "crumbs"});
+    ASSERT_EQ(c.statut, 0) << c.erreurs;
+    EXPECT_EQ(champs(lignes(c.sortie).at(1)).at(5), "50");
+}
+
 TEST_F(Mesures, TheNewOptionsRefuseWhatTheyCannotDo) {
     struct Cas {
         std::vector<std::string> args;
