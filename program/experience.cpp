@@ -27,6 +27,7 @@
 #include "program/experience_travailleurs.hpp"
 #include "program/restes.hpp"
 #include "program/verrou.hpp"
+#include "simulation/statistiques.hpp"
 
 namespace fm {
 
@@ -86,7 +87,7 @@ std::optional<Axes> axes_union(const std::vector<Table>& parties, const std::vec
     const bool secondes = parties.front().entete != entete_csv(false, u);
     for (std::size_t k = 1; k < parties.size(); ++k) {
         const Axes& a = parties[k].axes;
-        const char* autre = a.monde != u.monde       ? "worlds"
+        const char* autre = a.monde != u.monde                  ? "worlds"
                             : a.seuils != u.seuils   ? "thresholds"
                             : a.mesures != u.mesures ? "measures (one was made before them)"
                             : (parties[k].entete != entete_csv(false, a)) != secondes ? "seconds (--timings)"
@@ -96,6 +97,7 @@ std::optional<Axes> axes_union(const std::vector<Table>& parties, const std::vec
             return std::nullopt;
         }
         u.jusqua = u.jusqua || a.jusqua;
+        u.taches = std::max(u.taches, a.taches);
         for (const DescriptionParametre* d : a.parametres)
             if (std::find(u.parametres.begin(), u.parametres.end(), d) == u.parametres.end()) u.parametres.push_back(d);
     }
@@ -116,7 +118,16 @@ std::string ligne_unie(const std::string& ligne, const Axes& de, const Axes& ver
         r.push_back(p != de.parametres.end() ? c[i + static_cast<std::size_t>(p - de.parametres.begin())]
                                              : texte_valeur(*d, d->defaut));
     }
-    r.insert(r.end(), c.begin() + static_cast<std::ptrdiff_t>(colonne_fin(de) - (de.monde ? 1 : 0)), c.end());
+    const auto figures = c.begin() + static_cast<std::ptrdiff_t>(colonne_fin(de) - (de.monde ? 1 : 0));
+    if (vers.taches > de.taches) {
+        // The patches of a world of fewer: the others empty, before food_left.
+        const auto reste = c.begin() + static_cast<std::ptrdiff_t>(colonne_fin(de) + 3 + static_cast<std::size_t>(de.taches));
+        r.insert(r.end(), figures, reste);
+        r.insert(r.end(), static_cast<std::size_t>(vers.taches - de.taches), std::string());
+        r.insert(r.end(), reste, c.end());
+    } else {
+        r.insert(r.end(), figures, c.end());
+    }
     return ligne_de_champs(r);
 }
 
@@ -421,8 +432,8 @@ int verifier_table(const OptionsExperience& e) {
 int executer_experience(const OptionsExperience& e) {
     if (e.fusion) return fusionner(e);
     // Counted before anything is made of it.
-    const Plan plan{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{}),
-                    e.jusqua, e.seuils, e.plat};
+    Plan plan{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{}),
+              e.jusqua, e.seuils, e.plat};
     if (plan.taille() > COURSES_MAX) {
         std::fprintf(stderr, "fourmiliere: %zu runs is too many for one sweep (at most %zu)\n", plan.taille(),
                      COURSES_MAX);
@@ -433,12 +444,14 @@ int executer_experience(const OptionsExperience& e) {
     ReglagesTravail r;
     for (const std::string& m : e.mondes) {
         std::string erreur;
-        auto monde = charger_monde(m, erreur);
-        if (!monde) {
+        auto lu = charger_monde(m, erreur);
+        if (!lu) {
             std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
             return 2;
         }
-        r.mondes.emplace(m, std::move(*monde));
+        // The table's patch columns: as many as the world of most patches has.
+        plan.taches = std::max(plan.taches, static_cast<int>(taches_de(lu->codes).size()));
+        r.mondes.emplace(m, std::move(*lu));
     }
     const std::string instantanes = e.instantanes.value_or(""), statistiques = e.statistiques.value_or("");
     r.periode_statistiques = e.periode_statistiques.value_or(0);
@@ -463,6 +476,7 @@ int executer_experience(const OptionsExperience& e) {
     for (const AxeParametre& a : e.parametres) table.axes.parametres.push_back(a.parametre);
     table.axes.monde = !e.mondes.empty();
     table.axes.seuils = e.seuils;
+    table.axes.taches = table.axes.monde ? plan.taches : -1;
     table.entete = entete_csv(e.secondes, table.axes);
     table.lignes.resize(plan.taille());
     if (e.reprise && std::filesystem::exists(sortie) && !reprendre(e, sortie, plan, table)) return 1;

@@ -29,6 +29,12 @@ std::string colonne_seuil(std::int64_t p) { return "food_" + std::to_string(p) +
 // The columns after the run's and its axes': the figures, the thresholds, the steps.
 std::string colonnes_fin(const Axes& a) {
     std::string c = std::string(COLONNES_FIGURES) + ",";
+    if (a.taches >= 0) {
+        // In a drawn world, the patches in place of the scene's three sources.
+        std::string t = "end,status,cycle,";
+        for (int k = 1; k <= a.taches; ++k) t += "patch_" + std::to_string(k) + ",";
+        c = t + "food_left" + c.substr(c.find(",at_nest"));
+    }
     if (a.seuils.empty()) {
         c += COLONNES_CLASSIQUES;
     } else {
@@ -101,6 +107,7 @@ Axes axes_de(const Course& c) {
     for (const Reglage& r : c.reglages) a.parametres.push_back(r.parametre);
     a.monde = !c.monde.empty();
     a.seuils = c.seuils;
+    a.taches = a.monde ? c.taches : -1;
     return a;
 }
 
@@ -125,9 +132,17 @@ std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
         a.monde = true;
         ++i;
     }
+    // A drawn world's patches, counted from their columns.
+    if (a.monde && i + 3 < entete.size() && (entete[i + 3] == "food_left" || entete[i + 3] == "patch_1")) {
+        a.taches = 0;
+        while (i + 3 + static_cast<std::size_t>(a.taches) < entete.size() &&
+               entete[i + 3 + static_cast<std::size_t>(a.taches)] == "patch_" + std::to_string(a.taches + 1))
+            ++a.taches;
+    }
     // The thresholds, read from their columns' names, then checked whole
     // against the columns they make.
-    const std::size_t figures = champs_csv(COLONNES_FIGURES)->size();
+    const std::size_t figures =
+        champs_csv(COLONNES_FIGURES)->size() + (a.taches >= 0 ? static_cast<std::size_t>(a.taches) + 1 - 3 : 0);
     if (i + figures < entete.size() && entete[i + figures] == "start_food")
         for (std::size_t k = i + figures + 1; k < entete.size(); ++k) {
             const std::string& n = entete[k];
@@ -168,9 +183,17 @@ std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes) {
     l += ',';
     if (r.complet) {
         const FiguresFin& f = r.figures;
-        for (const int v : {f.grand_bloc, f.petit_bloc, f.miettes, f.au_nid, f.cherche, f.memoire, f.mur,
-                            f.perdue})
-            l += std::to_string(v) + ',';
+        const Axes a = axes_de(c);
+        if (a.taches >= 0) {
+            // The run's own patches; those of the sweep's other worlds, empty.
+            for (int k = 0; k < a.taches; ++k)
+                l += (static_cast<std::size_t>(k) < f.taches.size() ? std::to_string(f.taches[static_cast<std::size_t>(k)])
+                                                                    : std::string()) + ',';
+            l += std::to_string(f.nourriture) + ',';
+        } else {
+            for (const int v : {f.grand_bloc, f.petit_bloc, f.miettes}) l += std::to_string(v) + ',';
+        }
+        for (const int v : {f.au_nid, f.cherche, f.memoire, f.mur, f.perdue}) l += std::to_string(v) + ',';
         if (c.seuils.empty()) {
             l += facultatif(r.moitie) + ',' + facultatif(r.neuf_dixiemes) + ',';
         } else {
@@ -186,7 +209,8 @@ std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes) {
         for (const EtatFourmi e : ORDRE_PARTS) l += part(m.etats[static_cast<int>(e)], m.fourmis_cycles) + ',';
     } else {
         // The figures, the thresholds (and the start food), the steps and the measures, empty.
-        const std::size_t vides = 8 + (c.seuils.empty() ? 2 : 1 + c.seuils.size()) + 1 + champs_csv(COLONNES_MESURES)->size();
+        const int taches = axes_de(c).taches;
+        const std::size_t vides = (taches >= 0 ? static_cast<std::size_t>(taches) + 1 + 5 : 8) + (c.seuils.empty() ? 2 : 1 + c.seuils.size()) + 1 + champs_csv(COLONNES_MESURES)->size();
         l += std::string(vides, ',');
     }
     l += champ(r.message);

@@ -25,6 +25,10 @@ enum class Fin : std::uint8_t {
 struct FiguresFin {
     int grand_bloc = 0, petit_bloc = 0, miettes = 0;  // food pixels left by source
     int au_nid = 0, cherche = 0, memoire = 0, mur = 0, perdue = 0;  // ants by state
+    // In a drawn world, the food left by patch of the start world, and in all.
+    bool par_taches = false;
+    std::vector<int> taches;
+    int nourriture = 0;
 };
 
 // --flat by default: cycles without food taken.
@@ -76,6 +80,10 @@ struct Axes {
     // The measures of a whole run after the steps (every table written now
     // has them; one made before them is read without).
     bool mesures = true;
+    // With worlds: the patch columns (patch_1 ... and food_left, in place of
+    // the scene's three sources), as many as the world of most patches has;
+    // -1 with the colony's own scene.
+    int taches = -1;
     bool operator==(const Axes&) const = default;
     std::size_t nombre() const { return (jusqua ? 1 : 0) + parametres.size() + (monde ? 1 : 0); }
 };

@@ -72,6 +72,7 @@ struct Course {
     // with the start food; none, the classic half and nine tenths.
     std::vector<std::int64_t> seuils = {};
     std::int64_t plat = 1000;  // --flat
+    int taches = -1;           // with a world: the patch columns of its table (see Axes)
 };
 
 // The most runs one sweep may hold.
@@ -97,6 +98,7 @@ struct Plan {
     std::optional<Jusqua> jusqua = {};     // --until, the same for every run
     std::vector<std::int64_t> seuils = {};  // --thresholds
     std::int64_t plat = 1000;               // --flat
+    int taches = -1;                        // with worlds: the patches of the world of most
 
     // The runs of the part (SIZE_MAX when there are more than that).
     std::size_t taille() const;

@@ -112,6 +112,9 @@ FiguresFin figures_fin() {
     r.memoire = f.nombre(EtatFourmi::memoire);
     r.mur = f.nombre(EtatFourmi::mur);
     r.perdue = f.nombre(EtatFourmi::perdue);
+    r.par_taches = f.par_taches;
+    r.taches = f.taches;
+    r.nourriture = f.nourriture;
     return r;
 }
 

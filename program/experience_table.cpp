@@ -14,7 +14,7 @@ namespace {
 
 const char* const FIGURES[] = {"big_block", "small_block", "crumbs", "at_nest", "searching",
                                "remembering", "wall", "lost", "ant_steps", "contacts_total",
-                               "exchanges_total", "distance", "food_eaten", "last_food_cycle"};
+                               "exchanges_total", "distance", "food_eaten", "last_food_cycle", "food_left"};
 const char* const PARTS[] = {"share_at_nest", "share_searching", "share_remembering", "share_wall", "share_lost"};
 
 // A share as the program writes it: 0.dddd or 1.0000.
@@ -86,6 +86,13 @@ std::string defaut_figures(const Champs& c, std::int64_t cycles) {
         ++presentes;
     }
     if (presentes != 0 && presentes != colonnes) return "the figures are there in part only";
+    // A drawn world's patches: those of the run's own world, the others empty.
+    for (int k = 1;; ++k) {
+        const std::string nom = "patch_" + std::to_string(k);
+        const std::string* v = c[nom];
+        if (v == nullptr) break;
+        if (!v->empty() && (presentes == 0 || !c.nombre(nom))) return nom + " is not a number of pixels of a run with figures";
+    }
     const std::string& fin = *c["end"];
     // A stop condition of --until (food, idle) is an end of the run too.
     const bool terminee = fin == "cycles" || fin == "key" || fin == "food" || fin == "idle";

@@ -334,13 +334,17 @@ std::vector<SerieNourriture> series_nourriture(const std::vector<Course>& course
             if (varie[i]) s.reglage += (s.reglage.empty() ? "" : ", ") + r[i];
         std::ifstream f(dossier + "/" + nom_course(c, ".csv"));
         std::string ligne;
-        std::getline(f, ligne);  // the header
+        std::getline(f, ligne);  // the header: in a drawn world, the food left is a column of its own
+        const auto entete = champs_csv(ligne);
+        std::size_t reste = 0;
+        if (entete)
+            reste = static_cast<std::size_t>(std::find(entete->begin(), entete->end(), "food_left") - entete->begin());
+        if (entete && reste == entete->size()) reste = 0;
         while (std::getline(f, ligne)) {
             const auto champs = champs_csv(ligne);
-            if (!champs || champs->size() < 4) continue;
-            long long v[4] = {};
-            for (int k = 0; k < 4; ++k) v[k] = std::atoll((*champs)[static_cast<std::size_t>(k)].c_str());
-            s.points.push_back({v[0], v[1] + v[2] + v[3]});
+            if (!champs || champs->size() < std::max<std::size_t>(4, reste + 1)) continue;
+            const auto v = [&](std::size_t k) { return std::atoll((*champs)[k].c_str()); };
+            s.points.push_back({v(0), reste > 0 ? v(reste) : v(1) + v(2) + v(3)});
         }
         if (!s.points.empty()) series.push_back(std::move(s));
     }

@@ -71,6 +71,10 @@ void declarer_sorties(CLI::App& app, Options& o) {
                   "with --result: flat_cycle is the last cycle that took food before N cycles took none; "
                   "1000 by default")
         ->group(OUTPUTS);
+    option_nombre(app, "--patch-columns", o.colonnes_taches, {0, 640 * 480, false},
+                  "with --result and --world: at least N columns patch_1 ..., those of a sweep whose worlds "
+                  "have more patches than this one, as --list gives them")
+        ->group(OUTPUTS);
     option_periode_chemin(app, "--ants-every", o.periode_fourmis, o.fourmis_fichier, "file",
                           "headless only: every ant's row every K cycles from cycle 0 and at the end, as CSV "
                           "(cycle, ant, x, y, state, memory, steps, dest_x, dest_y) in FILE (- for stdout)")
@@ -203,6 +207,10 @@ bool verifier_course(const Options& o, std::string& erreur) {
     }
     if (!o.seuils.empty() && !o.resultat) {
         erreur = "--thresholds is for --result (and experiments)";
+        return false;
+    }
+    if (o.colonnes_taches && (!o.resultat || !o.monde)) {
+        erreur = "--patch-columns is for --result with --world (and experiments)";
         return false;
     }
     if (o.plat != 1000 && !o.resultat) {

@@ -55,6 +55,7 @@ struct Options {
     std::optional<Jusqua> jusqua;           // --until
     std::vector<std::int64_t> seuils;       // --thresholds
     std::int64_t plat = 1000;               // --flat
+    std::optional<int> colonnes_taches;     // --patch-columns
     std::int64_t periode_fourmis = 0;       // --ants-every K FILE: K
     std::optional<std::string> fourmis_fichier;  // ... FILE
     bool releve_depart = false;             // --stats-start

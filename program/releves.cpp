@@ -1,6 +1,8 @@
 #include "program/releves.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,9 +26,31 @@ bool ecrire_texte(std::FILE* f, const std::string& t) {
 // in: nothing the user typed goes into it. The curves have the names and
 // colours the window's panel gives them (the columns' names), on the
 // panel's black.
-std::string script_de(int fourmis, unsigned int graine) {
+// The food's curves: the colony's three sources, or in a drawn world the
+// food left in all and that of its first patches (SERIES_TACHES).
+std::string courbes_nourriture(int taches) {
+    if (taches < 0)
+        return "plot 'releves.csv' skip 1 using 1:2 " + serie_gnuplot(SERIE_GRAND_BLOC) + ", \\\n"
+               "     '' skip 1 using 1:3 " + serie_gnuplot(SERIE_PETIT_BLOC) + ", \\\n"
+               "     '' skip 1 using 1:4 " + serie_gnuplot(SERIE_MIETTES) + "\n";
+    std::string p = "plot 'releves.csv' skip 1 using 1:" + std::to_string(taches + 2) + " " +
+                    serie_gnuplot(SERIE_NOURRITURE, "lines lw 2");
+    for (int k = 0; k < taches && k < static_cast<int>(std::size(SERIES_TACHES)); ++k)
+        p += ", \\\n     '' skip 1 using 1:" + std::to_string(k + 2) + " " +
+             serie_gnuplot({SERIES_TACHES[k].nom, SERIES_TACHES[k].couleur});
+    return p + "\n";
+}
+
+std::string script_de(int fourmis, unsigned int graine, const std::string& lignes) {
     const std::string titre =
         "fourmiliere - " + std::to_string(fourmis) + " ants - seed " + std::to_string(graine);
+    // The patches' columns, from the header: the states' columns follow them.
+    const std::string entete = lignes.substr(0, lignes.find('\n'));
+    int taches = entete.find(",food_left") == std::string::npos ? -1 : 0;
+    for (std::size_t p = entete.find(",patch_"); taches >= 0 && p != std::string::npos; p = entete.find(",patch_", p + 1))
+        ++taches;
+    const int decalage = taches < 0 ? 0 : taches + 1 - 3;
+    const auto col = [decalage](int c) { return std::to_string(c + decalage); };
     const auto etat = [](EtatFourmi e) { return serie_gnuplot(SERIES_ETATS[static_cast<int>(e)]); };
     return "set terminal pngcairo size 1000,760 font 'sans,10' background '#000000'\n"
            "set output 'trace.png'\n"
@@ -37,23 +61,21 @@ std::string script_de(int fourmis, unsigned int graine) {
            "set xlabel 'cycle'\n"
            "set multiplot layout 2,1 title '" + titre + "' textcolor " + couleur_gnuplot(15) + "\n"
            "set title 'food left (pixels)'\n"
-           "plot 'releves.csv' skip 1 using 1:2 " + serie_gnuplot(SERIE_GRAND_BLOC) + ", \\\n"
-           "     '' skip 1 using 1:3 " + serie_gnuplot(SERIE_PETIT_BLOC) + ", \\\n"
-           "     '' skip 1 using 1:4 " + serie_gnuplot(SERIE_MIETTES) + "\n"
+           + courbes_nourriture(taches) +
            "set title 'ants by state'\n"
-           "plot 'releves.csv' skip 1 using 1:10 " + serie_gnuplot(SERIE_DEHORS, "lines lw 2 dt 2") + ", \\\n"
-           "     '' skip 1 using 1:6 " + etat(EtatFourmi::cherche) + ", \\\n"
-           "     '' skip 1 using 1:7 " + etat(EtatFourmi::memoire) + ", \\\n"
-           "     '' skip 1 using 1:8 " + etat(EtatFourmi::mur) + ", \\\n"
-           "     '' skip 1 using 1:9 " + etat(EtatFourmi::perdue) + ", \\\n"
-           "     '' skip 1 using 1:5 " + etat(EtatFourmi::au_nid) + "\n"
+           "plot 'releves.csv' skip 1 using 1:" + col(10) + " " + serie_gnuplot(SERIE_DEHORS, "lines lw 2 dt 2") + ", \\\n"
+           "     '' skip 1 using 1:" + col(6) + " " + etat(EtatFourmi::cherche) + ", \\\n"
+           "     '' skip 1 using 1:" + col(7) + " " + etat(EtatFourmi::memoire) + ", \\\n"
+           "     '' skip 1 using 1:" + col(8) + " " + etat(EtatFourmi::mur) + ", \\\n"
+           "     '' skip 1 using 1:" + col(9) + " " + etat(EtatFourmi::perdue) + ", \\\n"
+           "     '' skip 1 using 1:" + col(5) + " " + etat(EtatFourmi::au_nid) + "\n"
            "unset multiplot\n";
 }
 
 }  // namespace
 
 bool ecrire_releves(std::FILE* f) {
-    if (std::fputs(ENTETE_CSV, f) < 0) return false;
+    if (std::fputs(entete_releves_course().c_str(), f) < 0) return false;
     for (const Figures& r : releves)
         if (!ecrire_texte(f, ligne_csv(r))) return false;
     return true;
@@ -70,7 +92,7 @@ bool DiffusionReleves::finir() {
     std::string erreur;
     ok_ = ecrire_sur("-", [this](std::FILE* f) {
         bool ok = true;
-        if (!entete_) ok = std::fputs(ENTETE_CSV, f) >= 0;
+        if (!entete_) ok = std::fputs(entete_releves_course().c_str(), f) >= 0;
         entete_ = true;
         for (; ok && diffuses_ < releves.size(); ++diffuses_) ok = ecrire_texte(f, ligne_csv(releves[diffuses_]));
         return ok;
@@ -81,9 +103,9 @@ bool DiffusionReleves::finir() {
 
 bool tracer_releves(const std::string& chemin, int fourmis, unsigned int graine,
                     std::string& erreur) {
-    std::string lignes = ENTETE_CSV;
+    std::string lignes = entete_releves_course();
     for (const Figures& r : releves) lignes += ligne_csv(r);
-    return tracer_gnuplot(chemin, {{"releves.csv", std::move(lignes)}}, script_de(fourmis, graine),
+    return tracer_gnuplot(chemin, {{"releves.csv", std::move(lignes)}}, script_de(fourmis, graine, lignes),
                           "trace.png", erreur);
 }
 

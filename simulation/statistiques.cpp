@@ -1,7 +1,9 @@
 #include "simulation/statistiques.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/couleurs.hpp"
 #include "colony/etat.hpp"
@@ -80,6 +82,17 @@ int miettes_restantes(int dans_les_blocs) {
     return static_cast<int>(miettes_connues.size());
 }
 
+// The patches of the drawn world of the run (see taches_de), found at the
+// first figures of the run.
+std::vector<std::vector<std::uint32_t>> taches_course;
+bool taches_trouvees = false;
+
+void trouver_taches() {
+    if (taches_trouvees) return;
+    taches_course = taches_de(monde);
+    taches_trouvees = true;
+}
+
 // The most rows kept at once; 0: every row.
 std::size_t borne_releves = 0;
 
@@ -102,6 +115,37 @@ public:
 } releveur;
 
 }  // namespace
+
+std::vector<std::vector<std::uint32_t>> taches_de(const std::vector<std::uint8_t>& m) {
+    std::vector<std::vector<std::uint32_t>> t;
+    if (m.size() != static_cast<std::size_t>(LARGEUR) * HAUTEUR) return t;
+    std::vector<bool> vu(m.size(), false);
+    std::vector<std::uint32_t> pile;
+    for (std::uint32_t debut = 0; debut < m.size(); ++debut) {
+        if (m[debut] != NOURRITURE || vu[debut]) continue;
+        std::vector<std::uint32_t>& tache = t.emplace_back();
+        vu[debut] = true;
+        pile.assign(1, debut);
+        while (!pile.empty()) {
+            const std::uint32_t p = pile.back();
+            pile.pop_back();
+            tache.push_back(p);
+            const int x = static_cast<int>(p % LARGEUR), y = static_cast<int>(p / LARGEUR);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int xn = x + dx, yn = y + dy;
+                    if (xn < 0 || xn >= LARGEUR || yn < 0 || yn >= HAUTEUR) continue;
+                    const auto q = static_cast<std::uint32_t>(yn * LARGEUR + xn);
+                    if (m[q] == NOURRITURE && !vu[q]) {
+                        vu[q] = true;
+                        pile.push_back(q);
+                    }
+                }
+        }
+        std::sort(tache.begin(), tache.end());
+    }
+    return t;
+}
 
 SerieFigures serie_des_releves() { return {releves.data(), releves.size()}; }
 
@@ -129,6 +173,17 @@ Figures figures_actuelles() {
     f.contacts_total = static_cast<std::int64_t>(contacts_avant + contacts_cycle);
     f.echanges_total = static_cast<std::int64_t>(echanges_avant + echanges_cycle);
     f.table_info = cur_info > 0 ? cur_info - 1 : 0;  // 0 before the first cycle
+    if (!monde.empty()) {
+        trouver_taches();
+        f.par_taches = true;
+        f.taches.reserve(taches_course.size());
+        for (const auto& tache : taches_course) {
+            int n = 0;
+            for (const std::uint32_t p : tache) n += raster[p / LARGEUR][p % LARGEUR] == NOURRITURE;
+            f.taches.push_back(n);
+        }
+        f.nourriture = static_cast<int>(total_suivie);
+    }
     return f;
 }
 
@@ -188,7 +243,31 @@ const char* const ENTETE_CSV =
     "cycle,big_block,small_block,crumbs,at_nest,searching,remembering,wall,lost,out,"
     "contacts,exchanges,info_table,contacts_total,exchanges_total\n";
 
+std::string entete_releves(int taches) {
+    if (taches < 0) return ENTETE_CSV;
+    std::string e = "cycle,";
+    for (int k = 1; k <= taches; ++k) e += "patch_" + std::to_string(k) + ",";
+    return e + "food_left" + (ENTETE_CSV + std::string_view(ENTETE_CSV).find(",at_nest"));
+}
+
+std::string entete_releves_course() {
+    if (monde.empty()) return ENTETE_CSV;
+    trouver_taches();
+    return entete_releves(static_cast<int>(taches_course.size()));
+}
+
 std::string ligne_csv(const Figures& f) {
+    if (f.par_taches) {
+        // The same row, its three sources' columns in place of the patches'.
+        Figures g = f;
+        g.par_taches = false;
+        std::string l = ligne_csv(g);
+        const std::size_t premiere = l.find(','), etats = l.find(',', l.find(',', premiere + 1) + 1);
+        const std::size_t quatrieme = l.find(',', etats + 1);
+        std::string t = l.substr(0, premiere + 1);
+        for (const int n : f.taches) t += std::to_string(n) + ',';
+        return t + std::to_string(f.nourriture) + l.substr(quatrieme);
+    }
     char ligne[256];
     const int n = std::snprintf(
         ligne, sizeof ligne, "%lld,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%lld,%lld\n",
@@ -207,6 +286,9 @@ void reinitialiser_statistiques() {
     contacts_avant = echanges_avant = 0;
     miettes_connues.clear();
     miettes_connues.shrink_to_fit();
+    taches_course.clear();
+    taches_course.shrink_to_fit();
+    taches_trouvees = false;
 }
 
 }  // namespace fm

@@ -206,6 +206,45 @@ TEST_F(Mesures, NoTwoColumnsOfATableShareAName) {
     EXPECT_EQ(champs(lignes(c.sortie).at(1)).at(5), "50");
 }
 
+// Drawn worlds: the food by patch of the start world, as many patch columns
+// as the world of most patches has (empty past a world's own), food_left
+// their sum at the end as in the run's series.
+TEST_F(Mesures, ADrawnWorldsFoodIsGivenByPatch) {
+    const std::string monde = FOURMILIERE_SOURCES "/worlds/patches.png", vide = FOURMILIERE_SOURCES "/worlds/empty.png";
+    const Resultat b = lancer({"experiment", "--ants", "30", "--seeds", "1", "--cycles", "1500", "--world",
+                               monde + "," + vide, "--out", "t.csv", "--summary", "s.csv"});
+    ASSERT_EQ(b.statut, 0) << b.erreurs;
+    const auto t = lignes(lire(chemin("t.csv")));
+    ASSERT_EQ(t.size(), 3u);
+    const auto entete = champs(t[0]);
+    std::size_t taches = 0;
+    while (std::find(entete.begin(), entete.end(), "patch_" + std::to_string(taches + 1)) != entete.end()) ++taches;
+    EXPECT_EQ(taches, 16u);
+    EXPECT_EQ(std::find(entete.begin(), entete.end(), "crumbs"), entete.end());
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        const auto r = champs(t[i]);
+        const bool sans = r[4] == vide;
+        std::int64_t somme = 0;
+        for (std::size_t k = 1; k <= taches; ++k) {
+            const std::string v = champ(entete, r, "patch_" + std::to_string(k));
+            EXPECT_EQ(v.empty(), sans) << t[i];
+            somme += v.empty() ? 0 : std::stoll(v);
+        }
+        EXPECT_EQ(champ(entete, r, "food_left"), std::to_string(somme));
+        if (sans) continue;
+        // The run alone: its series ends with the same patches.
+        const Resultat seul = lancer({"--headless", "--ants", "30", "--seed", "1", "--cycles", "1500", "--world", monde,
+                                      "--stats", "-"});
+        ASSERT_EQ(seul.statut, 0) << seul.erreurs;
+        const auto serie = lignes(seul.sortie);
+        const auto fin = champs(serie.back()), noms = champs(serie.front());
+        // ants, seed, cycles, keys, world, end, status, cycle, then patch_1 ... and food_left.
+        for (std::size_t k = 1; k <= taches + 1; ++k) EXPECT_EQ(fin[k], r[7 + k]) << k;
+        EXPECT_EQ(noms[taches + 1], "food_left");
+    }
+    EXPECT_NE(lire(chemin("s.csv")).find(",patch_16_median,"), std::string::npos);
+}
+
 TEST_F(Mesures, TheNewOptionsRefuseWhatTheyCannotDo) {
     struct Cas {
         std::vector<std::string> args;
