@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "program/ecriture.hpp"
 #include "program/ecriture_chemin.hpp"
 #include "program/experience_barre.hpp"
+#include "program/experience_design.hpp"
 #include "program/experience_ligne.hpp"
 #include "program/experience_plan.hpp"
 #include "program/experience_table.hpp"
@@ -66,13 +68,14 @@ bool tracer(const OptionsExperience& e, const Table& table, std::string& erreur)
     return tracer(e, table.entete, lignes, erreur);
 }
 
-// The summary of the table's text, when --summary asks; false when it
-// failed (said).
-bool resumer(const OptionsExperience& e, const std::string& texte) {
+// The summary of the table's text, when --summary asks (with a Morris
+// design, its elementary effects after a blank line); false when it failed
+// (said).
+bool resumer(const OptionsExperience& e, const std::string& texte, const std::string& morris = {}) {
     if (!e.resume) return true;
     std::string erreur;
     const std::optional<std::string> r = resumer_table(texte, erreur);
-    if (r && ecrire_texte_sur(*e.resume, *r, erreur)) return true;
+    if (r && ecrire_texte_sur(*e.resume, morris.empty() ? *r : *r + "\n" + morris, erreur)) return true;
     std::fprintf(stderr, "fourmiliere: --summary: %s\n", erreur.c_str());
     return false;
 }
@@ -232,6 +235,8 @@ bool fichier_ordinaire(const std::string& chemin) {
 // The table of a sweep: its rows by run, in the plan's order (which is the
 // table's), empty for those not made yet.
 struct TableBalayage {
+    // With a Morris design: the elementary effects of the table's text.
+    std::function<std::string(const std::string&)> morris;
     std::string entete;
     Axes axes;
     std::vector<std::string> lignes;
@@ -410,7 +415,12 @@ int balayer(const OptionsExperience& e, TableBalayage& table, const Plan& plan,
         std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
         statut = 1;
     }
-    if (!resumer(e, table.texte())) statut = 1;
+    const std::string morris = table.morris ? table.morris(table.texte()) : std::string();
+    if (!resumer(e, table.texte(), morris)) statut = 1;
+    if (e.trace_morris && !tracer_morris(*e.trace_morris, morris, b.erreur)) {
+        std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
+        statut = 1;
+    }
     return signal_balayage ? 128 + signal_balayage : statut;
 }
 
@@ -421,6 +431,7 @@ int verifier_table(const OptionsExperience& e) {
     if (e.trace) sorties.push_back({"--plot", *e.trace});
     if (e.resume) sorties.push_back({"--summary", *e.resume});
     if (e.trace_nourriture) sorties.push_back({"--plot-food", *e.trace_nourriture});
+    if (e.trace_morris) sorties.push_back({"--plot-morris", *e.trace_morris});
     std::string erreur;
     const int statut = verifier_sorties(sorties, erreur);
     if (statut != 0) std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
@@ -434,6 +445,22 @@ int executer_experience(const OptionsExperience& e) {
     // Counted before anything is made of it.
     Plan plan{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{}),
               e.jusqua, e.seuils, e.plat};
+    // A design's settings in place of the grid of the values.
+    std::vector<Trajectoire> trajectoires;
+    if (e.plan_design.sorte != SorteDesign::grille) {
+        std::vector<AxeParametre> axes = e.parametres;
+        if (axes.empty())
+            for (const Plage& p : e.plages) axes.push_back({p.parametre, {}});
+        std::string erreur;
+        auto points = points_design(e.plan_design, axes, e.plages, static_cast<std::uint64_t>(e.graine_echantillon),
+                                    e.niveaux, &trajectoires, erreur);
+        if (!points) {
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            return 2;
+        }
+        plan.parametres = axes;
+        plan.points = std::move(*points);
+    }
     if (plan.taille() > COURSES_MAX) {
         std::fprintf(stderr, "fourmiliere: %zu runs is too many for one sweep (at most %zu)\n", plan.taille(),
                      COURSES_MAX);
@@ -473,7 +500,11 @@ int executer_experience(const OptionsExperience& e) {
                                  r.fourmis.empty() ? "-" : r.fourmis + "/"});
     TableBalayage table;
     table.axes.jusqua = e.jusqua.has_value();
-    for (const AxeParametre& a : e.parametres) table.axes.parametres.push_back(a.parametre);
+    for (const AxeParametre& a : plan.parametres) table.axes.parametres.push_back(a.parametre);
+    if (e.plan_design.sorte == SorteDesign::morris)
+        table.morris = [&](const std::string& rangees) {
+            return effets_morris(rangees, plan.parametres, trajectoires, e.niveaux);
+        };
     table.axes.monde = !e.mondes.empty();
     table.axes.seuils = e.seuils;
     table.axes.taches = table.axes.monde ? plan.taches : -1;

@@ -181,7 +181,9 @@ std::size_t produit(std::size_t a, std::size_t b) {
 
 std::size_t Plan::taille() const {
     std::size_t tout = produit(fourmis.size(), graines.size());
-    for (const AxeParametre& a : parametres) tout = produit(tout, a.valeurs.size());
+    if (!points.empty()) tout = produit(tout, points.size());
+    else
+        for (const AxeParametre& a : parametres) tout = produit(tout, a.valeurs.size());
     tout = produit(tout, std::max<std::size_t>(mondes.size(), 1));
     if (tout == SIZE_MAX) return SIZE_MAX;
     const auto n = static_cast<std::size_t>(part.nombre), i = static_cast<std::size_t>(part.numero - 1);
@@ -200,7 +202,12 @@ Course Plan::course(std::size_t j) const {
         k /= mondes.size();
     }
     c.reglages.resize(parametres.size());
-    for (std::size_t a = parametres.size(); a-- > 0;) {
+    if (!points.empty()) {
+        const auto& p = points[k % points.size()];
+        for (std::size_t a = 0; a < parametres.size(); ++a) c.reglages[a] = {parametres[a].parametre, p[a]};
+        k /= points.size();
+    }
+    for (std::size_t a = parametres.size(); points.empty() && a-- > 0;) {
         c.reglages[a] = {parametres[a].parametre, parametres[a].valeurs[k % parametres[a].valeurs.size()]};
         k /= parametres[a].valeurs.size();
     }
@@ -226,7 +233,14 @@ std::optional<std::size_t> Plan::indice(const Cle& cle) const {
     const auto a = place(fourmis, cle.fourmis);
     if (!a) return std::nullopt;
     std::size_t k = *a;
-    for (std::size_t p = 0; p < parametres.size(); ++p) {
+    if (!points.empty()) {
+        std::vector<std::int16_t> v;
+        for (const std::int64_t x : cle.valeurs) v.push_back(static_cast<std::int16_t>(x));
+        const auto i = std::lower_bound(points.begin(), points.end(), v);
+        if (i == points.end() || *i != v) return std::nullopt;
+        k = k * points.size() + static_cast<std::size_t>(i - points.begin());
+    }
+    for (std::size_t p = 0; points.empty() && p < parametres.size(); ++p) {
         std::optional<std::size_t> v;
         for (std::size_t i = 0; i < parametres[p].valeurs.size(); ++i)
             if (parametres[p].valeurs[i] == cle.valeurs[p]) v = i;

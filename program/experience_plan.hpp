@@ -39,6 +39,23 @@ struct AxeParametre {
 // Nothing on error, with the line that says why.
 std::optional<AxeParametre> lire_axe(std::string_view texte, std::string& erreur);
 
+// --range NAME=LOW..HIGH: the whole values a parameter takes in a sample or
+// a Morris design (experience_design.hpp); nothing on error, with why.
+struct Plage {
+    const DescriptionParametre* parametre = nullptr;
+    std::int16_t bas = 0, haut = 0;
+};
+std::optional<Plage> lire_plage(std::string_view texte, std::string& erreur);
+
+enum class SorteDesign : std::uint8_t { grille, oat, hasard, hypercube, morris };
+
+// --design grid, oat, morris:R; --sample random:N, lhs:N.
+struct Design {
+    SorteDesign sorte = SorteDesign::grille;
+    std::int64_t nombre = 0;  // N settings, or R trajectories
+};
+std::optional<Design> lire_design(std::string_view texte, bool echantillon, std::string& erreur);
+
 // "F1,F2,...": the worlds' files, in the order of their names, each once;
 // nothing, with the line that says why, when one is empty or two have the
 // same file name (they would name the runs' files alike).
@@ -98,6 +115,9 @@ struct Plan {
     std::optional<Jusqua> jusqua = {};     // --until, the same for every run
     std::vector<std::int64_t> seuils = {};  // --thresholds
     std::int64_t plat = 1000;               // --flat
+    // A design's settings of the parameters (in the axes' order, sorted,
+    // each once) in place of the grid of their values; none: the grid.
+    std::vector<std::vector<std::int16_t>> points = {};
     int taches = -1;                        // with worlds: the patches of the world of most
 
     // The runs of the part (SIZE_MAX when there are more than that).

@@ -23,6 +23,13 @@ struct OptionsExperience {
     std::optional<Jusqua> jusqua;               // --until
     std::vector<std::int64_t> seuils;           // --thresholds
     std::int64_t plat = 1000;                   // --flat
+    std::optional<std::string> design;          // --design
+    std::optional<std::string> echantillon;     // --sample
+    Design plan_design;                         // either, read
+    std::vector<Plage> plages;                  // --range NAME=LOW..HIGH, in the table's order
+    std::int64_t graine_echantillon = 1;        // --sample-seed
+    std::int64_t niveaux = 4;                   // --levels
+    std::optional<std::string> trace_morris;    // --plot-morris
     std::int64_t periode_fourmis = 0;           // --ants-every K DIR: K
     std::optional<std::string> fourmis_dossier; // ... DIR
     std::optional<std::int64_t> periode_statistiques;  // --stats-every
