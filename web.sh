@@ -24,10 +24,22 @@ case "$port" in ''|*[!0-9]*) echo "web.sh: --port needs a number" >&2; exit 2 ;;
 installer_paquets "${PAQUETS_WEB[@]}"
 # Emscripten's tools find Debian's JavaScript modules there.
 export NODE_PATH=/usr/share/nodejs
+. scripts/construction.sh
 # The build tree apart, so that build-web/ holds only what the page serves.
-emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release \
-    -DFOURMILIERE_SORTIE_WEB="$PWD/build-web" >/dev/null
-cmake --build build-emscripten --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+# What it does is said on standard error: its output on a terminal, a line
+# at each tenth done otherwise (the whole of it in the log).
+mkdir -p build-emscripten
+journal="$PWD/build-emscripten/construction.log"
+: >"$journal"
+if [ -f build-web/page.wasm ]; then
+    echo "Building the page and the Node build in build-web/" >&2
+else
+    echo "Building the page and the Node build in build-web/ (the first time takes one or two minutes)" >&2
+fi
+etape_construction "$journal" "Configuring the page" emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release \
+    -DFOURMILIERE_SORTIE_WEB="$PWD/build-web"
+etape_construction "$journal" "Building the page" \
+    cmake --build build-emscripten --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 [ "$servir" = 1 ] || exit 0
 echo "The colony at http://127.0.0.1:$port/ (Ctrl-C ends)" >&2
 exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web

@@ -1,31 +1,37 @@
 # What `cmake --install` puts where, and the Debian package CPack makes of it
 # (scripts/deb.sh): the program, its manual page and bash completion, made
-# from its own --help at build time, the desktop entry with its icon and
-# AppStream metadata (with the window only), the README and its pictures.
+# from its own declaration of its command line at build time, the desktop entry with its icon and
+# AppStream metadata (with the window only), the README with the pages of
+# docs/, their pictures and the worlds they show, the licence, and the Debian
+# copyright file.
 include(GNUInstallDirs)
 
 set(_paquetage ${CMAKE_CURRENT_LIST_DIR})
 set(_manuel ${CMAKE_BINARY_DIR}/installation/fourmiliere.1.gz)
 set(_completion ${CMAKE_BINARY_DIR}/installation/fourmiliere)
-# gzip -n: no name nor date in the file, the same bytes at every build.
+# Both written by fourmiliere_documentation (program/options_documentation.cpp)
+# from the command line as the program declares it. gzip -n: no name nor date
+# in the file, the same bytes at every build.
 add_custom_command(OUTPUT ${_manuel}
-  COMMAND sh ${_paquetage}/manuel.sh $<TARGET_FILE:fourmiliere> ${PROJECT_VERSION} > fourmiliere.1
+  COMMAND fourmiliere_documentation man ${PROJECT_VERSION} > fourmiliere.1
   COMMAND gzip -9nf fourmiliere.1
-  DEPENDS fourmiliere ${_paquetage}/manuel.sh
+  DEPENDS fourmiliere_documentation
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/installation
-  COMMENT "The manual page, from fourmiliere --help")
+  COMMENT "The manual page, from the program's command line")
 add_custom_command(OUTPUT ${_completion}
-  COMMAND sh ${_paquetage}/completion.sh $<TARGET_FILE:fourmiliere> > ${_completion}
-  DEPENDS fourmiliere ${_paquetage}/completion.sh
-  COMMENT "The bash completion, from fourmiliere --help")
+  COMMAND fourmiliere_documentation completion > ${_completion}
+  DEPENDS fourmiliere_documentation
+  COMMENT "The bash completion, from the program's command line")
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/installation)
 add_custom_target(fourmiliere_installation ALL DEPENDS ${_manuel} ${_completion})
 
 install(TARGETS fourmiliere RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${_manuel} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${_completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The pages show the worlds where the clone has them, beside docs/.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/worlds DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.png")
 if(FOURMILIERE_HAS_WINDOW)
   install(FILES ${_paquetage}/org.fourmiliere.fourmiliere.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${_paquetage}/org.fourmiliere.fourmiliere.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -34,7 +40,9 @@ endif()
 
 # The Debian package: fourmiliere_<version>_<arch>.deb, or, built without the
 # window, fourmiliere-headless for machines without a display (no SDL2); the
-# two hold the same program and cannot be installed together.
+# two hold the same program and cannot be installed together. Each has its
+# copyright file where Debian looks for it, /usr/share/doc/PACKAGE/copyright
+# (machine-readable: packaging/copyright).
 if(FOURMILIERE_HAS_WINDOW)
   set(CPACK_PACKAGE_NAME fourmiliere)
   set(CPACK_DEBIAN_PACKAGE_CONFLICTS fourmiliere-headless)
@@ -45,6 +53,7 @@ else()
   set(_resume "an ant colony foraging around its nest, without the window")
 endif()
 set(CPACK_DEBIAN_PACKAGE_REPLACES ${CPACK_DEBIAN_PACKAGE_CONFLICTS})
+install(FILES ${_paquetage}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -13,22 +13,12 @@
 
 #include "colony/parametres.hpp"
 #include "program/ecriture.hpp"
+#include "program/options.hpp"
 #include "program/resume.hpp"
 
 namespace fm {
 
 namespace {
-
-const char* const USAGE_RESUME =
-    "usage: fourmiliere summary [--out FILE] TABLE.csv ...\n"
-    "  One row per setting of the experiments' tables (parts of a sweep, merged\n"
-    "  or not; - for the standard input): the number of runs and, for each\n"
-    "  figure, count, mean, standard deviation, min, quartiles, median, max and\n"
-    "  a 95 % interval of the median (order statistics). A run that never\n"
-    "  reached a threshold counts in *_never and as more than its last cycle.\n"
-    "\n"
-    "  --out FILE   the summary, written beside and renamed (- for stdout, the default)\n"
-    "  --help       show this help\n";
 
 bool lire_texte(const std::string& nom, std::string& texte, std::string& erreur) {
     if (nom == "-") {
@@ -56,25 +46,16 @@ int refuser(const std::string& message) {
 }  // namespace
 
 int executer_resume(int argc, const char* const* argv) {
-    std::vector<std::string> fichiers;
-    std::string sortie = "-";
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--help") {
-            std::fputs(USAGE_RESUME, stdout);
-            return 0;
-        }
-        if (a == "--out") {
-            if (i + 1 >= argc) return refuser("--out needs a file");
-            sortie = argv[++i];
-        } else if (a.size() > 1 && a[0] == '-') {
-            return refuser("unknown option " + texte_affichable(a));
-        } else {
-            fichiers.push_back(a);
-        }
+    std::string erreur;
+    const std::optional<OptionsResume> o = lire_options_resume(argc, argv, erreur);
+    if (!o) return refuser(texte_affichable(erreur));
+    if (o->aide) {
+        std::fputs(usage_resume().c_str(), stdout);
+        return 0;
     }
-    if (fichiers.empty()) return refuser("no table given");
-    std::string tout, erreur;
+    const std::vector<std::string>& fichiers = o->tables;
+    const std::string sortie = o->sortie.value_or("-");
+    std::string tout;
     for (const std::string& f : fichiers) {
         std::string texte;
         if (!lire_texte(f, texte, erreur)) {
@@ -116,13 +97,17 @@ std::string liste_parametres() {
 }
 
 int executer_parametres(int argc, const char* const* argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) != "--help") {
-            std::fprintf(stderr, "fourmiliere parameters: unexpected argument %s (it takes none)\n",
-                         texte_affichable(argv[i]).c_str());
-            return 2;
-        }
+    bool aide = false;
     std::string erreur;
+    if (!lire_options_parametres(argc, argv, aide, erreur)) {
+        std::fprintf(stderr, "fourmiliere parameters: %s (it takes none)\nsee fourmiliere parameters --help\n",
+                     texte_affichable(erreur).c_str());
+        return 2;
+    }
+    if (aide) {
+        std::fputs(usage_parametres().c_str(), stdout);
+        return 0;
+    }
     if (!ecrire_texte_sur("-", liste_parametres(), erreur)) {
         std::fprintf(stderr, "fourmiliere parameters: %s\n", erreur.c_str());
         return 1;

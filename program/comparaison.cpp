@@ -13,6 +13,7 @@
 #include "colony/parametres.hpp"
 #include "program/ecriture.hpp"
 #include "program/experience_ligne.hpp"
+#include "program/options.hpp"
 
 namespace fm {
 
@@ -259,36 +260,19 @@ std::optional<std::string> comparer_table(const std::string& texte, const std::s
 }
 
 int executer_comparaison(int argc, const char* const* argv) {
-    std::vector<std::string> fichiers;
-    std::string sortie = "-", par;
-    const auto refuser = [](const std::string& m) {
-        std::fprintf(stderr, "fourmiliere compare: %s\nusage: fourmiliere compare TABLE.csv ... --by NAME [--out FILE]\n",
-                     m.c_str());
+    std::string erreur;
+    const std::optional<OptionsComparaison> o = lire_options_comparaison(argc, argv, erreur);
+    if (!o) {
+        std::fprintf(stderr, "fourmiliere compare: %s\nsee fourmiliere compare --help\n", texte_affichable(erreur).c_str());
         return 2;
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--help") {
-            std::fputs("usage: fourmiliere compare TABLE.csv ... --by NAME [--out FILE]\n"
-                       "  The runs of each value of the setting NAME paired by seed (and every other setting)\n"
-                       "  with those of each other value; for each pair of values and each figure: the pairs,\n"
-                       "  the median of B - A with a 95 % interval, the share of pairs where each is lower and\n"
-                       "  of ties, and the signed-rank test's p-value. Censored times: see docs/experiments.md.\n",
-                       stdout);
-            return 0;
-        }
-        if (a == "--out" || a == "--by") {
-            if (i + 1 >= argc) return refuser(a + " needs a value");
-            (a == "--out" ? sortie : par) = argv[++i];
-        } else if (a.size() > 1 && a[0] == '-') {
-            return refuser("unknown option " + texte_affichable(a));
-        } else {
-            fichiers.push_back(a);
-        }
     }
-    if (fichiers.empty()) return refuser("no table given");
-    if (par.empty()) return refuser("--by NAME is needed");
-    std::string tout, erreur;
+    if (o->aide) {
+        std::fputs(usage_comparaison().c_str(), stdout);
+        return 0;
+    }
+    const std::vector<std::string>& fichiers = o->tables;
+    const std::string sortie = o->sortie.value_or("-"), par = o->par;
+    std::string tout;
     for (const std::string& f : fichiers) {
         std::ifstream in(f, std::ios::binary);
         if (!in) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "colony/etat.hpp"
 #include "display/fenetre.hpp"
@@ -149,6 +150,39 @@ int executer(const Options& o, ResultatCourse* resultat, const Monde* monde_donn
     return statut;
 }
 
+namespace {
+
+// `fourmiliere experiment ...`, argv[0] "experiment".
+int executer_ligne_experience(int argc, const char* const* argv) {
+    std::string erreur;
+    const std::optional<OptionsExperience> e = lire_options_experience(argc, argv, erreur);
+    if (!e) {
+        std::fprintf(stderr, "fourmiliere: %s\n%s", texte_affichable(erreur).c_str(), renvoi_aide(true).c_str());
+        return 2;
+    }
+    if (e->aide) {
+        std::fputs(usage_experience().c_str(), stdout);
+        return 0;
+    }
+    return executer_experience(*e);
+}
+
+}  // namespace
+
+const std::vector<SousCommande>& sous_commandes() {
+    static const std::vector<SousCommande> liste = {
+        {"experiment", "many headless runs at once on every core, one CSV row per run", decrire_experience,
+         executer_ligne_experience},
+        {"summary", "one row per setting of experiments' tables: quartiles and an interval of the median",
+         decrire_resume, executer_resume},
+        {"compare", "the runs of two settings paired by seed: paired differences and a signed-rank test",
+         decrire_comparaison, executer_comparaison},
+        {"parameters", "the parameters of the colony's rules, their defaults, ranges and meanings",
+         decrire_parametres, executer_parametres},
+    };
+    return liste;
+}
+
 int principal(int argc, const char* const* argv) {
     brancher_simulation();
     // The commands of `experiment --list` name the program as it was started.
@@ -157,22 +191,14 @@ int principal(int argc, const char* const* argv) {
         const auto absolu = std::filesystem::absolute(argv[0], ec);
         if (!ec) nom_programme = absolu.lexically_normal().string();
     }
-    if (argc >= 2 && std::string(argv[1]) == "summary") return executer_resume(argc - 1, argv + 1);
-    if (argc >= 2 && std::string(argv[1]) == "compare") return executer_comparaison(argc - 1, argv + 1);
-    if (argc >= 2 && std::string(argv[1]) == "parameters") return executer_parametres(argc - 1, argv + 1);
+    if (argc >= 2)
+        for (const SousCommande& s : sous_commandes())
+            if (std::string(argv[1]) == s.nom) return s.executer(argc - 1, argv + 1);
     std::string erreur;
     const std::optional<Options> o = lire_options(argc, argv, erreur);
     if (!o) {
-        const bool experience = argc >= 2 && std::string(argv[1]) == "experiment";
-        std::fprintf(stderr, "fourmiliere: %s\n%s", texte_affichable(erreur).c_str(), renvoi_aide(experience).c_str());
+        std::fprintf(stderr, "fourmiliere: %s\n%s", texte_affichable(erreur).c_str(), renvoi_aide().c_str());
         return 2;
-    }
-    if (o->experience) {
-        if (o->experience->aide) {
-            std::fputs(usage_experience().c_str(), stdout);
-            return 0;
-        }
-        return executer_experience(*o->experience);
     }
     if (o->aide) {
         std::fputs(usage().c_str(), stdout);

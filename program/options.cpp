@@ -270,6 +270,11 @@ std::string usage() {
     return app.help();
 }
 
+void decrire_options(CLI::App& app) {
+    static Options o;
+    declarer(app, o);
+}
+
 std::string renvoi_aide(bool experience) {
     return experience ? "see fourmiliere experiment --help\n" : "see fourmiliere --help\n";
 }

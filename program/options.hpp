@@ -10,7 +10,57 @@
 #include "program/experience_plan.hpp"
 #include "program/modele.hpp"
 
+namespace CLI {
+class App;
+}
+
 namespace fm {
+
+// A subcommand, `fourmiliere NAME ...`. The program runs the one its command
+// line names first (principal); the manual page and the bash completion are
+// written from its declaration (packaging/installation.cmake), so that a
+// subcommand added to sous_commandes() is in them with its options.
+struct SousCommande {
+    const char* nom;
+    const char* resume;           // what it does, in one line
+    void (*decrire)(CLI::App&);  // its options and texts, into CLI11's App
+    int (*executer)(int argc, const char* const* argv);  // argv[0] is its name
+};
+
+// Every subcommand, in the order the manual gives them.
+const std::vector<SousCommande>& sous_commandes();
+
+// The declarations of the command lines, for a description alone: each into
+// an App of CLI11, the values it would read held apart.
+void decrire_options(CLI::App& app);
+void decrire_experience(CLI::App& app);
+void decrire_resume(CLI::App& app);
+void decrire_parametres(CLI::App& app);
+void decrire_comparaison(CLI::App& app);
+
+// `fourmiliere summary [--out FILE] TABLE.csv ...`.
+struct OptionsResume {
+    std::vector<std::string> tables;
+    std::optional<std::string> sortie;  // --out, the standard output by default
+    bool aide = false;
+};
+
+// The arguments of `summary` and `parameters`, from argv[1] on; nothing (or
+// false) on a bad command line, with the line that says why in `erreur`.
+std::optional<OptionsResume> lire_options_resume(int argc, const char* const* argv, std::string& erreur);
+bool lire_options_parametres(int argc, const char* const* argv, bool& aide, std::string& erreur);
+std::string usage_resume();
+std::string usage_parametres();
+
+// `fourmiliere compare TABLE.csv ... --by NAME [--out FILE]`.
+struct OptionsComparaison {
+    std::vector<std::string> tables;
+    std::string par;                    // --by
+    std::optional<std::string> sortie;  // --out, the standard output by default
+    bool aide = false;
+};
+std::optional<OptionsComparaison> lire_options_comparaison(int argc, const char* const* argv, std::string& erreur);
+std::string usage_comparaison();
 
 // `fourmiliere experiment ...`: many headless runs, one table.
 struct OptionsExperience {
@@ -89,6 +139,8 @@ struct Options {
 // Reads argv[1 ...]. On a bad command line, returns nothing and says why in
 // `erreur` (one line, without line end).
 std::optional<Options> lire_options(int argc, const char* const* argv, std::string& erreur);
+// `fourmiliere experiment ...`, its arguments from argv[1] on.
+std::optional<OptionsExperience> lire_options_experience(int argc, const char* const* argv, std::string& erreur);
 
 // "1:5:a,2:1:f": keystrokes cycle:slot:key in non-decreasing order.
 std::optional<std::vector<ToucheScript>> lire_script(const std::string& texte, std::string& erreur);

@@ -175,7 +175,7 @@ void declarer_experience(CLI::App& app, OptionsExperience& e) {
                  "put the rows of the tables FILE ... (parts, or the output of the listed commands) "
                  "back in order, into --out")
         ->group(MACHINES);
-    app.add_option("files", e.fichiers, "the tables --merge reads")->group("");
+    app.add_option("files", e.fichiers, "the tables --merge reads")->type_name("FILE")->group("");
 
     app.add_flag("--help", e.aide, "show this help")->group(HELP);
     for (CLI::Option* opt : app.get_options()) opt->trigger_on_parse();
@@ -334,6 +334,15 @@ std::string usage_experience() {
     CLI::App app;
     ligne_commande::declarer_experience(app, e);
     return app.help();
+}
+
+void decrire_experience(CLI::App& app) {
+    static OptionsExperience e;
+    ligne_commande::declarer_experience(app, e);
+}
+
+std::optional<OptionsExperience> lire_options_experience(int argc, const char* const* argv, std::string& erreur) {
+    return ligne_commande::lire_experience(argc, argv, erreur);
 }
 
 }  // namespace fm

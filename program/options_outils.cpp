@@ -117,6 +117,26 @@ CLI::Option* option_periode_chemin(CLI::App& app, const std::string& nom, std::i
     return app.add_option_function<std::pair<std::string, std::string>>(nom, lire, aide)->type_name(type);
 }
 
+std::string arguments(const CLI::App& app) {
+    std::string texte;
+    for (const CLI::Option* p : app.get_options([](const CLI::Option* o) { return o->get_positional(); }))
+        texte += " [" + p->get_type_name() + " ...]";
+    return texte;
+}
+
+std::unique_ptr<CLI::App> description() {
+    auto app = std::make_unique<CLI::App>();
+    decrire_options(*app);
+    for (const SousCommande& s : sous_commandes()) {
+        CLI::App* sous = app->add_subcommand(s.nom, s.resume);
+        s.decrire(*sous);
+        // Its help names it whole ("fourmiliere experiment"); here it is a
+        // word of the program's command line.
+        sous->name(s.nom);
+    }
+    return app;
+}
+
 namespace {
 
 // `texte` folded at blanks into lines of at most `largeur` characters, never
@@ -149,8 +169,7 @@ public:
     Aide() { column_width(COLONNE); }
     std::string make_description(const CLI::App*) const override { return {}; }
     std::string make_usage(const CLI::App* app, std::string nom) const override {
-        return "usage: " + nom + " [options]" + (app->get_name() == "fourmiliere" ? "" : " [FILE ...]") +
-               "\n" + app->get_description() + "\n\n";
+        return "usage: " + nom + " [options]" + arguments(*app) + "\n" + app->get_description() + "\n\n";
     }
     std::string make_group(std::string groupe, bool positionnel,
                            std::vector<const CLI::Option*> opts) const override {

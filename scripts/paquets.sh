@@ -31,11 +31,12 @@ PAQUETS_WEB=(g++ cmake make unifont libcli11-dev emscripten binaryen nodejs node
 # Their tests: the browser and the client that drives it.
 PAQUETS_TESTS_WEB=(chromium chromium-driver python3-selenium)
 # The tests of the installed program (./test.sh --install): the Debian
-# package's tools (its dependencies found by dpkg-shlibdeps), the manual and
-# the completion, the desktop entry's and AppStream's checkers, and the
-# recipes of README over ssh to this machine and on a one-node Slurm cluster
-# (the daemons are started by the tests only, with their own configuration).
-PAQUETS_INSTALLATION=(dpkg-dev file man-db bash desktop-file-utils appstream parallel openssh-server openssh-client
+# package's tools (its dependencies found by dpkg-shlibdeps, its copyright
+# file read by Debian's own parser), the manual and the completion, the
+# desktop entry's and AppStream's checkers, and the recipes of the
+# documentation over ssh to this machine and on a one-node Slurm cluster (the
+# daemons are started by the tests only, with their own configuration).
+PAQUETS_INSTALLATION=(dpkg-dev python3-debian file man-db bash desktop-file-utils appstream parallel openssh-server openssh-client
     slurmctld slurmd slurm-client munge)
 # The fuzzing targets (scripts/fuzz.sh): clang and its libFuzzer.
 PAQUETS_FUZZ=(clang libclang-rt-dev)

@@ -36,7 +36,10 @@ PAGES = [README] + sorted(glob.glob(os.path.join(SOURCE, "docs", "*.md")))
 DELAI = 600
 
 sys.path.insert(0, os.path.join(SOURCE, "scripts"))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "docs"))
 from images import PALETTE, lire_png  # noqa: E402
+from test_docs import ancres, liens  # noqa: E402
+from ligne_commande import verifier_completion, verifier_texte_manuel  # noqa: E402
 
 
 class Impossible(Exception):
@@ -140,12 +143,6 @@ def version(programme):
     return lancer([programme, "--version"]).stdout.replace("-modified)", ")")
 
 
-def options_aide(programme, *sous):
-    """The options of a help text, from its entries."""
-    aide = lancer([programme, *sous, "--help"]).stdout
-    return re.findall(r"^  (--[a-z-]+)", aide, re.M)
-
-
 class Dossier(unittest.TestCase):
     """A test with a temporary folder of its own."""
 
@@ -179,48 +176,62 @@ class Installe(Dossier):
         r = lancer(["man", "--warnings"] + manuel, env=env, **options)
         texte = re.sub(r".\x08", "", r.stdout)
         self.assertEqual(r.stderr, "", "groff's warnings")
-        for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "KEYS", "EXPERIMENTS", "EXAMPLES",
-                        "EXIT STATUS", "FILES", "SEE ALSO"):
-            self.assertRegex(texte, r"(?m)^%s$" % section)
-        # Every option of both helps is in it, so the page cannot go stale.
-        options = set(options_aide(EXE)) | set(options_aide(EXE, "experiment"))
-        self.assertGreater(len(options), 20)
-        for option in options:
-            self.assertRegex(texte, r"(?m)^ +%s\b" % re.escape(option))
+        # Every option of every help, every subcommand and parameter, so that
+        # the page cannot go stale.
+        verifier_texte_manuel(self, texte, EXE)
         version = lancer([EXE, "--version"]).stdout.split()[1]
         self.assertIn("fourmiliere " + version, texte)
 
     def verifier_completion(self, script):
         """The script loads in a plain bash, and completes a table of cases."""
-        os.makedirs(self.chemin("essai", "tables"))
-        for nom in ("monde.png", "session.rep"):
-            open(self.chemin("essai", nom), "w").close()
-        cas = [
-            (["--sn"], ["--snapshot"]),
-            (["--he"], ["--headless", "--help"]),
-            (["ex"], ["experiment"]),
-            (["experiment", "--sh"], ["--shard"]),
-            (["experiment", "--st"], ["--stats-dir", "--stats-every"]),
-            (["--snapshot", "mo"], ["monde.png"]),
-            (["--replay", "s"], ["session.rep"]),
-            (["experiment", "--snapshots", "t"], ["tables"]),
-            (["experiment", "--merge", "se"], ["session.rep"]),
-            (["--seed", ""], []),
-            (["experiment", "--ants", ""], []),
-            # The run's options are not the sweep's.
-            (["experiment", "--headless"], []),
-        ]
-        for mots, attendu in cas:
-            with self.subTest(mots=mots):
-                ligne = " ".join("'%s'" % m for m in ["fourmiliere"] + mots)
-                r = lancer(["bash", "--norc", "--noprofile", "-c",
-                            '. "$1" && complete -p fourmiliere && COMP_WORDS=(%s) && COMP_CWORD=%d && '
-                            '_fourmiliere && printf "%%s\\n" "${COMPREPLY[@]}"' % (ligne, len(mots)),
-                            "bash", script], cwd=self.chemin("essai"))
-                lignes = r.stdout.splitlines()
-                self.assertEqual(lignes[0], "complete -F _fourmiliere fourmiliere")
-                self.assertEqual(sorted(l for l in lignes[1:] if l), attendu)
-        shutil.rmtree(self.chemin("essai"))
+        verifier_completion(self, script, EXE)
+
+    def verifier_documentation(self, doc):
+        """The documentation installed in `doc` (share/doc/fourmiliere): every
+        relative link and picture of its pages reaches what it names there."""
+        pages = [os.path.join(doc, "README.md")] + sorted(glob.glob(os.path.join(doc, "docs", "*.md")))
+        self.assertEqual({os.path.relpath(p, doc) for p in pages},
+                         {"README.md"} | {"docs/" + f for f in os.listdir(os.path.join(SOURCE, "docs"))
+                                          if f.endswith(".md")})
+        vus = 0
+        for page in pages:
+            for cible, fichier, fragment in liens(page):
+                vise = os.path.normpath(os.path.join(os.path.dirname(page), fichier)) if fichier else page
+                # The pages for those who work on the clone are not installed
+                # (the copyright file is, at its own place).
+                if os.path.relpath(vise, doc).split(os.sep)[0] in ("HACKING.md", "bench", "packaging"):
+                    continue
+                with self.subTest(page=os.path.relpath(page, doc), lien=cible):
+                    self.assertTrue(os.path.exists(vise), "not installed")
+                    if fragment:
+                        self.assertIn(fragment, ancres(vise))
+                    with open(vise, "rb") as f, open(os.path.join(SOURCE, os.path.relpath(vise, doc)), "rb") as g:
+                        self.assertEqual(f.read(), g.read(), "not the clone's")
+                    vus += 1
+        # The worlds the pages show among them.
+        self.assertGreater(vus, 20)
+        for monde in ("empty", "patches", "maze"):
+            self.assertEqual(lire_png(os.path.join(doc, "worlds", monde + ".png"))[:2], (640, 480))
+
+    def verifier_copyright(self, chemin):
+        """The copyright file, machine-readable as Debian reads it (DEP-5, by
+        Debian's own parser), names the program's licence and that of the
+        glyphs it embeds, each with its text."""
+        script = r"""
+import sys, debian.copyright as c
+cp = c.Copyright(open(sys.argv[1]), strict=True)
+textes = {l.license.synopsis for l in cp.all_license_paragraphs() if l.license.text}
+for p in cp.all_files_paragraphs():
+    assert p.copyright.strip(), p.files
+    assert p.license.synopsis in textes or p.license.text, p.files
+print(cp.find_files_paragraph("program/principal.cpp").license.synopsis)
+print(cp.find_files_paragraph("genere/police_cp437.cpp").license.synopsis)
+"""
+        r = lancer(["/usr/bin/python3", "-c", script, chemin])
+        self.assertEqual(r.stdout.split(), ["GPL-3+", "GPL-2+"])
+        with open(chemin) as f:
+            self.assertTrue(f.readline().startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                                    "copyright-format/1.0/"))
 
     def verifier_bureau(self, partage):
         """The desktop entry, its icon and the AppStream metadata."""
@@ -254,15 +265,25 @@ class Prefixe(Installe):
         trouves = set()
         for dossier, _, fichiers in os.walk(self.chemin("p")):
             trouves |= {os.path.relpath(os.path.join(dossier, f), self.chemin("p")) for f in fichiers}
+        paquet = "fourmiliere" if FENETRE else "fourmiliere-headless"
         attendus = {"bin/fourmiliere", "share/man/man1/fourmiliere.1.gz",
-                    "share/bash-completion/completions/fourmiliere", "share/doc/fourmiliere/README.md"}
+                    "share/bash-completion/completions/fourmiliere", "share/doc/fourmiliere/README.md",
+                    "share/doc/fourmiliere/LICENSE", "share/doc/%s/copyright" % paquet}
         attendus |= {"share/doc/fourmiliere/docs/" + f for f in os.listdir(os.path.join(SOURCE, "docs"))}
+        attendus |= {"share/doc/fourmiliere/worlds/" + f for f in os.listdir(os.path.join(SOURCE, "worlds"))}
         if FENETRE:
             attendus |= {"share/applications/org.fourmiliere.fourmiliere.desktop",
                          "share/metainfo/org.fourmiliere.fourmiliere.metainfo.xml",
                          "share/icons/hicolor/256x256/apps/fourmiliere.png"}
         self.assertEqual(trouves, attendus)
         self.assertTrue(os.access(self.chemin("p", "bin", "fourmiliere"), os.X_OK))
+
+    def test_the_installed_documentation_has_what_its_pages_show(self):
+        self.verifier_documentation(self.chemin("p", "share", "doc", "fourmiliere"))
+        paquet = "fourmiliere" if FENETRE else "fourmiliere-headless"
+        self.verifier_copyright(self.chemin("p", "share", "doc", paquet, "copyright"))
+        with open(self.chemin("p", "share", "doc", "fourmiliere", "LICENSE")) as f:
+            self.assertIn("GNU GENERAL PUBLIC LICENSE\n                       Version 3", f.read())
 
     def test_the_installed_program_makes_the_runs_of_the_built_one(self):
         self.verifier_programme(self.chemin("p", "bin", "fourmiliere"))
@@ -310,6 +331,15 @@ class Lanceur(Dossier):
 
     def test_a_repeated_run_sh_starts_at_once_and_says_nothing(self):
         self.run_sh("--version")
+        # What a reader of README does in the clone (mkdir -p scratch), and
+        # what a job leaves there, change its top folder but no source.
+        if not os.path.exists(os.path.join(SOURCE, "scratch")):
+            os.mkdir(os.path.join(SOURCE, "scratch"))
+            self.addCleanup(os.rmdir, os.path.join(SOURCE, "scratch"))
+        reste = os.path.join(SOURCE, "slurm-essai-%d.out" % os.getpid())
+        open(reste, "w").close()
+        self.addCleanup(os.remove, reste)
+        os.utime(SOURCE)
         durees = []
         for _ in range(3):
             debut = time.monotonic()
@@ -318,6 +348,41 @@ class Lanceur(Dossier):
             self.assertEqual(r.stderr, "")
             self.assertEqual(r.stdout.replace("-modified)", ")"), version(EXE))
         self.assertLess(min(durees), 0.5, durees)
+
+    def test_a_build_off_a_terminal_says_what_it_does(self):
+        self.run_sh("--version")
+        # A source changed: the next start builds again, and says so.
+        os.utime(os.path.join(SOURCE, "CMakeLists.txt"))
+        r = self.run_sh("--version")
+        self.assertEqual(r.stdout.replace("-modified)", ")"), version(EXE))
+        lignes = r.stderr.splitlines()
+        self.assertIn("Building fourmiliere again in %s/: its sources changed" % os.path.join(SOURCE, "build-run"),
+                      lignes)
+        self.assertEqual(lignes[-1], "Building fourmiliere: 100 %")
+        self.assertEqual(self.run_sh("--version").stderr, "")
+
+    def test_a_build_step_says_each_tenth_done_and_its_log_on_failure(self):
+        """scripts/construction.sh, which run.sh and web.sh build through, on
+        a stand-in build: its lines off a terminal, its log, its failure."""
+        journal = self.chemin("journal")
+        def etape(sortie, statut):
+            return subprocess.run(
+                ["bash", "-c", '. "$1"; fausse() { printf "%%s\\n" %s; return %d; }; '
+                 'etape_construction "$2" "Building it" fausse' % (sortie, statut),
+                 "bash", os.path.join(SOURCE, "scripts", "construction.sh"), journal],
+                capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=DELAI)
+        r = etape("'-- configured' '[  3%] a' '[  9%] b' '[ 14%] c' '[ 47%] d' '[100%] e'", 0)
+        self.assertEqual(r.returncode, 0)
+        self.assertEqual(r.stdout, "")
+        self.assertEqual(r.stderr.splitlines(), ["Building it: %d %%" % p for p in (0, 10, 40, 100)])
+        with open(journal) as f:
+            self.assertEqual(f.read().splitlines(), ["-- configured", "[  3%] a", "[  9%] b", "[ 14%] c",
+                                                     "[ 47%] d", "[100%] e"])
+        os.remove(journal)
+        r = etape("'[ 20%] a' 'error: it broke'", 2)
+        self.assertEqual(r.returncode, 1)
+        self.assertEqual(r.stderr.splitlines(), ["Building it: 20 %", "[ 20%] a", "error: it broke",
+                                                 "Building it failed (its log: %s)" % journal])
 
     def test_run_sh_installs_into_a_prefix(self):
         self.run_sh("--install", "p")
@@ -383,6 +448,9 @@ class Paquets(Installe):
                 self.verifier_manuel(["-l", os.path.join(racine, "usr", "share", "man", "man1", "fourmiliere.1.gz")])
                 self.verifier_completion(os.path.join(racine, "usr", "share", "bash-completion", "completions",
                                                       "fourmiliere"))
+                self.verifier_documentation(os.path.join(racine, "usr", "share", "doc", "fourmiliere"))
+                # Where Debian looks for it: the package's own name.
+                self.verifier_copyright(os.path.join(racine, "usr", "share", "doc", paquet, "copyright"))
                 if paquet == "fourmiliere":
                     self.verifier_bureau(os.path.join(racine, "usr", "share"))
                 else:
