@@ -21,6 +21,7 @@
 #include "program/ecriture_chemin.hpp"
 #include "program/experience_barre.hpp"
 #include "program/experience_design.hpp"
+#include "program/experience_survie.hpp"
 #include "program/experience_ligne.hpp"
 #include "program/experience_plan.hpp"
 #include "program/experience_table.hpp"
@@ -417,6 +418,16 @@ int balayer(const OptionsExperience& e, TableBalayage& table, const Plan& plan,
     }
     const std::string morris = table.morris ? table.morris(table.texte()) : std::string();
     if (!resumer(e, table.texte(), morris)) statut = 1;
+    if (e.trace_survie) {
+        const auto colonnes = *champs_csv(std::string_view(table.entete).substr(0, table.entete.size() - 1));
+        std::vector<std::vector<std::string>> rangees;
+        for (const std::string& l : table.lignes)
+            if (!l.empty()) rangees.push_back(*champs_csv(std::string_view(l).substr(0, l.size() - 1)));
+        if (!tracer_survie(*e.trace_survie, e.seuil_survie, colonnes, rangees, b.erreur)) {
+            std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
+            statut = 1;
+        }
+    }
     if (e.trace_morris && !tracer_morris(*e.trace_morris, morris, b.erreur)) {
         std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
         statut = 1;
@@ -432,6 +443,7 @@ int verifier_table(const OptionsExperience& e) {
     if (e.resume) sorties.push_back({"--summary", *e.resume});
     if (e.trace_nourriture) sorties.push_back({"--plot-food", *e.trace_nourriture});
     if (e.trace_morris) sorties.push_back({"--plot-morris", *e.trace_morris});
+    if (e.trace_survie) sorties.push_back({"--plot-survival", *e.trace_survie});
     std::string erreur;
     const int statut = verifier_sorties(sorties, erreur);
     if (statut != 0) std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());

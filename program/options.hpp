@@ -80,6 +80,8 @@ struct OptionsExperience {
     std::int64_t graine_echantillon = 1;        // --sample-seed
     std::int64_t niveaux = 4;                   // --levels
     std::optional<std::string> trace_morris;    // --plot-morris
+    std::int64_t seuil_survie = 0;              // --plot-survival P FILE: P
+    std::optional<std::string> trace_survie;    // ... FILE
     std::int64_t periode_fourmis = 0;           // --ants-every K DIR: K
     std::optional<std::string> fourmis_dossier; // ... DIR
     std::optional<std::int64_t> periode_statistiques;  // --stats-every

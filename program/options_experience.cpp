@@ -131,6 +131,11 @@ void declarer_table(CLI::App& app, OptionsExperience& e) {
                    "more than a factor of 10")
         ->type_name("AXES")
         ->group(TABLE);
+    option_periode_chemin(app, "--plot-survival", e.seuil_survie, e.trace_survie, "file",
+                          "draw for each setting the share of its runs that have not yet seen P % of the food "
+                          "gone, over the cycles, by Kaplan-Meier, the runs that never did marked, as FILE.png, "
+                          ".svg or .pdf; P one of --thresholds, or 50 or 90 without them")
+        ->group(TABLE);
     option_fichier(app, "--plot-morris", e.trace_morris,
                    "with --design morris: draw mu* against sigma of each parameter for each time to a threshold "
                    "(FILE.png, .svg or .pdf)")
@@ -263,8 +268,17 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
         erreur = std::string(donnee("--levels") ? "--levels" : "--plot-morris") + " is for --design morris";
         return std::nullopt;
     }
+    if (e.trace_survie) {
+        const bool connu = e.seuils.empty() ? e.seuil_survie == 50 || e.seuil_survie == 90
+                                            : std::find(e.seuils.begin(), e.seuils.end(), e.seuil_survie) != e.seuils.end();
+        if (!connu) {
+            erreur = "--plot-survival " + std::to_string(e.seuil_survie) + ": P must be one of --thresholds (or 50 or 90 "
+                     "without them)";
+            return std::nullopt;
+        }
+    }
     if (e.liste && refuser("--list", {"--out", "--jobs", "--resume", "--timings", "--plot", "--summary", "--plot-food",
-                                       "--plot-morris"}))
+                                       "--plot-morris", "--plot-survival"}))
         return std::nullopt;
     if (e.resume && *e.resume == "-" && e.sortie.value_or("-") == "-") {
         erreur = "--summary - needs the table in a file: --out FILE";
@@ -319,7 +333,8 @@ std::optional<OptionsExperience> lire_experience(int argc, const char* const* ar
     auto verifiee = verifier_experience(app, std::move(e), erreur);
     for (const auto& [nom, trace] : {std::pair{"--plot", verifiee ? verifiee->trace : std::nullopt},
                                      std::pair{"--plot-food", verifiee ? verifiee->trace_nourriture : std::nullopt},
-                                     std::pair{"--plot-morris", verifiee ? verifiee->trace_morris : std::nullopt}})
+                                     std::pair{"--plot-morris", verifiee ? verifiee->trace_morris : std::nullopt},
+                                     std::pair{"--plot-survival", verifiee ? verifiee->trace_survie : std::nullopt}})
         if (trace && !trace_connu(*trace)) {
             erreur = std::string(nom) + " draws a .png, .svg or .pdf file, not '" + *trace + "'";
             return std::nullopt;
