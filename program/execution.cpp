@@ -154,6 +154,12 @@ namespace {
 
 // `fourmiliere experiment ...`, argv[0] "experiment".
 int executer_ligne_experience(int argc, const char* const* argv) {
+    // An experiment kept in a file.
+    if (argc >= 2) {
+        const std::string premier = argv[1];
+        if (premier.size() > 5 && premier.compare(premier.size() - 5, 5, ".toml") == 0)
+            return executer_plan(premier, argc - 1, argv + 1);
+    }
     std::string erreur;
     const std::optional<OptionsExperience> e = lire_options_experience(argc, argv, erreur);
     if (!e) {

@@ -185,6 +185,15 @@ int fusionner(const OptionsExperience& e) {
         statut = 1;
     }
     if (!resumer(e, texte_de(table))) statut = 1;
+    if (e.trace_survie) {
+        const auto colonnes = *champs_csv(std::string_view(table.entete).substr(0, table.entete.size() - 1));
+        std::vector<std::vector<std::string>> rangees;
+        for (const auto& [cle, l] : table.lignes) rangees.push_back(*champs_csv(std::string_view(l).substr(0, l.size() - 1)));
+        if (!tracer_survie(*e.trace_survie, e.seuil_survie, colonnes, rangees, erreur)) {
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            statut = 1;
+        }
+    }
     return signal_recu != 0 ? 128 + signal_recu : statut;
 }
 
@@ -459,16 +468,37 @@ int executer_experience(const OptionsExperience& e) {
               e.jusqua, e.seuils, e.plat};
     // A design's settings in place of the grid of the values.
     std::vector<Trajectoire> trajectoires;
+    std::vector<AxeParametre> plan_axes;  // those the design moves (Morris's effects are theirs)
     if (e.plan_design.sorte != SorteDesign::grille) {
-        std::vector<AxeParametre> axes = e.parametres;
-        if (axes.empty())
-            for (const Plage& p : e.plages) axes.push_back({p.parametre, {}});
+        const bool plages = !e.plages.empty();
+        std::vector<AxeParametre> axes = plages ? std::vector<AxeParametre>{} : e.parametres;
+        for (const Plage& p : e.plages) axes.push_back({p.parametre, {}});
         std::string erreur;
         auto points = points_design(e.plan_design, axes, e.plages, static_cast<std::uint64_t>(e.graine_echantillon),
                                     e.niveaux, &trajectoires, erreur);
         if (!points) {
             std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
             return 2;
+        }
+        plan_axes = axes;
+        if (plages && !e.parametres.empty()) {
+            // The parameters --set fixes beside the ranges: columns of one value,
+            // in the table's order (a constant column keeps the settings' order).
+            std::vector<AxeParametre> tous = axes;
+            tous.insert(tous.end(), e.parametres.begin(), e.parametres.end());
+            std::sort(tous.begin(), tous.end(), [](const AxeParametre& a, const AxeParametre& b) {
+                return rang_parametre(a.parametre) < rang_parametre(b.parametre);
+            });
+            for (auto& p : *points) {
+                std::vector<std::int16_t> q;
+                for (const AxeParametre& a : tous) {
+                    const auto i = std::find_if(axes.begin(), axes.end(),
+                                                [&](const AxeParametre& b) { return b.parametre == a.parametre; });
+                    q.push_back(i != axes.end() ? p[static_cast<std::size_t>(i - axes.begin())] : a.valeurs.front());
+                }
+                p = std::move(q);
+            }
+            axes = tous;
         }
         plan.parametres = axes;
         plan.points = std::move(*points);
@@ -515,7 +545,7 @@ int executer_experience(const OptionsExperience& e) {
     for (const AxeParametre& a : plan.parametres) table.axes.parametres.push_back(a.parametre);
     if (e.plan_design.sorte == SorteDesign::morris)
         table.morris = [&](const std::string& rangees) {
-            return effets_morris(rangees, plan.parametres, trajectoires, e.niveaux);
+            return effets_morris(rangees, plan_axes, trajectoires, e.niveaux);
         };
     table.axes.monde = !e.mondes.empty();
     table.axes.seuils = e.seuils;

@@ -247,10 +247,13 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
                  " needs the parameters' ranges: --range NAME=LOW..HIGH";
         return std::nullopt;
     }
-    if (plages && !e.parametres.empty()) {
-        erreur = std::string(sorte == SorteDesign::morris ? "--design morris" : "--sample") +
-                 " takes its parameters from --range, not --set";
-        return std::nullopt;
+    for (const AxeParametre& a : e.parametres) {
+        const bool aussi = std::any_of(e.plages.begin(), e.plages.end(), [&](const Plage& p) { return p.parametre == a.parametre; });
+        if (plages && (a.valeurs.size() != 1 || aussi)) {
+            erreur = std::string(sorte == SorteDesign::morris ? "--design morris" : "--sample") +
+                     " takes its parameters from --range, not --set (which fixes others, one value each)";
+            return std::nullopt;
+        }
     }
     if (!plages && !e.plages.empty()) {
         erreur = "--range is for --sample and --design morris";
@@ -268,7 +271,7 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
         erreur = std::string(donnee("--levels") ? "--levels" : "--plot-morris") + " is for --design morris";
         return std::nullopt;
     }
-    if (e.trace_survie) {
+    if (e.trace_survie && !e.fusion) {
         const bool connu = e.seuils.empty() ? e.seuil_survie == 50 || e.seuil_survie == 90
                                             : std::find(e.seuils.begin(), e.seuils.end(), e.seuil_survie) != e.seuils.end();
         if (!connu) {

@@ -185,6 +185,62 @@ TEST_F(Designs, MorrisTrajectoriesStepOneParameterAndTheSummaryGivesTheirEffects
     comme_seul(trois, "morris3.csv");
 }
 
+// An experiment kept in a file: its named experiments each the sweep their
+// settings make, the plan's table their union, its outputs drawn from it.
+TEST_F(Designs, APlanFileIsTheUnionOfItsExperiments) {
+    std::ofstream(chemin("plan.toml")) << R"(# Every parameter one at a time, and a hypercube.
+ants = 20
+seeds = "1-2"
+cycles = 200
+thresholds = [10, 50]
+out = "tout.csv"
+summary = "resume.csv"
+plot_survival = [10, "survie.svg"]
+
+[set]
+memory_loss = 4
+
+[experiments.oat]
+design = "oat"
+set = { rest = "10,60", exchange = "off" }
+
+[experiments.cube]
+sample = "lhs:3"
+sample_seed = 9
+range = { pull_balance = "1000..3999" }
+)";
+    const Resultat r = lancer({"experiment", "plan.toml", "--jobs", "2"});
+    ASSERT_EQ(r.statut, 0) << r.erreurs;
+    // Each experiment as its own command line.
+    const Resultat oat = lancer(plus(BASE, {"--design", "oat", "--set", "rest=10,60", "--set", "exchange=off", "--set",
+                                            "memory_loss=4", "--thresholds", "10,50", "--out", "oat.csv"}));
+    ASSERT_EQ(oat.statut, 0) << oat.erreurs;
+    EXPECT_EQ(lire(chemin("tout.oat.csv")), lire(chemin("oat.csv")));
+    const Resultat cube = lancer(plus(BASE, {"--sample", "lhs:3", "--sample-seed", "9", "--range", "pull_balance=1000..3999",
+                                             "--set", "memory_loss=4", "--thresholds", "10,50", "--out", "cube.csv"}));
+    ASSERT_EQ(cube.statut, 0) << cube.erreurs;
+    EXPECT_EQ(lire(chemin("tout.cube.csv")), lire(chemin("cube.csv")));
+    ASSERT_EQ(lancer({"experiment", "--merge", "oat.csv", "cube.csv", "--out", "union.csv"}).statut, 0);
+    EXPECT_EQ(lire(chemin("tout.csv")), lire(chemin("union.csv")));
+    const auto t = lignes(lire(chemin("tout.csv")));
+    EXPECT_EQ(t[0].rfind("ants,seed,cycles,keys,rest,memory_loss,exchange,pull_balance,end,", 0), 0u) << t[0];
+    EXPECT_EQ(t.size(), 1 + 2 * (4 + 3u));
+    EXPECT_NE(lire(chemin("resume.csv")).find("pull_balance"), std::string::npos);
+    EXPECT_NE(lire(chemin("survie.svg")).find("<svg"), std::string::npos);
+    // Again with --resume: nothing made, the same table.
+    const Resultat encore = lancer({"experiment", "plan.toml", "--resume"});
+    ASSERT_EQ(encore.statut, 0) << encore.erreurs;
+    EXPECT_EQ(lire(chemin("tout.csv")), lire(chemin("union.csv")));
+    EXPECT_NE(encore.erreurs.find("0 made"), std::string::npos) << encore.erreurs;
+    // A plan that says what it cannot.
+    std::ofstream(chemin("faux.toml")) << "ants = 20\nseeds = 1\ncycles = 10\ncolour = 3\n";
+    const Resultat faux = lancer({"experiment", "faux.toml"});
+    EXPECT_EQ(faux.statut, 2);
+    EXPECT_NE(faux.erreurs.find("unknown key colour"), std::string::npos) << faux.erreurs;
+    std::ofstream(chemin("casse.toml")) << "ants = [20\n";
+    EXPECT_EQ(lancer({"experiment", "casse.toml"}).statut, 2);
+}
+
 TEST_F(Designs, ADesignThatCannotBeMadeIsRefusedSayingWhy) {
     struct Cas {
         std::vector<std::string> args;
@@ -198,7 +254,8 @@ TEST_F(Designs, ADesignThatCannotBeMadeIsRefusedSayingWhy) {
         {{"--sample", "lhs:5", "--range", "rest=9..0"}, "LOW must be below HIGH"},
         {{"--sample", "lhs:20", "--range", "rest=0..9"}, "fewer than the strata"},
         {{"--sample", "random:9", "--range", "rest=0..3", "--range", "exchange=off..on"}, "fewer settings"},
-        {{"--sample", "lhs:5", "--range", "rest=0..9", "--set", "exchange=off"}, "not --set"},
+        {{"--sample", "lhs:5", "--range", "rest=0..9", "--set", "exchange=on,off"}, "not --set"},
+        {{"--sample", "lhs:5", "--range", "rest=0..9", "--set", "rest=3"}, "not --set"},
         {{"--design", "morris:2", "--range", "rest=0..2"}, "fewer values than --levels"},
         {{"--design", "morris:2", "--range", "rest=0..20", "--levels", "3"}, "even"},
         {{"--design", "oat", "--set", "rest=1", "--sample", "lhs:2"}, "give one"},
