@@ -89,6 +89,15 @@ void declarer_sorties(CLI::App& app, Options& o) {
     app.add_flag("--stats-start", o.releve_depart,
                  "begin the rows of --stats and --plot with one for cycle 0: the world as start-up left it")
         ->group(OUTPUTS);
+    app.add_option("--style", o.style, "the look of --plot: screen (the panel's black, the default) or paper "
+                                       "(white, colour-blind-safe colours with dashes)")
+        ->type_name("STYLE")
+        ->check(CLI::Validator(
+            [](std::string& t) {
+                return t == "screen" || t == "paper" ? std::string() : "--style takes screen or paper, not '" + t + "'";
+            },
+            "", "style"))
+        ->group(OUTPUTS);
     option_fichier(app, "--plot", o.trace,
                    "at the end, draw the figures over the cycles as a PNG, with gnuplot (- for stdout)")
         ->group(OUTPUTS);
@@ -211,6 +220,10 @@ bool verifier_course(const Options& o, std::string& erreur) {
     }
     if (o.colonnes_taches && (!o.resultat || !o.monde)) {
         erreur = "--patch-columns is for --result with --world (and experiments)";
+        return false;
+    }
+    if (o.style != "screen" && !o.trace) {
+        erreur = "--style is for --plot";
         return false;
     }
     if (o.plat != 1000 && !o.resultat) {

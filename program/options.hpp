@@ -126,6 +126,7 @@ struct Options {
     std::optional<std::string> statistiques;  // --stats
     std::int64_t periode_statistiques = 10;   // --stats-every
     std::optional<std::string> trace;       // --plot
+    std::string style = "screen";           // --style
     std::optional<std::string> enregistrement;  // --record
     std::optional<std::string> film;        // --movie
     std::optional<int> images_tous;         // --frame-every

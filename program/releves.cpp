@@ -28,20 +28,24 @@ bool ecrire_texte(std::FILE* f, const std::string& t) {
 // panel's black.
 // The food's curves: the colony's three sources, or in a drawn world the
 // food left in all and that of its first patches (SERIES_TACHES).
-std::string courbes_nourriture(int taches) {
+std::string courbes_nourriture(int taches, bool papier) {
+    const auto serie = [papier](const SerieTrace& s, const char* style) {
+        return papier ? serie_papier(s, style) : serie_gnuplot(s, style);
+    };
     if (taches < 0)
-        return "plot 'releves.csv' skip 1 using 1:2 " + serie_gnuplot(SERIE_GRAND_BLOC) + ", \\\n"
-               "     '' skip 1 using 1:3 " + serie_gnuplot(SERIE_PETIT_BLOC) + ", \\\n"
-               "     '' skip 1 using 1:4 " + serie_gnuplot(SERIE_MIETTES) + "\n";
+        return "plot 'releves.csv' skip 1 using 1:2 " + serie(SERIE_GRAND_BLOC, "lines lw 2") + ", \\\n"
+               "     '' skip 1 using 1:3 " + serie(SERIE_PETIT_BLOC, papier ? "lines lw 2 dt 2" : "lines lw 2") + ", \\\n"
+               "     '' skip 1 using 1:4 " + serie(SERIE_MIETTES, papier ? "lines lw 2 dt 3" : "lines lw 2") + "\n";
     std::string p = "plot 'releves.csv' skip 1 using 1:" + std::to_string(taches + 2) + " " +
-                    serie_gnuplot(SERIE_NOURRITURE, "lines lw 2");
+                    serie(SERIE_NOURRITURE, "lines lw 2");
     for (int k = 0; k < taches && k < static_cast<int>(std::size(SERIES_TACHES)); ++k)
         p += ", \\\n     '' skip 1 using 1:" + std::to_string(k + 2) + " " +
-             serie_gnuplot({SERIES_TACHES[k].nom, SERIES_TACHES[k].couleur});
+             serie({SERIES_TACHES[k].nom, SERIES_TACHES[k].couleur}, papier ? "lines lw 1 dt 2" : "lines lw 2");
     return p + "\n";
 }
 
-std::string script_de(int fourmis, unsigned int graine, const std::string& lignes) {
+std::string script_de(int fourmis, unsigned int graine, const std::string& lignes, bool papier,
+                      const std::string& chemin) {
     const std::string titre =
         "fourmiliere - " + std::to_string(fourmis) + " ants - seed " + std::to_string(graine);
     // The patches' columns, from the header: the states' columns follow them.
@@ -51,19 +55,31 @@ std::string script_de(int fourmis, unsigned int graine, const std::string& ligne
         ++taches;
     const int decalage = taches < 0 ? 0 : taches + 1 - 3;
     const auto col = [decalage](int c) { return std::to_string(c + decalage); };
-    const auto etat = [](EtatFourmi e) { return serie_gnuplot(SERIES_ETATS[static_cast<int>(e)]); };
-    return "set terminal pngcairo size 1000,760 font 'sans,10' background '#000000'\n"
+    // On paper, each state a dash of its own besides its colour.
+    const auto etat = [papier](EtatFourmi e) {
+        static const char* const DASHES[] = {"lines lw 2", "lines lw 2 dt 2", "lines lw 2 dt 3", "lines lw 2 dt 4",
+                                             "lines lw 2 dt 5"};
+        const SerieTrace& s = SERIES_ETATS[static_cast<int>(e)];
+        return papier ? serie_papier(s, DASHES[static_cast<int>(e)]) : serie_gnuplot(s);
+    };
+    const auto fin = [&](const char* f) { return chemin.size() > 4 && chemin.compare(chemin.size() - 4, 4, f) == 0; };
+    // A vector file when its name asks for one; on the screen's black unless on paper.
+    const std::string terminal = fin(".svg")   ? "svg size 1000,760 font 'sans,11'"
+                                 : fin(".pdf") ? "pdfcairo size 10in,7.6in font 'sans,10'"
+                                               : "pngcairo size 1000,760 font 'sans,10'";
+    const std::string fond = papier ? "#ffffff" : "#000000";
+    return "set terminal " + terminal + " background '" + fond + "'\n"
            "set output 'trace.png'\n"
-           "set datafile separator ','\n" + allure_gnuplot() +
+           "set datafile separator ','\n" + (papier ? allure_gnuplot_papier() : allure_gnuplot()) +
            "set grid\n"
            "set offsets 0, 0, graph 0.05, 0\n"
            "set key outside right top\n"
            "set xlabel 'cycle'\n"
-           "set multiplot layout 2,1 title '" + titre + "' textcolor " + couleur_gnuplot(15) + "\n"
+           "set multiplot layout 2,1 title '" + titre + "' textcolor " + (papier ? "rgb '#000000'" : couleur_gnuplot(15)) + "\n"
            "set title 'food left (pixels)'\n"
-           + courbes_nourriture(taches) +
+           + courbes_nourriture(taches, papier) +
            "set title 'ants by state'\n"
-           "plot 'releves.csv' skip 1 using 1:" + col(10) + " " + serie_gnuplot(SERIE_DEHORS, "lines lw 2 dt 2") + ", \\\n"
+           "plot 'releves.csv' skip 1 using 1:" + col(10) + " " + (papier ? serie_papier(SERIE_DEHORS, "lines lw 3 dt 2") : serie_gnuplot(SERIE_DEHORS, "lines lw 2 dt 2")) + ", \\\n"
            "     '' skip 1 using 1:" + col(6) + " " + etat(EtatFourmi::cherche) + ", \\\n"
            "     '' skip 1 using 1:" + col(7) + " " + etat(EtatFourmi::memoire) + ", \\\n"
            "     '' skip 1 using 1:" + col(8) + " " + etat(EtatFourmi::mur) + ", \\\n"
@@ -101,11 +117,11 @@ bool DiffusionReleves::finir() {
     return ok_;
 }
 
-bool tracer_releves(const std::string& chemin, int fourmis, unsigned int graine,
-                    std::string& erreur) {
+bool tracer_releves(const std::string& chemin, int fourmis, unsigned int graine, std::string& erreur,
+                    bool papier) {
     std::string lignes = entete_releves_course();
     for (const Figures& r : releves) lignes += ligne_csv(r);
-    return tracer_gnuplot(chemin, {{"releves.csv", std::move(lignes)}}, script_de(fourmis, graine, lignes),
+    return tracer_gnuplot(chemin, {{"releves.csv", std::move(lignes)}}, script_de(fourmis, graine, lignes, papier, chemin),
                           "trace.png", erreur);
 }
 

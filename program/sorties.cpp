@@ -87,7 +87,7 @@ bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, Diffusio
     } else if (o.statistiques && !ecrire_sur(*o.statistiques, ecrire_releves, erreur)) {
         echouer();
     }
-    if (o.trace && !tracer_releves(*o.trace, nb_fourmi, derniere_graine, erreur)) echouer();
+    if (o.trace && !tracer_releves(*o.trace, nb_fourmi, derniere_graine, erreur, o.style == "paper")) echouer();
     return ok;
 }
 

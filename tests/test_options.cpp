@@ -311,7 +311,7 @@ TEST(Options, TheHelpListsTheOptionsByGroup) {
     const std::vector<std::string> attendus{
         "Run:",      "--seed",     "--cycles", "--set", "--world", "--until", "--replay", "Outputs:",
         "--start-snapshot", "--snapshot", "--dump", "--result", "--thresholds", "--flat", "--patch-columns", "--ants-every",
-        "--stats",   "--stats-every", "--stats-start", "--plot", "--record",  "--movie",    "--frame-every", "--zoom",
+        "--stats",   "--stats-every", "--stats-start", "--style", "--plot", "--record",  "--movie",    "--frame-every", "--zoom",
         "Window:",   "--speed",    "--scale",  "--panel", "Headless:", "--headless", "--ants", "--keys",
         "Help:",     "--help",     "--version"};
     EXPECT_EQ(vus, attendus);

@@ -50,4 +50,21 @@ TEST_F(TraceSurvie, ASweepDrawsItsCurvesAndRefusesAThresholdItHasNot) {
     EXPECT_NE(refus.erreurs.find("P must be one of --thresholds"), std::string::npos) << refus.erreurs;
 }
 
+TEST_F(TraceSurvie, TheRunsPlotOnPaperIsWhiteAndAVectorFileWhenItsNameSaysSo) {
+    const fm::test::Resultat r = lancer({"--headless", "--ants", "30", "--seed", "2", "--cycles", "300", "--plot",
+                                         "p.svg", "--style", "paper"});
+    ASSERT_EQ(r.statut, 0) << r.erreurs;
+    const std::string svg = fm::test::lire(chemin("p.svg"));
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#ffffff\""), std::string::npos);
+    EXPECT_EQ(svg.find("#FFFF55"), std::string::npos);  // the screen's yellow is no colour for paper
+    const fm::test::Resultat ecran = lancer({"--headless", "--ants", "30", "--seed", "2", "--cycles", "300", "--plot",
+                                             "e.svg"});
+    ASSERT_EQ(ecran.statut, 0) << ecran.erreurs;
+    EXPECT_NE(fm::test::lire(chemin("e.svg")).find("fill=\"#000000\""), std::string::npos);
+    const fm::test::Resultat seul = lancer({"--headless", "--ants", "3", "--cycles", "3", "--style", "paper"});
+    EXPECT_EQ(seul.statut, 2);
+    EXPECT_NE(seul.erreurs.find("--style is for --plot"), std::string::npos);
+}
+
 }  // namespace
