@@ -17,12 +17,6 @@ void dessiner_bloc(const BlocNourriture& b) {
     }
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> monde;
-
-namespace {
-
 // The user's world as the scene. The crumbs' draws are still taken, so that
 // the ants draw what they draw in the colony's own scene.
 void poser_monde() {
@@ -50,8 +44,8 @@ void init_ecran() {
     for (int i = 1; i <= parametres.miettes; ++i) {
         const int r1 = rand();
         const int r2 = rand();
-        const float xn = static_cast<float>(r1 / 32767.0 * 639.0);
-        const float yn = static_cast<float>(r2 / 32767.0 * 450.0);
+        const float xn = static_cast<float>(r1 / ALEA_MAX_REEL * 639.0);
+        const float yn = static_cast<float>(r2 / ALEA_MAX_REEL * 450.0);
         _setpixel(static_cast<std::int16_t>(xn), static_cast<std::int16_t>(yn));
     }
     _settextcolor(NOURRITURE);
@@ -87,7 +81,7 @@ inline void deplacer_dedans(std::int16_t j, std::int16_t xi, std::int16_t yi) {
     if (couleur == NOURRITURE) {
         const std::int16_t pas = pas_fourmi[n];
         const int bonus = parametres.bonus_nourriture;
-        pas_fourmi[n] = static_cast<std::int16_t>(pas > 32767 - bonus ? 32767 : pas + bonus);
+        pas_fourmi[n] = static_cast<std::int16_t>(pas > PAS_MAX - bonus ? PAS_MAX : pas + bonus);
     }
     x_fourmi[n] = static_cast<std::int16_t>(xn);
     y_fourmi[n] = static_cast<std::int16_t>(yn);
@@ -126,10 +120,10 @@ void affiche_fourmi(std::int16_t j) {
         return;
     }
     if (couleur == NOURRITURE) {
-        // The counter stops at the top of its range.
+        // The counter stops at PAS_MAX.
         const int bonus = parametres.bonus_nourriture;
         pas_fourmi[num] =
-            static_cast<std::int16_t>(pas_fourmi[num] > 32767 - bonus ? 32767 : pas_fourmi[num] + bonus);
+            static_cast<std::int16_t>(pas_fourmi[num] > PAS_MAX - bonus ? PAS_MAX : pas_fourmi[num] + bonus);
     }
     x_fourmi[num] = xi;
     y_fourmi[num] = yi;

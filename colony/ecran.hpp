@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/couleurs.hpp"
+#include "platform/globales.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
@@ -28,10 +29,13 @@ struct BlocNourriture {
 inline constexpr BlocNourriture PETIT_BLOC_SCENE{10, 27, 1, 3};
 inline constexpr BlocNourriture GRAND_BLOC_SCENE{7, 65, 3, 5};
 
-// A world drawn by the user: LARGEUR x HAUTEUR colour codes, row by row,
-// the scene instead of the frame, the blocks and the ring (empty: the
-// colony's own scene). The colony's reset empties it.
-extern std::vector<std::uint8_t> monde;
+// The scene's part of the colony's state (see etat.hpp).
+#define FM_ETAT_ECRAN(X)                                                                        \
+    /* A world drawn by the user: LARGEUR x HAUTEUR colour codes, row by row, the scene         \
+       instead of the frame, the blocks and the ring (empty: the colony's own scene). Set       \
+       before start-up, never changed by a run. */                                              \
+    X(std::vector<std::uint8_t>, monde, , , cadre)
+FM_ETAT_ECRAN(FM_DECLARER)
 
 void init_ecran();
 void affiche_fourmi(std::int16_t j);

@@ -4,52 +4,75 @@
 // direction tables. Ant i owns entry i of each per-ant table; entry 0 is unused.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "platform/globales.hpp"
 
 namespace fm {
 
 constexpr int TAILLE_TABLE = 1000;  // entries per table: at most 999 ants
 constexpr std::size_t OCTETS_TABLE = TAILLE_TABLE * sizeof(std::int16_t);
+// A step counter stops here, the top of its 16-bit range, instead of wrapping
+// to a large negative value: at each cycle and after a move onto food.
+constexpr std::int16_t PAS_MAX = 32767;
 
-// Per-ant tables.
-extern std::int16_t* x_fourmi;
-extern std::int16_t* y_fourmi;
-extern std::int16_t* mem_fourmi;
-extern std::int16_t* xdes_fourmi;
-extern std::int16_t* ydes_fourmi;
-extern std::int16_t* pas_fourmi;
-extern std::int16_t* dir_fourmi;
-extern std::int16_t* obstacle;
-extern std::int16_t* perdu;
-// Columns of the info table.
-extern std::int16_t* info_x;
-extern std::int16_t* info_y;
-extern std::int16_t* info_num;
+struct Parametres;
 
-// Scalars.
-extern std::int16_t num;
-extern std::int16_t nb_fourmi;
-extern std::int16_t presence_fourmi;
-// The neighbours of the current ant that hold another ant, bit i for
-// direction i, as sentir found them; presence_fourmi is 1 when any is set.
-extern std::uint16_t fourmis_voisines;
-// The same for the neighbours that hold a wall, read in the same pass.
-extern std::uint16_t murs_voisins;
-extern std::int16_t dir_des;
-extern std::int16_t dir_retour;
-extern std::int16_t cur_info;
-// Changes whenever the info table is obtained afresh, so that what is derived
-// from its entries (the lookup index of the ant contacts) starts over.
-extern std::uint32_t tour_info;
-extern std::int16_t nour_detect;
-extern std::int16_t deja_verse;
+// The colony's twelve tables of TAILLE_TABLE entries, in the order in which
+// they are obtained and released; `fourmi`: a table of the ants (the others
+// are the columns of the info table).
+#define FM_TABLES_COLONIE(X)                                                                   \
+    X(x_fourmi, true) X(y_fourmi, true) X(mem_fourmi, true) X(xdes_fourmi, true)               \
+    X(ydes_fourmi, true) X(pas_fourmi, true) X(dir_fourmi, true) X(info_x, false)              \
+    X(info_y, false) X(info_num, false) X(obstacle, true) X(perdu, true)
+
+// The colony's state (platform/globales.hpp says how a list reads). Beside it,
+// the checkpoints keep the tables' entries (TABLES_COLONIE), not their addresses;
+// the scene's part of the list, the user's world, is in ecran.hpp.
+#define FM_ETAT_COLONIE(X)                                                                      \
+    /* The ant being stepped, and how many there are. */                                        \
+    X(std::int16_t, num, , 0, gardee)                                                            \
+    X(std::int16_t, nb_fourmi, , 0, gardee)                                                      \
+    X(std::int16_t, presence_fourmi, , 0, gardee)                                                \
+    /* The neighbours of the current ant that hold another ant, bit i for direction i,          \
+       as sentir found them; presence_fourmi is 1 when any is set. */                           \
+    X(std::uint16_t, fourmis_voisines, , 0, gardee)                                              \
+    /* The same for the neighbours that hold a wall, read in the same pass. */                  \
+    X(std::uint16_t, murs_voisins, , 0, gardee)                                                  \
+    X(std::int16_t, dir_des, , 0, gardee)                                                        \
+    X(std::int16_t, dir_retour, , 0, gardee)                                                     \
+    X(std::int16_t, cur_info, , 0, gardee)                                                       \
+    /* Changes whenever the info table is obtained afresh, so that what is derived from its     \
+       entries (the lookup index of the ant contacts) starts over. */                           \
+    X(std::uint32_t, tour_info, , 0, cache)                                                      \
+    X(std::int16_t, nour_detect, , 0, gardee)                                                    \
+    X(std::int16_t, deja_verse, , 0, gardee)                                                     \
+    /* The arrays of the current step. */                                                       \
+    X(std::int16_t, nourriture, [9], , gardee)                                                   \
+    X(std::int32_t, vot, [5], , gardee)                                                          \
+    X(std::int16_t, dir, [5], , gardee)                                                          \
+    /* The rules' numbers (parametres.hpp), kept as they stood at the checkpoint's cycle. */    \
+    X(Parametres, parametres, , PARAMETRES_DEFAUT, gardee)
+
+// The address of a table is a global of the list (nullptr until it is
+// obtained, and again once released); its entries are kept beside.
+#define FM_TABLE_GLOBALE(nom, fourmi) FM_GLOBALE(std::int16_t*, nom, , nullptr, a_part)
+#define FM_DECLARER_TABLE(nom, fourmi) extern std::int16_t* nom;
+FM_TABLES_COLONIE(FM_DECLARER_TABLE)
+FM_ETAT_COLONIE(FM_DECLARER)
+extern const Globales GLOBALES_COLONIE;
+
+struct TableColonie {
+    std::int16_t** adresse;
+    const char* nom;
+    bool fourmi;  // a table of the ants, entry i for ant i
+};
+// The twelve tables, in their order.
+extern const TableColonie TABLES_COLONIE[12];
+
 // The nest centre.
 inline constexpr std::int16_t xf = 320;
 inline constexpr std::int16_t yf = 225;
-
-// Arrays of the current step.
-extern std::int16_t nourriture[9];
-extern std::int32_t vot[5];
-extern std::int16_t dir[5];
 
 // Direction codes: 1 up, 2 down, 3 left, 4 right, 5 up-right, 6 down-right,
 // 7 down-left, 8 up-left; 0 none.

@@ -1,13 +1,13 @@
 #include "colony/parametres.hpp"
 
+#include "colony/etat.hpp"
+
 namespace fm {
 
 const char* const BORNES_PARAMETRES =
     "The ranges keep the rules' arithmetic as it is: the step counters and destinations they make fit "
     "16 bits, a memory loses at most 100 at a time, a pull adds at most 4 x 32767 to a vote (far inside "
     "32 bits), and pull_balance and wall_band, which divide, are never 0.";
-
-Parametres parametres = PARAMETRES_DEFAUT;
 
 namespace {
 

@@ -79,7 +79,7 @@ inline constexpr Parametres PARAMETRES_DEFAUT = [] {
     return p;
 }();
 
-extern Parametres parametres;
+// The parameters in force, `parametres`, are declared with the colony's state (etat.hpp).
 
 // The description named `nom`, or nullptr.
 const DescriptionParametre* parametre_nomme(std::string_view nom);

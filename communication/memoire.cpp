@@ -26,12 +26,20 @@ namespace {
 // with the list of the pixels set so that a new cycle clears only those.
 // Entries are indexed in the order of the table, which keeps the first
 // match.
-std::uint16_t index_info[HAUTEUR][LARGEUR];
-std::uint32_t cases_prises[1024];  // the pixels set, as y * LARGEUR + x
-std::uint32_t nombre_prises = 0;
-std::int16_t indexees = 0;         // entries 1 ... indexees are in the index
-bool index_complet = true;         // false once an entry cannot be indexed
-std::uint32_t tour_indexe = ~0u;
+// Derived from the info table, the index is a cache: it starts over empty
+// when the state is put back.
+#define FM_INDEX_CONTACTS(X)                                                     \
+    X(std::uint16_t, index_info, [HAUTEUR][LARGEUR], , cache)                     \
+    /* The pixels set, as y * LARGEUR + x. */                                    \
+    X(std::uint32_t, cases_prises, [1024], , cache)                               \
+    X(std::uint32_t, nombre_prises, , 0, cache)                                   \
+    /* Entries 1 ... indexees are in the index. */                               \
+    X(std::int16_t, indexees, , 0, cache)                                         \
+    /* False once an entry cannot be indexed. */                                 \
+    X(bool, index_complet, , true, cache)                                         \
+    /* The tour_info the index was made for. */                                  \
+    X(std::uint32_t, tour_indexe, , ~0u, cache)
+FM_INDEX_CONTACTS(FM_DEFINIR)
 constexpr std::int16_t ENTREES_INDEXEES = 1023;
 
 void vider_index() {
@@ -198,5 +206,16 @@ void echange_info(std::int16_t i) {
     xdes_fourmi[num] = xm;
     ydes_fourmi[num] = ym;
 }
+
+namespace {
+
+const Globale globales[] = {FM_ETAT_COMMUNICATION(FM_GLOBALE) FM_INDEX_CONTACTS(FM_GLOBALE)};
+
+}  // namespace
+
+FM_ETAT_COMMUNICATION(FM_DEFINIR)
+const Globales GLOBALES_COMMUNICATION{globales};
+
+void reinitialiser_communication() { remettre_globales(GLOBALES_COMMUNICATION); }
 
 }  // namespace fm

@@ -179,7 +179,7 @@ constexpr std::int16_t EQUILIBRE_DES_TABLES = PARAMETRES_DEFAUT.equilibre;
 bool tables_valables() { return parametres.equilibre == EQUILIBRE_DES_TABLES; }
 
 // The shares arrondi(w x ratio) of both pulls for the weights w = 1 ... 4, by
-// step counter 1 ... 32767, worked out once: the same values without a
+// step counter 1 ... PAS_MAX, worked out once: the same values without a
 // division and four roundings per pull. A line holds the destination's four
 // shares then the nest's, so that a step reads one line; shares that fit are
 // kept in bytes, so that the table stays in the processor's cache.
@@ -187,11 +187,11 @@ struct Parts {
     static constexpr int PAS_EN_MOTS = 32;  // below: shares above 255
     static constexpr int DESTINATION = 0;   // first column of each pull
     static constexpr int RETOUR = 4;
-    std::uint8_t octets[32768][8];
+    std::uint8_t octets[PAS_MAX + 1][8];
     std::int16_t mots[PAS_EN_MOTS][8];
 
     Parts() : octets{}, mots{} {
-        for (int pas = 1; pas <= 32767; ++pas) {
+        for (int pas = 1; pas <= PAS_MAX; ++pas) {
             remplir(pas, DESTINATION, ratio_destination(static_cast<std::int16_t>(pas), EQUILIBRE_DES_TABLES));
             remplir(pas, RETOUR, ratio_retour(static_cast<std::int16_t>(pas), EQUILIBRE_DES_TABLES));
         }
@@ -224,7 +224,7 @@ const Parts parts;
 // each counter names its line of shares, for each pull, and only the
 // distinct lines are kept, which keeps the rows in the processor's cache.
 struct Increments {
-    // Distinct lines from 32 to 32767: worked out once, checked at start-up.
+    // Distinct lines from 32 to PAS_MAX: worked out once, checked at start-up.
     static constexpr int LIGNES_DESTINATION = 229;
     static constexpr int LIGNES_RETOUR = 149;
     struct Lignes {
@@ -232,13 +232,13 @@ struct Increments {
     };
     using Rangee = std::array<std::int32_t, 4>;  // added to vot[1 ... 4]
     using Ligne = std::array<Rangee, 16>;        // by weight set; a power of two
-    Lignes ligne[32768]{};
+    Lignes ligne[PAS_MAX + 1]{};
     Ligne destination[LIGNES_DESTINATION]{};
     Ligne retour[LIGNES_RETOUR]{};
 
     Increments() {
         int d = 0, r = 0;
-        for (int pas = Parts::PAS_EN_MOTS; pas <= 32767; ++pas) {
+        for (int pas = Parts::PAS_EN_MOTS; pas <= PAS_MAX; ++pas) {
             ligne[pas].destination = numero(destination, d, LIGNES_DESTINATION, pas, Parts::DESTINATION);
             ligne[pas].retour = numero(retour, r, LIGNES_RETOUR, pas, Parts::RETOUR);
         }
@@ -331,8 +331,9 @@ void retour_fourmiliere() { dir_retour = tirer<Parts::RETOUR, ratio_retour>(xf, 
 // Rare in a step: kept out of line, which leaves the common path its registers.
 [[gnu::cold, gnu::noinline]] void choix_dest(std::int16_t i) {
     // In the ring dest_min ... dest_max around the nest.
-    const double dist = rand() / 32767.0 * (parametres.dest_max - parametres.dest_min) + parametres.dest_min;
-    const double angle = rand() / 32767.0 * 6.283185307179586;
+    const double dist =
+        rand() / ALEA_MAX_REEL * (parametres.dest_max - parametres.dest_min) + parametres.dest_min;
+    const double angle = rand() / ALEA_MAX_REEL * 6.283185307179586;
     mem_fourmi[i] = 1;
     xdes_fourmi[i] = static_cast<std::int16_t>(xf + arrondi(std::cos(angle) * dist));
     ydes_fourmi[i] = static_cast<std::int16_t>(yf + arrondi(std::sin(angle) * dist));

@@ -24,11 +24,24 @@ void retour_fourmiliere();
 void attirances();
 void choix_dest(std::int16_t i);
 
-// Food smell.
+// Food smell: along each of the eight rays from the ant, food next to it
+// weighs ODEUR_CONTACT, food farther out to PORTEE_ODORAT pixels 1 each; the
+// move toward the most food gains VOTE_ODEUR votes per unit smelt.
+constexpr int PORTEE_ODORAT = 6;
+constexpr std::int16_t ODEUR_CONTACT = 4;
+constexpr std::int32_t VOTE_ODEUR = 7;
 void sentir();
 void detect_nourriture();
 
-// Walls, backtracking, lost ants.
+// Walls, backtracking, lost ants. From PAS_MUR_DROITE steps on, walls are
+// always followed to the right; the move that goes round a wall gets
+// VOTE_CONTOURNEMENT votes against 1 for each other. A lost ant wanders for
+// rounds of DUREE_PERTE steps: all its votes 1 while more than
+// ERRANCE_JUSQUA of the round are left, its own for those last steps.
+constexpr std::int16_t PAS_MUR_DROITE = 9800;
+constexpr std::int32_t VOTE_CONTOURNEMENT = 18;
+constexpr std::int16_t DUREE_PERTE = 1000;
+constexpr std::int16_t ERRANCE_JUSQUA = 199;
 void regard_obstacle();
 // regard_obstacle given the walls next to the ant, bit i for direction i,
 // as sentir noted them in murs_voisins.

@@ -64,8 +64,8 @@ void regarder_murs(unsigned murs) {
 [[gnu::cold, gnu::noinline]] void contourner_obstacle() {
     const std::int16_t pas = pas_fourmi[num];
     // Right for even bands of steps, left for odd ones, and always right
-    // from 9800 on.
-    const std::int16_t* parla = (pas >= 9800 || (pas / parametres.bande_mur) % 2 == 0) ? droite : gauche;
+    // from PAS_MUR_DROITE on.
+    const std::int16_t* parla = (pas >= PAS_MUR_DROITE || (pas / parametres.bande_mur) % 2 == 0) ? droite : gauche;
     std::int16_t i = dir_des;
     int j = 0;
     while (vot[parla[i]] == 1 && j < 4) {
@@ -75,7 +75,7 @@ void regarder_murs(unsigned murs) {
     vot[1] = vot[2] = vot[3] = vot[4] = 1;
     if (j < 4) {
         const std::int16_t choisi = parla[i];
-        vot[choisi] = 18;
+        vot[choisi] = VOTE_CONTOURNEMENT;
         // Only turning back prolongs the run, on the step that ends it.
         if (obstacle[num] == 0 && choisi == oppose[dir_des]) obstacle[num] = 1;
     }
@@ -89,11 +89,11 @@ void retour_arriere() { vot[oppose[dir_fourmi[num]]] = 1; }
     const std::int16_t reste = perdu[n];
     if (reste == 0) {
         vot[1] = vot[2] = vot[3] = vot[4] = 1;
-        perdu[n] = 1000;
+        perdu[n] = DUREE_PERTE;
     } else {
         const std::int16_t apres = static_cast<std::int16_t>(reste - 1);
         perdu[n] = apres;
-        if (apres > 199) vot[1] = vot[2] = vot[3] = vot[4] = 1;
+        if (apres > ERRANCE_JUSQUA) vot[1] = vot[2] = vot[3] = vot[4] = 1;
     }
 }
 

@@ -23,7 +23,8 @@ std::int32_t calcul_vot() {
 
 namespace {
 
-float tempo_de(std::int32_t vot_tot) { return static_cast<float>(32767.0 / vot_tot); }
+// The wheel spans the draws 0 ... ALEA_MAX.
+float tempo_de(std::int32_t vot_tot) { return static_cast<float>(ALEA_MAX_REEL / vot_tot); }
 
 // tempo_de for the usual totals, worked out once, and in fixed point: for a
 // total below 4096, tempo is at least 8, so it is a whole number of 2^-20 and
@@ -57,7 +58,7 @@ std::int32_t part_roue(std::int32_t vote, std::int32_t vot_tot) {
 }
 
 std::int16_t choix_direction(std::int32_t vot_tot) {
-    // The draw, 0 ... 32767, is exact in single precision, and rounding a
+    // The draw, 0 ... ALEA_MAX, is exact in single precision, and rounding a
     // wheel position to single precision keeps it on the same side of such
     // a whole number: comparing them as floats is comparing them as integers.
     // The first j whose wheel position is not below the draw, 4 at most, is

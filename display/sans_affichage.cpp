@@ -94,13 +94,13 @@ std::uint64_t SansAffichage::poll_de(const ToucheScript& t) const {
     // of the next cycle.
     const std::int64_t cases = faits_course().nombre_fourmis;
     const std::int64_t s = t.case_fourmi > cases + 1 ? cases + 1 : t.case_fourmi;
-    return static_cast<std::uint64_t>((t.cycle - 1) * cases + (s - 1));
+    return poll_position(t.cycle, s, cases);
 }
 
 std::uint64_t SansAffichage::poll_interruption() const {
     if (cycle_interruption_ == 0 || attente_interruption_) return UINT64_MAX;
     const std::int64_t cases = faits_course().nombre_fourmis;
-    return static_cast<std::uint64_t>((cycle_interruption_ - 1) * cases + (case_interruption_ - 1));
+    return poll_position(cycle_interruption_, case_interruption_, cases);
 }
 
 void SansAffichage::prevoir() {
@@ -128,7 +128,8 @@ void SansAffichage::livrer_arrivees() {
 void SansAffichage::attendre_touche() {
     const std::int64_t n = faits_course().nombre_fourmis;
     const auto ici = [&](std::int64_t cycle, int case_fourmi) {
-        return static_cast<std::int64_t>(nombre_polls) == (cycle - 1) * n + case_fourmi;
+        // The wait of that slot follows its poll.
+        return nombre_polls == poll_position(cycle, case_fourmi, n) + 1;
     };
     if (case_fermeture_ > 0 && ici(cycle_fermeture_, case_fermeture_)) {
         livrer_arrivees();

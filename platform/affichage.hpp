@@ -145,6 +145,6 @@ struct ServicesCourse {
     // Whether a movie of the window's own is being made.
     bool (*film_en_cours)() = nullptr;
 };
-extern ServicesCourse services_course;
+// services_course is declared with the platform's state (plateforme.hpp).
 
 }  // namespace fm

@@ -11,36 +11,22 @@
 
 namespace fm {
 
-std::uint8_t raster[HAUTEUR][LARGEUR];
-Cellule texte[LIGNES_TEXTE][COLONNES_TEXTE];
-std::uint16_t suivie_autour[TUILES_Y][TUILES_X];
-std::int32_t total_suivie = 0;
+namespace {
 
-int mode_video = 0;
-std::int16_t couleur_trait = 15;
-std::int16_t couleur_texte = 7;
-std::int32_t couleur_fond = 0;
-int ligne_texte = 1;
-int colonne_texte = 1;
+AffichageNeutre affichage_neutre;
 
-std::size_t touches_en_attente = 0;
-std::uint64_t nombre_polls = 0;
-std::uint64_t echeance_poll = UINT64_MAX;
-bool garder_touches = false;
-std::vector<ToucheRecue> touches_recues;
+}  // namespace
 
-std::uint32_t etat_alea = 1;
-unsigned int derniere_graine = 1;
-std::optional<unsigned short> millitm_impose;
-
-int echec_allocation = 0;
-int requetes_allocation = 0;
+FM_ETAT_PLATEFORME(FM_DEFINIR)
 
 namespace {
 
-std::deque<int> clavier;
+// The keys waiting to be read, oldest first: taken and put back by the
+// checkpoints beside the list, with touches_en_attente.
+#define FM_CLAVIER(X) X(std::deque<int>, clavier, , , a_part)
+FM_CLAVIER(FM_DEFINIR)
 
-AffichageNeutre affichage_neutre;
+const Globale globales[] = {FM_ETAT_PLATEFORME(FM_GLOBALE) FM_CLAVIER(FM_GLOBALE)};
 
 FaitsCourse aucun_fait() { return {}; }
 
@@ -89,7 +75,7 @@ void caractere_graphique(unsigned char c) {
 
 }  // namespace
 
-Affichage* affichage = &affichage_neutre;
+const Globales GLOBALES_PLATEFORME{globales};
 FaitsCourse (*faits_course)() = aucun_fait;
 
 void AffichageNeutre::attendre_touche() { exit(1); }
@@ -234,13 +220,9 @@ void signaler_echeance() {
     affichage->echeance(nombre_polls);
 }
 
-volatile std::sig_atomic_t signal_recu = 0;
 void (*finir_en_gardant)(int statut) = nullptr;
-ServicesCourse services_course;
 
 void interrompre_course() { throw CourseInterrompue{128 + signal_recu}; }
-
-bool attente_touche = false;
 
 int _getch() {
     if (clavier.empty()) {
@@ -256,7 +238,7 @@ int _getch() {
 
 int rand() {
     etat_alea = etat_alea * 214013u + 2531011u;
-    return static_cast<int>((etat_alea >> 16) & 0x7FFF);
+    return static_cast<int>((etat_alea >> 16) & ALEA_MAX);
 }
 
 void srand(unsigned int graine) {
@@ -299,28 +281,9 @@ void remplacer_clavier(const std::vector<int>& touches) {
 }
 
 void reinitialiser_plateforme() {
-    affichage = &affichage_neutre;
-    services_course = {};
-    mode_video = 0;
-    effacer_raster();
-    couleur_trait = 15;
-    couleur_texte = 7;
-    couleur_fond = 0;
+    remettre_globales(GLOBALES_PLATEFORME);
+    // The text screen of a reset is blank, as a switch of mode leaves it.
     vider_texte();
-    ligne_texte = colonne_texte = 1;
-    clavier.clear();
-    touches_en_attente = 0;
-    attente_touche = false;
-    nombre_polls = 0;
-    echeance_poll = UINT64_MAX;
-    garder_touches = false;
-    touches_recues.clear();
-    signal_recu = 0;
-    etat_alea = 1;
-    derniere_graine = 1;
-    millitm_impose.reset();
-    echec_allocation = 0;
-    requetes_allocation = 0;
 }
 
 }  // namespace fm

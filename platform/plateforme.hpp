@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "platform/couleurs.hpp"
+#include "platform/globales.hpp"
 
 namespace fm {
 
 class Affichage;
+struct ServicesCourse;
 
 // ---------------------------------------------------------------- screens
 
@@ -35,21 +37,86 @@ struct Cellule {
     unsigned char fond;
 };
 
-// The 640 x 480 raster of colour codes 0 ... 15, row by row.
-extern std::uint8_t raster[HAUTEUR][LARGEUR];
-// The 80 x 25 text screen of mode 3.
-extern Cellule texte[LIGNES_TEXTE][COLONNES_TEXTE];
 
 // The video modes of _setvideomode.
 constexpr std::int16_t MODE_TEXTE = 3;       // 80 x 25 text
 constexpr std::int16_t MODE_GRAPHIQUE = 18;  // 640 x 480, 16 colours
 
-extern int mode_video;          // MODE_TEXTE or MODE_GRAPHIQUE; 0 before the first switch
-extern std::int16_t couleur_trait;  // drawing colour of _setpixel and the outlines
-extern std::int16_t couleur_texte;
-extern std::int32_t couleur_fond;
-extern int ligne_texte;         // next _outtext cell, counted from 1
-extern int colonne_texte;
+// How many pixels hold the followed colour (the one the scans of the world
+// look for) in each 8 x 8 tile and the eight tiles around it, kept up to date
+// by every drawing function, so that a scan can skip a neighbourhood where
+// that colour is absent. Anything that writes the raster other than through
+// these functions must call recompter_tuiles().
+constexpr std::uint8_t COULEUR_SUIVIE = NOURRITURE;
+constexpr int TUILE = 8;
+constexpr int TUILES_X = LARGEUR / TUILE;
+constexpr int TUILES_Y = HAUTEUR / TUILE;
+
+// A key queued while `garder_touches` is set, with the number of polls made
+// before it arrived: what a record of the run keeps. Kept where keys are
+// queued, never at a poll.
+struct ToucheRecue {
+    std::uint64_t poll;
+    int code;
+};
+
+// The platform's state (platform/globales.hpp says how a list reads). Beside
+// it, the keyboard queue (plateforme.cpp) is taken and put back with
+// touches_en_attente, the raster in runs of one colour and the text screen
+// in runs of one cell, and the food counts of the tiles made again from the
+// raster.
+#define FM_ETAT_PLATEFORME(X)                                                                   \
+    /* The 640 x 480 raster of colour codes 0 ... 15, row by row. */                           \
+    X(std::uint8_t, raster, [HAUTEUR][LARGEUR], , a_part)                                        \
+    /* The 80 x 25 text screen of mode 3 (kept in runs of one cell). */                         \
+    X(Cellule, texte, [LIGNES_TEXTE][COLONNES_TEXTE], , a_part)                                  \
+    /* The food counts by tile (see COULEUR_SUIVIE), and on the whole screen. */                \
+    X(std::uint16_t, suivie_autour, [TUILES_Y][TUILES_X], , a_part)                              \
+    X(std::int32_t, total_suivie, , 0, a_part)                                                   \
+    /* MODE_TEXTE or MODE_GRAPHIQUE; 0 before the first switch. */                              \
+    X(int, mode_video, , 0, gardee)                                                              \
+    /* The drawing colour of _setpixel and the outlines, the text's colours. */                 \
+    X(std::int16_t, couleur_trait, , 15, gardee)                                                 \
+    X(std::int16_t, couleur_texte, , 7, gardee)                                                  \
+    X(std::int32_t, couleur_fond, , 0, gardee)                                                   \
+    /* The next _outtext cell, counted from 1. */                                               \
+    X(int, ligne_texte, , 1, gardee)                                                             \
+    X(int, colonne_texte, , 1, gardee)                                                           \
+    /* The keys waiting: read at every poll, so kept beside the queue. */                       \
+    X(std::size_t, touches_en_attente, , 0, a_part)                                              \
+    /* Number of _kbhit calls so far; when it reaches echeance_poll the display is told,        \
+       so that a scripted key can start waiting just before a given poll. */                    \
+    X(std::uint64_t, nombre_polls, , 0, gardee)                                                  \
+    X(std::uint64_t, echeance_poll, , UINT64_MAX, cadre)                                         \
+    /* Every key queued while garder_touches is set (the timeline keeps its own branch). */     \
+    X(bool, garder_touches, , false, cadre)                                                      \
+    X(std::vector<ToucheRecue>, touches_recues, , , cadre)                                       \
+    /* Whether the display's wait for a key is under way: still true when that wait             \
+       ended the run by an exception, so that the run's record says where. */                   \
+    X(bool, attente_touche, , false, cadre)                                                      \
+    /* A signal that asks the run to end (SIGINT, SIGTERM, SIGHUP), 0 while none came.          \
+       The program's handler sets it and brings echeance_poll to 0, so that the next poll       \
+       the cycle makes (at the latest the first of the next cycle) goes to                      \
+       signaler_echeance, which ends the run: the ants' loop pays nothing. */                   \
+    X(volatile std::sig_atomic_t, signal_recu, , 0, cadre)                                       \
+    /* The generator's state, and the last seed given to srand, so that a run can be            \
+       replayed. */                                                                             \
+    X(std::uint32_t, etat_alea, , 1, gardee)                                                     \
+    X(unsigned int, derniere_graine, , 1, gardee)                                                \
+    /* When it holds a value (the --seed of the command line), it stands in for the             \
+       milliseconds of the clock. */                                                            \
+    X(std::optional<unsigned short>, millitm_impose, , , cadre)                                  \
+    /* Tests make the k-th request of the heap fail with echec_allocation = k (0: never);       \
+       requetes_allocation counts the requests. */                                              \
+    X(int, echec_allocation, , 0, cadre)                                                         \
+    X(int, requetes_allocation, , 0, cadre)                                                      \
+    /* The backend that presents the screens and delivers the keys (never null), and what       \
+       the program offers it of the run going on (affichage.hpp). */                            \
+    X(Affichage*, affichage, , &affichage_neutre, cadre)                                         \
+    X(ServicesCourse, services_course, , , cadre)
+
+FM_ETAT_PLATEFORME(FM_DECLARER)
+extern const Globales GLOBALES_PLATEFORME;
 
 void _setvideomode(std::int16_t mode);
 void _clearscreen(std::int16_t zone);
@@ -63,18 +130,7 @@ void _rectangle(std::int16_t controle, std::int16_t x1, std::int16_t y1, std::in
 void _ellipse(std::int16_t controle, std::int16_t x1, std::int16_t y1, std::int16_t x2,
               std::int16_t y2);
 
-// How many pixels hold the followed colour (the one the scans of the world
-// look for) in each 8 x 8 tile and the eight tiles around it, kept up to date
-// by every drawing function, so that a scan can skip a neighbourhood where
-// that colour is absent. Anything that writes the raster other than through
-// these functions must call recompter_tuiles().
-constexpr std::uint8_t COULEUR_SUIVIE = NOURRITURE;
-constexpr int TUILE = 8;
-constexpr int TUILES_X = LARGEUR / TUILE;
-constexpr int TUILES_Y = HAUTEUR / TUILE;
-extern std::uint16_t suivie_autour[TUILES_Y][TUILES_X];
-// Pixels of the followed colour on the whole screen, kept with the tiles.
-extern std::int32_t total_suivie;
+// The tile counts made again from the raster.
 void recompter_tuiles();
 // Adds `pas` (1 or -1) to the counts of the tiles around the one of (x, y).
 void compter_suivie(int x, int y, int pas);
@@ -116,22 +172,8 @@ constexpr int TOUCHE_ECHAP = 27;
 
 // Keystrokes waiting to be read, oldest first.
 void empiler_touche(int c);
-// Every key queued while `garder_touches` is set, with the number of polls
-// made before it arrived: what a record of the run keeps. Kept where keys
-// are queued, never at a poll.
-struct ToucheRecue {
-    std::uint64_t poll;
-    int code;
-};
-extern bool garder_touches;
-extern std::vector<ToucheRecue> touches_recues;
-// How many: read at every poll, so kept beside the queue rather than asked of it.
-extern std::size_t touches_en_attente;
 inline bool touche_en_attente() { return touches_en_attente != 0; }
-// Number of _kbhit calls so far; when it reaches echeance_poll the display is
-// told, so that a scripted key can start waiting just before a given poll.
-extern std::uint64_t nombre_polls;
-extern std::uint64_t echeance_poll;
+// nombre_polls has reached echeance_poll: the display is told.
 void signaler_echeance();
 
 inline int _kbhit() {
@@ -142,31 +184,22 @@ inline int _kbhit() {
 
 // The next key; waits (through the display) when none is waiting.
 int _getch();
-// Whether the display's wait for a key is under way: still true when that
-// wait ended the run by an exception, so that the run's record says where.
-extern bool attente_touche;
 
 // The keys waiting, oldest first; and the queue made of `touches` instead,
 // for a run put back where it was (nothing is recorded).
 std::vector<int> clavier_en_attente();
 void remplacer_clavier(const std::vector<int>& touches);
 
-// A signal that asks the run to end (SIGINT, SIGTERM, SIGHUP), 0 while none
-// came. The program's handler sets it and brings echeance_poll to 0, so that
-// the next poll the cycle makes (at the latest the first of the next cycle)
-// goes to signaler_echeance, which ends the run: the ants' loop pays nothing.
-extern volatile std::sig_atomic_t signal_recu;
-// Ends the run for that signal, its work kept (throws CourseInterrompue).
+// Ends the run for signal_recu, its work kept (throws CourseInterrompue).
 [[noreturn]] void interrompre_course();
 
 // ---------------------------------------------------------------- runtime
 
+// A draw of rand() is 0 ... ALEA_MAX; the rules scale it by dividing by ALEA_MAX.
+constexpr int ALEA_MAX = 32767;
+constexpr double ALEA_MAX_REEL = ALEA_MAX;
 int rand();
 void srand(unsigned int graine);
-// The generator's state, for tests that pin the sequence, and the last seed
-// given to srand, so that a run can be replayed.
-extern std::uint32_t etat_alea;
-extern unsigned int derniere_graine;
 
 struct timeb {
     std::int64_t time;
@@ -177,7 +210,6 @@ struct timeb {
 // Real time of day. When millitm_impose holds a value (the --seed of the
 // command line), it stands in for the milliseconds of the clock.
 void _ftime(timeb* t);
-extern std::optional<unsigned short> millitm_impose;
 
 // Writes a code page 437 text unchanged to the standard output, as UTF-8.
 void printf(const char* message);
@@ -194,8 +226,6 @@ struct FinProgramme {
 void* _fmalloc(std::size_t taille);
 void _ffree(void* p);
 void _fmemset(void* p, int valeur, std::size_t taille);
-extern int echec_allocation;
-extern int requetes_allocation;
 
 // Nearest integer, an exact half going toward plus infinity: with c the
 // ceiling, c - 1 when c is more than one half above val.
@@ -215,8 +245,6 @@ inline std::int32_t arrondi(double val) {
 
 // ---------------------------------------------------------------- display
 
-// The backend that presents the screens and delivers the keys. Never null.
-extern Affichage* affichage;
 // Makes `a` the display (nullptr: the neutral one) and tells it.
 void installer_affichage(Affichage* a);
 // Back to the state of a program that has just started: screens black, no

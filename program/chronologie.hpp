@@ -18,7 +18,7 @@
 
 namespace fm {
 
-constexpr std::size_t POINTS_MAX = 128;
+constexpr std::size_t POINTS_MAX = 512;
 constexpr std::int64_t PERIODE_POINTS = 128;
 
 class Chronologie final : public ObservateurCycle {

@@ -264,7 +264,7 @@ bool Deroulement::verifier_fin_rejeu(bool fermee, int interruption) {
         // The key script runs out at the wait where the session's ran out.
         comme_garde = r.fin == FinRejeu::script
                           ? interruption == 1 && attente_touche &&
-                                static_cast<std::int64_t>(nombre_polls) == (r.cycle - 1) * n + r.case_fourmi
+                                nombre_polls == poll_position(r.cycle, r.case_fourmi, n) + 1
                           : r.fin == FinRejeu::signal && sans_->interruption_rejouee();
     } else if (r.fin == FinRejeu::signal) {
         // A signal that came once the loop was over.

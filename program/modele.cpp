@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "colony/ecran.hpp"
+#include "colony/etat.hpp"
 #include "program/ecriture.hpp"
 #include "program/monde.hpp"
 #include "program/rejeu.hpp"

@@ -54,15 +54,12 @@ void Prises::brancher(int zoom, int images_tous) {
     services_course.film_en_cours = fm::film_en_cours;
 }
 
-// fourmiliere-s7-a25-c1234, with the slot of a step-mode wait: -c1235-ant12.
-std::string Prises::nom(const char* extension) const {
-    const std::int64_t faits = static_cast<std::int64_t>(cycle_courant) * nb_fourmi;
-    const std::int64_t case_fourmi = static_cast<std::int64_t>(nombre_polls) - faits;
-    std::string n = "fourmiliere-s" + std::to_string(derniere_graine) + "-a" + std::to_string(nb_fourmi) + "-c";
-    if (case_fourmi >= 1 && case_fourmi <= nb_fourmi)
-        n += std::to_string(cycle_courant + 1) + "-ant" + std::to_string(case_fourmi);
+std::string nom_prise(const FaitsCourse& faits, const char* extension) {
+    std::string n = "fourmiliere-s" + std::to_string(faits.graine) + "-a" + std::to_string(faits.nombre_fourmis) + "-c";
+    if (faits.case_fourmi > 0)
+        n += std::to_string(faits.cycle + 1) + "-ant" + std::to_string(faits.case_fourmi);
     else
-        n += std::to_string(cycle_courant);
+        n += std::to_string(faits.cycle);
     return n + extension;
 }
 
@@ -75,7 +72,7 @@ bool Prises::prendre(Prise quoi, std::string& message) {
             message = ok ? "movie " + nom_film_ + " written in " + dossier() : erreur;
             return ok;
         }
-        nom_film_ = nom(".gif");
+        nom_film_ = nom_prise(faits_course(), ".gif");
         if (!film_.ouvrir(nom_film_, images_tous_, erreur, zoom_)) {
             message = erreur;
             return false;
@@ -85,7 +82,7 @@ bool Prises::prendre(Prise quoi, std::string& message) {
         message = "filming into " + nom_film_ + " (Ctrl+M ends it)";
         return true;
     }
-    const std::string n = nom(quoi == Prise::instantane ? ".png" : ".rep");
+    const std::string n = nom_prise(faits_course(), quoi == Prise::instantane ? ".png" : ".rep");
     bool ok;
     if (quoi == Prise::instantane) {
         const int z = zoom_;

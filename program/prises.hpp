@@ -12,6 +12,12 @@
 
 namespace fm {
 
+// The name a file of the run as it stands is saved under, by the window's
+// captures and the page's downloads alike: fourmiliere-s7-a25-c1234, with
+// the slot of a step-mode wait fourmiliere-s7-a25-c1235-ant12, then
+// `extension` (".png", ".rep", ".gif", ".csv").
+std::string nom_prise(const FaitsCourse& faits, const char* extension);
+
 class Prises {
 public:
     Prises() = default;
@@ -32,7 +38,6 @@ public:
     bool film_en_cours() const { return film_.ouvert(); }
 
 private:
-    std::string nom(const char* extension) const;
     int zoom_ = 1;
     int images_tous_ = 10;
     bool finie_ = false;

@@ -356,9 +356,8 @@ std::optional<Rejeu> lire_rejeu(std::string_view texte, std::string& erreur) {
 }
 
 ToucheScript position_touche(std::uint64_t poll, int code, int fourmis, std::int64_t dernier_cycle) {
-    const auto n = static_cast<std::uint64_t>(fourmis);
-    ToucheScript t{static_cast<std::int64_t>(poll / n) + 1, static_cast<std::int64_t>(poll % n) + 1,
-                   static_cast<char>(code)};
+    const PositionPoll p = position_poll(poll, fourmis);
+    ToucheScript t{p.cycle, p.case_fourmi, static_cast<char>(code)};
     if (t.cycle > dernier_cycle && t.case_fourmi == 1 && t.cycle > 1) {
         --t.cycle;
         t.case_fourmi = fourmis + 1;

@@ -11,6 +11,7 @@
 #include "program/ecriture.hpp"
 #include "program/instantane.hpp"
 #include "program/releves.hpp"
+#include "platform/script_touches.hpp"
 #include "program/restes.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/statistiques.hpp"
@@ -30,15 +31,16 @@ Rejeu course_terminee(const FinBoucle& fin) {
     r.cycle = cycle_courant;
     r.parametres = parametres;
     if (!monde.empty()) r.monde = somme_monde(monde);
-    const std::uint64_t polls_faits = static_cast<std::uint64_t>(cycle_courant) * static_cast<std::uint64_t>(nb_fourmi);
+    // The slot of the last poll of the cycle under way (0: none yet).
+    const int dernier_poll = static_cast<int>(case_du_dernier_poll(nombre_polls, cycle_courant, nb_fourmi));
     // The slot of the cycle under way: the one that waits, or the one whose
     // poll was not made.
-    const int case_en_cours = static_cast<int>(nombre_polls - polls_faits) + (attente_touche ? 0 : 1);
+    const int case_en_cours = dernier_poll + (attente_touche ? 0 : 1);
     if (fin.fermee) {
         r.fin = FinRejeu::fermeture;
-        if (nombre_polls > polls_faits) {
+        if (dernier_poll > 0) {
             r.cycle = cycle_courant + 1;
-            r.case_fourmi = static_cast<int>(nombre_polls - polls_faits);
+            r.case_fourmi = dernier_poll;
         }
     } else if (fin.interruption != 0) {
         r.fin = fin.interruption == 1 ? FinRejeu::script : FinRejeu::signal;

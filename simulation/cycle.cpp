@@ -9,25 +9,26 @@
 #include "platform/affichage.hpp"
 #include "colony/ecran.hpp"
 #include "platform/plateforme.hpp"
+#include "platform/script_touches.hpp"
 #include "simulation/observateurs.hpp"
 
 namespace fm {
 
-char nb = 0;
-std::int64_t cycle_courant = 0;
-std::int64_t cycles_max = 0;
-ModeleCourse modele_course;
+FM_ETAT_CYCLE(FM_DEFINIR)
 
 namespace {
 
-// The step counter stops at the top of its 16-bit range instead of wrapping
-// to a large negative value.
+const Globale globales[] = {FM_ETAT_CYCLE(FM_GLOBALE)};
+
+// The step counter stops at PAS_MAX.
 void avancer_pas(std::int16_t i) {
     // Without a branch: the comparison adds 1 or 0.
-    pas_fourmi[i] = static_cast<std::int16_t>(pas_fourmi[i] + (pas_fourmi[i] < 32767));
+    pas_fourmi[i] = static_cast<std::int16_t>(pas_fourmi[i] + (pas_fourmi[i] < PAS_MAX));
 }
 
 }  // namespace
+
+const Globales GLOBALES_CYCLE{globales};
 
 FaitsCourse faits_simulation() {
     FaitsCourse f;
@@ -38,8 +39,7 @@ FaitsCourse faits_simulation() {
     f.parametres = modele_course.parametres;
     f.monde = modele_course.monde;
     // Each cycle polls once per ant slot, so the polls made so far tell the slot.
-    const std::int64_t s = static_cast<std::int64_t>(nombre_polls) - cycle_courant * nb_fourmi;
-    f.case_fourmi = s >= 1 && s <= nb_fourmi ? static_cast<int>(s) : 0;
+    f.case_fourmi = static_cast<int>(case_du_dernier_poll(nombre_polls, cycle_courant, nb_fourmi));
     if (f.case_fourmi > 0 && x_fourmi != nullptr && y_fourmi != nullptr) {
         f.x_case = x_fourmi[f.case_fourmi];
         f.y_case = y_fourmi[f.case_fourmi];
@@ -63,7 +63,7 @@ void init_fourmi() {
         choix_dest(i);
         const int r = rand();
         const int etalement = parametres.etalement_depart;
-        pas_fourmi[i] = static_cast<std::int16_t>(arrondi(r / 32767.0 * etalement) - etalement);
+        pas_fourmi[i] = static_cast<std::int16_t>(arrondi(r / ALEA_MAX_REEL * etalement) - etalement);
     }
 }
 
@@ -157,11 +157,6 @@ void cycle() {
 
 void arret() { libe_memoire(); }
 
-void reinitialiser_cycle() {
-    nb = 0;
-    cycle_courant = 0;
-    cycles_max = 0;
-    modele_course = {};
-}
+void reinitialiser_cycle() { remettre_globales(GLOBALES_CYCLE); }
 
 }  // namespace fm

@@ -4,14 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/globales.hpp"
+
 namespace fm {
 
-// The last key read by a keyboard poll; 0 before any.
-extern char nb;
-// Cycles completed so far, and the cycle after which the run ends even
-// without a stop key (0: none).
-extern std::int64_t cycle_courant;
-extern std::int64_t cycles_max;
 // The largest last cycle a run may be given (--cycles, a key script, a
 // replay): far beyond any run, small enough that poll counts cannot overflow.
 constexpr std::int64_t CYCLE_MAX = 1'000'000'000'000LL;
@@ -42,7 +38,21 @@ struct ModeleCourse {
     std::string parametres;
     std::string monde;
 };
-extern ModeleCourse modele_course;
+
+// The run's control (platform/globales.hpp says how a list reads). Beside it,
+// the checkpoints copy modele_course, which a change of the parameters during
+// the run may change.
+#define FM_ETAT_CYCLE(X)                                                              \
+    /* The last key read by a keyboard poll; 0 before any. */                         \
+    X(char, nb, , 0, gardee)                                                           \
+    /* Cycles completed so far, and the cycle after which the run ends even           \
+       without a stop key (0: none). */                                               \
+    X(std::int64_t, cycle_courant, , 0, gardee)                                        \
+    X(std::int64_t, cycles_max, , 0, cadre)                                            \
+    X(ModeleCourse, modele_course, , , a_part)
+
+FM_ETAT_CYCLE(FM_DECLARER)
+extern const Globales GLOBALES_CYCLE;
 
 // The facts of the run as a display may see them (see brancher_simulation).
 struct FaitsCourse;

@@ -5,6 +5,8 @@
 // is the same whoever listens.
 #include <cstdint>
 
+#include "platform/globales.hpp"
+
 namespace fm {
 
 class ObservateurCycle {
@@ -24,6 +26,7 @@ void retirer_observateur(ObservateurCycle& o);
 void annoncer_fin_cycle(std::int64_t cycle);
 // None left.
 void reinitialiser_observateurs();
+extern const Globales GLOBALES_OBSERVATEURS;
 
 // An observer for the length of a scope: added when made, removed when gone.
 class Ecoute {

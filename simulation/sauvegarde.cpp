@@ -5,20 +5,23 @@
 
 #include "colony/etat.hpp"
 #include "communication/compteurs.hpp"
-#include "simulation/cycle.hpp"
+#include "platform/plateforme.hpp"
+#include "simulation/observateurs.hpp"
 #include "simulation/statistiques.hpp"
 
 namespace fm {
 
 namespace {
 
-// Each of the twelve tables, with its place in the state: the same order
-// both ways.
+// Every list of the run's state: a new list is one more line here.
+const Globales LISTES[] = {GLOBALES_PLATEFORME, GLOBALES_COLONIE,   GLOBALES_COMMUNICATION,
+                           GLOBALES_CYCLE,      GLOBALES_RELEVES,   GLOBALES_OBSERVATEURS};
+
 template <class F>
-void chaque_table(F&& f) {
-    std::int16_t** const t[] = {&x_fourmi, &y_fourmi, &mem_fourmi, &xdes_fourmi, &ydes_fourmi, &pas_fourmi,
-                                &dir_fourmi, &info_x, &info_y, &info_num, &obstacle, &perdu};
-    for (std::size_t k = 0; k < std::size(t); ++k) f(k, *t[k]);
+void chaque_globale(Sorte sorte, F&& f) {
+    for (const Globales& liste : LISTES)
+        for (const Globale& g : liste)
+            if (g.sorte == sorte) f(g);
 }
 
 std::vector<std::uint8_t> compacter_raster() {
@@ -46,91 +49,65 @@ void deployer_raster(const std::vector<std::uint8_t>& r) {
     recompter_tuiles();
 }
 
+bool meme(const Cellule& a, const Cellule& b) { return a.car == b.car && a.couleur == b.couleur && a.fond == b.fond; }
+
+std::vector<EtatCourse::Plage> compacter_texte() {
+    std::vector<EtatCourse::Plage> t;
+    for (const Cellule& c : std::span(&texte[0][0], LIGNES_TEXTE * COLONNES_TEXTE)) {
+        if (!t.empty() && meme(t.back().cellule, c)) ++t.back().n;
+        else t.push_back({1, c});
+    }
+    return t;
+}
+
+void deployer_texte(const std::vector<EtatCourse::Plage>& t) {
+    Cellule* p = &texte[0][0];
+    for (const EtatCourse::Plage& r : t) p = std::fill_n(p, r.n, r.cellule);
+}
+
 }  // namespace
 
+std::span<const Globales> etat_declare() { return LISTES; }
+
 std::size_t EtatCourse::octets() const {
-    return sizeof *this + tables.size() * sizeof tables[0] + raster.size() + texte.size() * sizeof(Cellule) +
-           clavier.size() * sizeof(int);
+    return sizeof *this + globales.size() + tables.size() * sizeof tables[0] + raster.size() +
+           texte.size() * sizeof texte[0] +
+           clavier.size() * sizeof(int) + modele.parametres.size() + modele.monde.size();
 }
 
 EtatCourse prendre_etat() {
     EtatCourse e;
-    e.tables.resize(12 * static_cast<std::size_t>(TAILLE_TABLE));
-    chaque_table([&](std::size_t k, const std::int16_t* t) {
-        if (t != nullptr) std::memcpy(e.tables.data() + k * TAILLE_TABLE, t, OCTETS_TABLE);
+    chaque_globale(Sorte::gardee, [&](const Globale& g) {
+        const auto* const octets = static_cast<const unsigned char*>(g.adresse);
+        e.globales.insert(e.globales.end(), octets, octets + g.octets);
     });
-    e.num = num;
-    e.nb_fourmi = nb_fourmi;
-    e.presence_fourmi = presence_fourmi;
-    e.dir_des = dir_des;
-    e.dir_retour = dir_retour;
-    e.cur_info = cur_info;
-    e.nour_detect = nour_detect;
-    e.deja_verse = deja_verse;
-    e.fourmis_voisines = fourmis_voisines;
-    e.murs_voisins = murs_voisins;
-    std::copy(std::begin(nourriture), std::end(nourriture), e.nourriture);
-    std::copy(std::begin(dir), std::end(dir), e.dir);
-    std::copy(std::begin(vot), std::end(vot), e.vot);
-    e.contacts = contacts_cycle;
-    e.echanges = echanges_cycle;
-    e.contacts_avant = contacts_avant;
-    e.echanges_avant = echanges_avant;
+    // Kept a part, as the lists name them.
+    e.tables.resize(std::size(TABLES_COLONIE) * static_cast<std::size_t>(TAILLE_TABLE));
+    for (std::size_t k = 0; k < std::size(TABLES_COLONIE); ++k)
+        if (const std::int16_t* t = *TABLES_COLONIE[k].adresse; t != nullptr)
+            std::memcpy(e.tables.data() + k * TAILLE_TABLE, t, OCTETS_TABLE);
     e.raster = compacter_raster();
-    e.texte.assign(&texte[0][0], &texte[0][0] + LIGNES_TEXTE * COLONNES_TEXTE);
-    e.mode_video = mode_video;
-    e.ligne_texte = ligne_texte;
-    e.colonne_texte = colonne_texte;
-    e.couleur_trait = couleur_trait;
-    e.couleur_texte = couleur_texte;
-    e.couleur_fond = couleur_fond;
+    e.texte = compacter_texte();
     e.clavier = clavier_en_attente();
-    e.nombre_polls = nombre_polls;
-    e.etat_alea = etat_alea;
-    e.derniere_graine = derniere_graine;
-    e.nb = nb;
+    e.modele = modele_course;
     e.cycle_courant = cycle_courant;
     return e;
 }
 
 void remettre_etat(const EtatCourse& e) {
-    chaque_table([&](std::size_t k, std::int16_t* t) {
-        if (t != nullptr) std::memcpy(t, e.tables.data() + k * TAILLE_TABLE, OCTETS_TABLE);
+    std::size_t lus = 0;
+    chaque_globale(Sorte::gardee, [&](const Globale& g) {
+        std::memcpy(g.adresse, e.globales.data() + lus, g.octets);
+        lus += g.octets;
     });
-    // The info table is filled by other means than deverse_info: what is
-    // derived from its entries starts over.
-    ++tour_info;
-    num = e.num;
-    nb_fourmi = e.nb_fourmi;
-    presence_fourmi = e.presence_fourmi;
-    dir_des = e.dir_des;
-    dir_retour = e.dir_retour;
-    cur_info = e.cur_info;
-    nour_detect = e.nour_detect;
-    deja_verse = e.deja_verse;
-    fourmis_voisines = e.fourmis_voisines;
-    murs_voisins = e.murs_voisins;
-    std::copy(std::begin(e.nourriture), std::end(e.nourriture), nourriture);
-    std::copy(std::begin(e.dir), std::end(e.dir), dir);
-    std::copy(std::begin(e.vot), std::end(e.vot), vot);
-    contacts_cycle = e.contacts;
-    echanges_cycle = e.echanges;
-    contacts_avant = e.contacts_avant;
-    echanges_avant = e.echanges_avant;
+    chaque_globale(Sorte::cache, [](const Globale& g) { g.remettre(); });
+    for (std::size_t k = 0; k < std::size(TABLES_COLONIE); ++k)
+        if (std::int16_t* t = *TABLES_COLONIE[k].adresse; t != nullptr)
+            std::memcpy(t, e.tables.data() + k * TAILLE_TABLE, OCTETS_TABLE);
     deployer_raster(e.raster);
-    std::copy(e.texte.begin(), e.texte.end(), &texte[0][0]);
-    mode_video = e.mode_video;
-    ligne_texte = e.ligne_texte;
-    colonne_texte = e.colonne_texte;
-    couleur_trait = e.couleur_trait;
-    couleur_texte = e.couleur_texte;
-    couleur_fond = e.couleur_fond;
+    deployer_texte(e.texte);
     remplacer_clavier(e.clavier);
-    nombre_polls = e.nombre_polls;
-    etat_alea = e.etat_alea;
-    derniere_graine = e.derniere_graine;
-    nb = e.nb;
-    cycle_courant = e.cycle_courant;
+    modele_course = e.modele;
     std::erase_if(releves, [&](const Figures& f) { return f.cycle > e.cycle_courant; });
 }
 

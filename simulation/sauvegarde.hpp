@@ -1,42 +1,42 @@
 #pragma once
 // The whole state of a run at the end of a cycle, taken and put back, so
-// that a run can be shown again as it stood then: the colony's tables and
-// scalars, the contacts' counters, the screens, the keyboard queue and the
-// polls, the generator, the run's control and the figures kept. A run put
-// back and run on from there is exactly the run that went on from there the
-// first time, given the same keys.
+// that a run can be shown again as it stood then. What it holds is made from
+// the declaration of the state (platform/globales.hpp): every global of the
+// sort `gardee` in the layers' lists, and beside them the state kept a part
+// (`a_part`): the colony's tables, the raster in runs of one colour with the
+// food counts of the tiles made again from it, the keyboard queue, the
+// names of the run's model, the figures kept. A state put back starts the
+// caches over (`cache`) and leaves the run's frame (`cadre`) as it is. A run
+// put back and run on from there is exactly the run that went on from there
+// the first time, given the same keys.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "platform/globales.hpp"
 #include "platform/plateforme.hpp"
+#include "simulation/cycle.hpp"
 
 namespace fm {
 
 struct EtatCourse {
-    // The colony: its twelve tables one after the other, and its scalars.
+    // The kept globals' bytes, one after the other in the order of the lists.
+    std::vector<unsigned char> globales;
+    // Kept a part: the colony's twelve tables one after the other, the
+    // raster in runs of one colour (a count, then the colour), mostly
+    // ground, the text screen in runs of one cell (mostly blank once the
+    // run is under way); the keyboard queue; the names of the model.
     std::vector<std::int16_t> tables;
-    std::int16_t num = 0, nb_fourmi = 0, presence_fourmi = 0, dir_des = 0, dir_retour = 0, cur_info = 0,
-                 nour_detect = 0, deja_verse = 0;
-    std::uint16_t fourmis_voisines = 0, murs_voisins = 0;
-    std::int16_t nourriture[9] = {}, dir[5] = {};
-    std::int32_t vot[5] = {};
-    std::uint32_t contacts = 0, echanges = 0;
-    std::uint64_t contacts_avant = 0, echanges_avant = 0;
-    // The screens: the raster in runs of one colour (a count, then the
-    // colour), mostly ground; the text screen and the drawing state.
     std::vector<std::uint8_t> raster;
-    std::vector<Cellule> texte;
-    int mode_video = 0, ligne_texte = 1, colonne_texte = 1;
-    std::int16_t couleur_trait = 15, couleur_texte = 7;
-    std::int32_t couleur_fond = 0;
-    // The keyboard and the generator.
+    struct Plage {
+        std::uint16_t n;
+        Cellule cellule;
+    };
+    std::vector<Plage> texte;
     std::vector<int> clavier;
-    std::uint64_t nombre_polls = 0;
-    std::uint32_t etat_alea = 1;
-    unsigned int derniere_graine = 1;
-    // The run's control.
-    char nb = 0;
+    ModeleCourse modele;
+    // Its cycle: the figures kept after it go when it is put back.
     std::int64_t cycle_courant = 0;
 
     // What it holds, in bytes.
@@ -48,5 +48,8 @@ EtatCourse prendre_etat();
 // The state put back as `e` holds it; the figures kept after its cycle are
 // let go. The tables must exist (the same run).
 void remettre_etat(const EtatCourse& e);
+
+// The lists of every layer that holds the run's state, bottom to top.
+std::span<const Globales> etat_declare();
 
 }  // namespace fm

@@ -1,6 +1,7 @@
 #include "simulation/simulation.hpp"
 
 #include "colony/etat.hpp"
+#include "communication/compteurs.hpp"
 #include "platform/affichage.hpp"
 #include "platform/figures.hpp"
 #include "platform/plateforme.hpp"
@@ -20,6 +21,7 @@ void brancher_simulation() {
 
 void reinitialiser_simulation() {
     reinitialiser_colonie();
+    reinitialiser_communication();
     reinitialiser_cycle();
     reinitialiser_statistiques();
     reinitialiser_observateurs();

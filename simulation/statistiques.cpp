@@ -15,10 +15,11 @@
 
 namespace fm {
 
-std::int64_t periode_releve = 0;
-std::vector<Figures> releves;
+FM_ETAT_RELEVES(FM_DEFINIR)
 
 namespace {
+
+const Globale globales[] = {FM_ETAT_RELEVES(FM_GLOBALE)};
 
 int nourriture_dans(const Zone& z) {
     int n = 0;
@@ -32,8 +33,8 @@ int nourriture_dans(const Zone& z) {
 // again. Whether food has appeared elsewhere since (a new scene) is told by
 // the tile counts of the drawing functions: every food pixel adds to the
 // counts of the tiles around its own, so their total is the total of what
-// each food pixel weighs there, and food not known makes it larger.
-std::vector<std::uint32_t> miettes_connues;  // as y * LARGEUR + x
+// each food pixel weighs there, and food not known makes it larger: the
+// crumbs found are kept in miettes_connues.
 
 // How many tiles count the food pixel (x, y): fewer at the screen's edges.
 std::uint32_t poids(int x, int y) {
@@ -48,6 +49,12 @@ std::uint32_t total_tuiles() {
     for (int ty = 0; ty < TUILES_Y; ++ty)
         for (int tx = 0; tx < TUILES_X; ++tx) t += suivie_autour[ty][tx];
     return t;
+}
+
+void trouver_taches() {
+    if (taches_trouvees) return;
+    taches_course = taches_de(monde);
+    taches_trouvees = true;
 }
 
 bool dans_un_bloc(int x, int y) { return GRAND_BLOC.contient(x, y) || PETIT_BLOC.contient(x, y); }
@@ -82,20 +89,6 @@ int miettes_restantes(int dans_les_blocs) {
     return static_cast<int>(miettes_connues.size());
 }
 
-// The patches of the drawn world of the run (see taches_de), found at the
-// first figures of the run.
-std::vector<std::vector<std::uint32_t>> taches_course;
-bool taches_trouvees = false;
-
-void trouver_taches() {
-    if (taches_trouvees) return;
-    taches_course = taches_de(monde);
-    taches_trouvees = true;
-}
-
-// The most rows kept at once; 0: every row.
-std::size_t borne_releves = 0;
-
 // A full series keeps one row in two, those of the doubled period, so that
 // it spans the whole run at an even step within its bound.
 void garder(const Figures& f) {
@@ -115,6 +108,8 @@ public:
 } releveur;
 
 }  // namespace
+
+const Globales GLOBALES_RELEVES{globales};
 
 std::vector<std::vector<std::uint32_t>> taches_de(const std::vector<std::uint8_t>& m) {
     std::vector<std::vector<std::uint32_t>> t;
@@ -170,9 +165,9 @@ Figures figures_actuelles() {
         for (std::int16_t i = 1; i <= nb_fourmi; ++i) ++f.etats[static_cast<int>(etat_fourmi(i))];
     f.contacts = static_cast<int>(contacts_cycle);
     f.echanges = static_cast<int>(echanges_cycle);
+    f.table_info = cur_info > 0 ? cur_info - 1 : 0;  // 0 before the first cycle
     f.contacts_total = static_cast<std::int64_t>(contacts_avant + contacts_cycle);
     f.echanges_total = static_cast<std::int64_t>(echanges_avant + echanges_cycle);
-    f.table_info = cur_info > 0 ? cur_info - 1 : 0;  // 0 before the first cycle
     if (!monde.empty()) {
         trouver_taches();
         f.par_taches = true;
@@ -280,15 +275,7 @@ std::string ligne_csv(const Figures& f) {
 
 void reinitialiser_statistiques() {
     relever_tous(0);
-    releves.clear();
-    releves.shrink_to_fit();
-    contacts_cycle = echanges_cycle = 0;
-    contacts_avant = echanges_avant = 0;
-    miettes_connues.clear();
-    miettes_connues.shrink_to_fit();
-    taches_course.clear();
-    taches_course.shrink_to_fit();
-    taches_trouvees = false;
+    remettre_globales(GLOBALES_RELEVES);
 }
 
 }  // namespace fm

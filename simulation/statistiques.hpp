@@ -25,10 +25,26 @@ LigneFourmi ligne_de(int i);
 // among the nearest), 0 for none.
 int fourmi_proche(int x, int y);
 
-// The figures kept during a run: every `periode_releve` cycles (0: none), at
-// the end of the cycle, and once more when the run ends.
-extern std::int64_t periode_releve;
-extern std::vector<Figures> releves;
+// The figures kept during a run (platform/globales.hpp says how a list
+// reads): every `periode_releve` cycles (0: none), at the end of the cycle,
+// and once more when the run ends. The period and the bound go with the rows
+// the timeline keeps of a branch, not with a checkpoint; beside the list, a
+// state put back lets go of the rows after its cycle.
+#define FM_ETAT_RELEVES(X)                                                 \
+    X(std::int64_t, periode_releve, , 0, cadre)                             \
+    X(std::vector<Figures>, releves, , , a_part)                            \
+    /* The most rows kept at once; 0: every row. */                        \
+    X(std::size_t, borne_releves, , 0, cadre)                               \
+    /* The food outside the blocks, where the crumbs lie, as y * LARGEUR + x \
+       (statistiques.cpp). */                                               \
+    X(std::vector<std::uint32_t>, miettes_connues, , , cache)                \
+    /* The patches of the run's drawn world (taches_de), found at its first  \
+       figures, and whether they were. */                                   \
+    X(std::vector<std::vector<std::uint32_t>>, taches_course, , , cache)    \
+    X(bool, taches_trouvees, , false, cache)
+
+FM_ETAT_RELEVES(FM_DECLARER)
+extern const Globales GLOBALES_RELEVES;
 // The rows kept so far, as a display reads them.
 SerieFigures serie_des_releves();
 // From now on a row every `periode` cycles (0: none): the figures then hear

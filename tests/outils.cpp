@@ -20,9 +20,7 @@ namespace {
 
 // Every entry of the twelve tables to 0.
 void tables_a_zero() {
-    for (std::int16_t* t : {x_fourmi, y_fourmi, mem_fourmi, xdes_fourmi, ydes_fourmi, pas_fourmi,
-                            dir_fourmi, info_x, info_y, info_num, obstacle, perdu})
-        _fmemset(t, 0, 2000);
+    for (const TableColonie& t : TABLES_COLONIE) _fmemset(*t.adresse, 0, OCTETS_TABLE);
 }
 
 }  // namespace

@@ -24,9 +24,10 @@ using fm::ToucheScript;
 // ants' entries of the tables: the others were never written).
 std::string empreinte() {
     std::string e(reinterpret_cast<const char*>(&fm::raster[0][0]), sizeof fm::raster);
-    for (const std::int16_t* t : {fm::x_fourmi, fm::y_fourmi, fm::mem_fourmi, fm::xdes_fourmi, fm::ydes_fourmi,
-                                  fm::pas_fourmi, fm::dir_fourmi, fm::obstacle, fm::perdu})
-        e.append(reinterpret_cast<const char*>(t + 1), sizeof(std::int16_t) * static_cast<std::size_t>(fm::nb_fourmi));
+    for (const fm::TableColonie& t : fm::TABLES_COLONIE)
+        if (t.fourmi)
+            e.append(reinterpret_cast<const char*>(*t.adresse + 1),
+                     sizeof(std::int16_t) * static_cast<std::size_t>(fm::nb_fourmi));
     e += std::to_string(fm::etat_alea) + " " + std::to_string(fm::nombre_polls) + " " +
          std::to_string(fm::cycle_courant) + " " + std::to_string(static_cast<int>(fm::nb)) + " " +
          std::to_string(fm::total_suivie);

@@ -15,18 +15,11 @@ namespace {
 
 using Etat = Colonie;
 
-struct Table {
-    std::int16_t** adresse;
-    const char* nom;
-};
-
-// In the order in which they are obtained.
-const Table tables[12] = {
-    {&x_fourmi, "x_fourmi"},       {&y_fourmi, "y_fourmi"},       {&mem_fourmi, "mem_fourmi"},
-    {&xdes_fourmi, "xdes_fourmi"}, {&ydes_fourmi, "ydes_fourmi"}, {&pas_fourmi, "pas_fourmi"},
-    {&dir_fourmi, "dir_fourmi"},   {&info_x, "info_x"},           {&info_y, "info_y"},
-    {&info_num, "info_num"},       {&obstacle, "obstacle"},       {&perdu, "perdu"},
-};
+// In the order in which they are obtained, as the program has always named
+// them in its messages.
+const char* const NOMS[12] = {"x_fourmi", "y_fourmi", "mem_fourmi", "xdes_fourmi", "ydes_fourmi", "pas_fourmi",
+                              "dir_fourmi", "info_x",   "info_y",     "info_num",    "obstacle",    "perdu"};
+const TableColonie (&tables)[12] = TABLES_COLONIE;
 
 TEST_F(Etat, ATableThatCannotBeObtainedEndsTheProgramWithItsName) {
     for (int k = 1; k <= 12; ++k) {
@@ -36,7 +29,7 @@ TEST_F(Etat, ATableThatCannotBeObtainedEndsTheProgramWithItsName) {
         const Issue issue = executer_capture([] { init_tables(); });
         EXPECT_EQ(issue.statut, 1);
         // "é" goes out in UTF-8; no line end follows.
-        EXPECT_EQ(issue.sortie, std::string("Alloction m\xC3\xA9moire de ") + tables[k - 1].nom +
+        EXPECT_EQ(issue.sortie, std::string("Alloction m\xC3\xA9moire de ") + NOMS[k - 1] +
                                     " ne se fait pas");
         // The later tables are not attempted; the earlier ones are kept.
         EXPECT_EQ(requetes_allocation, k);
@@ -49,7 +42,7 @@ TEST_F(Etat, TwelveTablesOfAThousandEntriesAreObtainedAndReleased) {
     init_tables();
     EXPECT_EQ(requetes_allocation, 12);
     std::set<std::int16_t*> vues;
-    for (const Table& t : tables) {
+    for (const TableColonie& t : tables) {
         ASSERT_NE(*t.adresse, nullptr) << t.nom;
         vues.insert(*t.adresse);
         // Every entry can be written, the last one included.
@@ -57,7 +50,7 @@ TEST_F(Etat, TwelveTablesOfAThousandEntriesAreObtainedAndReleased) {
     }
     EXPECT_EQ(vues.size(), 12u);
     libe_memoire();
-    for (const Table& t : tables) EXPECT_EQ(*t.adresse, nullptr) << t.nom;
+    for (const TableColonie& t : tables) EXPECT_EQ(*t.adresse, nullptr) << t.nom;
 }
 
 TEST_F(Etat, AFailedTableLeavesTheEntryScreenShown) {

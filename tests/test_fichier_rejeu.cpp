@@ -248,6 +248,25 @@ TEST(FichierRejeu, AKeyStandsBeforeThePollItArrivedAt) {
     }
 }
 
+TEST(FichierRejeu, APollAndItsCycleAndSlotAreOneAnother) {
+    for (const std::int64_t n : {1, 2, 25, 999})
+        for (std::uint64_t poll = 0; poll < 3000; poll += 7) {
+            const fm::PositionPoll p = fm::position_poll(poll, n);
+            ASSERT_GE(p.case_fourmi, 1);
+            ASSERT_LE(p.case_fourmi, n);
+            ASSERT_EQ(fm::poll_position(p.cycle, p.case_fourmi, n), poll) << n << " ants";
+        }
+    // The slot of the last poll made, while the cycle under way is the one
+    // after those completed: none before its first poll, and none once its
+    // last is counted with the cycle.
+    const struct {
+        std::uint64_t polls;
+        std::int64_t cycles, case_fourmi;
+    } cas[] = {{0, 0, 0}, {1, 0, 1}, {25, 0, 25}, {25, 1, 0}, {26, 1, 1}, {60, 2, 10}, {60, 1, 0}};
+    for (const auto& c : cas)
+        EXPECT_EQ(fm::case_du_dernier_poll(c.polls, c.cycles, 25), c.case_fourmi) << c.polls << " polls";
+}
+
 }  // namespace
 
 namespace {

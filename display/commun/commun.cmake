@@ -56,4 +56,5 @@ set(FOURMILIERE_SOURCES_COMMUNES
   ${_commun}/petite_police.cpp
   ${_commun}/passages.cpp
   ${_commun}/marque.cpp
+  ${_commun}/interaction.cpp
   ${_police})

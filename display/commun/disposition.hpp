@@ -37,6 +37,6 @@ constexpr int echelle_qui_tient(int largeur, int hauteur, int cote = 0) {
 }
 
 // How far the text screen is from the top of the world's place, in screen pixels.
-constexpr int MARGE_TEXTE = (HAUTEUR - 16 * LIGNES_TEXTE) / 2;
+constexpr int MARGE_TEXTE = (HAUTEUR - HAUTEUR_CELLULE * LIGNES_TEXTE) / 2;
 
 }  // namespace fm

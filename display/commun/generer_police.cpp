@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/cp437.hpp"
+#include "platform/plateforme.hpp"
 
 namespace {
 
@@ -64,14 +65,14 @@ int main(int argc, char** argv) {
     sortie << "// Generated at build time from " << argv[1] << " by generer_police.\n"
            << "#include \"display/commun/police.hpp\"\n\n"
            << "namespace fm {\n\n"
-           << "const unsigned char police_cp437[256][16] = {\n";
+           << "const unsigned char police_cp437[256][HAUTEUR_CELLULE] = {\n";
     for (int b = 0; b < 256; ++b) {
         // Byte 0 shows as a blank cell, like the space.
         const char32_t point = b == 0 ? U' ' : fm::cp437_unicode[b];
         const std::string& bitmap = voulus[point];
-        // 32 digits: 16 rows of 8 pixels. A double-width glyph (64 digits)
-        // would not fit the cell: refuse it rather than cut it in half.
-        if (bitmap.size() != 32) {
+        // A hex digit for 4 pixels (32 digits: 16 rows of 8). A double-width
+        // glyph would not fit the cell: refuse it rather than cut it in half.
+        if (bitmap.size() != static_cast<std::size_t>(fm::HAUTEUR_CELLULE * fm::LARGEUR_CELLULE / 4)) {
             char u[16];
             std::snprintf(u, sizeof u, "U+%04X", static_cast<unsigned>(point));
             std::cerr << "generer_police: " << argv[1] << " has "
@@ -82,11 +83,11 @@ int main(int argc, char** argv) {
         char debut[32];
         std::snprintf(debut, sizeof debut, "    /* %02X U+%04X */ {", b, static_cast<unsigned>(point));
         sortie << debut;
-        for (int r = 0; r < 16; ++r) {
+        for (int r = 0; r < fm::HAUTEUR_CELLULE; ++r) {
             const int octet = chiffre(bitmap[2 * r]) * 16 + chiffre(bitmap[2 * r + 1]);
             char t[8];
             std::snprintf(t, sizeof t, "0x%02X", octet);
-            sortie << t << (r < 15 ? ", " : "");
+            sortie << t << (r < fm::HAUTEUR_CELLULE - 1 ? ", " : "");
         }
         sortie << "},\n";
     }

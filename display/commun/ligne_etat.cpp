@@ -147,7 +147,7 @@ std::optional<std::int64_t> cycle_sous(int x, std::int64_t horizon) {
 void dessiner_bande(std::uint8_t* bande, const FaitsEtat& f) {
     std::memset(bande, NOIR, static_cast<std::size_t>(LARGEUR) * HAUTEUR_BANDE);
     for (const MorceauEtat& m : ligne_etat(f))
-        ecrire_glyphes(bande, LARGEUR, m.colonne * 8, Y_TEXTE_BANDE, m.texte, m.couleur);
+        ecrire_glyphes(bande, LARGEUR, m.colonne * LARGEUR_CELLULE, Y_TEXTE_BANDE, m.texte, m.couleur);
     if (f.horizon <= 0) return;
     // The bar: the cycles run in grey, the one shown in white.
     const std::int64_t cycle = f.titre.cycle;

@@ -69,7 +69,7 @@ void tracer(std::uint8_t* image, int pas, int x0, const Cadre& cadre, SerieFigur
 // axis, 0 at its foot, and under the cycles' axis 0 on the left and the last
 // row's cycle on the right.
 void axes(std::vector<TextePanneau>& t, const Cadre& cadre, int vmax, std::int64_t dernier) {
-    const int haut = cadre.y / 16, bas = (cadre.y + cadre.hauteur) / 16 - 1, sous = bas + 1;
+    const int haut = cadre.y / HAUTEUR_CELLULE, bas = (cadre.y + cadre.hauteur) / HAUTEUR_CELLULE - 1, sous = bas + 1;
     const std::string v = nombre_seul(std::max(vmax, 1));
     t.push_back({haut, 4 - static_cast<int>(v.size()), v, GRIS_CLAIR});
     t.push_back({bas, 3, "0", GRIS_CLAIR});
@@ -190,9 +190,9 @@ void ecrire_glyphes(std::uint8_t* image, int pas, int x, int y, const std::strin
                     std::uint8_t couleur) {
     for (std::size_t i = 0; i < octets.size(); ++i) {
         const unsigned char* g = police_cp437[static_cast<unsigned char>(octets[i])];
-        for (int r = 0; r < 16; ++r) {
-            std::uint8_t* p = image + static_cast<std::ptrdiff_t>(y + r) * pas + x + static_cast<int>(i) * 8;
-            for (int b = 0; b < 8; ++b) p[b] = (g[r] & (0x80u >> b)) != 0 ? couleur : NOIR;
+        for (int r = 0; r < HAUTEUR_CELLULE; ++r) {
+            std::uint8_t* p = image + static_cast<std::ptrdiff_t>(y + r) * pas + x + static_cast<int>(i) * LARGEUR_CELLULE;
+            for (int b = 0; b < LARGEUR_CELLULE; ++b) p[b] = (g[r] & (0x80u >> b)) != 0 ? couleur : NOIR;
         }
     }
 }
@@ -204,9 +204,9 @@ void dessiner_panneau(std::uint8_t* image, int pas, int x0, const ContenuPanneau
     for (int y = 0; y < HAUTEUR; ++y) poser(image, pas, x0, y, GRIS);
     for (const TextePanneau& t : textes_panneau(c)) {
         if (t.petit)
-            ecrire_petit(image, pas, x0 + MARGE + t.colonne * 8 + 2, t.ligne * 16 + 8, t.texte, t.couleur);
+            ecrire_petit(image, pas, x0 + MARGE + t.colonne * LARGEUR_CELLULE + 2, t.ligne * HAUTEUR_CELLULE + 8, t.texte, t.couleur);
         else
-            ecrire_glyphes(image, pas, x0 + MARGE + t.colonne * 8, t.ligne * 16, t.texte, t.couleur);
+            ecrire_glyphes(image, pas, x0 + MARGE + t.colonne * LARGEUR_CELLULE, t.ligne * HAUTEUR_CELLULE, t.texte, t.couleur);
     }
 
     if (c.figures.par_taches) {

@@ -1,11 +1,13 @@
 #pragma once
-// The text screen's font: 8 x 16 glyphs for the 256 bytes of code page 437,
-// from GNU Unifont, turned into this table at build time. Row r of glyph c is
+// The text screen's font: a glyph the size of a cell (LARGEUR_CELLULE x
+// HAUTEUR_CELLULE) for each of the 256 bytes of code page 437, from GNU
+// Unifont, turned into this table at build time. Row r of glyph c is
 // police_cp437[c][r]; its high bit is the leftmost pixel.
+#include "platform/plateforme.hpp"
 
 namespace fm {
 
-extern const unsigned char police_cp437[256][16];
+extern const unsigned char police_cp437[256][HAUTEUR_CELLULE];
 
 // The PC's text cursor is drawn in scan lines 13 and 14 of its cell.
 constexpr int CURSEUR_HAUT = 13;

@@ -18,7 +18,7 @@ namespace fm {
 // close button are seen at the same rate.
 void Fenetre::image(Instant maintenant) {
     prochaine_image_ = maintenant + periode_image_;
-    pomper();
+    recevoir();
     verifier_fermeture();
     livrer(true);
     presenter();
@@ -43,12 +43,6 @@ void Fenetre::dormir_jusqua(Instant echeance) {
     }
 }
 
-void Fenetre::changer_vitesse(char touche) {
-    if (!cadence_.changer(touche, faits_course().cycle, Horloge::now())) return;
-    vitesse_changee_ = true;
-    titre(true);
-}
-
 void Fenetre::fin_cycle(std::int64_t cycle) {
     vue_.fin_cycle();
     // F9 while paused: this cycle, then the pause again.
@@ -68,80 +62,36 @@ void Fenetre::fin_cycle(std::int64_t cycle) {
     if (t >= prochaine_image_) image(t);
 }
 
-void Fenetre::attendre_touche() {
-    // The program waits in step mode, at the slot of the poll just made.
-    const FaitsCourse f = faits_course();
-    case_attendue_ = f.case_fourmi;
-    // F9: the keys of the slots up to the same slot of the next cycle, one
-    // a wait, typed as a person would (a recording keeps them).
-    if (cases_a_taper_ > 0) {
-        --cases_a_taper_;
-        empiler_touche(TOUCHE_PAS);
-        const Instant t = Horloge::now();
-        if (t >= prochaine_image_) image(t);
-        case_attendue_ = 0;
+// F9 in step mode: the keys of the slots up to the same slot of the next
+// cycle, one a wait, typed as a person would (a recording keeps them).
+bool Fenetre::attente_servie() {
+    if (cases_a_taper_ == 0) return false;
+    --cases_a_taper_;
+    empiler_touche(TOUCHE_PAS);
+    const Instant t = Horloge::now();
+    if (t >= prochaine_image_) image(t);
+    return true;
+}
+
+void Fenetre::marquer(bool oui) {
+    if (!oui) {
+        dessin_.marquer(std::nullopt);
         return;
     }
-    pomper();
-    verifier_fermeture();
-    livrer(true);
-    if (!touche_en_attente()) {
-        // The ant of the slot is marked on the picture (over it, not in the raster).
-        dessin_.marquer(std::pair{f.x_case, f.y_case});
-        presenter();
-        titre(true);
-        while (!touche_en_attente()) {
-            attendre_sans_fin();
-            verifier_fermeture();
-            if (signal_recu != 0) interrompre_course();
-            livrer(true);
-            presenter();
-        }
-        dessin_.marquer(std::nullopt);
-        // Keys pressed together with this one wait for the next poll; a key
-        // held down is not pressed again.
-        const Instant fin = Horloge::now() + ACCORD;
-        while (Horloge::now() < fin) {
-            attendre(fin);
-            verifier_fermeture();
-            livrer(false);
-        }
-    }
-    case_attendue_ = 0;
-    cadence_.repartir(faits_course().cycle, Horloge::now());
-    cadence_.oublier();
+    const FaitsCourse f = faits_course();
+    dessin_.marquer(std::pair{f.x_case, f.y_case});
 }
 
 void Fenetre::fin_course() {
-    phase_ = Phase::fin;
-    pause_ = confirmation_ = un_cycle_ = glisse_ = false;
+    un_cycle_ = glisse_ = false;
     cases_a_taper_ = 0;
     cycle_tape_.reset();
-    case_attendue_ = 0;
-    dessin_.marquer(std::nullopt);
     cellules_fin_ = cellules_fin(faits_course().cycle);
+    // The end's box with the status line: the phase first.
+    phase_ = Phase::fin;
+    confirmation_ = false;
     montrer_calque();
-    pomper();
-    if (fermee_) return;
-    // Only a key pressed from now on acts: n or s for a new run, q or
-    // Escape to quit; the window's own keys still serve, other keys do
-    // nothing.
-    recues_.clear();
-    presenter();
-    titre(true);
-    while (!fermee_) {
-        attendre_sans_fin();
-        while (const std::optional<Touche> t = touche_suivante())
-            if (!t->repetition && (t->code == 'q' || t->code == 'Q' || t->code == TOUCHE_ECHAP)) return;
-            else if (!t->repetition) touche_de_fin(t->code);
-        presenter();
-        titre(false);
-    }
-}
-
-void Fenetre::touche_de_fin(int code) {
-    if (code == 'n' || code == 'N') throw NouvelleCourse{false};
-    if (code == 's' || code == 'S') throw NouvelleCourse{true};
+    Interaction::fin_course();
 }
 
 }  // namespace fm

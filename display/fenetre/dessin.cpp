@@ -218,8 +218,8 @@ void Dessin::dessiner_panneau(SDL_Surface* cible, bool tout) {
 void Dessin::dessiner_texte(SDL_Surface* cible, bool tout, bool avec_curseur) {
     const int e = agencement_.echelle;
     const int ox = agencement_.x, oy = agencement_.y + MARGE_TEXTE * e;
-    const int lignes = std::min(LIGNES_TEXTE, (cible->h - oy) / (16 * e));
-    const int colonnes = std::min(COLONNES_TEXTE, (cible->w - ox) / (8 * e));
+    const int lignes = std::min(LIGNES_TEXTE, (cible->h - oy) / (HAUTEUR_CELLULE * e));
+    const int colonnes = std::min(COLONNES_TEXTE, (cible->w - ox) / (LARGEUR_CELLULE * e));
     const int cl = avec_curseur ? ligne_texte - 1 : -1;
     const int cc = avec_curseur ? colonne_texte - 1 : -1;
     for (int l = 0; l < lignes; ++l) {
@@ -233,11 +233,13 @@ void Dessin::dessiner_texte(SDL_Surface* cible, bool tout, bool avec_curseur) {
                 cellule.fond == vue.fond && curseur == avait_curseur)
                 continue;
             vue = cellule;
-            dessiner_cellule(cible, ox + c * 8 * e, oy + l * 16 * e, cellule, curseur);
+            dessiner_cellule(cible, ox + c * LARGEUR_CELLULE * e, oy + l * HAUTEUR_CELLULE * e, cellule, curseur);
             if (c0 < 0) c0 = c;
             c1 = c;
         }
-        if (c0 >= 0) zones_.push_back({ox + c0 * 8 * e, oy + l * 16 * e, (c1 - c0 + 1) * 8 * e, 16 * e});
+        if (c0 >= 0)
+            zones_.push_back({ox + c0 * LARGEUR_CELLULE * e, oy + l * HAUTEUR_CELLULE * e,
+                              (c1 - c0 + 1) * LARGEUR_CELLULE * e, HAUTEUR_CELLULE * e});
     }
     curseur_ligne_ = cl;
     curseur_colonne_ = cc;
@@ -248,15 +250,15 @@ void Dessin::dessiner_cellule(SDL_Surface* cible, int x, int y0, const Cellule& 
     const int e = agencement_.echelle;
     const Uint32 encre = couleurs_[cellule.couleur & 15];
     const Uint32 fond = couleurs_[cellule.fond & 15];
-    for (int r = 0; r < 16; ++r) {
+    for (int r = 0; r < HAUTEUR_CELLULE; ++r) {
         const unsigned bits = rangee_cellule(cellule.car, r, curseur);
         const int y = y0 + r * e;
         Uint32* p = ligne_de(cible, y) + x;
-        for (int b = 0; b < 8; ++b) {
+        for (int b = 0; b < LARGEUR_CELLULE; ++b) {
             const Uint32 c = (bits & (0x80u >> b)) != 0 ? encre : fond;
             for (int k = 0; k < e; ++k) *p++ = c;
         }
-        repeter_ligne(cible, y, x, 8 * e, e);
+        repeter_ligne(cible, y, x, LARGEUR_CELLULE * e, e);
     }
 }
 
@@ -320,7 +322,7 @@ SDL_Rect Dessin::rect_calque() const {
     const int e = a.echelle;
     const int lignes = static_cast<int>(calque_->size());
     const int colonnes = lignes > 0 ? static_cast<int>((*calque_)[0].size()) : 0;
-    const int l = colonnes * 8 * e, h = lignes * 16 * e;
+    const int l = colonnes * LARGEUR_CELLULE * e, h = lignes * HAUTEUR_CELLULE * e;
     // Over the bottom, a cell above the wall.
     const int y = calque_en_bas_ ? a.y + (450 - 8) * e - h : a.y + (HAUTEUR * e - h) / 2;
     return {a.x + (LARGEUR * e - l) / 2, y, l, h};
@@ -331,13 +333,13 @@ void Dessin::dessiner_calque(SDL_Surface* cible) {
     const int e = agencement_.echelle;
     const SDL_Rect r = rect_calque();
     for (std::size_t l = 0; l < calque_->size(); ++l) {
-        const int y = r.y + static_cast<int>(l) * 16 * e;
-        if (y < 0 || y + 16 * e > cible->h) continue;
+        const int y = r.y + static_cast<int>(l) * HAUTEUR_CELLULE * e;
+        if (y < 0 || y + HAUTEUR_CELLULE * e > cible->h) continue;
         const std::vector<Cellule>& rangee = (*calque_)[l];
         for (std::size_t c = 0; c < rangee.size(); ++c) {
-            const int x = r.x + static_cast<int>(c) * 8 * e;
+            const int x = r.x + static_cast<int>(c) * LARGEUR_CELLULE * e;
             if (x < 0) continue;
-            if (x + 8 * e > cible->w) break;
+            if (x + LARGEUR_CELLULE * e > cible->w) break;
             dessiner_cellule(cible, x, y, rangee[c], false);
         }
     }

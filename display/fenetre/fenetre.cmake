@@ -5,7 +5,6 @@
 set(_fenetre ${CMAKE_CURRENT_LIST_DIR})
 add_library(fourmiliere_fenetre STATIC
   ${_fenetre}/fenetre.cpp
-  ${_fenetre}/saisie.cpp
   ${_fenetre}/course.cpp
   ${_fenetre}/dessin.cpp
   ${_fenetre}/fenetre_vue.cpp

@@ -156,7 +156,7 @@ bool Fenetre::ouvrir(std::string& erreur, bool& reglage_refuse) {
 
 // ------------------------------------------------------------------ events
 
-void Fenetre::pomper() {
+void Fenetre::recevoir() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) traiter(e);
 }
@@ -171,15 +171,15 @@ void Fenetre::attendre(Instant limite) {
         if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<long long>(ms, 1'000'000))))
             traiter(e);
     }
-    pomper();
+    recevoir();
 }
 
-void Fenetre::attendre_sans_fin() {
+void Fenetre::attendre_evenement() {
     // Awake now and then, for a signal that asks the run to end: the wait for
     // an event would go on through it.
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 100)) traiter(e);
-    pomper();
+    recevoir();
 }
 
 // ------------------------------------------------------- what it shows
@@ -197,24 +197,6 @@ void Fenetre::presenter() {
     dessin_.presenter(phase_ == Phase::saisie && saisie_en_cours_ && curseur_visible_);
 }
 
-FaitsTitre Fenetre::faits_titre() const {
-    const FaitsCourse f = faits_course();
-    FaitsTitre faits;
-    faits.phase = phase_;
-    faits.nombre_fourmis = f.nombre_fourmis;
-    faits.graine = f.graine;
-    faits.cycle = f.cycle;
-    faits.vitesse = cadence_.vitesse();
-    faits.pas_a_pas = f.pas_a_pas;
-    faits.case_attendue = case_attendue_;
-    faits.pause = pause_;
-    faits.confirmation = confirmation_;
-    faits.parametres = f.parametres;
-    faits.monde = f.monde;
-    if (phase_ == Phase::course && !pause_ && !confirmation_ && !f.pas_a_pas) faits.atteinte = cadence_.atteinte();
-    return faits;
-}
-
 void Fenetre::titre(bool tout_de_suite) {
     const Titre t = titre_fenetre(faits_titre());
     if (suivi_titre_.a_ecrire(t, tout_de_suite, Horloge::now())) SDL_SetWindowTitle(fenetre_, t.complet.c_str());
@@ -225,15 +207,12 @@ void Fenetre::changement_mode(int mode) {
         phase_ = Phase::course;
     } else if (phase_ != Phase::saisie) {
         // A new run: the window starts it afresh, at the pace it had.
-        phase_ = Phase::saisie;
-        pause_ = confirmation_ = un_cycle_ = glisse_ = false;
+        recommencer();
+        un_cycle_ = glisse_ = false;
         cases_a_taper_ = 0;
         cycle_tape_.reset();
-        retenues_.clear();
         vues_.clear();
         cycle_note_ = -1;
-        case_attendue_ = 0;
-        cadence_ = Cadence(cadence_.vitesse());
         dessin_.marquer(std::nullopt);
         montrer_calque();
         // The ant followed was of the last run.

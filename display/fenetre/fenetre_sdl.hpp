@@ -9,10 +9,11 @@
 // One class, its parts in files by concern:
 //   fenetre.cpp  opening the window (driver, scale), waiting on its events,
 //                the switch of video mode, what it shows, closing;
-//   touches.cpp  its events turned into keys and commands, the commands, the
-//                pause and the question of a new run;
-//   saisie.cpp   the number of ants typed at the blinking cursor;
-//   course.cpp   the run: the pace, pictures on time, step-mode waits, the end;
+//   touches.cpp  its events turned into keys and commands, its own commands;
+//                the rules that take them are shared with the page (Interaction,
+//                display/commun/interaction.hpp): the number typed, the pause,
+//                the question of a new run, the step-mode waits, the end;
+//   course.cpp   the run: the pace, pictures on time, F9's keys, the end;
 //   fenetre_vue.cpp  the panel (F2) and the window's size, the state colours
 //                (F3), the click on an ant;
 //   fenetre_temps.cpp  the status line, the steps by slot and by cycle, the
@@ -33,6 +34,7 @@
 #include "display/fenetre.hpp"
 #include "display/commun/aide.hpp"
 #include "display/commun/cadence.hpp"
+#include "display/commun/interaction.hpp"
 #include "display/fenetre/dessin.hpp"
 #include "display/commun/horloge.hpp"
 #include "display/commun/ligne_etat.hpp"
@@ -45,94 +47,55 @@ namespace fm {
 // Room left for the window's frame when the scale is chosen.
 constexpr int MARGE_CADRE = 48;
 
-struct Touche {
-    int code;         // a key code of the platform, or one of the window's commands below
-    bool repetition;  // produced by holding the key down
-};
-
-// The function keys the window keeps: they never reach the colony (those
-// that type keys into it say so).
-enum Commande : int {
-    COMMANDE_AIDE = -1,          // F1
-    COMMANDE_PAUSE = -2,         // F5, Pause (and Space while the colony runs)
-    COMMANDE_SORTIE_PAS = -3,    // F6: types r twice into the colony
-    COMMANDE_VITESSE = -4,       // F7: back to the default pace
-    COMMANDE_PLEIN_ECRAN = -5,   // F11, Alt+Enter
-    COMMANDE_NOUVELLE = -6,      // F12: a new run, asked first
-    COMMANDE_PANNEAU = -7,       // F2: the panel beside the world
-    COMMANDE_COULEURS = -8,      // F3: the ants coloured by state
-    COMMANDE_BANDE = -9,         // F4: the status line (and the end's box)
-    COMMANDE_CASE = -10,         // F8: one ant slot (types a key into the colony)
-    COMMANDE_CYCLE = -11,        // F9: one cycle (step by step: types a key for each slot)
-    COMMANDE_RECUL_1 = -12,      // Left: back a cycle
-    COMMANDE_AVANCE_1 = -13,     // Right: forward a cycle
-    COMMANDE_RECUL_100 = -14,    // Page Up
-    COMMANDE_AVANCE_100 = -15,   // Page Down
-    COMMANDE_RECUL_1000 = -16,   // Shift or Ctrl + Page Up
-    COMMANDE_AVANCE_1000 = -17,  // Shift or Ctrl + Page Down
-    COMMANDE_DEBUT = -18,        // Home: cycle 0
-    COMMANDE_DERNIER = -19,      // End: the furthest cycle run
-    COMMANDE_ALLER = -20,        // Ctrl+G: a cycle typed
-    COMMANDE_DESTINATIONS = -21,  // Ctrl+D: each ant's line to its destination
-    COMMANDE_CHALEUR = -22,      // Ctrl+H: where the ants walked lately
-    COMMANDE_TRACES = -23,       // Ctrl+T: fading tracks
-    COMMANDE_INSTANTANE = -24,   // Ctrl+S: the world as a picture
-    COMMANDE_REJEU = -25,        // Ctrl+R: the run so far as a replay
-    COMMANDE_FILM = -26,         // Ctrl+M: a movie, started or ended
-    COMMANDE_BARRE = -27,        // a click or a drag on the timeline's bar
-};
-
 // The key F8 and F9 type into the colony: a step-mode wait takes it and
 // drops it; read at a poll, it keeps the colony step by step.
 constexpr int TOUCHE_PAS = 'a';
 
-class Fenetre final : public Affichage {
+class Fenetre final : public Affichage, private Interaction {
 public:
-    explicit Fenetre(const ReglagesFenetre& r)
-        : echelle_voulue_(r.echelle), vue_(r.panneau), clavier_vers_colonie_(r.clavier_vers_colonie),
-          cadence_(r.vitesse) {}
+    explicit Fenetre(const ReglagesFenetre& r) : Interaction(r.vitesse), echelle_voulue_(r.echelle), vue_(r.panneau) {
+        vers_colonie_ = r.clavier_vers_colonie;
+    }
     ~Fenetre() override;
     bool ouvrir(std::string& erreur, bool& reglage_refuse);
 
     // fenetre.cpp
     void changement_mode(int mode) override;
-    // saisie.cpp
-    std::optional<std::string> lire_ligne() override;
-    void fin_saisie() override;
+    // The shared input logic's.
+    std::optional<std::string> lire_ligne() override { return Interaction::lire_ligne(); }
+    void fin_saisie() override { Interaction::fin_saisie(); }
+    void attendre_touche() override { Interaction::attendre_touche(); }
     // course.cpp
     void fin_cycle(std::int64_t cycle) override;
-    void attendre_touche() override;
     void fin_course() override;
     // fenetre_temps.cpp
     void retour_au_cycle(std::int64_t cycle) override;
 
 private:
-    // Events (fenetre.cpp).
+    // Events (fenetre.cpp), for the input logic (interaction.hpp).
     void traiter(const SDL_Event& e);
-    void pomper();
-    void attendre(Instant limite);
-    void attendre_sans_fin();
-    // The next key received that has a character; the window's own keys
-    // met on the way act.
-    std::optional<Touche> touche_suivante();
-    void livrer(bool repetitions);
-    void verifier_fermeture() const;
-    void commande(int code);
-    void pour_colonie(int code);
-    void basculer_pause();
-    void tenir();
-    void repondre(int code);
-    void touche_de_fin(int code);
+    void recevoir() override;
+    void attendre(Instant limite) override;
+    void attendre_evenement() override;
+    void verifier_fermeture() const override;
+    bool fermee() const override { return fermee_; }
     void souris(const SDL_Event& e);
+    // Its commands and rules (touches.cpp).
+    void commande_propre(int code) override;
+    [[noreturn]] void nouvelle_course(bool meme_graine) override;
+    bool intercepter(const Touche& t) override;
+    bool attente_servie() override;
+    void marquer(bool oui) override;
+    bool quitter_permis() const override { return true; }
 
     // What the window shows (fenetre.cpp).
-    void presenter();
-    FaitsTitre faits_titre() const;
+    void presenter() override;
+    void montrer_etat(bool tout_de_suite) override;
     void titre(bool tout_de_suite);
 
     // The panel, the state colours, the ant followed (fenetre_vue.cpp).
-    void basculer_panneau();
-    void basculer_couleurs();
+    void basculer_panneau() override;
+    void basculer_couleurs() override;
     void cliquer(int x, int y);
     std::pair<int, int> taille_naturelle(bool panneau) const;
     void suivre_panneau(bool avant, int l, int h);
@@ -156,7 +119,6 @@ private:
     // The run (course.cpp).
     void image(Instant maintenant);
     void dormir_jusqua(Instant echeance);
-    void changer_vitesse(char touche);
 
     // The window.
     std::optional<int> echelle_voulue_;
@@ -172,17 +134,11 @@ private:
     SuiviTitre suivi_titre_;
 
     // Its events.
-    bool clavier_vers_colonie_;
     bool fermee_ = false;
     bool derniere_repetition_ = false;
-    std::deque<Touche> recues_;  // keys received, not yet handed on
-    std::deque<int> retenues_;   // keys for the colony typed during a pause
 
     // What the window holds of its own.
     bool aide_ = false;          // the help is shown
-    bool pause_ = false;         // the cycles are held
-    bool confirmation_ = false;  // a new run is asked for, not yet confirmed
-    bool en_tenue_ = false;      // inside tenir()
     bool bande_ = true;          // the status line is shown
     bool un_cycle_ = false;      // paused again at the end of the cycle under way
     int cases_a_taper_ = 0;      // step by step: keys still to type, one a wait
@@ -205,15 +161,7 @@ private:
     std::deque<Positions> vues_;
     std::int64_t cycle_note_ = -1;
 
-    // Where the program is.
-    Phase phase_ = Phase::saisie;
-    bool saisie_en_cours_ = false;
-    bool curseur_visible_ = false;
-    int case_attendue_ = 0;  // the ant slot a step-mode wait holds up
-
-    // The pace, and the pictures while the loop runs.
-    Cadence cadence_;
-    bool vitesse_changee_ = false;
+    // The pictures while the loop runs.
     Instant prochaine_image_{};
     Horloge::duration periode_image_ = std::chrono::microseconds(16667);
 };

@@ -40,7 +40,7 @@ const std::uint8_t* Fenetre::composer_bande() {
     FaitsEtat f;
     f.titre = faits_titre();
     f.titre.relance = true;
-    f.rejeu = !clavier_vers_colonie_;
+    f.rejeu = !vers_colonie_;
     if (phase_ == Phase::course) f.horizon = horizon();
     if (!message_.empty() && Horloge::now() >= message_fin_) message_.clear();
     f.message = message_;
@@ -97,7 +97,7 @@ bool Fenetre::commande_du_temps(int code) {
         vue_.basculer_traces();
         dire(vue_.traces() ? "the ants' tracks, the last 100 cycles: on (Ctrl+T)" : "tracks: off");
         return true;
-    case COMMANDE_INSTANTANE: capturer(Prise::instantane); return true;
+    case COMMANDE_IMAGE: capturer(Prise::instantane); return true;
     case COMMANDE_REJEU: capturer(Prise::rejeu); return true;
     case COMMANDE_FILM: capturer(Prise::film); return true;
     default: return false;
@@ -105,7 +105,7 @@ bool Fenetre::commande_du_temps(int code) {
 }
 
 void Fenetre::faire_une_case() {
-    if (!clavier_vers_colonie_) {
+    if (!vers_colonie_) {
         dire("a replay plays the keys of its file");
         return;
     }
@@ -115,7 +115,7 @@ void Fenetre::faire_une_case() {
 
 void Fenetre::faire_un_cycle() {
     if (faits_course().pas_a_pas) {
-        if (!clavier_vers_colonie_) {
+        if (!vers_colonie_) {
             dire("a replay plays the keys of its file");
             return;
         }

@@ -1,6 +1,6 @@
 // The window's keys: its events turned into keys for the colony and
-// commands of its own, the commands acted on in the order they were typed,
-// the pause and the question of a new run. The class is described in
+// commands, and the commands of its own. The rules that take them are the
+// page's too (display/commun/interaction.cpp). The class is described in
 // fenetre_sdl.hpp.
 #include <SDL.h>
 
@@ -34,11 +34,11 @@ int code_de(const SDL_Keysym& k) {
     case SDLK_F5:
     case SDLK_PAUSE: return COMMANDE_PAUSE;
     case SDLK_F6: return COMMANDE_SORTIE_PAS;
-    case SDLK_F7: return COMMANDE_VITESSE;
+    case SDLK_F7: return COMMANDE_VITESSE_DEFAUT;
     case SDLK_F8: return COMMANDE_CASE;
     case SDLK_F9: return COMMANDE_CYCLE;
     case SDLK_F11: return COMMANDE_PLEIN_ECRAN;
-    case SDLK_F12: return COMMANDE_NOUVELLE;
+    case SDLK_F12: return COMMANDE_QUESTION;
     case SDLK_LEFT: return COMMANDE_RECUL_1;
     case SDLK_RIGHT: return COMMANDE_AVANCE_1;
     case SDLK_PAGEUP: return mille ? COMMANDE_RECUL_1000 : COMMANDE_RECUL_100;
@@ -49,7 +49,7 @@ int code_de(const SDL_Keysym& k) {
     case SDLK_d: return controle ? COMMANDE_DESTINATIONS : 0;
     case SDLK_h: return controle ? COMMANDE_CHALEUR : 0;
     case SDLK_t: return controle ? COMMANDE_TRACES : 0;
-    case SDLK_s: return controle ? COMMANDE_INSTANTANE : 0;
+    case SDLK_s: return controle ? COMMANDE_IMAGE : 0;
     case SDLK_r: return controle ? COMMANDE_REJEU : 0;
     case SDLK_m: return controle ? COMMANDE_FILM : 0;
     default: return 0;
@@ -92,42 +92,11 @@ void Fenetre::traiter(const SDL_Event& e) {
     }
 }
 
-// The keys received go to the program, as the PC's keyboard buffer would
-// have them; `+` and `-` also change the pace on the way. The window's own
-// keys act here, in the order they were typed among the others.
-std::optional<Touche> Fenetre::touche_suivante() {
-    while (!recues_.empty()) {
-        const Touche t = recues_.front();
-        recues_.pop_front();
-        if (t.code >= 0) return t;
-        if (!t.repetition) commande(t.code);
-    }
-    return std::nullopt;
-}
-
-void Fenetre::livrer(bool repetitions) {
-    while (const std::optional<Touche> suivante = touche_suivante()) {
-        const Touche t = *suivante;
-        if (cycle_tape_) {
-            if (!t.repetition || t.code == TOUCHE_RETOUR_ARRIERE) taper_cycle(t.code);
-            continue;
-        }
-        if (confirmation_) {
-            if (!t.repetition) repondre(t.code);
-            continue;
-        }
-        if (t.repetition && !repetitions) continue;
-        // Space pauses while the colony runs: reading it would change nothing
-        // then, as a key read outside step mode only matters when it is a, F
-        // or f; with a key still waiting for the colony, it is the colony's.
-        if (t.code == ' ' && phase_ == Phase::course && !faits_course().pas_a_pas && !touche_en_attente()) {
-            if (!t.repetition) basculer_pause();
-            continue;
-        }
-        if (t.code == '+' || t.code == '-') changer_vitesse(static_cast<char>(t.code));
-        pour_colonie(t.code);
-    }
-    if ((pause_ || confirmation_) && phase_ == Phase::course) tenir();
+// A key while a cycle is typed (Ctrl+G) goes to it, not to the colony.
+bool Fenetre::intercepter(const Touche& t) {
+    if (!cycle_tape_) return false;
+    if (!t.repetition || t.code == TOUCHE_RETOUR_ARRIERE) taper_cycle(t.code);
+    return true;
 }
 
 void Fenetre::verifier_fermeture() const {
@@ -143,7 +112,7 @@ void Fenetre::montrer_calque() {
     else dessin_.calque(nullptr);
 }
 
-void Fenetre::commande(int code) {
+void Fenetre::commande_propre(int code) {
     if (commande_du_temps(code)) return;
     switch (code) {
     case COMMANDE_AIDE:
@@ -171,84 +140,21 @@ void Fenetre::commande(int code) {
         dessin_.tout_a_redessiner();
         break;
     }
-    case COMMANDE_PANNEAU: basculer_panneau(); break;
-    case COMMANDE_COULEURS: basculer_couleurs(); break;
     case COMMANDE_PAUSE:
         if (phase_ == Phase::course) basculer_pause();
-        break;
-    case COMMANDE_SORTIE_PAS:
-        // As a person pressing two keys together: the first ends the wait of
-        // step mode, the second is read at the next poll.
-        if (phase_ == Phase::course) {
-            for (int i = 0; i < 2; ++i) pour_colonie('r');
-        }
-        break;
-    case COMMANDE_VITESSE:
-        if (phase_ == Phase::course && cadence_.regler(VITESSE_DEFAUT, faits_course().cycle, Horloge::now())) {
-            vitesse_changee_ = true;
-            titre(true);
-        }
-        break;
-    case COMMANDE_NOUVELLE:
-        if (phase_ == Phase::fin) throw NouvelleCourse{false};
-        if (phase_ == Phase::course && !confirmation_) {
-            confirmation_ = true;
-            montrer_calque();
-            titre(true);
-        }
         break;
     default:
         break;
     }
 }
 
-// A key for the colony: held during a pause; in a replay, where the colony
-// reads the recorded keys, it goes nowhere.
-void Fenetre::pour_colonie(int code) {
-    if (!clavier_vers_colonie_) return;
-    if (pause_) retenues_.push_back(code);
-    else empiler_touche(code);
+void Fenetre::nouvelle_course(bool meme_graine) {
+    throw NouvelleCourse{meme_graine};
 }
 
-void Fenetre::basculer_pause() {
-    pause_ = !pause_;
-    if (!pause_) {
-        for (int c : retenues_) empiler_touche(c);
-        retenues_.clear();
-    }
-    titre(true);
-}
-
-// The answer to the question of a new run: n or s leave the run, any other
-// key goes on with it.
-void Fenetre::repondre(int code) {
-    confirmation_ = false;
+void Fenetre::montrer_etat(bool tout_de_suite) {
     montrer_calque();
-    titre(true);
-    if (code == 'n' || code == 'N') throw NouvelleCourse{false};
-    if (code == 's' || code == 'S') throw NouvelleCourse{true};
-}
-
-// The cycles held, by a pause or the question of a new run: the window
-// shows its pictures and reads its keys until they go on.
-void Fenetre::tenir() {
-    if (en_tenue_) return;
-    struct Garde {
-        bool& b;
-        ~Garde() { b = false; }
-    } garde{en_tenue_};
-    en_tenue_ = true;
-    titre(true);
-    while (pause_ || confirmation_) {
-        presenter();
-        attendre_sans_fin();
-        verifier_fermeture();
-        livrer(true);
-        titre(true);
-    }
-    presenter();
-    cadence_.repartir(faits_course().cycle, Horloge::now());
-    cadence_.oublier();
+    titre(tout_de_suite);
 }
 
 }  // namespace fm

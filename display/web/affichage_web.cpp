@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <string>
 
-#include "display/commun/ligne_ecran.hpp"
 #include "display/commun/rythme.hpp"
 #include "display/web/page_web.hpp"
 #include "display/web/pont_js.hpp"
@@ -40,7 +39,7 @@ std::uint32_t rgba(int code) {
 }  // namespace
 
 Page::Page(const ReglagesPage& r)
-    : reglages_(r), cadence_(r.vitesse), monde_(LARGEUR * HAUTEUR), monde_montre_(LARGEUR * HAUTEUR, 0xFF),
+    : Interaction(r.vitesse), reglages_(r), monde_(LARGEUR * HAUTEUR), monde_montre_(LARGEUR * HAUTEUR, 0xFF),
       panneau_(LARGEUR_PANNEAU * HAUTEUR), panneau_montre_(LARGEUR_PANNEAU * HAUTEUR, 0xFF),
       rgba_((LARGEUR + LARGEUR_PANNEAU) * HAUTEUR) {
     for (int i = 0; i < 16; ++i) couleurs_[i] = rgba(i);
@@ -50,20 +49,18 @@ void Page::commencer(const CoursePage& course) {
     course_ = course;
     demande_ = {};
     rejeu_ = !course.texte_rejeu.empty();
+    vers_colonie_ = !rejeu_;
     ligne_ = course.ligne;
     // A replay's number comes from its file, and starts the run at once.
     ligne_donnee_ = rejeu_;
     nouveau_script(course.script);
     lien_ = LienCourse(course.script);
     cle_lien_.reset();
-    phase_ = Phase::saisie;
-    pause_ = confirmation_ = en_attente_ = tables_ = false;
+    recommencer();
+    tables_ = false;
     // What came for the last run stays with it.
     recues_.clear();
-    retenues_.clear();
-    case_attendue_ = pas_restants_ = 0;
-    // At the pace the last run had.
-    cadence_ = Cadence(cadence_.vitesse());
+    pas_restants_ = 0;
     vue_.nouvelle_course();
     js::message("");
     js::phase("saisie", 0);
@@ -73,72 +70,24 @@ void Page::commencer(const CoursePage& course) {
 
 // ------------------------------------------------------------ the number
 
-std::optional<std::string> Page::lire_ligne() {
-    // The address's or the field's number, as if typed: the entry checks it.
-    auto donnee = [this]() {
-        std::string l = *ligne_;
-        ligne_.reset();
-        ligne_donnee_ = true;
-        saisie_en_cours_ = false;
-        return l;
-    };
-    if (ligne_) return donnee();
-    ligne_donnee_ = false;
-    LigneEcran ligne;
-    saisie_en_cours_ = curseur_visible_ = true;
-    Instant clignotement = Horloge::now() + CLIGNOTEMENT;
-    etat(true);
-    controles();
-    for (;;) {
-        presenter();
-        attendre(clignotement);
-        const Instant t = Horloge::now();
-        if (t >= clignotement) {
-            curseur_visible_ = !curseur_visible_;
-            clignotement = t + CLIGNOTEMENT;
-        }
-        while (!recues_.empty()) {
-            const Touche k = recues_.front();
-            recues_.pop_front();
-            if (k.code < 0) {
-                commande(k.code);
-                continue;
-            }
-            curseur_visible_ = true;
-            clignotement = t + CLIGNOTEMENT;
-            if (ligne.touche(k.code)) {
-                // Keys typed after Enter are dropped, as the window does: the
-                // run starts as its first picture does.
-                recues_.clear();
-                saisie_en_cours_ = false;
-                presenter();
-                return ligne.ligne();
-            }
-        }
-        if (ligne_) return donnee();
-    }
+// The address's or the field's number, as if typed: the entry checks it.
+std::string Page::donnee() {
+    std::string l = *ligne_;
+    ligne_.reset();
+    ligne_donnee_ = true;
+    saisie_en_cours_ = false;
+    return l;
 }
 
-void Page::fin_saisie() {
-    etat(true);
-    // A number typed on the screen stays there for a moment, as in the
-    // window; one given otherwise starts the run at once.
-    if (!ligne_donnee_) {
-        presenter();
-        const Instant fin = Horloge::now() + TENUE_ECHO;
-        while (Horloge::now() < fin) {
-            attendre(fin);
-            // Keys typed while the number is shown are dropped, as in the
-            // window; the controls still serve.
-            while (!recues_.empty()) {
-                const int code = recues_.front().code;
-                recues_.pop_front();
-                if (code < 0) commande(code);
-            }
-        }
-    }
-    recevoir();
-    std::erase_if(recues_, [](const Touche& t) { return t.code >= 0; });
+std::optional<std::string> Page::ligne_donnee() {
+    if (!ligne_) return std::nullopt;
+    return donnee();
+}
+
+std::optional<std::string> Page::lire_ligne() {
+    if (ligne_) return donnee();
+    ligne_donnee_ = false;
+    return Interaction::lire_ligne();
 }
 
 void Page::changement_mode(int mode) {
@@ -197,62 +146,18 @@ void Page::fin_cycle(std::int64_t cycle) {
     if (!rejeu_) SansAffichage::fin_cycle(cycle);
 }
 
-void Page::changer_vitesse(char touche) {
-    if (!cadence_.changer(touche, faits_course().cycle, Horloge::now())) return;
-    vitesse_changee_ = true;
-    etat(true);
-    controles();
+// A step of one cycle lets each slot of the cycle go on in turn.
+void Page::pas_suivant() {
+    if (pas_restants_ == 0) return;
+    --pas_restants_;
+    pour_colonie('a');
 }
 
-void Page::regler_vitesse(int vitesse) {
-    if (!cadence_.regler(vitesse, faits_course().cycle, Horloge::now())) return;
-    vitesse_changee_ = true;
-    etat(true);
-    controles();
-}
-
-// After the cycles were held: the pace starts again from now, not from before.
-void Page::reprendre() {
-    cadence_.repartir(faits_course().cycle, Horloge::now());
-    cadence_.oublier();
-}
-
-void Page::attendre_touche() {
-    // The program waits in step mode, at the slot of the poll just made.
-    case_attendue_ = faits_course().case_fourmi;
-    en_attente_ = true;
-    recevoir();
-    livrer(true);
-    // A step of one cycle lets each slot of the cycle go on in turn.
-    if (!touche_en_attente() && pas_restants_ > 0) {
-        --pas_restants_;
-        pour_colonie('a');
-    }
-    if (!touche_en_attente()) {
-        if (!script_fini()) {
-            // The address's keys come first, as in a headless run.
-            SansAffichage::attendre_touche();
-        } else {
-            presenter();
-            etat(true);
-            controles();
-            while (!touche_en_attente()) {
-                attendre_evenement();
-                livrer(true);
-                presenter();
-            }
-            // Keys pressed together with this one wait for the next poll; a
-            // key held down is not pressed again.
-            const Instant fin = Horloge::now() + ACCORD;
-            while (Horloge::now() < fin) {
-                attendre(fin);
-                livrer(false);
-            }
-        }
-    }
-    en_attente_ = false;
-    case_attendue_ = 0;
-    reprendre();
+// The address's keys come first, as in a headless run.
+bool Page::touche_du_script() {
+    if (script_fini()) return false;
+    SansAffichage::attendre_touche();
+    return true;
 }
 
 // ---------------------------------------------------------------- the end
@@ -261,21 +166,9 @@ void Page::attendre_touche() {
 // only a key pressed from now on asks.
 void Page::fin_course() {
     SansAffichage::fin_course();
-    phase_ = Phase::fin;
-    pause_ = confirmation_ = false;
-    retenues_.clear();
     pas_restants_ = 0;
-    recevoir();
-    std::erase_if(recues_, [](const Touche& t) { return t.code >= 0; });
     js::phase("fin", 0);
-    presenter();
-    etat(true);
-    controles();
-    for (;;) {
-        attendre_evenement();
-        livrer(true);
-        presenter();
-    }
+    Interaction::fin_course();
 }
 
 void Page::apres_course(int statut) {

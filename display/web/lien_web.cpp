@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/script_touches.hpp"
+
 namespace fm {
 
 namespace {
@@ -30,11 +32,11 @@ void LienCourse::noter(int code, const FaitsCourse& f, int case_attendue) {
         complet_ = false;
         return;
     }
-    ToucheScript t{f.cycle + 1, 1, static_cast<char>(code)};
-    // In step mode the poll of the slot has been made: the key waits from
-    // the next slot's (a slot past the last is the next cycle's first).
-    if (case_attendue > 0) t.case_fourmi = case_attendue + 1;
-    tapees_.push_back(t);
+    // The polls made: those of the cycles completed, and in step mode that of
+    // the slot that waits. The key waits from the next one.
+    const std::int64_t n = std::max(f.nombre_fourmis, 1);
+    const PositionPoll p = position_poll(poll_position(f.cycle + 1, 1, n) + static_cast<std::uint64_t>(case_attendue), n);
+    tapees_.push_back({p.cycle, p.case_fourmi, static_cast<char>(code)});
 }
 
 // A key typed on the page reached the queue before the address's keys of

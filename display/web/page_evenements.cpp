@@ -1,6 +1,7 @@
 // The page's keys and controls. The keys with a character reach the colony
-// by the window's rules (Space pauses while the colony runs, + and - change
-// the pace on the way); the controls are the page's own and never reach it,
+// by the rules the page shares with the window (display/commun/interaction.cpp:
+// Space pauses while the colony runs, + and - change the pace on the way);
+// the controls never reach it,
 // except those that stand for a key of the colony (step, stop), which type
 // that key.
 #include <chrono>
@@ -57,95 +58,22 @@ void Page::attendre_evenement() {
     recevoir();
 }
 
-// The keys received go to the colony as the PC's keyboard buffer would have
-// them, the controls act, in the order they came.
-void Page::livrer(bool repetitions) {
-    while (!recues_.empty()) {
-        const Touche t = recues_.front();
-        recues_.pop_front();
-        if (t.code < 0) {
-            commande(t.code);
-            continue;
-        }
-        if (confirmation_) {
-            if (!t.repetition) repondre(t.code);
-            continue;
-        }
-        if (phase_ == Phase::fin) {
-            if (!t.repetition) fin_touche(t.code);
-            continue;
-        }
-        if (phase_ != Phase::course || (t.repetition && !repetitions)) continue;
-        // Space pauses while the colony runs: reading it would change nothing
-        // then, as a key read outside step mode only matters when it is a, F
-        // or f; with a key still waiting for the colony, it is the colony's.
-        if (t.code == ' ' && !faits_course().pas_a_pas && !touche_en_attente()) {
-            if (!t.repetition) basculer_pause();
-            continue;
-        }
-        if (t.code == '+' || t.code == '-') changer_vitesse(static_cast<char>(t.code));
-        pour_colonie(t.code);
-    }
-    if ((pause_ || confirmation_) && phase_ == Phase::course) tenir();
-}
-
-// A key for the colony: held during a pause; in a replay, where the colony
-// reads the recorded keys, it goes nowhere.
-void Page::pour_colonie(int code) {
-    if (rejeu_) return;
-    if (pause_) {
-        retenues_.push_back(code);
-        return;
-    }
+// A key for the colony, in the link of the run too.
+void Page::taper(int code) {
     lien_.noter(code, faits_course(), case_attendue_);
     empiler_touche(code);
 }
 
-void Page::basculer_pause() {
-    pause_ = !pause_;
-    if (!pause_) {
-        const std::deque<int> retenues = std::move(retenues_);
-        retenues_.clear();
-        for (const int c : retenues) pour_colonie(c);
-    }
-    etat(true);
+void Page::nouvelle_course(bool meme_graine) { quitter({.meme_graine = meme_graine}); }
+
+void Page::basculer_panneau() {
+    vue_.basculer_panneau();
     controles();
 }
 
-// The cycles held, by a pause or the question of a new run: the page shows
-// its pictures and reads its events until they go on.
-void Page::tenir() {
-    if (en_tenue_) return;
-    struct Garde {
-        bool& b;
-        ~Garde() { b = false; }
-    } garde{en_tenue_};
-    en_tenue_ = true;
-    etat(true);
+void Page::basculer_couleurs() {
+    vue_.basculer_couleurs();
     controles();
-    while ((pause_ || confirmation_) && phase_ == Phase::course) {
-        presenter();
-        attendre_evenement();
-        livrer(true);
-    }
-    presenter();
-    reprendre();
-}
-
-// The answer to the question of a new run: n or s leave the run, any other
-// key goes on with it.
-void Page::repondre(int code) {
-    confirmation_ = false;
-    etat(true);
-    controles();
-    if (code == 'n' || code == 'N') quitter({});
-    if (code == 's' || code == 'S') quitter({.meme_graine = true});
-}
-
-// Ended: n or s for a new run; other keys do nothing (the page stays).
-void Page::fin_touche(int code) {
-    if (code == 'n' || code == 'N') quitter({});
-    if (code == 's' || code == 'S') quitter({.meme_graine = true});
 }
 
 [[noreturn]] void Page::quitter(DemandePage d) {
@@ -153,20 +81,15 @@ void Page::fin_touche(int code) {
     throw NouvelleCourse{demande_.meme_graine};
 }
 
-void Page::commande(int code) {
+// The page's own controls; those it shares with the window are taken by
+// Interaction::commande.
+void Page::commande_propre(int code) {
     if (code <= COMMANDE_CLIC) {
         const int p = COMMANDE_CLIC - code;
         if (mode_video == MODE_GRAPHIQUE && tables_ && p < LARGEUR * HAUTEUR) vue_.cliquer(p % LARGEUR, p / LARGEUR);
         return;
     }
-    if (code <= COMMANDE_VITESSE && code > COMMANDE_VITESSE - CRANS_VITESSE) {
-        const int i = COMMANDE_VITESSE - code;
-        regler_vitesse(i < CRANS_VITESSE - 1 ? ECHELONS_VITESSE[i] : 0);
-        return;
-    }
     switch (code) {
-    case COMMANDE_PANNEAU: vue_.basculer_panneau(); break;
-    case COMMANDE_COULEURS: vue_.basculer_couleurs(); break;
     case COMMANDE_NOUVELLE: quitter({});
     case COMMANDE_MEME_GRAINE:
         // The seed of a run that has begun.
@@ -177,12 +100,6 @@ void Page::commande(int code) {
     case COMMANDE_REJEU: telecharger(Telechargement::rejeu); break;
     case COMMANDE_IMAGE: telecharger(Telechargement::image); break;
     case COMMANDE_CHIFFRES: telecharger(Telechargement::chiffres); break;
-    case COMMANDE_VITESSE_DEFAUT: regler_vitesse(VITESSE_DEFAUT); break;
-    case COMMANDE_QUESTION:
-        if (phase_ == Phase::fin) quitter({});
-        if (phase_ == Phase::course && !confirmation_) confirmation_ = true;
-        etat(true);
-        break;
     default: commande_course(code); break;
     }
     controles();
@@ -192,19 +109,10 @@ void Page::commande(int code) {
 void Page::commande_course(int code) {
     if (phase_ != Phase::course) return;
     const FaitsCourse f = faits_course();
-    const auto sortir_du_pas = [this]() {
-        // As a person pressing two keys together: the first ends the wait of
-        // step mode, the second is read at the next poll.
-        pour_colonie('r');
-        pour_colonie('r');
-    };
     switch (code) {
     case COMMANDE_BASCULER:
         if (f.pas_a_pas && !rejeu_) sortir_du_pas();
         else basculer_pause();
-        break;
-    case COMMANDE_SORTIE_PAS:
-        if (f.pas_a_pas) sortir_du_pas();
         break;
     case COMMANDE_PAS_FOURMI:
     case COMMANDE_PAS_CYCLE:

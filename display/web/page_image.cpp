@@ -72,10 +72,10 @@ void Page::composer_texte() {
             const Cellule& cellule = texte[l][c];
             const std::uint8_t encre = cellule.couleur & 15, fond = cellule.fond & 15;
             const bool curseur = avec_curseur && l == ligne_texte - 1 && c == colonne_texte - 1;
-            for (int r = 0; r < 16; ++r) {
+            for (int r = 0; r < HAUTEUR_CELLULE; ++r) {
                 const unsigned bits = rangee_cellule(cellule.car, r, curseur);
-                std::uint8_t* p = &monde_[static_cast<std::size_t>(MARGE_TEXTE + l * 16 + r) * LARGEUR + c * 8];
-                for (int b = 0; b < 8; ++b) p[b] = (bits & (0x80u >> b)) != 0 ? encre : fond;
+                std::uint8_t* p = &monde_[static_cast<std::size_t>(MARGE_TEXTE + l * HAUTEUR_CELLULE + r) * LARGEUR + c * LARGEUR_CELLULE];
+                for (int b = 0; b < LARGEUR_CELLULE; ++b) p[b] = (bits & (0x80u >> b)) != 0 ? encre : fond;
             }
         }
     }
@@ -113,22 +113,9 @@ void Page::envoyer(int ecran, const std::uint8_t* codes, std::uint8_t* montres, 
 // The status line: the window's title, the page's end; the pace beside the
 // slider; the link, which the status goes with.
 void Page::etat(bool tout_de_suite) {
-    const FaitsCourse f = faits_course();
-    FaitsTitre faits;
-    faits.phase = phase_;
-    faits.nombre_fourmis = f.nombre_fourmis;
-    faits.graine = f.graine;
-    faits.cycle = f.cycle;
-    faits.vitesse = cadence_.vitesse();
-    faits.pas_a_pas = f.pas_a_pas;
-    faits.case_attendue = case_attendue_;
-    faits.pause = pause_;
-    faits.confirmation = confirmation_;
-    faits.parametres = f.parametres;
-    faits.monde = f.monde;
+    FaitsTitre faits = faits_titre();
     // The page's end has its buttons and keys (n, s), said below.
     faits.relance = false;
-    if (phase_ == Phase::course && !pause_ && !confirmation_ && !f.pas_a_pas) faits.atteinte = cadence_.atteinte();
     Titre t = titre_fenetre(faits);
     if (phase_ == Phase::fin) {
         const char* suite = ": n new run, s same seed";
@@ -156,6 +143,11 @@ void Page::etat(bool tout_de_suite) {
         controles();
     }
     lien();
+}
+
+void Page::montrer_etat(bool tout_de_suite) {
+    etat(tout_de_suite);
+    controles();
 }
 
 void Page::controles() {

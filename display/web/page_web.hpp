@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "display/commun/cadence.hpp"
+#include "display/commun/interaction.hpp"
 #include "display/commun/horloge.hpp"
 #include "display/commun/titre.hpp"
 #include "display/commun/vue.hpp"
@@ -25,32 +26,6 @@
 #include "platform/plateforme.hpp"
 
 namespace fm {
-
-// The page's controls, as events (negative, apart from the keys); each has
-// a key, given beside it.
-enum CommandePage : int {
-    COMMANDE_BASCULER = -1,      // run / pause (F5, Pause): pause, go on, or leave step mode
-    COMMANDE_PAS_FOURMI = -2,    // step one ant: the key a
-    COMMANDE_PAS_CYCLE = -3,     // step one cycle (F8): one key at each slot to the cycle's end
-    COMMANDE_ARRET = -4,         // stop: the key f (in step mode, a key to leave the wait first)
-    COMMANDE_NOUVELLE = -5,      // new run (n once ended)
-    COMMANDE_MEME_GRAINE = -6,   // same seed (s once ended)
-    COMMANDE_DEMARRER = -7,      // the ants and seed fields: a run of them
-    COMMANDE_VITESSE_DEFAUT = -8,  // F7
-    COMMANDE_PANNEAU = -9,       // F2
-    COMMANDE_COULEURS = -10,     // F3
-    COMMANDE_REJEU = -11,        // the replay file of the page to download
-    COMMANDE_IMAGE = -12,        // ... the picture
-    COMMANDE_CHIFFRES = -13,     // ... the figures
-    COMMANDE_OUVRIR = -14,       // a replay file opened on the page
-    COMMANDE_QUESTION = -15,     // F12: a new run, asked first (n, s)
-    COMMANDE_SORTIE_PAS = -16,   // F6: leaves step mode, as two keys together
-};
-// The pace slider at step i of the ladder (ECHELONS_VITESSE, then unpaced).
-constexpr int COMMANDE_VITESSE = -100;
-constexpr int CRANS_VITESSE = static_cast<int>(std::size(ECHELONS_VITESSE)) + 1;
-// A click or a tap on pixel (x, y) of the world: COMMANDE_CLIC - (y * 640 + x).
-constexpr int COMMANDE_CLIC = -1000;
 
 // What the controls can do now, for the page to enable them.
 enum DrapeauPage : int {
@@ -65,12 +40,7 @@ enum DrapeauPage : int {
     PAGE_QUESTION = 256,      // a new run asked for, to be answered n or s
 };
 
-struct Touche {
-    int code;  // a key of the platform, or a control
-    bool repetition;
-};
-
-class Page final : public AffichagePage {
+class Page final : public AffichagePage, private Interaction {
 public:
     explicit Page(const ReglagesPage& r);
 
@@ -82,25 +52,27 @@ public:
     std::optional<std::string> lire_ligne() override;
     void question_saisie(const char*) override {}
     void saisie_refusee(const char*) override {}
-    void attendre_touche() override;
+    void attendre_touche() override { Interaction::attendre_touche(); }
     void changement_mode(int mode) override;
-    void fin_saisie() override;
+    void fin_saisie() override { Interaction::fin_saisie(); }
     void fin_cycle(std::int64_t cycle) override;
     void fin_course() override;
 
 private:
-    // Events (page_evenements.cpp).
-    void recevoir();
-    void attendre(Instant limite);
-    void attendre_evenement();
-    void livrer(bool repetitions);
-    void commande(int code);
+    // Events (page_evenements.cpp), for the input logic (interaction.hpp).
+    void recevoir() override;
+    void attendre(Instant limite) override;
+    void attendre_evenement() override;
+    void commande_propre(int code) override;
     void commande_course(int code);
-    void pour_colonie(int code);
-    void basculer_pause();
-    void tenir();
-    void repondre(int code);
-    void fin_touche(int code);
+    [[noreturn]] void nouvelle_course(bool meme_graine) override;
+    void basculer_panneau() override;
+    void basculer_couleurs() override;
+    void taper(int code) override;
+    void pas_suivant() override;
+    bool touche_du_script() override;
+    std::optional<std::string> ligne_donnee() override;
+    bool tenir_nombre() const override { return !ligne_donnee_; }
     void demarrer();
     void ouvrir_rejeu();
     void telecharger(Telechargement t);
@@ -109,14 +81,14 @@ private:
     // The run (affichage_web.cpp).
     void image(Instant avant);
     void attendre_cycle(Instant due);
-    void changer_vitesse(char touche);
-    void regler_vitesse(int vitesse);
-    void reprendre();
+    std::string donnee();
 
     // What the page shows (page_image.cpp).
+    void presenter() override { presenter(false); }
+    void montrer_etat(bool tout_de_suite) override;
     // `en_course`: one of the pictures of the running loop, where the panel
     // is sent less often.
-    void presenter(bool en_course = false);
+    void presenter(bool en_course);
     void composer_monde();
     void composer_texte();
     void envoyer(int ecran, const std::uint8_t* codes, std::uint8_t* montres, int largeur, int colonne);
@@ -128,29 +100,17 @@ private:
     ReglagesPage reglages_;
     CoursePage course_;
     DemandePage demande_;
-    Phase phase_ = Phase::saisie;
     bool rejeu_ = false;
 
     // The number of ants.
     std::optional<std::string> ligne_;  // the address's or the field's, until it is read
     bool ligne_donnee_ = false;         // the number taken was not typed on the screen
-    bool saisie_en_cours_ = false;
-    bool curseur_visible_ = false;
 
     // Events.
-    std::deque<Touche> recues_;
-    std::deque<int> retenues_;   // keys for the colony pressed during a pause
-    bool pause_ = false;
-    bool confirmation_ = false;  // a new run asked, not yet answered
-    bool en_tenue_ = false;      // inside tenir()
-    bool en_attente_ = false;    // inside a step-mode wait
-    int case_attendue_ = 0;      // the ant slot a step-mode wait holds up
     int pas_restants_ = 0;       // the slots a step of one cycle still lets go
     bool tables_ = false;        // the colony's tables are there (the panel may read them)
 
     // The pace, on the browser's frames.
-    Cadence cadence_;
-    bool vitesse_changee_ = false;
     Instant image_{};        // the last frame
     Instant fin_tranche_{};  // unpaced: until when cycles run before the next one
 

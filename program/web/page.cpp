@@ -19,6 +19,7 @@
 #include "program/course.hpp"
 #include "program/ecriture.hpp"
 #include "program/instantane.hpp"
+#include "program/prises.hpp"
 #include "program/releves.hpp"
 #include "program/rejeu.hpp"
 #include "program/sorties.hpp"
@@ -66,18 +67,14 @@ bool ecrire_chiffres_maintenant(std::string& erreur) {
 // its end would write if its window were closed now.
 std::optional<fm::FichierPage> telecharger(fm::Telechargement t, std::string& erreur) {
     const char* fin = t == fm::Telechargement::rejeu ? FIN_REJEU : t == fm::Telechargement::image ? FIN_IMAGE : FIN_CHIFFRES;
-    const char* suffixe = t == fm::Telechargement::rejeu ? "-replay.txt" : t == fm::Telechargement::image ? "-picture.png"
-                                                                                                         : "-figures.csv";
     fm::FichierPage f;
     f.type = t == fm::Telechargement::rejeu ? "text/plain" : t == fm::Telechargement::image ? "image/png" : "text/csv";
-    // Named after the run and where it stands: its cycles, and in a
-    // step-mode wait the cycle and slot of the wait.
-    const fm::FaitsCourse faits = fm::faits_course();
-    f.nom = "fourmiliere-" + std::to_string(fm::derniere_graine) + "-" + std::to_string(fm::nb_fourmi) + "-" +
-            (faits.case_fourmi > 0 && fm::x_fourmi != nullptr
-                 ? std::to_string(fm::cycle_courant + 1) + "-" + std::to_string(faits.case_fourmi)
-                 : std::to_string(fm::cycle_courant)) +
-            suffixe;
+    // Named as the window names its captures: after the run and where it
+    // stands, in a step-mode wait the cycle and slot of the wait (the slot
+    // only while the tables are there).
+    fm::FaitsCourse faits = fm::faits_course();
+    if (fm::x_fourmi == nullptr) faits.case_fourmi = 0;
+    f.nom = fm::nom_prise(faits, t == fm::Telechargement::rejeu ? ".rep" : t == fm::Telechargement::image ? ".png" : ".csv");
     if (lire_fichier(fin, f.octets)) return f;
     if (fm::x_fourmi == nullptr) {
         erreur = "the run has not begun: nothing to download yet";

@@ -16,6 +16,28 @@ PALETTE = [
 ]
 INDICE = {rgb: i for i, rgb in enumerate(PALETTE)}
 HORS_PALETTE = 255
+
+# A channel of the palette is one of four levels; any other byte is none.
+_NIVEAUX = bytearray([4] * 256)
+for _i, _v in enumerate((0x00, 0x55, 0xAA, 0xFF)):
+    _NIVEAUX[_v] = _i
+_NIVEAUX = bytes(_NIVEAUX)
+# The three levels of a pixel as one byte, r * 25 + g * 5 + b, to its code.
+_CODE = bytearray([HORS_PALETTE] * 256)
+for _i, _rgb in enumerate(PALETTE):
+    _CODE[_NIVEAUX[_rgb >> 16] * 25 + _NIVEAUX[(_rgb >> 8) & 255] * 5 + _NIVEAUX[_rgb & 255]] = _i
+_CODE = bytes(_CODE)
+
+
+def codes_bgrx(brut):
+    """Colour codes of 32-bit pixels in memory order B, G, R, X (HORS_PALETTE
+    for a colour outside the palette). The three channels are read as levels
+    of the palette, then put side by side in one byte each through whole
+    numbers (no level product reaches the next byte), all in C."""
+    b, g, r = (brut[k::4].translate(_NIVEAUX) for k in range(3))
+    n = len(b)
+    v = int.from_bytes(r, "big") * 25 + int.from_bytes(g, "big") * 5 + int.from_bytes(b, "big")
+    return v.to_bytes(n, "big").translate(_CODE)
 NOIR_SEUL = 0  # what seule_couleur_hors says when there is nothing outside
 
 # How long anything the tests wait for may take, on a slow or loaded machine.
@@ -26,7 +48,7 @@ class Echec(AssertionError):
     pass
 
 
-def attendre(condition, quoi, delai=DELAI, pause=0.02):
+def attendre(condition, quoi, delai=DELAI, pause=0.01):
     """Polls `condition` until it gives a true value, which is returned."""
     fin = time.monotonic() + delai
     while True:
@@ -36,6 +58,19 @@ def attendre(condition, quoi, delai=DELAI, pause=0.02):
         if time.monotonic() > fin:
             raise Echec("waited %.0f s for %s" % (delai, quoi))
         time.sleep(pause)
+
+
+def tenir(condition, quoi, duree):
+    """Polls `condition` for `duree` seconds: it must hold all along (what
+    must not change, looked at until the deadline rather than once after a
+    sleep)."""
+    fin = time.monotonic() + duree
+    while True:
+        if not condition():
+            raise Echec("%s did not hold" % quoi)
+        if time.monotonic() > fin:
+            return
+        time.sleep(0.02)
 
 
 class Image:
@@ -88,8 +123,21 @@ class Image:
         return vues.pop() if len(vues) == 1 else (None if vues else NOIR_SEUL)
 
     def differences(self, autre):
-        return [(i % self.largeur, i // self.largeur)
-                for i, (a, b) in enumerate(zip(self.codes, autre.codes)) if a != b]
+        """The pixels (x, y) where the two pictures differ, row by row."""
+        l, d = self.largeur, []
+        for y in range(min(self.hauteur, autre.hauteur)):
+            a, b = self.codes[y * l:(y + 1) * l], autre.codes[y * l:(y + 1) * l]
+            if a != b:
+                d += [(x, y) for x in range(l) if a[x] != b[x]]
+        return d
+
+    def ou(self, code):
+        """The pixels (x, y) of colour `code`, row by row."""
+        vus, i = [], self.codes.find(code)
+        while i >= 0:
+            vus.append((i % self.largeur, i // self.largeur))
+            i = self.codes.find(code, i + 1)
+        return vus
 
 
 class _XImage(ctypes.Structure):
@@ -231,12 +279,9 @@ class EcranX:
             if i.bits_per_pixel != 32 or i.byte_order != 0:
                 raise Echec("unexpected X picture format: %d bits" % i.bits_per_pixel)
             brut = ctypes.string_at(i.data, i.bytes_per_line * i.height)
-            codes = bytearray(i.width * i.height)
-            for y in range(i.height):
-                rangee = memoryview(brut)[y * i.bytes_per_line:y * i.bytes_per_line + 4 * i.width].cast("I")
-                codes[y * i.width:(y + 1) * i.width] = bytes(
-                    INDICE.get(v & 0xFFFFFF, HORS_PALETTE) for v in rangee)
-            return Image(i.width, i.height, bytes(codes))
+            if i.bytes_per_line != 4 * i.width:
+                brut = b"".join(brut[y * i.bytes_per_line:y * i.bytes_per_line + 4 * i.width] for y in range(i.height))
+            return Image(i.width, i.height, codes_bgrx(brut))
         finally:
             i.destroy_image(ctypes.addressof(i))
 

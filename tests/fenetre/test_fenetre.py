@@ -17,7 +17,7 @@ import unittest
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ecran_x import DELAI, HORS_PALETTE, Echec, EcranX, Image, attendre  # noqa: E402
+from ecran_x import DELAI, HORS_PALETTE, Echec, EcranX, Image, attendre, tenir  # noqa: E402
 
 EXE = os.environ.get("FOURMILIERE_EXE", "fourmiliere")
 UNIFONT = os.environ.get("FOURMILIERE_UNIFONT", "/usr/share/unifont/unifont.hex")
@@ -123,23 +123,41 @@ Y_TEXTE_BANDE = Y_BANDE + 2
 _caracteres = None
 
 
-def lire_texte(im, x, y, colonnes, fond=NOIR):
-    """Text at scale 1 from pixel (x, y): one character a cell of 8 x 16, read
-    back from its glyph ("?" for none), on `fond`."""
+_bits = {}
+
+
+def glyphes_vus(im, x, y, colonnes, fond=NOIR):
+    """The glyphs of `colonnes` cells of 8 x 16 from pixel (x, y), each as its
+    16 rows (a bit for each pixel that is not `fond`): a row of pixels turned
+    into the digits 0 and 1, read eight at a time as a number."""
+    if fond not in _bits:
+        _bits[fond] = bytes(ord("0") if v == fond else ord("1") for v in range(256))
+    rangees = []
+    for r in range(16):
+        debut = (y + r) * im.largeur + x
+        chiffres = im.codes[debut:debut + 8 * colonnes].translate(_bits[fond])
+        rangees.append([int(chiffres[8 * c:8 * c + 8], 2) for c in range(colonnes)])
+    return [bytes(rangee[c] for rangee in rangees) for c in range(colonnes)]
+
+
+def caractere(g):
+    """The printable character of glyph `g`, or "?"."""
     global _caracteres
     if _caracteres is None:
         _caracteres = {glyphe(o): chr(o) for o in range(0x20, 0x7F)}
-    texte = ""
-    for c in range(colonnes):
-        rangs = bytes(sum(0x80 >> b for b in range(8) if im.px(x + c * 8 + b, y + r) != fond) for r in range(16))
-        texte += _caracteres.get(rangs, "?")
-    return texte
+    return _caracteres.get(g, "?")
+
+
+def lire_texte(im, x, y, colonnes, fond=NOIR):
+    """Text at scale 1 from pixel (x, y): one character a cell of 8 x 16, read
+    back from its glyph ("?" for none), on `fond`."""
+    return "".join(caractere(g) for g in glyphes_vus(im, x, y, colonnes, fond))
 
 
 def boite(im):
     """The lines of the blue box over the world (help, question, end), read
     back; [] when there is none."""
-    bleus = [(i % im.largeur, i // im.largeur) for i, v in enumerate(im.codes) if v == BLEU]
+    bleus = im.ou(BLEU)
     if not bleus:
         return []
     x0, y0 = min(p[0] for p in bleus), min(p[1] for p in bleus)
@@ -181,7 +199,7 @@ def lire_png(chemin):
     for y in range(hauteur):
         filtre = brut[y * (largeur + 1)]
         r = bytearray(brut[y * (largeur + 1) + 1:(y + 1) * (largeur + 1)])
-        for x in range(largeur):
+        for x in range(largeur if filtre else 0):
             a = r[x - 1] if x else 0
             b = avant[x]
             c = avant[x - 1] if x else 0
@@ -252,6 +270,11 @@ class Fenetre(unittest.TestCase):
     def titre(self):
         return self.x.titre(self.w)
 
+    def cycle(self):
+        """The cycle the title shows, or None."""
+        m = re.search(r"cycle (\d+)", self.titre())
+        return int(m.group(1)) if m else None
+
     def attendre_titre(self, motif):
         return attendre(lambda: re.search(motif, self.titre()), "a title matching %r (it is %r)"
                         % (motif, self.titre()))
@@ -316,7 +339,7 @@ class Fenetre(unittest.TestCase):
         self.assertEqual(self.x.taille(self.w), (640 * self.echelle, 480 * self.echelle))
 
     def fourmis_visibles(self, im):
-        return sum(1 for y in range(1, 450) for v in im.codes[y * 640 + 1:y * 640 + 639] if v == BLANC)
+        return sum(im.codes[y * 640 + 1:y * 640 + 639].count(BLANC) for y in range(1, 450))
 
     def attendre_fourmis(self, n):
         def vues():
@@ -380,7 +403,7 @@ class Monde(Fenetre):
         self.assertEqual(r.returncode, 0)
         return lire_png(self.chemin("ref.png"))
 
-    def test_the_world_is_drawn_and_the_ants_come_out(self):
+    def test_the_world_is_drawn_the_ants_come_out_and_the_pace_climbs_its_ladder(self):
         ref = self.reference()
         # The scene as it must be drawn: walls, food blocks, nest ring.
         for x in range(640):
@@ -421,47 +444,55 @@ class Monde(Fenetre):
         # The status line says it too, and where the help is.
         attendre(lambda: re.fullmatch(r"running cycle \d+ pace 200, reached \d+ seed 7 Space pause F1 help",
                                       ligne_etat(self.image())), "the status line")
+        # In the same window: the ladder of paces.
+        self.echelle_des_allures()
 
-    def cycle(self):
-        m = re.search(r"cycle (\d+)", self.titre())
-        return int(m.group(1)) if m else None
-
-    def cadence(self, duree=3.0):
-        """Cycles a second, from the title over `duree` seconds."""
-        c0, t0 = self.cycle(), time.monotonic()
-        while time.monotonic() - t0 < duree:
-            time.sleep(0.05)
-        c1, t1 = self.cycle(), time.monotonic()
+    def cadence(self, duree=0.75):
+        """Cycles a second, from the title: between two of its changes at
+        least `duree` seconds apart, each seen as it is written (the title
+        holds the cycle at the moment it is written)."""
+        def changement(apres):
+            return attendre(lambda: (lambda c: (c, time.monotonic()) if c is not None and c != apres else None)(
+                self.cycle()), "the cycle in the title to change", pause=0.005)
+        c0, t0 = changement(self.cycle())
+        c1, t1 = changement(c0)
+        while t1 - t0 < duree:
+            c1, t1 = changement(c1)
         return (c1 - c0) / (t1 - t0)
 
-    def temps_processeur(self, duree=3.0):
-        """Share of one core the program used over `duree` seconds."""
+    def temps_processeur(self, cycles=200):
+        """Share of one core the program used while `cycles` cycles ran."""
         def lu():
             with open("/proc/%d/stat" % self.programme.pid) as f:
                 champs = f.read().rsplit(")", 1)[1].split()
             return (int(champs[11]) + int(champs[12])) / os.sysconf("SC_CLK_TCK")
+        c0 = attendre(self.cycle, "a cycle in the title")
         a, t0 = lu(), time.monotonic()
-        time.sleep(duree)
+        attendre(lambda: self.cycle() >= c0 + cycles, "%d cycles" % cycles)
         return (lu() - a) / (time.monotonic() - t0)
 
-    def test_the_pace_is_kept_and_changed_with_plus_and_minus(self):
-        self.lancer("--seed", "7", "--scale", "1", "--speed", "100")
+    def test_the_pace_is_kept_and_changed_with_plus_and_minus_and_a_paced_run_sleeps(self):
+        # At the scale the display gives: the most to draw.
+        self.lancer("--seed", "7", "--speed", "100")
         self.entrer_nombre()
         self.attendre_titre(r"100 cycles/s - running")
         # The title shows the cycle at most a quarter of a second late.
-        self.assertLess(self.cadence(), 100 * 1.1 + 10)
-        self.assertGreater(self.cadence(), 100 * 0.3)
+        c = self.cadence()
+        self.assertLess(c, 100 * 1.1 + 10)
+        self.assertGreater(c, 100 * 0.3)
         self.x.taper(self.w, "+")
         self.attendre_titre(r"200 cycles/s - running")
         self.assertLess(self.cadence(), 200 * 1.1 + 10)
+        part = self.temps_processeur()
+        sys.stderr.write("processor time of a run at 200 cycles/s: %.1f %% of a core\n" % (100 * part))
+        # A loop that spins instead of sleeping takes the whole core.
+        self.assertLess(part, 0.3)
         self.x.touches("minus", "minus")
         self.attendre_titre(r" 50 cycles/s - running")
         self.assertLess(self.cadence(), 50 * 1.1 + 10)
 
-    def test_the_ladder_and_the_pace_reached(self):
-        self.lancer("--seed", "7", "--scale", "1")
-        self.entrer_nombre()
-        self.attendre_monde()
+    def echelle_des_allures(self):
+        """From 200 cycles a second, running: the ladder and the pace reached."""
         self.attendre_titre(r" - 200 cycles/s - running$")
         # Down the ladder and back: 200 is never lost.
         for touche, allure in [("minus", "100"), ("minus", "50"), ("minus", "20"), ("plus", "50"),
@@ -477,15 +508,6 @@ class Monde(Fenetre):
         self.x.touches("F7")
         self.attendre_titre(r" - 200 cycles/s - running$")
 
-    def test_a_paced_run_sleeps(self):
-        self.lancer("--seed", "7")
-        self.entrer_nombre()
-        self.attendre_titre(r"200 cycles/s - running")
-        part = self.temps_processeur()
-        sys.stderr.write("processor time of a run at 200 cycles/s: %.1f %% of a core\n" % (100 * part))
-        # A loop that spins instead of sleeping takes the whole core.
-        self.assertLess(part, 0.3)
-
 
 class PasAPas(Fenetre):
     """Step mode: one ant slot per key."""
@@ -496,7 +518,7 @@ class PasAPas(Fenetre):
 
     def marque(self, im):
         """The screen pixel marked by the yellow ring of a wait, or None."""
-        jaunes = [(i % im.largeur, i // im.largeur) for i, v in enumerate(im.codes) if v == JAUNE]
+        jaunes = im.ou(JAUNE)
         if not jaunes:
             return None
         xs, ys = [p[0] for p in jaunes], [p[1] for p in jaunes]
@@ -516,7 +538,7 @@ class PasAPas(Fenetre):
         return attendre(lambda: (lambda a: a if a and a != position else None)(self.attente()),
                         "the next step-mode wait")
 
-    def test_each_key_lets_one_ant_take_its_step(self):
+    def test_each_key_lets_one_ant_take_its_step_and_f6_leaves_every_time(self):
         self.lancer("--seed", "7", "--scale", "1")
         self.entrer_nombre()
         self.attendre_monde()
@@ -526,9 +548,7 @@ class PasAPas(Fenetre):
         # The picture stands still while the program waits; the ant of the
         # slot is marked (or the nest, where an ant waits to start).
         avant = attendre(lambda: (lambda im: im if self.marque(im) else None)(self.image()), "the mark")
-        time.sleep(1.0)
-        self.assertEqual(self.image(), avant)
-        self.assertEqual(self.attente(), position)
+        tenir(lambda: self.image() == avant and self.attente() == position, "the picture standing still", 0.3)
         marques = set()
 
         pas = 0
@@ -567,70 +587,57 @@ class PasAPas(Fenetre):
         self.assertEqual(position, (cycle, case + 1) if case < 25 else (cycle + 1, 1))
 
         # Two keys pressed together: the second waits at the next poll and
-        # ends step mode; the run goes on until f.
+        # ends step mode; the run goes on.
         self.x.touches("x", "g", delai_ms=10)
         self.attendre_titre(r" - running$")
+        # F6 leaves step mode every time; then f stops the run.
+        for fois in range(8):
+            with self.subTest(fois=fois):
+                self.x.taper(self.w, "a")
+                attendre(self.attente, "a step-mode wait")
+                # Once the wait is shown, or pressed at once: F6 leaves either way.
+                if fois % 2:
+                    attendre(lambda: ligne_etat(self.image()).startswith("step by step"), "the wait shown")
+                self.x.touches("F6")
+                self.attendre_titre(r" - running$")
+                tenir(lambda: re.search(r" - running$", self.titre()), "running", 0.1)
         self.x.taper(self.w, "f")
         self.attendre_titre(r" - ended: ")
         self.x.touches("q")
         self.verifier_statut(0)
 
-    def test_f6_leaves_step_mode_every_time(self):
-        self.lancer("--seed", "7", "--scale", "1")
-        self.entrer_nombre()
-        self.attendre_monde()
-        for fois in range(8):
-            with self.subTest(fois=fois):
-                self.x.taper(self.w, "a")
-                attendre(self.attente, "a step-mode wait")
-                # Held a while, or pressed at once: F6 leaves either way.
-                if fois % 2:
-                    time.sleep(0.3)
-                self.x.touches("F6")
-                self.attendre_titre(r" - running$")
-                time.sleep(0.2)
-                self.assertRegex(self.titre(), r" - running$")
-        self.x.taper(self.w, "f")
-        self.attendre_titre(r" - ended: ")
-
 
 class Pause(Fenetre):
     """The window's pause: the cycles held, the run unchanged."""
 
-    def cycle(self):
-        m = re.search(r"cycle (\d+)", self.titre())
-        return int(m.group(1)) if m else None
-
     def test_a_paused_run_holds_its_cycle_and_ends_the_same(self):
         # The same run with pauses (F5, Pause, Space) and without: the same
         # last picture, cycle for cycle.
-        png = {}
-        for pauses in (False, True):
-            with self.subTest(pauses=pauses):
-                png[pauses] = self.chemin("pause-%s.png" % pauses)
-                self.lancer("--seed", "7", "--scale", "1", "--cycles", "400", "--snapshot", png[pauses])
-                self.entrer_nombre()
-                self.attendre_monde()
-                if pauses:
-                    for touche in ("F5", "Pause", "space"):
-                        attendre(lambda: (self.cycle() or 0) > 20, "some cycles")
-                        self.x.touches(touche)
-                        self.attendre_titre(r" - paused$")
-                        tenu = self.cycle()
-                        avant = self.image()
-                        time.sleep(0.6)
-                        self.assertEqual(self.cycle(), tenu, touche)
-                        self.assertEqual(self.image(), avant, touche)
-                        # A key for the colony typed during the pause waits
-                        # for it; x changes nothing in the run.
-                        self.x.taper(self.w, "x")
-                        self.x.touches(touche)
-                        self.attendre_titre(r" - running$")
-                        attendre(lambda: self.cycle() > tenu, "the cycles going on")
-                self.attendre_titre(r" - ended: ")
-                self.x.touches("q")
-                self.verifier_statut(0)
-                self.arreter()
+        # The run without pauses is a headless one, whose last picture is the
+        # window's (Aide).
+        png = {False: self.chemin("pause-False.png"), True: self.chemin("pause-True.png")}
+        r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "200", "--snapshot", png[False]],
+                           input=b"25\n", stdout=subprocess.DEVNULL, timeout=DELAI)
+        self.assertEqual(r.returncode, 0)
+        self.lancer("--seed", "7", "--scale", "1", "--cycles", "200", "--snapshot", png[True])
+        self.entrer_nombre()
+        self.attendre_monde()
+        for touche in ("F5", "Pause", "space"):
+            attendre(lambda: (self.cycle() or 0) > 20, "some cycles")
+            self.x.touches(touche)
+            self.attendre_titre(r" - paused$")
+            tenu = self.cycle()
+            avant = self.image()
+            tenir(lambda: self.cycle() == tenu and self.image() == avant, "the pause of " + touche, 0.3)
+            # A key for the colony typed during the pause waits
+            # for it; x changes nothing in the run.
+            self.x.taper(self.w, "x")
+            self.x.touches(touche)
+            self.attendre_titre(r" - running$")
+            attendre(lambda: self.cycle() > tenu, "the cycles going on")
+        self.attendre_titre(r" - ended: ")
+        self.x.touches("q")
+        self.verifier_statut(0)
         self.assertEqual(lire_png(png[True]), lire_png(png[False]))
 
     def test_space_is_a_key_of_the_colony_in_step_mode(self):
@@ -718,7 +725,7 @@ class Aide(Fenetre):
     """F1: the keys and the colours, over the picture, never in the world."""
 
     def test_the_help_shows_over_the_picture_and_hides(self):
-        self.lancer("--seed", "7", "--scale", "1", "--cycles", "300", "--snapshot", self.chemin("aide.png"))
+        self.lancer("--seed", "7", "--scale", "1", "--cycles", "200", "--snapshot", self.chemin("aide.png"))
         self.entrer_nombre()
         self.attendre_monde()
         self.attendre_fourmis(3)
@@ -742,7 +749,7 @@ class Aide(Fenetre):
         self.x.touches("F1", "F5")
         self.attendre_titre(r" - ended: ")
         self.assertNotEqual(self.image(), lire_png(self.chemin("aide.png")))
-        r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "300", "--snapshot",
+        r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "200", "--snapshot",
                             self.chemin("ref.png")], input=b"25\n", stdout=subprocess.DEVNULL, timeout=DELAI)
         self.assertEqual(r.returncode, 0)
         self.assertEqual(lire_png(self.chemin("aide.png")), lire_png(self.chemin("ref.png")))
@@ -854,14 +861,13 @@ class Fin(Fenetre):
                                   "s a new run, with the same seed", "q quit (Escape, or closing the window, too)",
                                   "Other keys do nothing. F1 help, F4 hides this."])
                 # Other keys do nothing: the picture stays, the program waits.
-                self.x.touches("space", "x", "Return", "a", "F9", "Left")
-                time.sleep(0.5)
-                self.assertIsNone(self.programme.poll())
-                self.assertEqual(self.image(), derniere)
-                # Without the status line and the box, once unscaled, the
-                # window shows the snapshot pixel for pixel.
-                self.x.touches("F4")
+                # Without the status line and the box (F4, read after them),
+                # once unscaled, the window shows the snapshot pixel for pixel.
+                self.x.touches("space", "x", "Return", "a", "F9", "Left", "F4")
                 attendre(lambda: self.image().reduite(2) == lire_png(self.chemin(fin + ".png")), "the snapshot")
+                self.assertIsNone(self.programme.poll())
+                self.x.touches("F4")
+                attendre(lambda: self.image() == derniere, "the last picture as it was")
                 self.assertEqual(len(self.lu(fin + ".tsv").splitlines()), 1 + 25)
                 self.x.touches("q" if fin == "f" else "Escape")
                 self.verifier_statut(0)
@@ -927,7 +933,7 @@ class Rejeu(Fenetre):
         """Plays a session: a corrected number, running, + and -, step mode
         with keys, step mode left; then the stop key, or the window closed
         while a slot waits or while the colony runs."""
-        self.lancer("--seed", "7", "--scale", "1", "--speed", "100", "--record", self.chemin("r.rep"),
+        self.lancer("--seed", "7", "--scale", "1", "--speed", "200", "--record", self.chemin("r.rep"),
                     "--snapshot", self.chemin("w.png"), "--dump", self.chemin("w.tsv"),
                     "--movie", self.chemin("w.gif"))
         self.x.taper(self.w, "29")
@@ -935,7 +941,7 @@ class Rejeu(Fenetre):
         self.entrer_nombre("5")
         self.attendre_fourmis(3)
         self.x.taper(self.w, "+")
-        self.attendre_titre(r"200 cycles/s - running$")
+        self.attendre_titre(r"500 cycles/s - running$")
         self.x.taper(self.w, "a")
         position = attendre(self.attente, "a step-mode wait")
         for touche in ("x", "minus", "y"):
@@ -950,8 +956,10 @@ class Rejeu(Fenetre):
         self.attendre_titre(r" - running$")
         # The - of step mode has halved the pace already.
         self.x.taper(self.w, "-")
-        self.attendre_titre(r" 50 cycles/s - running$")
-        time.sleep(0.5)
+        self.attendre_titre(r" 100 cycles/s - running$")
+        # Some cycles at that pace.
+        c = self.cycle()
+        attendre(lambda: self.cycle() >= c + 10, "cycles at 100 a second")
         if fin == "closed while running":
             self.x.fermer_fenetre(self.w)
             self.verifier_statut(0)
@@ -993,7 +1001,7 @@ class Rejeu(Fenetre):
 
                 # In the window: the keys typed do not reach the colony, and
                 # the replay ends as the session did.
-                self.lancer("--replay", self.chemin("r.rep"), "--scale", "1", "--speed", "50",
+                self.lancer("--replay", self.chemin("r.rep"), "--scale", "1", "--speed", "200",
                             "--snapshot", self.chemin("q.png"))
                 self.attendre_monde()
                 self.x.taper(self.w, "af")

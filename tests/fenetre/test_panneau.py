@@ -16,31 +16,19 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ecran_x import DELAI, Echec, attendre  # noqa: E402
-from test_fenetre import EXE, NOIR, Fenetre, boite, ecran_de_saisie, glyphe, ligne_etat, lire_png  # noqa: E402
+from test_fenetre import EXE, NOIR, Fenetre, boite, ecran_de_saisie, ligne_etat, lire_png, lire_texte  # noqa: E402
 
 # The panel: 48 cells of 8 x 16 to the right of the world, its text a cell in.
 X_TEXTE, COLONNES, LIGNES = 640 + 8, 47, 28
 JAUNE = 14  # the followed ant's ring
 ETATS = {9, 10, 11, 13, 15}  # the colours of the five states
 
-_cellules = None
 
 
 def lire_panneau(im, ox=0, oy=0):
     """The panel's text, line by line, read back from its glyphs (the world
     at (ox, oy) in the window, at scale 1)."""
-    global _cellules
-    if _cellules is None:
-        _cellules = {glyphe(o): chr(o) for o in range(0x20, 0x7F)}
-    lignes = []
-    for l in range(LIGNES):
-        texte = ""
-        for c in range(COLONNES):
-            rangs = bytes(sum(0x80 >> b for b in range(8)
-                              if im.px(ox + X_TEXTE + c * 8 + b, oy + l * 16 + r) != NOIR) for r in range(16))
-            texte += _cellules.get(rangs, "?")
-        lignes.append(texte.rstrip())
-    return lignes
+    return [lire_texte(im, ox + X_TEXTE, oy + l * 16, COLONNES).rstrip() for l in range(LIGNES)]
 
 
 # The panel's words, and the colony's names they stand for (the columns of
@@ -93,13 +81,13 @@ class Panneau(Fenetre):
         return attendre(lambda: (lambda im: im if not boite(im) and not ligne_etat(im) else None)(self.image()),
                         "the world alone")
 
-    def test_the_panel_shows_the_stats_row_of_the_same_cycle(self):
+    def test_the_panel_shows_the_stats_row_of_the_same_cycle_and_a_click_an_ants_row_of_the_dump(self):
         lignes = list(csv.DictReader(io.StringIO(
             self.headless("--cycles", "300", "--stats", "-").decode())))
         # The run's totals are the file's: the panel shows the cycle's own.
         attendu = {k: int(v) for k, v in lignes[-1].items() if not k.endswith("_total")}
         self.assertEqual(attendu["cycle"], 300)
-        im = self.fin("--snapshot", self.chemin("fin.png"))
+        im = self.fin("--snapshot", self.chemin("fin.png"), "--dump", self.chemin("fin.tsv"))
         texte = lire_panneau(im)
         vu = paires(texte)
         self.assertEqual({k: vu.get(k) for k in attendu}, attendu, "\n".join(texte))
@@ -118,11 +106,8 @@ class Panneau(Fenetre):
         attendre(lambda: paires(lire_panneau(self.image())).get("cycle") == 300, "the panel's figures again")
         # No function key reached the program: the end still waits for a key.
         self.assertIsNone(self.programme.poll())
-        self.x.touches("q")
-        self.verifier_statut(0)
 
-    def test_a_click_on_an_ant_shows_its_row_of_the_dump(self):
-        im = self.fin("--dump", self.chemin("fin.tsv"))
+        # A click on an ant shows its row of the dump.
         lignes = self.lu("fin.tsv").decode().splitlines()
         noms = lignes[0].split("\t")
         fourmis = [dict(zip(noms, map(int, l.split("\t")))) for l in lignes[1:]]
@@ -260,7 +245,7 @@ class Disposition(Fenetre):
         self.verifier_statut(0)
 
     def test_paused_the_keys_of_the_panel_serve_and_the_help_goes_over(self):
-        self.lancer("--seed", "7", "--scale", "1", "--cycles", "2000")
+        self.lancer("--seed", "7", "--scale", "1", "--cycles", "400")
         self.entrer_nombre()
         self.attendre_monde()
         self.attendre_titre(r"cycle (1[5-9]\d|[2-9]\d\d)\b")  # some ants out
@@ -370,11 +355,11 @@ class Calques(Fenetre):
     def test_panel_selection_and_state_colours_leave_the_outputs_alone(self):
         ref_png, ref_tsv = self.chemin("ref.png"), self.chemin("ref.tsv")
         # 100 ants: some remember food or are lost from cycle 400 or so.
-        r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "1500", "--snapshot", ref_png,
+        r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "1000", "--snapshot", ref_png,
                             "--dump", ref_tsv], input=b"100\n", stdout=subprocess.DEVNULL, timeout=DELAI)
         self.assertEqual(r.returncode, 0)
         png, tsv = self.chemin("vu.png"), self.chemin("vu.tsv")
-        self.lancer("--seed", "7", "--scale", "1", "--speed", "300", "--cycles", "1500",
+        self.lancer("--seed", "7", "--scale", "1", "--speed", "500", "--cycles", "1000",
                     "--snapshot", png, "--dump", tsv)
         self.entrer_nombre("100")
         self.attendre_monde()

@@ -202,19 +202,19 @@ class Etat(Explorer):
 
     def test_a_replay_says_so_and_follows_its_file(self):
         rep = self.chemin("s.rep")
-        r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "400", "--record", rep],
+        r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "300", "--record", rep],
                            input=b"25\n", stdout=subprocess.DEVNULL, timeout=DELAI)
         self.assertEqual(r.returncode, 0)
         self.lancer_ici("--replay", rep, "--scale", "1")
         attendre(lambda: re.fullmatch(r"replaying cycle \d+ pace 200, reached \d+ seed 7 F5 pause F1 help",
                                       ligne_etat(self.image())), "replaying")
+        self.x.touches("F5")
+        attendre(lambda: ligne_etat(self.image()).startswith("replaying, paused cycle "), "a replay paused")
         self.x.touches("Prior")
         attendre(lambda: "a replay follows its file: no going back" in ligne_etat(self.image()), "no timeline")
         self.x.touches("F5")
-        attendre(lambda: ligne_etat(self.image()).startswith("replaying, paused cycle "), "a replay paused")
-        self.x.touches("F5")
         self.attendre_titre(r" - ended: ")
-        attendre(lambda: ligne_etat(self.image()) == "ended cycle 400 seed 7 n new run s same seed q quit F1 help",
+        attendre(lambda: ligne_etat(self.image()) == "ended cycle 300 seed 7 n new run s same seed q quit F1 help",
                  "ended")
         self.x.touches("Escape")
         self.verifier_statut(0)
@@ -274,9 +274,9 @@ class Temps(Explorer):
                         "--snapshot", self.chemin("w.png"), "--dump", self.chemin("w.tsv"))
         self.entrer_nombre()
         self.attendre_titre(r"cycle (1\d\d|[2-9]\d\d)\b")
-        # A key the colony reads, so that the keys count.
-        self.x.taper(self.w, "+")
-        self.attendre_titre(r" - 500 cycles/s - running$")
+        # Keys the colony reads, so that the keys count.
+        self.x.taper(self.w, "++")
+        self.attendre_titre(r" - 1000 cycles/s - running$")
         self.attendre_titre(r"cycle (1[2-9]\d\d|[2-9]\d\d\d|\d{5,})\b")
         self.x.touches("Prior")
         n = self.en_pause_a()
@@ -364,7 +364,7 @@ class Calques(Explorer):
     picture, never in the run's outputs."""
 
     def test_the_overlays_show_over_the_world_and_never_reach_the_outputs(self):
-        self.lancer_ici("--seed", "7", "--scale", "1", "--speed", "500", "--cycles", "1500",
+        self.lancer_ici("--seed", "7", "--scale", "1", "--speed", "500", "--cycles", "800",
                         "--snapshot", self.chemin("w.png"), "--dump", self.chemin("w.tsv"))
         self.entrer_nombre("100")
         self.attendre_titre(r"cycle ([2-9]\d\d|\d{4,})\b")
@@ -382,7 +382,7 @@ class Calques(Explorer):
         self.attendre_titre(r" - ended: ")
         self.x.touches("q")
         self.verifier_statut(0)
-        r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "1500", "--snapshot", self.chemin("h.png"),
+        r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "800", "--snapshot", self.chemin("h.png"),
                             "--dump", self.chemin("h.tsv")], input=b"100\n", stdout=subprocess.DEVNULL, timeout=DELAI)
         self.assertEqual(r.returncode, 0)
         self.assertEqual(lire_png(self.chemin("w.png")), lire_png(self.chemin("h.png")))

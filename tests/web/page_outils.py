@@ -28,7 +28,7 @@ from selenium.webdriver.common.by import By
 
 # The window's tests hold what the text screen and the pictures must be.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fenetre"))
-from ecran_x import DELAI, INDICE, HORS_PALETTE, Echec, Image, attendre  # noqa: E402,F401
+from ecran_x import DELAI, INDICE, HORS_PALETTE, Echec, Image, attendre, tenir  # noqa: E402,F401
 from test_fenetre import lire_png  # noqa: E402
 
 EXE = os.environ.get("FOURMILIERE_EXE", "fourmiliere")
@@ -234,16 +234,16 @@ class Page(unittest.TestCase):
         avant = set(os.listdir(self.telechargements))
         self.cliquer(bouton)
 
+        tailles = []
+
         def arrive():
             nouveaux = [f for f in set(os.listdir(self.telechargements)) - avant
                         if not f.endswith(".crdownload") and not f.startswith(".")]
             if not nouveaux:
                 return None
-            # Whole: the browser may write it in place.
-            taille = os.path.getsize(os.path.join(self.telechargements, nouveaux[0]))
-            time.sleep(0.1)
-            return nouveaux[0] if taille > 0 and taille == os.path.getsize(
-                os.path.join(self.telechargements, nouveaux[0])) else None
+            # Whole: the browser may write it in place; its size the same at two looks.
+            tailles.append(os.path.getsize(os.path.join(self.telechargements, nouveaux[0])))
+            return nouveaux[0] if tailles[-1] > 0 and tailles[-2:] == tailles[-1:] * 2 else None
         nom = attendre(arrive, "the download of " + bouton)
         chemin = os.path.join(self.telechargements, nom)
         with open(chemin, "rb") as f:

@@ -9,7 +9,6 @@ the native program draws for the same run.
 import os
 import re
 import sys
-import time
 import unittest
 import urllib.parse
 
@@ -17,7 +16,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_outils import EXE, Page, attendre  # noqa: E402
+from page_outils import EXE, Page, attendre, tenir  # noqa: E402
 from test_fenetre import BLEU, REFUS, ROUGE, ecran_de_saisie, refuser_lignes  # noqa: E402
 
 
@@ -136,8 +135,12 @@ class Saisie(Page):
         self.attendre_texte(refuse, (3, 42), "the address's 1000 refused")
         # The refusal is the screen's, subtitled; nothing piles up under it.
         for ligne in ["abc", "0"]:
-            self.taper(ligne + Keys.ENTER)
-            time.sleep(0.3)
+            # Its echo first, so that the refusal waited for is this line's.
+            tape = ecran_de_saisie()
+            tape.cellules = [list(r) for r in refuse.cellules]
+            self.taper(ligne)
+            self.attendre_texte(tape.ecrire(3, 42, ligne.encode()), (3, 42 + len(ligne)), "the echo of %s" % ligne)
+            self.taper(Keys.ENTER)
             self.attendre_texte(refuse, (3, 42), "%s refused" % ligne)
         self.assertEqual(self.message(), "")
         sous_titres = self.element("sous-titres").text
@@ -190,12 +193,13 @@ class Clavier(Page):
         self.ouvrir("seed=5&ants=30")
         self.attendre_etat(r"- cycle ([2-9]\d|\d{3,}) - 200 cycles/s - running$")
         # + and - change the pace on the way, and are keys of the colony.
+        # Each key in the link before the next.
         self.taper("+")
         self.attendre_etat(r"- 500 cycles/s - running$")
-        time.sleep(0.1)
+        attendre(lambda: len(self.lien().get("keys", "").split(",")) == 1, "+ in the link")
         self.taper("--")
         self.attendre_etat(r"- 100 cycles/s - running$")
-        time.sleep(0.1)
+        attendre(lambda: len(self.lien().get("keys", "").split(",")) == 3, "- and - in the link")
         self.taper("f")
         self.assertEqual(self.attendre_fin(), 0)
         fin = int(re.search(r"cycle (\d+) - 100 cycles/s - ended", self.etat()).group(1))
@@ -212,8 +216,9 @@ class Clavier(Page):
         for _ in range(3):
             self.taper("x")
             case = case % 10 + 1
+            # The next wait shown: the keys pressed together with the last
+            # one were taken, the next key is a step of its own.
             self.attendre_etat(r"step by step, ant %d$" % case)
-            time.sleep(0.1)  # apart, so that each key is a step of its own
         # Two keys together: the first lets the slot go on, the second is the
         # new key, and f stops the run.
         self.taper("xf")
@@ -232,9 +237,8 @@ class Clavier(Page):
             with self.subTest(focus=ident):
                 self.js("arguments[0].focus()", self.element(ident))
                 ActionChains(self.navigateur).send_keys(touches).perform()
-                time.sleep(0.3)
-                self.assertRegex(self.etat(), r"- running$")
-                self.assertNotIn("keys", self.lien())
+                tenir(lambda: re.search(r"- running$", self.etat()) and "keys" not in self.lien(),
+                      "no key for the colony", 0.3)
         self.element("fourmis").clear()
         # The picture, or nothing, has the focus: they are the colony's.
         self.js("document.activeElement.blur()")

@@ -17,7 +17,7 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fenetre"))
-from page_outils import (BUREAU, EXE, PORTABLE, TELEPHONE, Page, attendre, lignes_csv,  # noqa: E402
+from page_outils import (BUREAU, EXE, PORTABLE, TELEPHONE, Page, attendre, tenir, lignes_csv,  # noqa: E402
                          lire_png)
 from test_panneau import lire_panneau, paires  # noqa: E402
 
@@ -40,8 +40,7 @@ class Commandes(Page):
             faire()
             self.attendre_etat(r" - paused$")
             tenu = self.cycle()
-            time.sleep(0.4)
-            self.assertEqual(self.cycle(), tenu)
+            tenir(lambda: self.cycle() == tenu, "the pause", 0.3)
             faire()
             self.attendre_etat(r" - running$")
         # Step one ant: the button, then its key a, one slot each.
@@ -50,18 +49,16 @@ class Commandes(Page):
         self.assertEqual(self.element("basculer").text, "Run")
         cycle = self.cycle()
         self.cliquer("pas-fourmi")
+        # Each wait shown: the keys pressed with the last one were taken.
         self.attendre_etat(r"step by step, ant 2$")
-        time.sleep(0.1)
         self.touche("a")
         self.attendre_etat(r"step by step, ant 3$")
         # Step one cycle: the button and F8, to the next cycle's first slot.
         self.cliquer("pas-cycle")
         self.attendre_etat(r"cycle %d - .*step by step, ant 1$" % (cycle + 1))
-        time.sleep(0.1)
         self.touche(Keys.F8)
         self.attendre_etat(r"cycle %d - .*step by step, ant 1$" % (cycle + 2))
         # Space in step mode is a key of the colony: one slot.
-        time.sleep(0.1)
         self.touche(" ")
         self.attendre_etat(r"step by step, ant 2$")
         # Run leaves step mode: the button, and F6.
@@ -108,8 +105,7 @@ class Commandes(Page):
         self.taper(Keys.F12)
         self.attendre_etat(r"new run\? n new seed, s same seed, other keys go on$")
         tenu = self.cycle()
-        time.sleep(0.3)
-        self.assertEqual(self.cycle(), tenu)
+        tenir(lambda: self.cycle() == tenu, "the question holding the cycles", 0.3)
         # Another key goes on, and is no key of the colony.
         self.taper("a")
         self.attendre_etat(r" - running$")
@@ -231,7 +227,6 @@ class Panneau(Page):
             self.assertEqual(jaunes, anneau)
             self.taper("x")
             self.attendre_etat(r"step by step, ant %d$" % (case + 1))
-            time.sleep(0.1)
 
 
 class Disposition(Page):
@@ -244,17 +239,24 @@ class Disposition(Page):
                                   document.documentElement.clientHeight, devicePixelRatio,
                                   document.documentElement.scrollWidth];""")
 
+    def rects_poses(self):
+        """The rects once the layout has settled: the same at two looks."""
+        vus = []
+
+        def poses():
+            vus.append(self.rects())
+            return len(vus) > 1 and vus[-1] == vus[-2] and vus[-1]
+        return attendre(poses, "the layout settled")
+
     def test_the_canvas_fits_each_screen_and_keeps_its_size(self):
         for taille in [BUREAU, PORTABLE, (1280, 720, 1.5, False), (1536, 864, 1.25, False), TELEPHONE]:
             with self.subTest(taille=taille):
                 self.ouvrir("seed=12&cycles=300&speed=50", taille)
                 attendre(lambda: self.js("return fourmiliere.phase") == "saisie", "the entry")
-                time.sleep(0.2)
-                saisie = self.rects()
+                saisie = self.rects_poses()
                 self.taper("20" + Keys.ENTER)
                 self.attendre_etat(r" - running$")
-                time.sleep(0.2)
-                (x, y, l, h), (px, py, pl, ph), largeur, hauteur, r, defilement = self.rects()
+                (x, y, l, h), (px, py, pl, ph), largeur, hauteur, r, defilement = self.rects_poses()
                 # One size for both screens.
                 self.assertEqual(saisie[0][2:], [l, h])
                 self.assertAlmostEqual(l / h, 4 / 3, delta=0.01)
@@ -281,12 +283,9 @@ class Disposition(Page):
         for taille in [BUREAU, (1280, 720, 2, False)]:
             self.navigateur.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": taille[0], "height": taille[1], "deviceScaleFactor": taille[2], "mobile": False})
-            def nouvelle():
-                # Laid out anew, and settled.
-                a = self.rects()
-                time.sleep(0.1)
-                return a[0] != avant and a[4] == taille[2] and a == self.rects()
-            attendre(nouvelle, "a new layout")
+            attendre(lambda: self.rects()[0] != avant and self.rects()[4] == taille[2], "a new layout")
+            # Settled.
+            self.rects_poses()
             l, r = self.rects()[0][2], self.rects()[4]
             self.assertAlmostEqual(l * r, round(l * r), delta=0.01)
             avant = self.rects()[0]
@@ -361,13 +360,17 @@ class Partage(Page):
                 sorties[nom] = f.read()
         return sorties
 
-    def telecharges(self):
+    def telecharges(self, nom_course=None):
+        """The three downloads; named as the window names its captures
+        (`nom_course` without the extension, when given)."""
         sorties = {}
-        for bouton, nom, fin in [("telecharger-rejeu", "rejeu", "-replay.txt"),
-                                 ("telecharger-image", "image", "-picture.png"),
-                                 ("telecharger-chiffres", "chiffres", "-figures.csv")]:
+        for bouton, nom, fin in [("telecharger-rejeu", "rejeu", ".rep"),
+                                 ("telecharger-image", "image", ".png"),
+                                 ("telecharger-chiffres", "chiffres", ".csv")]:
             fichier, octets = self.telecharge(bouton)
-            self.assertTrue(fichier.endswith(fin), fichier)
+            self.assertRegex(fichier, r"^fourmiliere-s\d+-a\d+-c\d+(-ant\d+)?\%s$" % fin)
+            if nom_course is not None:
+                self.assertEqual(fichier, nom_course + fin)
             sorties[nom] = octets
         return sorties
 
@@ -377,7 +380,7 @@ class Partage(Page):
         self.attendre_etat(r"cycle (1[5-9]\d|[2-9]\d\d)")
         self.cliquer("basculer")
         self.attendre_etat(r" - paused$")
-        page = self.telecharges()
+        page = self.telecharges("fourmiliere-s23-a40-c%d" % self.cycle())
         rejeu = self.chemin("page.txt")
         with open(rejeu, "wb") as f:
             f.write(page["rejeu"])
@@ -390,7 +393,7 @@ class Partage(Page):
         self.attendre_etat(r"step by step, ant 1$")
         self.taper("y")
         self.attendre_etat(r"step by step, ant 2$")
-        page = self.telecharges()
+        page = self.telecharges("fourmiliere-s23-a40-c%d-ant2" % self.cycle())
         with open(rejeu, "wb") as f:
             f.write(page["rejeu"])
         self.assertIn(b"\nend closed %d:2\n" % self.cycle(), page["rejeu"])
@@ -457,22 +460,24 @@ class Acces(Page):
         self.ouvrir("seed=2&ants=10&speed=100")
         self.attendre_etat(r" - running$")
         # What the start announced has been said.
-        time.sleep(2.5)
+        attendre(lambda: self.js("return document.getElementById('annonce').textContent")
+                 == "10 ants - seed 2 - 100 cycles/s - running", "the start announced")
         self.js("""window.annonces = [];
                    new MutationObserver(() => annonces.push(document.getElementById('annonce').textContent))
                      .observe(document.getElementById('annonce'), {childList: true, characterData: true, subtree: true});""")
         self.assertEqual(self.element("annonce").get_attribute("aria-live"), "polite")
         self.assertEqual(self.js("return document.getElementById('annonce').textContent"),
                          "10 ants - seed 2 - 100 cycles/s - running")
-        # The cycles go by unsaid.
-        time.sleep(3)
-        self.assertEqual(self.js("return annonces"), [])
+        # The cycles go by unsaid: the status changes four times a second.
+        tenir(lambda: self.js("return annonces") == [], "nothing said", 1.0)
         # A pause, then a change of pace within the next two seconds: each
         # said once, the second when its turn comes.
         self.taper(" ")
-        time.sleep(0.2)
+        attendre(lambda: self.js("return annonces") == ["10 ants - seed 2 - 100 cycles/s - paused"], "the pause said")
+        dite = time.monotonic()
         self.taper("+")
-        time.sleep(2.5)
+        attendre(lambda: len(self.js("return annonces")) == 2, "the change of pace said")
+        self.assertGreater(time.monotonic() - dite, 1.5)
         self.assertEqual(self.js("return annonces"), ["10 ants - seed 2 - 100 cycles/s - paused",
                                                       "10 ants - seed 2 - 200 cycles/s - paused"])
 
@@ -480,7 +485,9 @@ class Acces(Page):
         for requete in ["seed=3&speed=50", "seed=3&ants=9&cycles=5&speed=0", "seed=abc"]:
             with self.subTest(requete=requete):
                 self.ouvrir(requete)
-                time.sleep(0.5)
+                # Its text there: the status, or what the address lacks.
+                attendre(lambda: self.js("return document.readyState") == "complete"
+                         and (self.etat() or self.message()), "the page's text")
                 faibles = self.js("""
                     const lum = (c) => { const [r, g, b] = c.map((v) => { v /= 255;
                         return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); });
@@ -535,13 +542,18 @@ class Cadence(Page):
         self.ouvrir("seed=11&ants=200", PORTABLE)
         self.attendre_etat(r" - running$")
         debut, c0 = time.monotonic(), self.cycle()
-        vus = [c0]
-        while time.monotonic() - debut < 8:
-            time.sleep(0.5)
-            vus.append(self.cycle())
-        ecoule = time.monotonic() - debut
-        self.assertTrue(all(b > a for a, b in zip(vus, vus[1:])), vus)
-        self.assertAlmostEqual((vus[-1] - c0) / ecoule, 200, delta=30)
+        # The cycle goes on, never held half a second, until 800 more.
+        vus = [(debut, c0)]
+
+        def loin():
+            t, c = time.monotonic(), self.cycle()
+            if c != vus[-1][1]:
+                vus.append((t, c))
+            self.assertLess(t - vus[-1][0], 0.5, vus)
+            return c >= c0 + 800
+        attendre(loin, "800 cycles")
+        self.assertTrue(all(b > a for (_, a), (_, b) in zip(vus, vus[1:])), vus)
+        self.assertAlmostEqual((vus[-1][1] - c0) / (vus[-1][0] - debut), 200, delta=30)
         self.assertRegex(self.etat(), r" - 200 cycles/s - running$")
 
     def test_no_wait_is_without_end_but_the_one_that_says_so(self):
@@ -562,10 +574,20 @@ class Cadence(Page):
         self.js("""window.vus = [];
                    document.addEventListener('visibilitychange', () => vus.push([document.visibilityState,
                      Number(fourmiliere.texteEtat.match(/cycle (\\d+)/)[1])]));""")
+        # While hidden it says what it shows on a channel that a page of the
+        # same place hears: hidden until it said so twice (its timers then
+        # wake about once a second).
+        self.js("""const canal = new BroadcastChannel('essai');
+                   setInterval(() => canal.postMessage([document.visibilityState,
+                     Number(fourmiliere.texteEtat.match(/cycle (\\d+)/)[1])]), 100);""")
         premier = self.navigateur.current_window_handle
         self.navigateur.switch_to.new_window("tab")
-        self.navigateur.get("about:blank")
-        time.sleep(3)
+        self.navigateur.get(self.adresse().replace("index.html", "interface.js"))
+        self.js("""window.entendus = [];
+                   new BroadcastChannel('essai').onmessage = (e) => entendus.push(e.data);""")
+        attendre(lambda: [c for etat, c in self.js("return entendus") if etat == "hidden"][1:], "hidden a while")
+        caches = [c for etat, c in self.js("return entendus") if etat == "hidden"]
+        self.assertLess(caches[-1] - caches[0], 60, caches)
         self.navigateur.close()
         self.navigateur.switch_to.window(premier)
         attendre(lambda: len(self.js("return vus")) == 2, "hidden, then shown")
@@ -574,9 +596,9 @@ class Cadence(Page):
         # Hidden, no cycle ran (the status shows them up to a quarter of a second late).
         self.assertLess(c2 - c1, 60)
         # Shown, the pace again, without the missed cycles in a burst.
-        c3 = self.cycle()
-        time.sleep(2)
-        self.assertAlmostEqual((self.cycle() - c3) / 2, 200, delta=40)
+        c3, t3 = self.cycle(), time.monotonic()
+        c4 = attendre(lambda: (lambda c: c >= c3 + 400 and c)(self.cycle()), "400 cycles")
+        self.assertAlmostEqual((c4 - c3) / (time.monotonic() - t3), 200, delta=40)
 
     def test_the_pace_reached_is_shown_beside_the_pace_asked(self):
         self.ouvrir("seed=4&ants=999&speed=1000000")
