@@ -42,7 +42,7 @@ void declarer_balayage(CLI::App& app, OptionsExperience& e) {
         ->group(SWEEP);
     option_script(app, e.touches, "the key script of every run, as for --headless")->group(SWEEP);
     app.add_option("--design", e.design,
-                   "grid (every value of each --set with every other, the default); oat: the defaults, then each "
+                   "grid, the default: every value of each --set with every other; oat: the defaults, then each "
                    "value of each --set with every other parameter at its default; morris:R: R trajectories of "
                    "elementary effects over the --range parameters")
         ->type_name("KIND")
@@ -134,7 +134,8 @@ void declarer_table(CLI::App& app, OptionsExperience& e) {
     option_periode_chemin(app, "--plot-survival", e.seuil_survie, e.trace_survie, "file",
                           "draw for each setting the share of its runs that have not yet seen P % of the food "
                           "gone, over the cycles, by Kaplan-Meier, the runs that never did marked, as FILE.png, "
-                          ".svg or .pdf; P one of --thresholds, or 50 or 90 without them")
+                          ".svg or .pdf; P one of --thresholds, or 50 or 90 without them",
+                          "P")
         ->group(TABLE);
     option_fichier(app, "--plot-morris", e.trace_morris,
                    "with --design morris: draw mu* against sigma of each parameter for each time to a threshold "

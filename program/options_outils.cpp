@@ -103,17 +103,17 @@ CLI::Option* option_dossier(CLI::App& app, const std::string& nom, std::optional
 
 CLI::Option* option_periode_chemin(CLI::App& app, const std::string& nom, std::int64_t& periode,
                                   std::optional<std::string>& chemin, const std::string& quoi,
-                                  const std::string& aide) {
-    auto lire = [&periode, &chemin, nom, quoi](const std::pair<std::string, std::string>& v) {
+                                  const std::string& aide, const std::string& lettre) {
+    auto lire = [&periode, &chemin, nom, quoi, lettre](const std::pair<std::string, std::string>& v) {
         const auto k = entier_decimal(v.first, 1, 1'000'000'000);
         if (!k)
-            throw CLI::ValidationError(nom, nom + " takes K, a whole number from 1, then a " + quoi + ", not '" +
-                                                v.first + "'");
+            throw CLI::ValidationError(nom, nom + " takes " + lettre + ", a whole number from 1, then a " + quoi +
+                                                ", not '" + v.first + "'");
         if (v.second.empty()) throw CLI::ValidationError(nom, nom + " needs a " + quoi + " name");
         periode = *k;
         chemin = v.second;
     };
-    std::string type = quoi == "folder" ? "K DIR" : "K FILE";
+    std::string type = lettre + (quoi == "folder" ? " DIR" : " FILE");
     return app.add_option_function<std::pair<std::string, std::string>>(nom, lire, aide)->type_name(type);
 }
 

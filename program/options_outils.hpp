@@ -90,7 +90,7 @@ CLI::Option* option_dossier(CLI::App& app, const std::string& nom, std::optional
 // or a folder as `quoi` says.
 CLI::Option* option_periode_chemin(CLI::App& app, const std::string& nom, std::int64_t& periode,
                                   std::optional<std::string>& chemin, const std::string& quoi,
-                                  const std::string& aide);
+                                  const std::string& aide, const std::string& lettre = "K");
 
 // The arguments after the options on a usage line: " [FILE ...]" for each
 // positional argument of `app`, by its type's name.
