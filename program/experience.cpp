@@ -284,6 +284,9 @@ bool reprendre(const OptionsExperience& e, const std::string& sortie, const Plan
         if (avant.axes == table.axes)
             std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (--timings %s)\n",
                          texte_affichable(sortie).c_str(), e.secondes ? "was not given" : "was given");
+        else if (avant.axes.mesures != table.axes.mesures)
+            std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (made before the whole run's "
+                         "measures: make it again without --resume, or into another --out)\n", texte_affichable(sortie).c_str());
         else
             std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (another sweep: its --set "
                          "or --world differ)\n", texte_affichable(sortie).c_str());
