@@ -84,9 +84,11 @@ std::string facultatif(const std::optional<std::int64_t>& v) { return v ? std::t
 
 // Whether a figure's column (those a row may have after its settings) has this name.
 bool nom_de_figure(std::string_view nom) {
-    for (const char* liste : {COLONNES_FIGURES, COLONNES_CLASSIQUES, COLONNES_PAS, COLONNES_MESURES})
-        for (const std::string& n : *champs_csv(liste))
+    for (const char* liste : {COLONNES_FIGURES, COLONNES_CLASSIQUES, COLONNES_PAS, COLONNES_MESURES}) {
+        const auto noms = champs_csv(liste);  // held here: the loop outlives no temporary
+        for (const std::string& n : *noms)
             if (n == nom) return true;
+    }
     return nom == "start_food" || nom == "message" || nom == "seconds";
 }
 
