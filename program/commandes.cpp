@@ -1,18 +1,20 @@
 #include "program/commandes.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "colony/parametres.hpp"
 #include "program/ecriture.hpp"
+#include "program/experience_ligne.hpp"
+#include "program/experience_table.hpp"
+#include "program/lecture.hpp"
 #include "program/options.hpp"
 #include "program/resume.hpp"
 
@@ -20,22 +22,36 @@ namespace fm {
 
 namespace {
 
+// The table in `nom`, read within the bounds of a table (its bytes, its
+// lines, each line's length), so that a file that is none is refused as soon
+// as it shows it.
 bool lire_texte(const std::string& nom, std::string& texte, std::string& erreur) {
-    if (nom == "-") {
-        texte.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
+    const int fd = ouvrir_entree(nom, erreur, true);
+    if (fd < 0) return false;
+    FluxEntree flux(fd, TABLE_OCTETS_MAX);
+    char morceau[1 << 16];
+    std::size_t lignes = 1, depuis = texte.size();
+    bool ok = true;
+    for (std::streamsize n; ok && (n = flux.sgetn(morceau, sizeof morceau)) > 0;) {
+        texte.append(morceau, static_cast<std::size_t>(n));
+        for (std::size_t fin; (fin = texte.find('\n', depuis)) != std::string::npos; depuis = fin + 1) ++lignes;
+        if (texte.size() - depuis > LIGNE_TABLE_MAX) {
+            erreur = nom_entree(nom, true) + " line " + std::to_string(lignes) + ": longer than any row of a table";
+            ok = false;
+        } else if (lignes > TABLE_LIGNES_MAX) {
+            erreur = nom_entree(nom, true) + ": more lines than any table of a sweep";
+            ok = false;
+        }
     }
-    std::ifstream f(nom, std::ios::binary);
-    if (!f) {
-        erreur = "cannot read " + texte_affichable(nom) + ": " + std::strerror(errno ? errno : EIO);
-        return false;
+    ::close(fd);
+    if (ok && flux.erreur() != 0) {
+        erreur = "cannot read " + nom_entree(nom, true) + ": " + std::strerror(flux.erreur());
+        ok = false;
+    } else if (ok && flux.trop_long()) {
+        erreur = nom_entree(nom, true) + ": far too large to be a table";
+        ok = false;
     }
-    texte.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    if (f.bad()) {
-        erreur = "cannot read " + texte_affichable(nom);
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 int refuser(const std::string& message) {
@@ -55,6 +71,9 @@ int executer_resume(int argc, const char* const* argv) {
     }
     const std::vector<std::string>& fichiers = o->tables;
     const std::string sortie = o->sortie.value_or("-");
+    std::vector<SortieDemandee> entrees;
+    for (const std::string& f : fichiers) entrees.push_back({"the table", f});
+    if (const std::string e = sortie_sur_entree({{"--out", sortie}}, entrees); !e.empty()) return refuser(e);
     std::string tout;
     for (const std::string& f : fichiers) {
         std::string texte;
@@ -64,7 +83,7 @@ int executer_resume(int argc, const char* const* argv) {
         }
         const std::optional<std::string> seul = resumer_table(texte, erreur);
         if (!seul) {
-            std::fprintf(stderr, "fourmiliere summary: %s: %s\n", texte_affichable(f).c_str(), erreur.c_str());
+            std::fprintf(stderr, "fourmiliere summary: %s: %s\n", nom_entree(f, true).c_str(), erreur.c_str());
             return 1;
         }
         if (!tout.empty() && tout.back() != '\n') tout += '\n';

@@ -153,6 +153,7 @@ void Deroulement::choisir_ecran() {
         if (r->fin == FinRejeu::fermeture) sans_->fermer_a(r->cycle, r->case_fourmi);
         if (r->fin == FinRejeu::signal && r->case_fourmi > 0)
             sans_->interrompre_a(r->cycle, r->case_fourmi, r->attente, 128 + r->signal);
+        if (r->fin == FinRejeu::perdue && r->case_fourmi > 0) sans_->interrompre_a(r->cycle, r->case_fourmi, r->attente, 1);
         if (c_.fenetre != nullptr) sans_->montrer_par(c_.fenetre);
     } else if (c_.resultat != nullptr) {
         sans_ = std::make_unique<SansAffichage>(c_.nombre != nullptr ? c_.nombre : &std::cin, o_.touches);
@@ -168,15 +169,17 @@ void Deroulement::choisir_ecran() {
         sans_->montrer_progression(r != nullptr ? r->cycle : o_.cycles);
 }
 
-// The display installed, the movie opened, what the run keeps and hears set;
-// false when the movie cannot be written (said).
+// The display installed, the movie opened, what the run keeps and hears set.
+// A movie that cannot be written (said) fails the run's status, but the run
+// goes on and writes its other outputs.
 bool Deroulement::preparer() {
     choisir_ecran();
     if (o_.film) {
         std::string erreur;
         if (!film_.ouvrir(*o_.film, o_.images_tous.value_or(10), erreur, o_.zoom.value_or(1))) {
             std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
-            return false;
+            statut(1);
+            if (fin_.echec.empty()) fin_.echec = erreur;
         }
     }
     installer_affichage(ecran_);
@@ -219,6 +222,10 @@ void Deroulement::demarrer() {
     if (fourmis_) fourmis_->commencer();
     if (chrono_) chrono_->commencer();
     armer_signaux();
+    std::vector<std::string> a_ecrire;
+    for (const SortieDemandee& d : sorties_demandees(o_))
+        if (d.option != "--start-snapshot" && d.option != "--result") a_ecrire.push_back(d.option + " " + texte_affichable(d.chemin));
+    sorties_a_ecrire(a_ecrire);
     if (o_.headless && !o_.graine && c_.rejeu == nullptr) std::fprintf(stderr, "seed %u\n", derniere_graine);
     film_.prendre(nombre_polls);
 }
@@ -265,16 +272,18 @@ bool Deroulement::verifier_fin_rejeu(bool fermee, int interruption) {
         comme_garde = r.fin == FinRejeu::script
                           ? interruption == 1 && attente_touche &&
                                 nombre_polls == poll_position(r.cycle, r.case_fourmi, n) + 1
-                          : r.fin == FinRejeu::signal && sans_->interruption_rejouee();
-    } else if (r.fin == FinRejeu::signal) {
-        // A signal that came once the loop was over.
+                          : (r.fin == FinRejeu::signal || r.fin == FinRejeu::perdue) && sans_->interruption_rejouee();
+    } else if (r.fin == FinRejeu::signal || r.fin == FinRejeu::perdue) {
+        // A signal that came once the loop was over, or the display lost
+        // between two cycles.
         comme_garde = r.case_fourmi == 0 && cycle_courant == r.cycle;
-        if (comme_garde) statut(128 + r.signal);
+        if (comme_garde) statut(r.fin == FinRejeu::perdue ? 1 : 128 + r.signal);
     } else {
-        comme_garde = r.fin != FinRejeu::fermeture && r.fin != FinRejeu::script && cycle_courant == r.cycle &&
+        comme_garde = r.fin != FinRejeu::fermeture && r.fin != FinRejeu::script && r.fin != FinRejeu::perdue &&
+                      cycle_courant == r.cycle &&
                       arret_garde == (r.fin == FinRejeu::arret);
     }
-    if (comme_garde) return interruption != 0 || r.fin == FinRejeu::signal;
+    if (comme_garde) return interruption != 0 || r.fin == FinRejeu::signal || r.fin == FinRejeu::perdue;
     std::fprintf(stderr,
                  "fourmiliere: the replay did not end as the session it replays (at "
                  "cycle %lld): this program does not run that session the same way\n",
@@ -372,7 +381,8 @@ void Deroulement::finir_en_gardant(int s) {
     if (!sorties_ecrites_ && demarree_) {
         sorties_ecrites_ = true;
         std::string echec;
-        ecrire_sorties(o_, FinBoucle{}, film_, diffusion_ ? &*diffusion_ : nullptr, echec,
+        // The display gone: the record ends where it went, as a signal's does.
+        ecrire_sorties(o_, FinBoucle{false, 0, s != 0}, film_, diffusion_ ? &*diffusion_ : nullptr, echec,
                        fourmis_ ? &*fourmis_ : nullptr);
     }
     std::fflush(stdout);

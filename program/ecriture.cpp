@@ -206,7 +206,8 @@ bool ouvrir_existant(const Cible& cible, Descripteur& fd, struct stat& ancien, i
         Descripteur neuf = creer_provisoire(cible.dossier.fd(), 0600, provisoire, echec);
         Remplacement r = Remplacement::EN_PLACE;
         if (neuf.fd() >= 0) r = comme_l_ancien(neuf.fd(), ancien, echec);
-        else if (echec.err != EACCES && echec.err != EPERM) r = Remplacement::ECHEC;
+        // A folder that holds the file but takes no new one (a system folder as /proc) is written in place too.
+        else if (echec.err != EACCES && echec.err != EPERM && echec.err != ENOENT) r = Remplacement::ECHEC;
         if (r == Remplacement::ECHEC) return false;
         if (r == Remplacement::FAIT) {
             fd = std::move(neuf);

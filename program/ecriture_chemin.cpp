@@ -251,6 +251,35 @@ int identite_sortie(const SortieDemandee& s, const Identite& sortie_standard, Id
 
 }  // namespace
 
+bool creer_dossier(const std::string& chemin, Echec& echec) {
+    if (chemin.empty()) {
+        echec.err = ENOENT;
+        return false;
+    }
+    Parcours p;
+    if (!partir_de(p, chemin.front() == '/', echec)) return false;
+    empiler_noms(chemin, p.pile);
+    while (!p.pile.empty()) {
+        const std::string nom = std::move(p.pile.back());
+        p.pile.pop_back();
+        if (nom == ".") continue;
+        struct stat etat {};
+        if (::fstatat(p.courant.fd(), nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT || (::mkdirat(p.courant.fd(), nom.c_str(), 0777) != 0 && errno != EEXIST) ||
+                ::fstatat(p.courant.fd(), nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0) {
+                echec.err = errno;
+                return false;
+            }
+        }
+        if (S_ISLNK(etat.st_mode)) {
+            if (!suivre_lien(p, nom, etat, false, echec)) return false;
+            continue;
+        }
+        if (!entrer(p, nom, etat, echec)) return false;
+    }
+    return true;
+}
+
 std::string message_echec(const std::string& chemin, const Echec& e) {
     return "cannot write " + texte_affichable(chemin) + ": " +
            (e.texte.empty() ? std::string(std::strerror(e.err ? e.err : EIO)) : e.texte);

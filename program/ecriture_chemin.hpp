@@ -57,6 +57,11 @@ struct Echec {
 // "cannot write PATH: why".
 std::string message_echec(const std::string& chemin, const Echec& e);
 
+// Makes the folder `chemin` and the folders above it that are missing
+// (as mkdir -p), its names followed as resoudre_chemin follows them: another
+// user's link in a sticky folder open to all is not followed.
+bool creer_dossier(const std::string& chemin, Echec& echec);
+
 // Follows `chemin` one name at a time, as the system would for this user.
 bool resoudre_chemin(const std::string& chemin, Cible& cible, Echec& echec);
 

@@ -5,9 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "program/ecriture.hpp"
+#include "program/lecture.hpp"
 
 namespace fm {
 
@@ -15,24 +15,9 @@ std::optional<Rejeu> lire_fichier_rejeu(const std::string& chemin, std::string& 
     // Far more than any session's keys: a larger file is no replay. What is
     // read grows with the file, never to the bound at once.
     constexpr std::size_t TAILLE_MAX = 64 << 20;
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f) {
-        erreur = "cannot read " + texte_affichable(chemin) + ": " + std::strerror(errno ? errno : EIO);
-        return std::nullopt;
-    }
-    std::string texte;
-    char morceau[1 << 16];
-    while (texte.size() <= TAILLE_MAX && f.read(morceau, sizeof morceau).gcount() > 0)
-        texte.append(morceau, static_cast<std::size_t>(f.gcount()));
-    if (f.bad()) {
-        erreur = "cannot read " + texte_affichable(chemin);
-        return std::nullopt;
-    }
-    if (texte.size() > TAILLE_MAX) {
-        erreur = texte_affichable(chemin) + ": far too large to be a replay file";
-        return std::nullopt;
-    }
-    std::optional<Rejeu> r = lire_rejeu(texte, erreur);
+    const std::optional<std::string> texte = lire_entree(chemin, TAILLE_MAX, "a replay file", erreur);
+    if (!texte) return std::nullopt;
+    std::optional<Rejeu> r = lire_rejeu(*texte, erreur);
     if (!r) erreur = texte_affichable(chemin) + ": " + texte_affichable(erreur);
     return r;
 }

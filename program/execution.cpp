@@ -1,4 +1,5 @@
 #include "program/execution.hpp"
+#include "program/lecture.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -103,7 +104,11 @@ int executer(const Options& o, ResultatCourse* resultat, const Monde* monde_donn
     const bool travailleur = resultat != nullptr;
     ResultatCourse propre;
     if (resultat == nullptr && o.resultat) resultat = &propre;
-    if (const int statut = verifier_sorties_course(o)) return statut;
+    std::string refus;
+    if (const int statut = verifier_sorties_course(o, &refus)) {
+        if (resultat != nullptr) resultat->message = refus;
+        return statut;
+    }
     if (!travailleur) nettoyer_restes_course(o);
     std::optional<Rejeu> rejeu;
     if (!lire_rejeu_demande(o, rejeu)) return 2;
@@ -123,7 +128,15 @@ int executer(const Options& o, ResultatCourse* resultat, const Monde* monde_donn
     for (int numero = 1;; ++numero) {
         Options propres = o;
         if (o.enregistrement) propres.enregistrement = enregistrement_numero(*o.enregistrement, numero);
-        if (propres.enregistrement != o.enregistrement)
+        if (propres.enregistrement != o.enregistrement) {
+            if (const std::string conflit = enregistrement_en_conflit(o, *propres.enregistrement); !conflit.empty()) {
+                // Reached through a link the checks before the run could not foresee.
+                std::fprintf(stderr, "fourmiliere: run %d is not recorded: %s\n", numero, conflit.c_str());
+                propres.enregistrement.reset();
+                statut = 1;
+            }
+        }
+        if (propres.enregistrement && propres.enregistrement != o.enregistrement)
             std::fprintf(stderr, "fourmiliere: run %d is recorded in %s (run 1 in %s)\n", numero,
                          texte_affichable(*propres.enregistrement).c_str(), texte_affichable(*o.enregistrement).c_str());
         const CadreCourse cadre{&propres, rejeu ? &*rejeu : nullptr, fenetre.get(), resultat,
@@ -191,6 +204,11 @@ const std::vector<SousCommande>& sous_commandes() {
 
 int principal(int argc, const char* const* argv) {
     brancher_simulation();
+    // A limit of the environment that means nothing is said, never taken for the default.
+    if (const std::string e = defaut_environnement(); !e.empty()) {
+        std::fprintf(stderr, "fourmiliere: %s\n", e.c_str());
+        return 2;
+    }
     // The commands of `experiment --list` name the program as it was started.
     if (argc > 0 && argv[0] != nullptr && std::string(argv[0]).find('/') != std::string::npos) {
         std::error_code ec;

@@ -28,6 +28,8 @@
 #include "program/experience_trace.hpp"
 #include "program/resume.hpp"
 #include "program/experience_travailleurs.hpp"
+#include "program/gnuplot.hpp"
+#include "program/lecture.hpp"
 #include "program/restes.hpp"
 #include "program/verrou.hpp"
 #include "simulation/statistiques.hpp"
@@ -45,12 +47,20 @@ using horloge = std::chrono::steady_clock;
 // The table in the file `chemin` (see lire_table).
 bool lire_fichier_table(const std::string& chemin, Table& table, std::string& erreur,
                         std::vector<std::string>* abimees = nullptr) {
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f) {
-        erreur = "cannot read " + texte_affichable(chemin) + ": " + std::strerror(errno ? errno : EIO);
-        return false;
+    const int fd = ouvrir_entree(chemin, erreur);
+    if (fd < 0) return false;
+    FluxEntree tampon(fd, TABLE_OCTETS_MAX);
+    std::istream f(&tampon);
+    bool ok = lire_table(f, chemin, table, erreur, abimees);
+    ::close(fd);
+    if (tampon.erreur() != 0) {
+        erreur = "cannot read " + texte_affichable(chemin) + ": " + std::strerror(tampon.erreur());
+        ok = false;
+    } else if (tampon.trop_long()) {
+        erreur = texte_affichable(chemin) + ": far too large to be a table";
+        ok = false;
     }
-    return lire_table(f, chemin, table, erreur, abimees);
+    return ok;
 }
 
 // The picture of the rows given (line ends included) under the header.
@@ -135,9 +145,29 @@ std::string ligne_unie(const std::string& ligne, const Axes& de, const Axes& ver
     return ligne_de_champs(r);
 }
 
+// The outputs of a sweep or a merge, none of which may be one of its inputs
+// (the tables merged, the worlds); a sweep's own table is the input of
+// --resume. False, having said why, when one is.
+bool sorties_hors_entrees(const OptionsExperience& e) {
+    std::vector<SortieDemandee> sorties, entrees;
+    if (e.sortie) sorties.push_back({"--out", *e.sortie});
+    if (e.trace) sorties.push_back({"--plot", *e.trace});
+    if (e.resume) sorties.push_back({"--summary", *e.resume});
+    if (e.trace_nourriture) sorties.push_back({"--plot-food", *e.trace_nourriture});
+    if (e.trace_morris) sorties.push_back({"--plot-morris", *e.trace_morris});
+    if (e.trace_survie) sorties.push_back({"--plot-survival", *e.trace_survie});
+    for (const std::string& f : e.fichiers) entrees.push_back({"the table", f});
+    for (const std::string& m : e.mondes) entrees.push_back({"--world", m});
+    const std::string erreur = sortie_sur_entree(sorties, entrees);
+    if (erreur.empty()) return true;
+    std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+    return false;
+}
+
 int fusionner(const OptionsExperience& e) {
     Table table;
     std::string erreur;
+    if (!sorties_hors_entrees(e)) return 2;
     // Not over the table of a sweep under way.
     VerrouTable verrou;
     if (!verrou.prendre(e.sortie.value_or("-"), erreur)) {
@@ -222,12 +252,12 @@ int lister(const Plan& plan, const std::string& instantanes, const std::string& 
 bool creer_dossiers(const std::string& instantanes, const std::string& statistiques, const std::string& fourmis) {
     for (const std::string& dossier : {instantanes, statistiques, fourmis}) {
         if (dossier.empty()) continue;
-        std::error_code ec;
-        std::filesystem::create_directories(dossier, ec);
-        if (!ec && ::access(dossier.c_str(), W_OK | X_OK) != 0) ec.assign(errno, std::generic_category());
-        if (ec) {
-            std::fprintf(stderr, "fourmiliere: cannot write in the folder %s: %s\n",
-                         texte_affichable(dossier).c_str(), ec.message().c_str());
+        // Each name followed as a single run's output follows it.
+        Echec echec;
+        if (creer_dossier(dossier, echec) && ::access(dossier.c_str(), W_OK | X_OK) != 0) echec.err = errno;
+        if (echec.err != 0 || !echec.texte.empty()) {
+            std::fprintf(stderr, "fourmiliere: cannot write in the folder %s: %s\n", texte_affichable(dossier).c_str(),
+                         echec.texte.empty() ? std::strerror(echec.err) : echec.texte.c_str());
             return false;
         }
     }
@@ -334,7 +364,7 @@ struct Balayage {
     const horloge::time_point debut = horloge::now();
     horloge::time_point derniere_ecriture = debut;
     horloge::duration intervalle = std::chrono::seconds(2);
-    std::size_t nouvelles = 0, echecs = 0;
+    std::size_t nouvelles = 0, echecs = 0, pas_faites = 0;
     double secondes_courses = 0;
     bool ecrite = true;  // the file holds every row made
     std::string erreur;
@@ -383,6 +413,10 @@ struct Balayage {
         const auto champs = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
         const std::size_t statut = colonne_fin(table.axes) + 1;
         if (champs && champs->size() > statut && (*champs)[statut] != "0") ++echecs;
+        // An error before the first cycle: the run could not be made at all
+        // (an output refused, say), which no other run of the sweep escapes.
+        if (champs && champs->size() > statut + 1 && (*champs)[statut - 1] == "error" && (*champs)[statut + 1] == "0")
+            ++pas_faites;
         table.poser(a_faire[i], std::move(l));
         ++nouvelles;
         secondes_courses += s;
@@ -424,6 +458,10 @@ int balayer(const OptionsExperience& e, TableBalayage& table, const Plan& plan,
                  r.travailleurs, b.echecs ? (", " + std::to_string(b.echecs) + " failed").c_str() : "",
                  interrompue ? "; interrupted, --resume goes on" : "");
     if (interrompue || signal_balayage) return 128 + signal_balayage;
+    if (b.nouvelles > 0 && b.pas_faites == b.nouvelles) {
+        std::fprintf(stderr, "fourmiliere: no run of the sweep could be made (the message column says why)\n");
+        statut = 1;
+    }
     if (e.trace && !tracer(e, table.entete, table.lignes, b.erreur)) {
         std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
         statut = 1;
@@ -465,6 +503,12 @@ int verifier_table(const OptionsExperience& e) {
 }  // namespace
 
 int executer_experience(const OptionsExperience& e) {
+    // Before any run: a sweep's pictures would otherwise fail only at its end.
+    if ((e.trace || e.trace_nourriture) && !e.liste && !gnuplot_installe()) {
+        std::fprintf(stderr, "fourmiliere: %s needs gnuplot, which is not installed (Debian package gnuplot-nox)\n",
+                     e.trace ? "--plot" : "--plot-food");
+        return 1;
+    }
     if (e.fusion) return fusionner(e);
     // Counted before anything is made of it.
     Plan plan{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{}),
@@ -511,6 +555,7 @@ int executer_experience(const OptionsExperience& e) {
                      COURSES_MAX);
         return 2;
     }
+    if (!sorties_hors_entrees(e)) return 2;
     // Every world read and checked before anything runs; the workers take
     // them from memory, so that a picture changed meanwhile changes no run.
     ReglagesTravail r;

@@ -226,7 +226,10 @@ std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes) {
 
 std::string ligne_de_champs(const std::vector<std::string>& champs) {
     std::string l;
-    for (std::size_t i = 0; i < champs.size(); ++i) l += (i ? "," : "") + champ(champs[i]);
+    for (std::size_t i = 0; i < champs.size(); ++i) {
+        if (i > 0) l += ',';
+        l += champ(champs[i]);
+    }
     return l + '\n';
 }
 

@@ -106,6 +106,9 @@ std::string ligne_de_champs(const std::vector<std::string>& champs);
 // The fields of one CSV line (quotes as in RFC 4180, no line end inside a
 // field); nothing when the quotes are broken. A pure function.
 std::optional<std::vector<std::string>> champs_csv(std::string_view ligne);
+// The fields as a row of the table, written as the program writes them
+// (quoted only where a comma or a quote asks), line end included.
+std::string ligne_de_champs(const std::vector<std::string>& champs);
 
 // What orders the rows and tells a run: the parameters of a row, read from
 // its first four fields and those of its axes; nothing when they are not a
@@ -122,5 +125,16 @@ struct Cle {
 };
 std::optional<Cle> cle_de(const std::vector<std::string>& champs, const Axes& axes = {});
 Cle cle_de(const Course& c);
+
+}  // namespace fm
+
+namespace fm {
+
+// The most a table read back may hold: lines (a sweep makes at most a
+// million runs; the parts of one put one after another repeat the header)
+// and bytes, so that a wrong file is refused before it fills the memory.
+constexpr std::size_t TABLE_LIGNES_MAX = 4'000'000;
+constexpr std::size_t TABLE_CHAMPS_MAX = 100'000;  // a line's fields: far more than a table's columns
+constexpr std::size_t TABLE_OCTETS_MAX = std::size_t{2} << 30;
 
 }  // namespace fm

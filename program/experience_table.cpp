@@ -174,7 +174,15 @@ bool lire_table(std::istream& flux, const std::string& nom, Table& table, std::s
     for (std::string ligne; ligne_suivante(flux, ligne, trop_longue);) {
         ++numero;
         const std::string lieu = dit + " line " + std::to_string(numero);
+        if (numero > TABLE_LIGNES_MAX) {
+            erreur = lieu + ": more lines than any table of a sweep";
+            return false;
+        }
         if (ligne.empty()) continue;
+        if (static_cast<std::size_t>(std::count(ligne.begin(), ligne.end(), ',')) >= TABLE_CHAMPS_MAX) {
+            erreur = lieu + ": more fields than any table has";
+            return false;
+        }
         ligne += '\n';
         if (table.entete.empty()) {
             const auto noms = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
@@ -191,16 +199,22 @@ bool lire_table(std::istream& flux, const std::string& nom, Table& table, std::s
         if (ligne == table.entete) continue;
         const auto champs = champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
         const std::optional<Cle> cle = champs ? cle_de(*champs, table.axes) : std::nullopt;
-        if (!cle) {
-            erreur = lieu + ": not a row of this table";
-            return false;
-        }
-        if (const std::string defaut = defaut_ligne(colonnes, *champs); !defaut.empty()) {
-            erreur = lieu + ": a damaged row: " + defaut;
+        // A row whose run cannot be told (its key fields are no numbers) is
+        // damaged as any other: --resume makes it again.
+        const std::string defaut = !champs ? "broken quotes"
+                                   : !cle  ? defaut_ligne(colonnes, *champs).empty()
+                                                 ? std::string("its run's parameters are not those of a run")
+                                                 : defaut_ligne(colonnes, *champs)
+                                           : defaut_ligne(colonnes, *champs);
+        if (!defaut.empty()) {
+            erreur = lieu + (cle || abimees != nullptr ? ": a damaged row: " + defaut : ": not a row of this table");
             if (abimees == nullptr) return false;
             abimees->push_back(erreur);
             continue;
         }
+        // Kept as the program writes it, so that a table resumed or merged
+        // is the same bytes as one made in one go.
+        ligne = ligne_de_champs(*champs);
         const auto [place, nouvelle] = table.lignes.emplace(*cle, ligne);
         if (!nouvelle && place->second != ligne) {
             erreur = lieu + ": the run of " + std::to_string(cle->fourmis) + " ants, seed " +

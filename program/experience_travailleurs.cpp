@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "program/decimal.hpp"
 #include "program/execution.hpp"
 #include "platform/plateforme.hpp"
 #include "program/experience_ligne.hpp"
@@ -137,14 +140,20 @@ std::string ligne_course(const Course& c, const ReglagesTravail& r) {
 }
 
 int coeurs_disponibles() {
+    int n = 0;
     cpu_set_t ensemble;
     CPU_ZERO(&ensemble);
-    if (sched_getaffinity(0, sizeof ensemble, &ensemble) == 0) {
-        const int n = CPU_COUNT(&ensemble);
-        if (n > 0) return n;
+    if (sched_getaffinity(0, sizeof ensemble, &ensemble) == 0) n = CPU_COUNT(&ensemble);
+    if (n <= 0) {
+        const long en_ligne = sysconf(_SC_NPROCESSORS_ONLN);
+        n = en_ligne > 0 ? static_cast<int>(en_ligne) : 1;
     }
-    const long n = sysconf(_SC_NPROCESSORS_ONLN);
-    return n > 0 ? static_cast<int>(n) : 1;
+    // A Slurm task has the cores it was given, which a cluster that does not
+    // bind its tasks to them leaves at the whole node in the affinity.
+    if (const char* slurm = std::getenv("SLURM_CPUS_PER_TASK")) {
+        if (const auto donnes = entier_decimal(slurm, 1, 1'000'000)) n = std::min(n, static_cast<int>(*donnes));
+    }
+    return n;
 }
 
 bool executer_courses(std::size_t nombre, const CourseNumero& course, const ReglagesTravail& r,

@@ -43,7 +43,8 @@ bool executer_courses(std::size_t nombre, const CourseNumero& course, const Regl
 // The run made in this process (the worker's part), as its row.
 std::string ligne_course(const Course& c, const ReglagesTravail& r);
 
-// Cores this process may run on.
+// Cores this process may run on: those of its affinity, at most the
+// SLURM_CPUS_PER_TASK of a Slurm task.
 int coeurs_disponibles();
 
 }  // namespace fm

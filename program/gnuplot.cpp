@@ -63,6 +63,23 @@ std::string derniere_ligne(const std::string& messages) {
     return texte_affichable(derniere);
 }
 
+}  // namespace
+
+bool gnuplot_installe() {
+    const char* chemin = std::getenv("PATH");
+    const std::string dossiers = chemin != nullptr ? chemin : "/usr/local/bin:/usr/bin:/bin";
+    for (std::size_t debut = 0; debut <= dossiers.size();) {
+        std::size_t fin = dossiers.find(':', debut);
+        if (fin == std::string::npos) fin = dossiers.size();
+        const std::string d = fin > debut ? dossiers.substr(debut, fin - debut) : ".";
+        if (::access((d + "/gnuplot").c_str(), X_OK) == 0) return true;
+        debut = fin + 1;
+    }
+    return false;
+}
+
+namespace {
+
 std::int64_t secondes_permises() {
     const char* v = std::getenv("FOURMILIERE_GNUPLOT_TIMEOUT");
     const auto s = v != nullptr ? entier_decimal(v, 1, 1'000'000) : std::nullopt;

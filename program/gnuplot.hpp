@@ -38,6 +38,9 @@ std::string serie_papier(const SerieTrace& s, const char* style = "lines lw 2");
 bool tracer_gnuplot(const std::string& chemin, const std::vector<std::pair<std::string, std::string>>& fichiers,
                     const std::string& script, const std::string& image, std::string& erreur);
 
+// Whether gnuplot is a program the PATH leads to, as the plot would start it.
+bool gnuplot_installe();
+
 // Kills gnuplot if it runs and removes its folder: for a signal handler
 // that ends the program at once.
 void abandonner_gnuplot();

@@ -133,11 +133,11 @@ void declarer(CLI::App& app, Options& o) {
         ->group(RUN);
     app.add_option("--world", o.monde,
                    "the 640 x 480 picture FILE of the 16-colour palette as the scene, instead of the "
-                   "colony's walls and food (colour 15, the ants', is refused)")
+                   "colony's walls and food (colour 15, the ants', is refused); any PNG whose pixels are the "
+                   "palette's values as stored, at 8 or 16 bits, its gamma and colour profile ignored")
         ->type_name("FILE")
         ->check(CLI::Validator(
-            [](std::string& t) { return t.empty() ? std::string("--world needs a file name") : std::string(); }, "",
-            "monde"))
+            [](std::string& t) { return defaut_nom_fichier("--world", t); }, "", "monde"))
         ->group(RUN);
     option_jusqua(app, o.jusqua,
                   "end the run early, at the end of the first cycle where the food left is at most P percent "
@@ -147,6 +147,7 @@ void declarer(CLI::App& app, Options& o) {
                    "run again the session kept in FILE by --record: its number of ants, seed and "
                    "keys, to its last cycle (in the window at the current pace, or with --headless)")
         ->type_name("FILE")
+        ->check(CLI::Validator([](std::string& t) { return defaut_nom_fichier("--replay", t); }, "", "rejeu"))
         ->group(RUN);
 
     declarer_sorties(app, o);

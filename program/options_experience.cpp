@@ -84,7 +84,8 @@ void declarer_balayage(CLI::App& app, OptionsExperience& e) {
                   "which; a column until")
         ->group(SWEEP);
     option_nombre(app, "--jobs", e.travailleurs, {1, 4096},
-                  "N worker processes at once; by default one per core")
+                  "N worker processes at once; by default one per core (in a Slurm task, at most "
+                  "SLURM_CPUS_PER_TASK)")
         ->group(SWEEP);
 }
 

@@ -7,11 +7,18 @@
 namespace fm::ligne_commande {
 
 // An option that names an output file; "-" is the standard output.
+std::string defaut_nom_fichier(const std::string& option, const std::string& valeur) {
+    if (valeur.empty()) return option + " needs a file name";
+    // An option whose value was forgotten takes the next option's name:
+    // never a file made of it. The program's options are all long ones.
+    if (valeur.size() > 2 && valeur.compare(0, 2, "--") == 0)
+        return option + " needs a file name, not " + valeur + " (a file of that name is ./" + valeur + ")";
+    return {};
+}
+
 CLI::Option* option_fichier(CLI::App& app, const std::string& nom, std::optional<std::string>& cible,
                             const std::string& aide) {
-    const CLI::Validator fichier(
-        [nom](std::string& texte) { return texte.empty() ? nom + " needs a file name" : std::string(); },
-        "", "fichier");
+    const CLI::Validator fichier([nom](std::string& texte) { return defaut_nom_fichier(nom, texte); }, "", "fichier");
     return app.add_option(nom, cible, aide)->type_name("FILE")->check(fichier);
 }
 
@@ -96,7 +103,11 @@ CLI::Option* option_jusqua(CLI::App& app, std::optional<Jusqua>& cible, const st
 CLI::Option* option_dossier(CLI::App& app, const std::string& nom, std::optional<std::string>& cible,
                             const std::string& aide) {
     const CLI::Validator dossier(
-        [nom](std::string& texte) { return texte.empty() ? nom + " needs a folder name" : std::string(); },
+        [nom](std::string& texte) {
+            if (texte.size() > 2 && texte.compare(0, 2, "--") == 0)
+                return nom + " needs a folder name, not " + texte + " (a folder of that name is ./" + texte + ")";
+            return texte.empty() ? nom + " needs a folder name" : std::string();
+        },
         "", "dossier");
     return app.add_option(nom, cible, aide)->type_name("DIR")->check(dossier);
 }

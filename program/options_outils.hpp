@@ -61,6 +61,9 @@ CLI::Option* option_nombre(CLI::App& app, const std::string& nom, T& cible, cons
 }
 
 // An option that names an output file; "-" is the standard output.
+// Why `valeur` is no file name for `option`: empty, or an option's name
+// (what a forgotten value leaves); empty when it is one.
+std::string defaut_nom_fichier(const std::string& option, const std::string& valeur);
 CLI::Option* option_fichier(CLI::App& app, const std::string& nom, std::optional<std::string>& cible,
                             const std::string& aide);
 

@@ -1,5 +1,7 @@
 #include "program/rejeu.hpp"
 
+#include <csignal>
+
 #include <array>
 #include <cstdio>
 
@@ -240,13 +242,21 @@ bool lire_fin(Lecture& l, Rejeu& r) {
     else if (comment == "closed") r.fin = FinRejeu::fermeture;
     else if (comment == "signal") r.fin = FinRejeu::signal;
     else if (comment == "script") r.fin = FinRejeu::script;
-    else return l.refus("the run ends by stop, cycles or closed (or signal, script)");
+    else if (comment == "lost") r.fin = FinRejeu::perdue;
+    else return l.refus("the run ends by stop, cycles or closed (or signal, script, lost)");
     if (r.fin == FinRejeu::signal) {
         const std::size_t b = quand.find(' ');
         const auto n = entier_decimal_ecrit(quand.substr(0, b), 1, 64);
-        if (!n || b == std::string_view::npos) return l.refus("a signal is written signal N C, N from 1 to 64");
+        // Only those the program hears and records (see signaux.cpp).
+        const bool enregistre = n && (*n == SIGHUP || *n == SIGINT || *n == SIGPIPE || *n == SIGTERM);
+        if (!enregistre || b == std::string_view::npos)
+            return l.refus("a signal is written signal N C, N one of " + std::to_string(SIGHUP) + ", " +
+                           std::to_string(SIGINT) + ", " + std::to_string(SIGPIPE) + ", " + std::to_string(SIGTERM) +
+                           " (the signals a run records)");
         r.signal = static_cast<int>(*n);
         quand.remove_prefix(b + 1);
+    }
+    if (r.fin == FinRejeu::signal || r.fin == FinRejeu::perdue) {
         constexpr std::string_view ATTENTE = " wait";
         if (quand.size() > ATTENTE.size() && quand.substr(quand.size() - ATTENTE.size()) == ATTENTE) {
             r.attente = true;
@@ -259,11 +269,12 @@ bool lire_fin(Lecture& l, Rejeu& r) {
         if (!position(quand, r.fourmis, r.cycle, k))
             return l.refus(std::string(r.fin == FinRejeu::fermeture ? "a window closed in step mode is written closed"
                                        : r.fin == FinRejeu::script  ? "a key script run out is written script"
+                                       : r.fin == FinRejeu::perdue  ? "a display lost is written lost"
                                                                     : "a signal at a slot is written signal N") +
                            " C:S, S from 1 to the number of ants");
         r.case_fourmi = static_cast<int>(k);
     } else if (r.attente) {
-        return l.refus("a signal at a step-mode wait is written signal N C:S wait");
+        return l.refus("an end at a step-mode wait is written C:S wait");
     } else {
         const auto c = entier_decimal_ecrit(quand, 1, CYCLE_MAX);
         if (!c) return l.refus("the last cycle must be a whole number from 1");
@@ -278,7 +289,7 @@ bool touches_dans_la_course(Lecture& l, const Rejeu& r) {
     // A key of the last cycle comes at the latest before the poll that
     // follows the last one made: the slot after a wait, the slot itself for
     // a signal before its poll.
-    const bool avant_poll = r.fin == FinRejeu::signal && !r.attente;
+    const bool avant_poll = (r.fin == FinRejeu::signal || r.fin == FinRejeu::perdue) && !r.attente;
     const std::int64_t case_max = r.case_fourmi == 0 ? INT64_MAX : r.case_fourmi + (avant_poll ? 0 : 1);
     for (const ToucheScript& k : r.touches) {
         const bool apres_fin = k.cycle > r.cycle || (k.cycle == r.cycle && k.case_fourmi > case_max);
@@ -337,11 +348,13 @@ std::string texte_rejeu(const Rejeu& r) {
         case FinRejeu::fermeture: t += "closed "; break;
         case FinRejeu::signal: t += "signal " + std::to_string(r.signal) + " "; break;
         case FinRejeu::script: t += "script "; break;
+        case FinRejeu::perdue: t += "lost "; break;
     }
     t += std::to_string(r.cycle);
-    const bool a_case = r.fin == FinRejeu::fermeture || r.fin == FinRejeu::signal || r.fin == FinRejeu::script;
+    const bool a_case = r.fin == FinRejeu::fermeture || r.fin == FinRejeu::signal || r.fin == FinRejeu::script ||
+                        r.fin == FinRejeu::perdue;
     if (a_case && r.case_fourmi > 0) t += ":" + std::to_string(r.case_fourmi);
-    if (r.fin == FinRejeu::signal && r.attente && r.case_fourmi > 0) t += " wait";
+    if ((r.fin == FinRejeu::signal || r.fin == FinRejeu::perdue) && r.attente && r.case_fourmi > 0) t += " wait";
     t += "\n";
     return t + "check " + hex8(crc32(t)) + "\n";
 }

@@ -16,7 +16,9 @@
 //                        a key script that ran out there: script C:S;
 //                        signal N (128 + N its status) and where: C once
 //                        cycle C was over, C:S just before the poll of slot
-//                        S, C:S wait while slot S waited in step mode
+//                        S, C:S wait while slot S waited in step mode;
+//                        lost C:S (or C:S wait): the display was lost or
+//                        the window destroyed from outside there (status 1)
 //   check 1c291ca3       CRC-32 of all the lines above
 //
 // The check makes any damage to the file show, so that a damaged file is
@@ -34,8 +36,8 @@
 namespace fm {
 
 // Stop key, --cycles, window closed, a signal, a key script run out at a
-// step-mode wait.
-enum class FinRejeu { arret, cycles, fermeture, signal, script };
+// step-mode wait, the display lost.
+enum class FinRejeu { arret, cycles, fermeture, signal, script, perdue };
 
 struct Rejeu {
     unsigned short graine = 0;
@@ -46,8 +48,9 @@ struct Rejeu {
     FinRejeu fin = FinRejeu::cycles;
     std::int64_t cycle = 1;  // the last cycle of the run
     // Closed, or the script ran out, while this slot of `cycle` waited in
-    // step mode; 0: at the end of `cycle`. For a signal, the slot before
-    // whose poll it ended the run, or at whose wait when `attente`.
+    // step mode; 0: at the end of `cycle`. For a signal or the display
+    // lost, the slot before whose poll it ended the run, or at whose wait
+    // when `attente`.
     int case_fourmi = 0;
     int signal = 0;        // the signal that ended the run
     bool attente = false;

@@ -152,8 +152,16 @@ std::optional<Table> lire_table(const std::string& texte, std::string& erreur) {
         std::string ligne = texte.substr(debut, fin - debut);
         debut = fin + 1;
         ++numero;
+        if (numero > TABLE_LIGNES_MAX) {
+            erreur = "line " + std::to_string(numero) + ": more lines than any table of a sweep";
+            return std::nullopt;
+        }
         if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
         if (ligne.empty()) continue;
+        if (static_cast<std::size_t>(std::count(ligne.begin(), ligne.end(), ',')) >= TABLE_CHAMPS_MAX) {
+            erreur = "line " + std::to_string(numero) + ": more fields than any table has";
+            return std::nullopt;
+        }
         auto champs = champs_csv(ligne);
         if (!champs) {
             erreur = "line " + std::to_string(numero) + ": broken quotes";
@@ -257,7 +265,23 @@ std::optional<std::string> resumer_table(const std::string& texte, std::string& 
     // The settings in the order they first come.
     std::vector<std::vector<std::string>> ordre;
     std::map<std::vector<std::string>, std::vector<const std::vector<std::string>*>> lignes;
+    // A run is its parameters, the seed included: given twice (the same
+    // table twice, parts that overlap) it counts once, and twice with other
+    // figures it is no table of runs, as --merge says.
+    std::map<std::vector<std::string>, const std::vector<std::string>*> courses;
     for (const auto& l : t->lignes) {
+        const std::vector<std::string> course(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(fin));
+        const auto [deja, nouvelle] = courses.emplace(course, &l);
+        if (!nouvelle) {
+            if (*deja->second == l) continue;
+            std::string dite;
+            for (std::size_t c = 0; c < fin; ++c)
+                if (t->colonnes[c] == "ants" || t->colonnes[c] == "seed")
+                    dite += (dite.empty() ? "" : ", ") + t->colonnes[c] + " " + l[c];
+            erreur = "the run of " + (dite.empty() ? std::string("these parameters") : dite) +
+                     " is there twice, with other figures";
+            return std::nullopt;
+        }
         std::vector<std::string> cle;
         for (std::size_t c : reglage) cle.push_back(l[c]);
         auto& groupe = lignes[cle];
@@ -269,9 +293,9 @@ std::optional<std::string> resumer_table(const std::string& texte, std::string& 
     sortie += "runs,failed";
     for (const auto& fin_nommee : FINS) sortie += std::string(",end_") + fin_nommee.first;
     for (std::size_t c : figures) {
-        sortie += ',' + t->colonnes[c] + "_n";
-        if (temps(c)) sortie += ',' + t->colonnes[c] + "_never";
-        for (const char* s : STATISTIQUES) sortie += ',' + t->colonnes[c] + '_' + s;
+        sortie += ',' + champ(t->colonnes[c] + "_n");
+        if (temps(c)) sortie += ',' + champ(t->colonnes[c] + "_never");
+        for (const char* s : STATISTIQUES) sortie += ',' + champ(t->colonnes[c] + '_' + s);
     }
     sortie += '\n';
     for (const auto& cle : ordre) {

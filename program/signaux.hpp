@@ -6,6 +6,9 @@
 // SIGPIPE, a reader of an output that went away, ends the run the same way
 // (status 141), the other outputs still written; it never ends the program
 // at once.
+#include <string>
+#include <vector>
+
 namespace fm {
 
 // From the start of the run; a signal that was ignored stays ignored.
@@ -17,5 +20,11 @@ void travail_sauve();
 void lecteur_parti();
 // Back to the handlers there were before armer_signaux.
 void desarmer_signaux();
+
+// The outputs the run will write at its end ("--dump d.tsv"), so that a
+// second signal that ends the program before they are written says which
+// were not; each said written (or failed, which it said) once it is.
+void sorties_a_ecrire(const std::vector<std::string>& sorties);
+void sortie_ecrite(const char* option);
 
 }  // namespace fm

@@ -13,6 +13,7 @@
 #include "program/releves.hpp"
 #include "platform/script_touches.hpp"
 #include "program/restes.hpp"
+#include "program/signaux.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/statistiques.hpp"
 
@@ -42,6 +43,13 @@ Rejeu course_terminee(const FinBoucle& fin) {
             r.cycle = cycle_courant + 1;
             r.case_fourmi = dernier_poll;
         }
+    } else if (fin.perdue) {
+        r.fin = FinRejeu::perdue;
+        if (!entre_cycles) {
+            r.attente = attente_touche;
+            r.cycle = cycle_courant + 1;
+            r.case_fourmi = case_en_cours;
+        }
     } else if (fin.interruption != 0) {
         r.fin = fin.interruption == 1 ? FinRejeu::script : FinRejeu::signal;
         r.signal = fin.interruption > 128 ? fin.interruption - 128 : 0;
@@ -70,15 +78,20 @@ bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, Diffusio
         ok = false;
     };
     if (film.ouvert() && !film.finir(nombre_polls, erreur)) echouer();
+    sortie_ecrite("--movie");
     if (o.enregistrement && !ecrire_texte_sur(*o.enregistrement, texte_rejeu(course_terminee(fin)), erreur))
         echouer();
+    sortie_ecrite("--record");
     const int zoom = o.zoom.value_or(1);
     if (o.instantane && !ecrire_sur(*o.instantane, [zoom](std::FILE* f) { return ecrire_png_agrandi(f, zoom); }, erreur))
         echouer();
+    sortie_ecrite("--snapshot");
     if (o.dump && !ecrire_texte_sur(*o.dump, texte_fourmis(), erreur)) echouer();
+    sortie_ecrite("--dump");
     if (fourmis != nullptr && o.fourmis_fichier) {
         fourmis->finir(cycle_courant);
         if (!ecrire_texte_sur(*o.fourmis_fichier, fourmis->texte(), erreur)) echouer();
+        sortie_ecrite("--ants-every");
     }
     relever_fin();
     if (diffusion != nullptr) {
@@ -89,7 +102,9 @@ bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, Diffusio
     } else if (o.statistiques && !ecrire_sur(*o.statistiques, ecrire_releves, erreur)) {
         echouer();
     }
+    sortie_ecrite("--stats");
     if (o.trace && !tracer_releves(*o.trace, nb_fourmi, derniere_graine, erreur, o.style == "paper")) echouer();
+    sortie_ecrite("--plot");
     return ok;
 }
 

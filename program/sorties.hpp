@@ -15,9 +15,13 @@ namespace fm {
 
 // Before anything runs: 0, or the status with its message said. An output
 // added to the options is listed here too.
-int verifier_sorties_course(const Options& o);
+// `message`, when given, keeps the reason (a sweep's row carries it).
+int verifier_sorties_course(const Options& o, std::string* message = nullptr);
 // The outputs the options ask for, each with its option.
 std::vector<SortieDemandee> sorties_demandees(const Options& o);
+// Why the record of a later run of the window (`numerote`) cannot be
+// written: it is the file of another output or an input. Empty when it can.
+std::string enregistrement_en_conflit(const Options& o, const std::string& numerote);
 
 // The temporary files that runs killed outright left beside the outputs
 // asked for, removed (see restes.hpp).
@@ -31,6 +35,8 @@ struct FinBoucle {
     // The status of the interruption that ended it (CourseInterrompue): 128 +
     // a signal, or 1 for a key script that ran out; 0 when none did.
     int interruption = 0;
+    // By the display lost or the window destroyed from outside (status 1).
+    bool perdue = false;
 };
 
 // The run that has just ended, as a replay: how it ended and where, a

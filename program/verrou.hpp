@@ -5,6 +5,11 @@
 // locked with flock for as long as the sweep lives and removed at its end.
 // A lock left by a sweep killed outright is no longer locked: the next sweep
 // takes it.
+//
+// Where the file system refuses flock (some cluster file systems), the lock
+// is instead a file made with O_EXCL, `.NAME.lock-excl`, that holds the
+// host and the process of the sweep: one left by a sweep of this host that
+// is gone is taken over; one of another host is said, with what to do.
 #include <string>
 
 namespace fm {
@@ -22,9 +27,12 @@ public:
     bool prendre(const std::string& chemin, std::string& erreur);
 
 private:
+    bool exclusif(const std::string& chemin, std::string& erreur);
+
     int dossier_ = -1;
     int fd_ = -1;
     std::string nom_;
+    std::string exclusif_;  // the name of the O_EXCL lock, when it is one
 };
 
 }  // namespace fm

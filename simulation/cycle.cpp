@@ -149,7 +149,16 @@ void cycle() {
         cycle();
         ++cycle_courant;
         annoncer_fin_cycle(cycle_courant);
-        affichage->fin_cycle(cycle_courant);
+        {
+            // Set for as long as the display has the end of the cycle, left by any way out of it.
+            struct Entre {
+                Entre() { entre_cycles = true; }
+                ~Entre() { entre_cycles = false; }
+                Entre(const Entre&) = delete;
+                Entre& operator=(const Entre&) = delete;
+            } entre;
+            affichage->fin_cycle(cycle_courant);
+        }
         if (nb == 'F' || nb == 'f') break;
         if (cycles_max > 0 && cycle_courant >= cycles_max) break;
     }

@@ -49,6 +49,9 @@ struct ModeleCourse {
        without a stop key (0: none). */                                               \
     X(std::int64_t, cycle_courant, , 0, gardee)                                        \
     X(std::int64_t, cycles_max, , 0, cadre)                                            \
+    /* Whether the display has the end of a cycle (its fin_cycle): what ends the      \
+       run from there ends it once that cycle is over, not at a slot. */              \
+    X(bool, entre_cycles, , false, cadre)                                              \
     X(ModeleCourse, modele_course, , , a_part)
 
 FM_ETAT_CYCLE(FM_DECLARER)

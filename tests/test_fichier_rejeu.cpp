@@ -286,6 +286,11 @@ TEST(FichierRejeu, TheEndsOfARunCutShortReadBackTheSameAndAreCheckedToo) {
         {"end signal 15 3:5\n", FinRejeu::signal, 3, 5, 15, false},
         {"end signal 2 3:4 wait\n", FinRejeu::signal, 3, 4, 2, true},
         {"end signal 1 40\n", FinRejeu::signal, 40, 0, 1, false},
+        {"end signal 13 3:5\n", FinRejeu::signal, 3, 5, 13, false},
+        // The display lost, or the window destroyed from outside.
+        {"end lost 3:5\n", FinRejeu::perdue, 3, 5, 0, false},
+        {"end lost 3:4 wait\n", FinRejeu::perdue, 3, 4, 0, true},
+        {"end lost 40\n", FinRejeu::perdue, 40, 0, 0, false},
     };
     for (const auto& l : lus) {
         SCOPED_TRACE(l.fin);
@@ -306,6 +311,14 @@ TEST(FichierRejeu, TheEndsOfARunCutShortReadBackTheSameAndAreCheckedToo) {
         {"a signal without its number", avec_controle(debut + "end signal 4:2\n"), "signal N C"},
         {"signal 0", avec_controle(debut + "end signal 0 4:2\n"), "signal N C"},
         {"signal 65", avec_controle(debut + "end signal 65 4:2\n"), "signal N C"},
+        // Only the signals a run hears and records: a replay cannot end as
+        // no session did.
+        {"signal 9", avec_controle(debut + "end signal 9 4:2\n"), "one of 1, 2, 13, 15"},
+        {"signal 11", avec_controle(debut + "end signal 11 40\n"), "one of 1, 2, 13, 15"},
+        {"signal 19", avec_controle(debut + "end signal 19 4:2\n"), "one of 1, 2, 13, 15"},
+        {"signal 64", avec_controle(debut + "end signal 64 4:2\n"), "one of 1, 2, 13, 15"},
+        {"a display lost at slot 0", avec_controle(debut + "end lost 4:0\n"), "lost C:S"},
+        {"a display lost with a number", avec_controle(debut + "end lost 15 4:2\n"), "lost C:S"},
         {"a wait between two cycles", avec_controle(debut + "end signal 15 4 wait\n"), "wait"},
         {"a signal at slot 0", avec_controle(debut + "end signal 15 4:0\n"), "signal N C:S"},
         // A key stands at the latest before the poll the signal stopped at,

@@ -167,13 +167,16 @@ TEST(LectureDecimale, DigitsOnlyWithinTheBoundsAndAtMost18OfThem) {
         EXPECT_EQ(fm::chiffres_en_tete(texte), static_cast<std::size_t>(n)) << "'" << texte << "'";
 }
 
-TEST(Options, AnOptionsValueIsTheNextArgumentWhateverItIs) {
+TEST(Options, AnOptionsValueIsTheNextArgumentUnlessItIsAnOption) {
     std::string erreur;
-    const auto o = lire({"--headless", "--cycles", "1", "--dump", "--help", "--snapshot", "-x.png"}, erreur);
+    const auto o = lire({"--headless", "--cycles", "1", "--snapshot", "-x.png"}, erreur);
     ASSERT_TRUE(o) << erreur;
-    EXPECT_EQ(o->dump, "--help");
     EXPECT_EQ(o->instantane, "-x.png");
-    EXPECT_FALSE(o->aide);
+    // A value forgotten: the next option is never taken for a file's name.
+    EXPECT_FALSE(lire({"--headless", "--cycles", "1", "--dump", "--help"}, erreur));
+    EXPECT_NE(erreur.find("--dump needs a file name, not --help"), std::string::npos) << erreur;
+    EXPECT_FALSE(lire({"--headless", "--cycles", "1", "--replay", "--stats"}, erreur));
+    EXPECT_NE(erreur.find("--replay needs a file name, not --stats"), std::string::npos) << erreur;
 }
 
 TEST(Options, HelpAndVersionSkipTheChecksBetweenOptions) {

@@ -96,6 +96,27 @@ TEST(Resume, ATableGivesOneRowPerSettingAndCountsEveryRun) {
                       "1,3.00,,3,3,3,3,3,,,1,1,,,>60,>60,>60,>60,>60,,\n");
 }
 
+// A run counts once however often it is given; given again with other
+// figures, the table is refused. A figure's name with a comma is quoted in
+// every column made of it.
+TEST(Resume, ARunCountsOnceAndEveryColumnIsOneField) {
+    const std::string entete = "ants,seed,cycles,keys,end,status,cycle,crumbs,message\n";
+    const std::string lignes = "10,1,100,,cycles,0,100,5,\n10,2,100,,cycles,0,100,7,\n";
+    std::string erreur;
+    const auto une = resumer_table(entete + lignes, erreur);
+    ASSERT_TRUE(une) << erreur;
+    EXPECT_EQ(resumer_table(entete + lignes + entete + lignes, erreur), une);
+    EXPECT_FALSE(resumer_table(entete + lignes + "10,2,100,,cycles,0,100,8,\n", erreur));
+    EXPECT_EQ(erreur, "the run of ants 10, seed 2 is there twice, with other figures");
+    const auto citee = resumer_table("ants,seed,cycles,keys,end,status,cycle,\"a, b\"\n1,1,5,,cycles,0,5,3\n", erreur);
+    ASSERT_TRUE(citee) << erreur;
+    EXPECT_EQ(citee->substr(0, citee->find('\n')),
+              "ants,cycles,keys,runs,failed,end_cycles,end_food,end_idle,end_stop,end_error,end_crash,cycle_n,"
+              "cycle_mean,cycle_sd,cycle_min,cycle_q1,cycle_median,cycle_q3,cycle_max,cycle_median_ci_low,"
+              "cycle_median_ci_high,\"a, b_n\",\"a, b_mean\",\"a, b_sd\",\"a, b_min\",\"a, b_q1\","
+              "\"a, b_median\",\"a, b_q3\",\"a, b_max\",\"a, b_median_ci_low\",\"a, b_median_ci_high\"");
+}
+
 TEST(Resume, WhatIsNoTableIsRefusedWithItsLine) {
     std::string erreur;
     EXPECT_FALSE(resumer_table("", erreur));

@@ -26,6 +26,16 @@ extern "C" {
 struct _XDisplay;
 typedef int (*XIOErrorHandler)(struct _XDisplay*);
 XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler);
+// Xlib's XErrorEvent, as far as its error code.
+struct ErreurX {
+    int type;
+    struct _XDisplay* display;
+    unsigned long resourceid;
+    unsigned long serial;
+    unsigned char error_code;
+};
+typedef int (*XErrorHandler)(struct _XDisplay*, ErreurX*);
+XErrorHandler XSetErrorHandler(XErrorHandler);
 }
 
 namespace fm {
@@ -51,6 +61,22 @@ Fenetre::~Fenetre() {
 }
 
 namespace {
+
+// The handler SDL set (it puts the video mode back, then Xlib's default ends
+// the program with status 1, the outputs lost).
+XErrorHandler erreur_x_avant = nullptr;
+
+// A window destroyed from outside (xdotool windowclose, a client that
+// kills it) makes each later request on it fail: the run ends there as when
+// the connection is lost, its outputs written.
+extern "C" int erreur_x(struct _XDisplay* d, ErreurX* e) {
+    constexpr unsigned char BAD_WINDOW = 3, BAD_DRAWABLE = 9;
+    if ((e->error_code == BAD_WINDOW || e->error_code == BAD_DRAWABLE) && finir_en_gardant != nullptr) {
+        std::fputs("fourmiliere: the window was destroyed from outside\n", stderr);
+        finir_en_gardant(1);
+    }
+    return erreur_x_avant != nullptr ? erreur_x_avant(d, e) : 0;
+}
 
 extern "C" int connexion_perdue(struct _XDisplay*) {
     std::fputs("fourmiliere: the connection to the display is lost\n", stderr);
@@ -127,7 +153,10 @@ bool Fenetre::ouvrir(std::string& erreur, bool& reglage_refuse) {
     x11_ = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
     // A lost connection to the X server is fatal inside Xlib, whose default
     // handler calls exit(1): the run's outputs are written first.
-    if (x11_) XSetIOErrorHandler(connexion_perdue);
+    if (x11_) {
+        XSetIOErrorHandler(connexion_perdue);
+        erreur_x_avant = XSetErrorHandler(erreur_x);
+    }
     if (x11_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     // One size for both screens, the text screen centred in the world's

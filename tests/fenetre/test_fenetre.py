@@ -323,10 +323,11 @@ class Fenetre(unittest.TestCase):
         # Ready once it tells the desktops apart.
         attendre(lambda: self.x.outil("get_desktop"), "the window manager")
 
-    def mener_jusqua(self, quand, png):
-        """A run of seed 7 writing its snapshot to `png`, brought to `quand`:
-        "running", or "step" (step mode, waiting at a slot)."""
-        self.lancer("--seed", "7", "--scale", "1", "--snapshot", png)
+    def mener_jusqua(self, quand, png, *autres):
+        """A run of seed 7 writing its snapshot to `png` (and the outputs
+        `autres`), brought to `quand`: "running", or "step" (step mode,
+        waiting at a slot)."""
+        self.lancer("--seed", "7", "--scale", "1", "--snapshot", png, *autres)
         self.entrer_nombre()
         self.attendre_monde()
         self.attendre_titre(r" - running$")
@@ -900,25 +901,38 @@ class Fermeture(Fenetre):
 
 
 class Perte(Fenetre):
-    """A run ended from outside the window: its outputs are still written."""
+    """A run ended from outside the window: its outputs are still written,
+    and its record ends as it did, so that its replay ends the same way."""
 
     def test_a_signal_or_a_lost_display_keeps_the_outputs(self):
-        # (how, when, exit status)
-        cas = [("signal", "running", 128 + signal.SIGTERM), ("signal", "step", 128 + signal.SIGINT),
-               ("display lost", "running", 1), ("display lost", "step", 1)]
-        for comment, quand, statut in cas:
+        # (how, when, exit status, how the record ends)
+        cas = [("signal", "running", 128 + signal.SIGTERM, "\nend signal 15 "),
+               ("signal", "step", 128 + signal.SIGINT, "\nend signal 2 "),
+               ("display lost", "running", 1, "\nend lost "), ("display lost", "step", 1, "\nend lost "),
+               ("window destroyed", "running", 1, "\nend lost "), ("window destroyed", "step", 1, "\nend lost ")]
+        for comment, quand, statut, fin in cas:
             with self.subTest(comment=comment, quand=quand):
                 if self.x.serveur.poll() is not None:
                     self.x = EcranX()
                     self.addCleanup(self.x.fermer)
-                png = self.chemin(comment[0] + quand + ".png")
-                self.mener_jusqua(quand, png)
+                nom = comment[0] + quand
+                png, rep, tsv = (self.chemin(nom + e) for e in (".png", ".rep", ".tsv"))
+                self.mener_jusqua(quand, png, "--record", rep, "--dump", tsv)
                 if comment == "signal":
                     self.programme.send_signal(statut - 128)
-                else:
+                elif comment == "display lost":
                     self.x.fermer()
+                else:
+                    self.x.outil("windowclose", str(self.w))
                 self.verifier_statut(statut)
                 self.assertEqual(lire_png(png).largeur, 640)
+                with open(rep) as f:
+                    self.assertIn(fin, f.read())
+                r = subprocess.run([EXE, "--headless", "--replay", rep, "--dump", self.chemin("p.tsv")],
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   timeout=DELAI)
+                self.assertEqual(r.returncode, statut, r.stderr)
+                self.assertEqual(self.lu("p.tsv"), self.lu(nom + ".tsv"))
                 self.arreter()
 
 

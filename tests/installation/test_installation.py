@@ -648,6 +648,9 @@ class Slurm(Dossier):
         directives = [l for l in bloc if l.startswith("#SBATCH")]
         self.assertTrue(any(l.startswith("#SBATCH --time=") for l in directives), directives)
         self.assertIn("#SBATCH --requeue", directives)
+        # Each attempt of a requeued task adds to its log.
+        self.assertIn("#SBATCH --open-mode=append", directives)
+        coeurs = int(re.search(r"--cpus-per-task=(\d+)", "\n".join(directives)).group(1))
         ligne = [c for c in commandes(bloc) if not c.startswith("#")][0]
         self.assertRegex(ligne, r"^(exec )?fourmiliere experiment ", "the job names the installed program")
         parts = int(re.search(r"--array=1-(\d+)", "\n".join(directives)).group(1))
@@ -708,19 +711,30 @@ class Slurm(Dossier):
                  delai=DELAI, pause=1)
         self.assertIn("Restarts=1", self.slurm("scontrol", "show", "job", travail + "_1").stdout)
         sorties = {}
+        fin = re.compile(r"fourmiliere: (\d+) of (\d+) runs in the table; (\d+) made in [\d.]+ s \([^)]*, "
+                         r"(\d+) workers\)(.*)")
         for i in range(1, parts + 1):
             with open(self.chemin("travail", "slurm-%s_%d.out" % (travail, i))) as f:
                 sorties[i] = f.read()
-            self.assertRegex(sorties[i], r"fourmiliere: (\d+) of \1 runs in the table; ")
-        faites = int(re.search(r"of (\d+) runs in the table; (\d+) made", sorties[1]).group(2))
-        total = int(re.search(r"of (\d+) runs", sorties[1]).group(1))
+            fins = fin.findall(sorties[i])
+            # The first part's log holds both its attempts: the one stopped, then the one that finished.
+            self.assertEqual(len(fins), 2 if i == 1 else 1, sorties[i])
+            self.assertEqual(fins[-1][0], fins[-1][1], sorties[i])
+            # This cluster binds no task to its cores (TaskPlugin=task/none): the
+            # workers are the cores the task was given, not the whole machine's.
+            for f in fins:
+                self.assertEqual(int(f[3]), coeurs, sorties[i])
+        premiere, derniere = fin.findall(sorties[1])
+        self.assertIn("interrupted", premiere[4])
+        faites = int(derniere[2])
+        total = int(derniere[1])
         self.assertTrue(0 < gardees < total, "the part was stopped with %d of its %d rows" % (gardees, total))
         self.assertEqual(faites, total - gardees, sorties[1])
 
         # README's merge, as written, against the same sweep made at once.
         fusion = re.search(r"`(fourmiliere experiment --merge [^`]*)`", texte_pages()).group(1)
         lancer(["sh", "-c", fusion], cwd=self.chemin("travail"), env=self.env)
-        lancer(["fourmiliere"] + balayage_de(ligne, "--shard", "--out", "--resume") + ["--out", "seul.csv"],
+        lancer(["fourmiliere"] + balayage_de(ligne, "--shard", "--out", "--resume", "--jobs") + ["--out", "seul.csv"],
                cwd=self.dossier, env=self.env)
         self.assertEqual(self.lu("travail", "all.csv"), self.lu("seul.csv"))
 
