@@ -3,8 +3,9 @@
 # (installing what they need), then serves the page on this machine.
 #   ./web.sh               build, then serve on http://127.0.0.1:8000/ (--port N to choose)
 #   ./web.sh build         only build
-# build-web/ then holds the page (index.html, interface.js, page.js, page.wasm),
-# which any static host can serve, and fourmiliere.js, the program for Node
+# build-web/ then holds the page (index.html, page.css, interface.js, page.js,
+# page.wasm, pako_deflate.min.js, each with its gzip beside it), which any static
+# host can serve, and fourmiliere.js, the program for Node
 # (with fourmiliere.wasm and pako_deflate.min.js beside it):
 #   echo 25 | node build-web/fourmiliere.js --headless --seed 7 --cycles 3000 --dump -
 set -euo pipefail
@@ -41,5 +42,5 @@ etape_construction "$journal" "Configuring the page" emcmake cmake -S . -B build
 etape_construction "$journal" "Building the page" \
     cmake --build build-emscripten --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 [ "$servir" = 1 ] || exit 0
-echo "The colony at http://127.0.0.1:$port/ (Ctrl-C ends)" >&2
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+# The page's files go compressed where the browser accepts it (their .gz beside them).
+exec python3 scripts/servir_web.py "$port" build-web

@@ -17,7 +17,12 @@ another tab, and an empty page for what the browser costs alone.
 The time a replay file takes to start on the page, from its opening to its
 first cycle, for files of 100 000 and 300 000 keys.
 
-    ./web.sh build && python3 bench/web.py [repetitions]
+The page's WebAssembly memory over a run of 25 ants unpaced, every 30 s for
+five minutes (the figures kept for the panel are thinned within a bound,
+those of the download go to the page's side as the run goes, the timeline's
+checkpoints are bounded): it must level off, far under 64 MB.
+
+    ./web.sh build && python3 bench/web.py [repetitions] [--page-only] [--span SECONDS] [--memory SECONDS]
 """
 
 import functools
@@ -112,8 +117,12 @@ def temps_processeur(pids):
     return total
 
 
-def parts(pid_pilote, spans=3, duree=5.0):
+DUREE = 5.0
+
+
+def parts(pid_pilote, spans=3, duree=None):
     """The browser's share of a core over `spans` spans of `duree` seconds."""
+    duree = duree or DUREE
     pids = descendants(pid_pilote)
     mesures = []
     for _ in range(spans):
@@ -125,7 +134,7 @@ def parts(pid_pilote, spans=3, duree=5.0):
 
 def couts(n, pid, adresse):
     print("\nThe page's share of a core at 200 cycles a second (1280 x 720, Chromium's processes, "
-          "three spans of 5 s):")
+          "three spans of %g s):" % DUREE)
     n.get("about:blank")
     time.sleep(2)
     print("  empty page:          %s" % "  ".join("%.1f %%" % p for p in parts(pid)))
@@ -140,6 +149,20 @@ def couts(n, pid, adresse):
     print("  999 ants, hidden:    %s" % "  ".join("%.1f %%" % p for p in parts(pid)))
     n.close()
     n.switch_to.window(premier)
+
+
+def memoire(n, adresse, secondes):
+    """The WebAssembly memory of an unpaced run of 25 ants, every 30 s."""
+    print("\nWebAssembly memory, 25 ants unpaced (seed 7):")
+    n.get(adresse + "?seed=7&ants=25&speed=0")
+    debut = time.monotonic()
+    while True:
+        t = time.monotonic() - debut
+        octets, etat = n.execute_script("return [Module.HEAPU8.buffer.byteLength, fourmiliere.texteEtat]")
+        print("  %4.0f s: %5.1f MB  (%s)" % (t, octets / 1e6, etat))
+        if t >= secondes:
+            break
+        time.sleep(min(30, secondes - t))
 
 
 def chargement_rejeu(n, adresse, touches):
@@ -164,7 +187,16 @@ def chargement_rejeu(n, adresse, touches):
 
 
 def main():
-    repetitions = int(sys.argv[1]) if len(sys.argv) > 1 else 3
+    global DUREE
+    args = sys.argv[1:]
+    page_seule = "--page-only" in args
+    secondes_memoire = 300.0
+    if "--span" in args:
+        DUREE = float(args[args.index("--span") + 1])
+    if "--memory" in args:
+        secondes_memoire = float(args[args.index("--memory") + 1])
+    nombres = [a for a in args if a.isdigit()]
+    repetitions = int(nombres[0]) if nombres and args.index(nombres[0]) == 0 else 3
     serveur = http.server.ThreadingHTTPServer(
         ("127.0.0.1", 0), functools.partial(type("S", (http.server.SimpleHTTPRequestHandler,),
                                                  {"log_message": lambda *a: None}), directory=WEB))
@@ -172,6 +204,10 @@ def main():
     adresse = "http://127.0.0.1:%d/index.html" % serveur.server_address[1]
     n, pid = navigateur()
     try:
+        if page_seule:
+            couts(n, pid, adresse)
+            memoire(n, adresse, secondes_memoire)
+            return
         print("| ants | cycles | native cycles/s | Node cycles/s | Node / native | Chromium cycles/s | Chromium / native |")
         print("|---:|---:|---:|---:|---:|---:|---:|")
         for fourmis, cycles in COURSES:
@@ -192,6 +228,7 @@ def main():
                   "fourmiliere.wasm"):
             print("%s: %d bytes" % (f, os.path.getsize(os.path.join(WEB, f))))
         couts(n, pid, adresse)
+        memoire(n, adresse, secondes_memoire)
         print("\nA replay file opened on the page, to its first cycle (best of %d):" % repetitions)
         for touches in (100000, 300000):
             t = min(chargement_rejeu(n, adresse, touches) for _ in range(repetitions))

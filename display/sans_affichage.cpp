@@ -113,6 +113,7 @@ void SansAffichage::echeance(std::uint64_t poll) {
         empiler_touche(static_cast<unsigned char>(script_[suivante_++].touche));
     if (poll >= poll_interruption()) {
         interrompue_ = true;
+        if (vitrine_ != nullptr) vitrine_->arret_rejeu();
         throw CourseInterrompue{statut_interruption_};
     }
     prevoir();
@@ -134,11 +135,13 @@ void SansAffichage::attendre_touche() {
     if (case_fermeture_ > 0 && ici(cycle_fermeture_, case_fermeture_)) {
         livrer_arrivees();
         fermee_ = true;
+        if (vitrine_ != nullptr) vitrine_->arret_rejeu();
         throw FenetreFermee{};
     }
     if (attente_interruption_ && ici(cycle_interruption_, case_interruption_)) {
         livrer_arrivees();
         interrompue_ = true;
+        if (vitrine_ != nullptr) vitrine_->arret_rejeu();
         throw CourseInterrompue{statut_interruption_};
     }
     // The program waits in step mode: the next key of the script is typed now.
@@ -180,6 +183,7 @@ void SansAffichage::fin_cycle(std::int64_t cycle) {
     if (vitrine_ != nullptr) vitrine_->fin_cycle(cycle);
     if (case_fermeture_ == 0 && cycle == cycle_fermeture_) {
         fermee_ = true;
+        if (vitrine_ != nullptr) vitrine_->arret_rejeu();
         throw FenetreFermee{};
     }
 }

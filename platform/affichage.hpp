@@ -52,6 +52,11 @@ public:
     // The run has ended normally; the picture is final.
     virtual void fin_course() {}
 
+    // A replay stops here, where its session stopped (closed, or cut short),
+    // between two cycles or in a step-mode wait: what is shown of it now is
+    // its last picture.
+    virtual void arret_rejeu() {}
+
     // It has just been made the display of the program (installer_affichage).
     virtual void installation() {}
 
@@ -83,6 +88,10 @@ struct FaitsCourse {
     // name; empty otherwise. Valid for the run.
     std::string_view parametres;
     std::string_view monde;
+    // The changes and paints of the run, done and waiting, in the order they
+    // act, as the page's address writes them, blank-separated
+    // ("change=5000:exchange=off paint=300:10,20,5,5:4"); empty: none.
+    std::string_view modifications;
 };
 // Set once by the simulation when the program starts; a program without one
 // shows no facts.

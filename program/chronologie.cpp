@@ -79,6 +79,7 @@ void Chronologie::fin_cycle(std::int64_t cycle) {
         std::erase_if(points_, [&](const Point& p) { return p.cycle > arrivee_; });
         arrivee_ = -1;
         branche_.clear();
+        modifications_branche_.clear();
         releves_branche_.clear();
     }
     if (cycle % periode_ == 0) garder(cycle);
@@ -86,7 +87,7 @@ void Chronologie::fin_cycle(std::int64_t cycle) {
 
 bool Chronologie::tenue() const {
     return arrivee_ >= 0 && cycle_courant == arrivee_ && nombre_polls == polls_arrivee_ &&
-           touches_recues.size() == touches_arrivee_;
+           touches_recues.size() == touches_arrivee_ && modifications_demandees() == demandees_arrivee_;
 }
 
 std::int64_t Chronologie::horizon() const { return tenue() ? horizon_ : cycle_courant; }
@@ -94,6 +95,7 @@ std::int64_t Chronologie::horizon() const { return tenue() ? horizon_ : cycle_co
 void Chronologie::aller(std::int64_t cycle) {
     if (!tenue()) {
         branche_ = touches_recues;
+        modifications_branche_ = modifications();
         releves_branche_ = releves;
         horizon_ = cycle_courant;
     }
@@ -101,6 +103,7 @@ void Chronologie::aller(std::int64_t cycle) {
     const auto p = std::upper_bound(points_.begin(), points_.end(), cycle,
                                     [](std::int64_t c, const Point& q) { return c < q.cycle; }) - 1;
     remettre_etat(p->etat);
+    remplacer_modifications(modifications_branche_);
     touches_recues.assign(branche_.begin(), branche_.begin() + static_cast<std::ptrdiff_t>(p->touches));
     releves.clear();
     for (const Figures& f : releves_branche_)
@@ -125,8 +128,14 @@ void Chronologie::aller(std::int64_t cycle) {
         cycles_max = cycle;
         boucle();
     }
+    // Going on from here makes a branch of its own: the edits asked past
+    // this cycle belong to the one left.
+    std::vector<Modification> gardees = modifications_branche_;
+    std::erase_if(gardees, [&](const Modification& m) { return m.demandee && m.cycle > cycle; });
+    remplacer_modifications(std::move(gardees));
     arrivee_ = cycle;
     touches_arrivee_ = touches_recues.size();
+    demandees_arrivee_ = modifications_demandees();
     polls_arrivee_ = nombre_polls;
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
+#include "simulation/modifications.hpp"
 #include "simulation/observateurs.hpp"
 #include "simulation/sauvegarde.hpp"
 
@@ -41,7 +42,8 @@ public:
     std::int64_t horizon() const;
     // The run put at the end of cycle `cycle` (0 ... horizon()), exactly as a
     // run of the same seed, ants and keys stopped there stands; the keys
-    // received are those of the branch up to there.
+    // received are those of the branch up to there, and so are the edits asked
+    // (those of that cycle still to act); the run's own edits stay.
     void aller(std::int64_t cycle);
 
     std::size_t points() const { return points_.size(); }
@@ -60,15 +62,17 @@ private:
 
     std::vector<Point> points_;  // by cycle
     std::int64_t periode_ = PERIODE_POINTS;
-    // The branch the run was put back on: its keys, its figures, and how
-    // far it went.
+    // The branch the run was put back on: its keys, its edits (those asked
+    // during it among them), its figures, and how far it went.
     std::vector<ToucheRecue> branche_;
+    std::vector<Modification> modifications_branche_;
     std::vector<Figures> releves_branche_;
     std::int64_t horizon_ = 0;
     // Where the run was put back, while it stands there: -1 once it goes on.
     std::int64_t arrivee_ = -1;
     std::size_t touches_arrivee_ = 0;
     std::uint64_t polls_arrivee_ = 0;
+    std::uint64_t demandees_arrivee_ = 0;
     bool en_route_ = false;  // running the cycles again up to where it is going
 };
 

@@ -21,6 +21,7 @@
 #include "program/signaux.hpp"
 #include "program/sorties.hpp"
 #include "simulation/cycle.hpp"
+#include "simulation/modifications.hpp"
 #include "simulation/observateurs.hpp"
 #include "simulation/statistiques.hpp"
 
@@ -184,6 +185,7 @@ bool Deroulement::preparer() {
     }
     installer_affichage(ecran_);
     appliquer_modele(c_.rejeu != nullptr ? c_.rejeu->parametres : parametres_de(o_.reglages), c_.monde);
+    prevoir_modifications(c_.rejeu != nullptr ? c_.rejeu->modifications : o_.modifications);
     millitm_impose = c_.rejeu != nullptr ? std::optional<unsigned short>(c_.rejeu->graine) : graine_;
     cycles_max = c_.rejeu != nullptr ? c_.rejeu->cycle : o_.cycles;
     // The window's panel may be shown at any moment and plots the rows so

@@ -27,6 +27,27 @@ namespace fm {
 
 namespace {
 
+// The changes of a run as the columns of its row: one for each parameter and
+// cycle, by cycle then in the table's order, the last value given for it
+// (what acted; those of one cycle on different parameters act alike in any
+// order, and a paint reads no parameter).
+std::vector<Modification> changements_de_la_ligne(const std::vector<Modification>& modifications) {
+    std::vector<Modification> c;
+    for (const Modification& m : modifications) {
+        if (m.peinture()) continue;
+        std::erase_if(c, [&](const Modification& autre) { return autre.cycle == m.cycle && autre.parametre == m.parametre; });
+        c.push_back(m);
+    }
+    std::stable_sort(c.begin(), c.end(), [](const Modification& a, const Modification& b) {
+        return a.cycle != b.cycle ? a.cycle < b.cycle : rang_parametre(a.parametre) < rang_parametre(b.parametre);
+    });
+    return c;
+}
+
+}  // namespace
+
+namespace {
+
 // A replay's file, read and checked before anything runs; false when it
 // cannot be replayed (said, status 2).
 bool lire_rejeu_demande(const Options& o, std::optional<Rejeu>& rejeu) {
@@ -152,7 +173,8 @@ int executer(const Options& o, ResultatCourse* resultat, const Monde* monde_donn
     if (resultat != nullptr) {
         resultat->course = {nb_fourmi, o.graine ? *o.graine : derniere_graine, o.cycles, o.touches, o.reglages,
                             o.monde.value_or(""), o.jusqua, o.seuils, o.plat,
-                            o.monde ? std::max(o.colonnes_taches.value_or(0), static_cast<int>(taches_de(monde).size())) : -1};
+                            o.monde ? std::max(o.colonnes_taches.value_or(0), static_cast<int>(taches_de(monde).size())) : -1,
+                            changements_de_la_ligne(o.modifications)};
         resultat->cycle = cycle_courant;
         resultat->statut = statut;
         if (statut != 0) resultat->message = echec;

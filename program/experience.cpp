@@ -513,6 +513,7 @@ int executer_experience(const OptionsExperience& e) {
     // Counted before anything is made of it.
     Plan plan{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{}),
               e.jusqua, e.seuils, e.plat};
+    plan.changements = e.changements;
     // A design's settings in place of the grid of the values.
     std::vector<Trajectoire> trajectoires;
     std::vector<AxeParametre> plan_axes;  // those the design moves (Morris's effects are theirs)
@@ -595,6 +596,7 @@ int executer_experience(const OptionsExperience& e) {
         table.morris = [&](const std::string& rangees) {
             return effets_morris(rangees, plan_axes, trajectoires, e.niveaux);
         };
+    for (const AxeChangement& a : e.changements) table.axes.changements.push_back({a.cycle, a.parametre});
     table.axes.monde = !e.mondes.empty();
     table.axes.seuils = e.seuils;
     table.axes.taches = table.axes.monde ? plan.taches : -1;

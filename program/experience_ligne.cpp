@@ -6,6 +6,7 @@
 
 #include "platform/figures.hpp"
 #include "program/decimal.hpp"
+#include "simulation/cycle.hpp"
 
 namespace fm {
 
@@ -107,6 +108,7 @@ Axes axes_de(const Course& c) {
     Axes a;
     a.jusqua = c.jusqua.has_value();
     for (const Reglage& r : c.reglages) a.parametres.push_back(r.parametre);
+    for (const Modification& m : c.changements) a.changements.push_back({m.cycle, m.parametre});
     a.monde = !c.monde.empty();
     a.seuils = c.seuils;
     a.taches = a.monde ? c.taches : -1;
@@ -129,6 +131,22 @@ std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
         if (d == nullptr || rang_parametre(d) < suivant) break;
         suivant = rang_parametre(d) + 1;
         a.parametres.push_back(d);
+    }
+    // change_C_NAME, by cycle then in the table's order, each once.
+    for (; i < entete.size() && entete[i].rfind("change_", 0) == 0; ++i) {
+        const std::string_view n = std::string_view(entete[i]).substr(7);
+        const std::size_t barre = n.find('_');
+        const auto c = barre == std::string_view::npos ? std::nullopt
+                                                       : entier_decimal_ecrit(n.substr(0, barre), 1, CYCLE_MAX);
+        const DescriptionParametre* d = c ? parametre_nomme(n.substr(barre + 1)) : nullptr;
+        if (d == nullptr || !refus_changement(*d).empty()) return std::nullopt;
+        const ColonneChangement k{*c, d};
+        if (!a.changements.empty()) {
+            const ColonneChangement& avant = a.changements.back();
+            if (avant.cycle > k.cycle || (avant.cycle == k.cycle && rang_parametre(avant.parametre) >= rang_parametre(d)))
+                return std::nullopt;
+        }
+        a.changements.push_back(k);
     }
     if (i < entete.size() && entete[i] == "world") {
         a.monde = true;
@@ -167,6 +185,7 @@ std::string entete_csv(bool secondes, const Axes& axes) {
     std::string e = COLONNES_COURSE;
     if (axes.jusqua) e.append(",until");
     for (const DescriptionParametre* d : axes.parametres) e.append(",").append(colonne_parametre(*d));
+    for (const ColonneChangement& k : axes.changements) e.append(",").append(colonne_changement(k.cycle, k.parametre));
     if (axes.monde) e.append(",world");
     e.append(",").append(colonnes_fin(axes));
     e.append(secondes ? ",seconds\n" : "\n");
@@ -179,6 +198,7 @@ std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes) {
                     std::to_string(c.cycles) + ',' + champ(texte_script(c.touches)) + ',';
     if (c.jusqua) l += champ(texte_jusqua(*c.jusqua)) + ',';
     for (const Reglage& g : c.reglages) l += texte_valeur(*g.parametre, g.valeur) + ',';
+    for (const Modification& m : c.changements) l += texte_valeur(*m.parametre, m.valeur) + ',';
     if (!c.monde.empty()) l += champ(c.monde) + ',';
     l += std::string(nom_fin(r.fin)) + ',' + std::to_string(r.statut) + ',';
     if (r.fin != Fin::plantage) l += std::to_string(r.cycle);
@@ -285,6 +305,11 @@ std::optional<Cle> cle_de(const std::vector<std::string>& champs, const Axes& ax
         if (!lire_valeur(*d, champs[i++], v).empty()) return std::nullopt;
         cle.valeurs.push_back(v);
     }
+    for (const ColonneChangement& k : axes.changements) {
+        std::int16_t v = 0;
+        if (!lire_valeur(*k.parametre, champs[i++], v).empty()) return std::nullopt;
+        cle.valeurs.push_back(v);
+    }
     if (axes.monde) {
         cle.monde = champs[i];
         if (cle.monde.empty()) return std::nullopt;
@@ -296,6 +321,7 @@ Cle cle_de(const Course& c) {
     Cle cle{c.fourmis, {}, c.monde, c.graine, c.cycles, texte_script(c.touches),
             c.jusqua ? texte_jusqua(*c.jusqua) : std::string()};
     for (const Reglage& r : c.reglages) cle.valeurs.push_back(r.valeur);
+    for (const Modification& m : c.changements) cle.valeurs.push_back(m.valeur);
     return cle;
 }
 

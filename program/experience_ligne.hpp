@@ -69,12 +69,19 @@ const DescriptionParametre* parametre_de_colonne(std::string_view nom);
 
 // The columns a sweep adds to the classic ones: after `keys`, before `end`,
 // `until` when its runs have a stop condition, one for each parameter it sets
-// (named as the parameter), in the table's order, and `world` when it has
+// (named as the parameter), in the table's order, one for each change it
+// makes (change_C_NAME, by cycle, then in the table's order), and `world` when it has
 // worlds; with thresholds, `start_food` and one `food_P_cycle` for each
 // percent P in place of `half_food_cycle` and `nine_tenths_food_cycle`.
+struct ColonneChangement {
+    std::int64_t cycle = 0;
+    const DescriptionParametre* parametre = nullptr;
+    bool operator==(const ColonneChangement&) const = default;
+};
 struct Axes {
     bool jusqua = false;
     std::vector<const DescriptionParametre*> parametres;
+    std::vector<ColonneChangement> changements = {};
     bool monde = false;
     std::vector<std::int64_t> seuils;
     // The measures of a whole run after the steps (every table written now
@@ -85,7 +92,9 @@ struct Axes {
     // -1 with the colony's own scene.
     int taches = -1;
     bool operator==(const Axes&) const = default;
-    std::size_t nombre() const { return (jusqua ? 1 : 0) + parametres.size() + (monde ? 1 : 0); }
+    std::size_t nombre() const {
+        return (jusqua ? 1 : 0) + parametres.size() + changements.size() + (monde ? 1 : 0);
+    }
 };
 // The columns of a run's row (the sweep's runs all have the same).
 Axes axes_de(const Course& c);
@@ -116,7 +125,7 @@ std::string ligne_de_champs(const std::vector<std::string>& champs);
 // the world, the seed.
 struct Cle {
     std::int64_t fourmis = 0;
-    std::vector<std::int64_t> valeurs;  // of the parameters set
+    std::vector<std::int64_t> valeurs;  // of the parameters set, then of the changes
     std::string monde;
     std::int64_t graine = 0, cycles = 0;
     std::string touches;

@@ -179,8 +179,28 @@ std::size_t produit(std::size_t a, std::size_t b) {
 
 }  // namespace
 
+std::optional<AxeChangement> lire_axe_changement(std::string_view texte, std::string& erreur) {
+    const std::size_t deux_points = texte.find(':');
+    const auto c = deux_points == std::string_view::npos ? std::nullopt
+                                                         : entier_decimal(texte.substr(0, deux_points), 1, CYCLE_MAX);
+    if (!c) {
+        erreur = "--change takes C:NAME=LIST, C a cycle from 1, not '" + std::string(texte) + "'";
+        return std::nullopt;
+    }
+    auto a = lire_axe(texte.substr(deux_points + 1), erreur);
+    if (!a) return std::nullopt;
+    erreur = refus_changement(*a->parametre);
+    if (!erreur.empty()) return std::nullopt;
+    return AxeChangement{*c, a->parametre, std::move(a->valeurs)};
+}
+
+std::string colonne_changement(std::int64_t cycle, const DescriptionParametre* d) {
+    return "change_" + std::to_string(cycle) + "_" + d->nom;
+}
+
 std::size_t Plan::taille() const {
     std::size_t tout = produit(fourmis.size(), graines.size());
+    for (const AxeChangement& a : changements) tout = produit(tout, a.valeurs.size());
     if (!points.empty()) tout = produit(tout, points.size());
     else
         for (const AxeParametre& a : parametres) tout = produit(tout, a.valeurs.size());
@@ -200,6 +220,14 @@ Course Plan::course(std::size_t j) const {
     if (!mondes.empty()) {
         c.monde = mondes[k % mondes.size()];
         k /= mondes.size();
+    }
+    c.changements.resize(changements.size());
+    for (std::size_t a = changements.size(); a-- > 0;) {
+        Modification& m = c.changements[a];
+        m.cycle = changements[a].cycle;
+        m.parametre = changements[a].parametre;
+        m.valeur = changements[a].valeurs[k % changements[a].valeurs.size()];
+        k /= changements[a].valeurs.size();
     }
     c.reglages.resize(parametres.size());
     if (!points.empty()) {
@@ -222,7 +250,8 @@ Course Plan::course(std::size_t j) const {
 }
 
 std::optional<std::size_t> Plan::indice(const Cle& cle) const {
-    if (cle.cycles != cycles || cle.touches != texte_script(touches) || cle.valeurs.size() != parametres.size() ||
+    if (cle.cycles != cycles || cle.touches != texte_script(touches) ||
+        cle.valeurs.size() != parametres.size() + changements.size() ||
         cle.jusqua != (jusqua ? texte_jusqua(*jusqua) : std::string()))
         return std::nullopt;
     const auto place = [](const auto& liste, const auto& v) -> std::optional<std::size_t> {
@@ -235,7 +264,7 @@ std::optional<std::size_t> Plan::indice(const Cle& cle) const {
     std::size_t k = *a;
     if (!points.empty()) {
         std::vector<std::int16_t> v;
-        for (const std::int64_t x : cle.valeurs) v.push_back(static_cast<std::int16_t>(x));
+        for (std::size_t i = 0; i < parametres.size(); ++i) v.push_back(static_cast<std::int16_t>(cle.valeurs[i]));
         const auto i = std::lower_bound(points.begin(), points.end(), v);
         if (i == points.end() || *i != v) return std::nullopt;
         k = k * points.size() + static_cast<std::size_t>(i - points.begin());
@@ -246,6 +275,12 @@ std::optional<std::size_t> Plan::indice(const Cle& cle) const {
             if (parametres[p].valeurs[i] == cle.valeurs[p]) v = i;
         if (!v) return std::nullopt;
         k = k * parametres[p].valeurs.size() + *v;
+    }
+    for (std::size_t p = 0; p < changements.size(); ++p) {
+        const auto& valeurs = changements[p].valeurs;
+        const auto v = place(valeurs, static_cast<std::int16_t>(cle.valeurs[parametres.size() + p]));
+        if (!v) return std::nullopt;
+        k = k * valeurs.size() + *v;
     }
     if (!mondes.empty()) {
         std::optional<std::size_t> m;
@@ -301,6 +336,8 @@ std::string pour_le_shell(const std::string& argument) {
 std::string nom_course(const Course& c, const char* extension) {
     std::string n = "ants" + std::to_string(c.fourmis);
     for (const Reglage& r : c.reglages) n += "_" + std::string(r.parametre->nom) + texte_valeur(*r.parametre, r.valeur);
+    for (const Modification& m : c.changements)
+        n += "_change" + std::to_string(m.cycle) + "-" + m.parametre->nom + texte_valeur(*m.parametre, m.valeur);
     if (!c.monde.empty()) n += "_world-" + racine_monde(c.monde);
     return n + "_seed" + std::to_string(c.graine) + extension;
 }
@@ -352,6 +389,7 @@ std::string commande_course(const std::string& programme, const Course& c, const
                     " --seed " + std::to_string(c.graine) + " --cycles " + std::to_string(c.cycles);
     for (const Reglage& r : c.reglages)
         l += " --set " + std::string(r.parametre->nom) + "=" + texte_valeur(*r.parametre, r.valeur);
+    for (const Modification& m : c.changements) l += " --change " + texte_modification(m);
     if (!c.monde.empty()) l += " --world " + pour_le_shell(c.monde);
     if (!c.touches.empty()) l += " --keys " + pour_le_shell(texte_script(c.touches));
     if (c.jusqua) l += " --until " + texte_jusqua(*c.jusqua);

@@ -55,6 +55,20 @@ struct Design {
     std::int64_t nombre = 0;  // N settings, or R trajectories
 };
 std::optional<Design> lire_design(std::string_view texte, bool echantillon, std::string& erreur);
+// A parameter a sweep changes at the end of a cycle (as --change does), with
+// the values it takes in turn. Its column is change_C_NAME.
+struct AxeChangement {
+    std::int64_t cycle = 0;
+    const DescriptionParametre* parametre = nullptr;
+    std::vector<std::int16_t> valeurs;  // increasing, each once
+};
+
+// "C:NAME=LIST": the cycle from 1, then NAME=LIST as --set NAME=LIST takes
+// it, of a parameter that may change during a run. Nothing on error, with
+// the line that says why.
+std::optional<AxeChangement> lire_axe_changement(std::string_view texte, std::string& erreur);
+// Its column's name: "change_5000_exchange".
+std::string colonne_changement(std::int64_t cycle, const DescriptionParametre* d);
 
 // "F1,F2,...": the worlds' files, in the order of their names, each once;
 // nothing, with the line that says why, when one is empty or two have the
@@ -90,6 +104,9 @@ struct Course {
     std::vector<std::int64_t> seuils = {};
     std::int64_t plat = 1000;  // --flat
     int taches = -1;           // with a world: the patch columns of its table (see Axes)
+    // The changes of its axes (by cycle, then in the table's order), each
+    // with the value of this run.
+    std::vector<Modification> changements = {};
 };
 
 // The most runs one sweep may hold.
@@ -99,7 +116,7 @@ constexpr std::size_t COURSES_MAX = 1'000'000;
 struct Cle;
 
 // The runs of a sweep without holding them: every number of ants with every
-// value of each parameter, every world and every seed, in that order (the
+// value of each parameter, of each change, every world and every seed, in that order (the
 // ants first, the seed last), each in increasing order; of these, only the
 // part asked for (run k, from 0, is in part k mod N + 1). Counted at once,
 // each made when it is needed, so that a sweep holds its lists and its key
@@ -119,6 +136,7 @@ struct Plan {
     // each once) in place of the grid of their values; none: the grid.
     std::vector<std::vector<std::int16_t>> points = {};
     int taches = -1;                        // with worlds: the patches of the world of most
+    std::vector<AxeChangement> changements = {};  // by cycle, then in the table's order
 
     // The runs of the part (SIZE_MAX when there are more than that).
     std::size_t taille() const;

@@ -102,6 +102,7 @@ std::string ligne_course(const Course& c, const ReglagesTravail& r) {
     o.cycles = c.cycles;
     o.touches = c.touches;
     o.reglages = c.reglages;
+    o.modifications = c.changements;
     o.jusqua = c.jusqua;
     o.seuils = c.seuils;
     o.plat = c.plat;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "colony/parametres.hpp"
+#include "simulation/modifications.hpp"
 
 namespace fm {
 
@@ -29,6 +30,14 @@ bool ajouter_reglage(std::string_view affectation, std::vector<Reglage>& reglage
 
 // The defaults with `reglages` over them.
 Parametres parametres_de(const std::vector<Reglage>& reglages);
+
+// "C:NAME=VALUE" (--change): the parameter takes VALUE at the end of cycle
+// C, from 1 to CYCLE_MAX; nothing, with the one line that says why (the
+// parameter's own refusal as --set gives it, a cycle out of range, a
+// parameter read only at the start).
+std::optional<Modification> lire_changement(std::string_view texte, std::string& erreur);
+// "C:X,Y,W,H:COLOUR" (--paint); the same.
+std::optional<Modification> lire_peinture(std::string_view texte, std::string& erreur);
 
 // A user's world, read and checked: its colour codes and their check, which
 // the replay file holds.

@@ -114,6 +114,23 @@ void declarer_sorties(CLI::App& app, Options& o) {
         ->group(OUTPUTS);
 }
 
+// --change or --paint: each read as it stands, into the one list of both, so
+// that the edits of one cycle keep the order of the command line.
+CLI::Option* option_modification(CLI::App& app, const char* nom, const char* forme, Options& o,
+                                 std::optional<Modification> (*lire)(std::string_view, std::string&),
+                                 const std::string& aide) {
+    const CLI::Validator valide(
+        [&o, lire](std::string& texte) -> std::string {
+            std::string erreur;
+            auto m = lire(texte, erreur);
+            if (!m) return erreur;
+            o.modifications.push_back(*m);
+            return {};
+        },
+        "", nom + 2);
+    return app.add_option(nom, aide)->type_name(forme)->check(valide)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
 void declarer(CLI::App& app, Options& o) {
     app.name("fourmiliere");
     app.description("  With no option, the colony runs in a window; the number of ants is typed there.");
@@ -130,6 +147,15 @@ void declarer(CLI::App& app, Options& o) {
         ->group(RUN);
     option_reglage(app, o.reglages,
                    "set a parameter of the colony's rules (repeatable; the list: fourmiliere parameters)")
+        ->group(RUN);
+    option_modification(app, "--change", "C:NAME=VALUE", o, lire_changement,
+                        "at the end of cycle C, from 1, set a parameter as --set would: cycle C + 1 runs with "
+                        "it; repeatable; crumbs and start_spread, read only at the start, cannot change")
+        ->group(RUN);
+    option_modification(app, "--paint", "C:X,Y,W,H:COLOUR", o, lire_peinture,
+                        "at the end of cycle C, every pixel of the rectangle, clipped to the screen, that is no "
+                        "ant's takes COLOUR 0 ... 14; repeatable; the edits of one cycle, changes and paints, "
+                        "act in the order given")
         ->group(RUN);
     app.add_option("--world", o.monde,
                    "the 640 x 480 picture FILE of the 16-colour palette as the scene, instead of the "
@@ -169,7 +195,8 @@ void declarer(CLI::App& app, Options& o) {
         ->group(HEADLESS);
     option_script(app, o.touches,
                   "keystrokes C:S:K separated by commas, in non-decreasing order; key K waits from "
-                  "the keyboard poll of ant slot S in cycle C (e.g. 10:1:a,12:3:x,50:1:f)")
+                  "the keyboard poll of ant slot S in cycle C (e.g. 10:1:a,12:3:x,50:1:f); C:S:K*N: "
+                  "the key at N slots in a row from S")
         ->group(HEADLESS);
 
     app.add_flag("--help", o.aide, "show this help")->group(HELP);
@@ -192,6 +219,10 @@ bool verifier_course(const Options& o, std::string& erreur) {
         }
         if (!o.reglages.empty()) {
             erreur = "--set cannot go with --replay: the replay has its own parameters";
+            return false;
+        }
+        if (!o.modifications.empty()) {
+            erreur = "--change and --paint cannot go with --replay: the replay has its own changes";
             return false;
         }
         if (o.jusqua) {

@@ -26,6 +26,31 @@ void declarer_balayage(CLI::App& app, OptionsExperience& e) {
                "switch): each value with every other setting, one column in the table (repeatable; the "
                "list: fourmiliere parameters)")
         ->group(SWEEP);
+    const CLI::Validator changement(
+        [&e](std::string& texte) -> std::string {
+            std::string erreur;
+            auto a = lire_axe_changement(texte, erreur);
+            if (!a) return erreur;
+            const auto apres = [&](const AxeChangement& autre) {
+                return autre.cycle > a->cycle ||
+                       (autre.cycle == a->cycle && rang_parametre(autre.parametre) >= rang_parametre(a->parametre));
+            };
+            const auto place = std::find_if(e.changements.begin(), e.changements.end(), apres);
+            if (place != e.changements.end() && place->cycle == a->cycle && place->parametre == a->parametre)
+                return "the change of " + std::string(a->parametre->nom) + " at cycle " + std::to_string(a->cycle) +
+                       " is given twice";
+            e.changements.insert(place, std::move(*a));
+            return {};
+        },
+        "", "changement");
+    app.add_option("--change",
+                   "a parameter changed at the end of cycle C, as --change of a run does, and its values as "
+                   "for --set, not crumbs nor start_spread: each value with every other setting, a column "
+                   "change_C_NAME; repeatable, e.g. 5000:exchange=on,off")
+        ->type_name("C:NAME=LIST")
+        ->check(changement)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->group(SWEEP);
     const CLI::Validator mondes(
         [&e](std::string& texte) -> std::string {
             std::string erreur;
@@ -202,7 +227,8 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
         return false;
     };
     if (e.fusion) {
-        if (refuser("--merge", {"--design", "--sample", "--range", "--sample-seed", "--levels", "--plot-morris","--ants", "--seeds", "--cycles", "--set", "--world", "--keys", "--until", "--jobs",
+        if (refuser("--merge", {"--design", "--sample", "--range", "--sample-seed", "--levels", "--plot-morris", "--ants",
+                                "--seeds", "--cycles", "--set", "--change", "--world", "--keys", "--until", "--jobs",
                                 "--resume", "--timings", "--thresholds", "--snapshots", "--stats-dir", "--stats-every",
                                 "--list", "--shard", "--plot-food", "--ants-every", "--flat"}))
             return std::nullopt;
@@ -257,6 +283,16 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
             return std::nullopt;
         }
     }
+    // A design chooses the parameters' settings; it has no say over a change,
+    // which it would only repeat under each of its settings (and Morris's
+    // trajectories would no longer be one run each): one value each then.
+    if (sorte != SorteDesign::grille)
+        for (const AxeChangement& a : e.changements)
+            if (a.valeurs.size() != 1) {
+                erreur = "--design and --sample take one value for each --change, not " +
+                         std::to_string(a.valeurs.size()) + " for " + colonne_changement(a.cycle, a.parametre);
+                return std::nullopt;
+            }
     if (!plages && !e.plages.empty()) {
         erreur = "--range is for --sample and --design morris";
         return std::nullopt;
@@ -300,8 +336,11 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
     if (e.trace_x && *e.trace_x != "ants" &&
         std::none_of(e.parametres.begin(), e.parametres.end(),
                      [&](const AxeParametre& a) { return a.parametre->nom == *e.trace_x; }) &&
-        std::none_of(e.plages.begin(), e.plages.end(), [&](const Plage& p) { return p.parametre->nom == *e.trace_x; })) {
-        erreur = "--plot-x takes ants or a parameter set by --set, not '" + *e.trace_x + "'";
+        std::none_of(e.plages.begin(), e.plages.end(), [&](const Plage& p) { return p.parametre->nom == *e.trace_x; }) &&
+        std::none_of(e.changements.begin(), e.changements.end(), [&](const AxeChangement& a) {
+            return colonne_changement(a.cycle, a.parametre) == *e.trace_x;
+        })) {
+        erreur = "--plot-x takes ants, a parameter set by --set or the column of a --change, not '" + *e.trace_x + "'";
         return std::nullopt;
     }
     if (e.trace_nourriture && !e.statistiques) {

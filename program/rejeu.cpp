@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include <array>
+#include <algorithm>
 #include <cstdio>
 
 #include "program/decimal.hpp"
@@ -204,10 +205,72 @@ bool lire_modele(Lecture& l, Rejeu& r) {
     return true;
 }
 
-// The keys, up to the first line that is no key (left for lire_fin).
+// A number as texte_rejeu writes it, with a minus sign for X and Y.
+std::optional<std::int64_t> nombre_ecrit(std::string_view s, std::int64_t lo, std::int64_t hi) {
+    if (!s.empty() && s[0] == '-') {
+        const auto v = entier_decimal_ecrit(s.substr(1), 1, -lo);
+        return v ? std::optional<std::int64_t>(-*v) : std::nullopt;
+    }
+    return entier_decimal_ecrit(s, std::max<std::int64_t>(lo, 0), hi);
+}
+
+// The words of a line after its first, split at single blanks.
+std::vector<std::string_view> mots(std::string_view s) {
+    std::vector<std::string_view> m;
+    for (;;) {
+        const std::size_t blanc = s.find(' ');
+        m.push_back(s.substr(0, blanc));
+        if (blanc == std::string_view::npos) return m;
+        s.remove_prefix(blanc + 1);
+    }
+}
+
+// "change C NAME VALUE" or "paint C X Y W H COLOUR", after its first word.
+bool lire_modification(Lecture& l, std::string_view reste, bool changement, Modification& m) {
+    const std::vector<std::string_view> m_ = mots(reste);
+    const char* forme = changement ? "a change is written change C NAME VALUE, C a cycle from 0"
+                                   : "a paint is written paint C X Y W H COLOUR, C a cycle from 0";
+    if (m_.size() != (changement ? 3u : 6u)) return l.refus(forme);
+    const auto c = entier_decimal_ecrit(m_[0], 0, CYCLE_MAX);
+    if (!c) return l.refus(forme);
+    m.cycle = *c;
+    if (changement) {
+        const std::string nom(m_[1]);
+        m.parametre = parametre_nomme(nom);
+        if (m.parametre == nullptr) return l.refus("unknown parameter '" + nom + "' (change C NAME VALUE)");
+        std::string refus = lire_valeur(*m.parametre, m_[2], m.valeur);
+        if (refus.empty()) refus = refus_changement(*m.parametre);
+        return refus.empty() || l.refus(refus);
+    }
+    std::optional<std::int64_t> v[5];
+    for (int k = 0; k < 4; ++k)
+        v[k] = k < 2 ? nombre_ecrit(m_[1 + k], COORDONNEE_MIN, COORDONNEE_MAX) : nombre_ecrit(m_[1 + k], 0, COTE_MAX);
+    v[4] = entier_decimal_ecrit(m_[5], 0, 14);
+    for (const auto& n : v)
+        if (!n) return l.refus("a paint is X and Y from -32768 to 32767, W and H from 0 to 32767, a colour from 0 to 14");
+    m.x = static_cast<std::int32_t>(*v[0]);
+    m.y = static_cast<std::int32_t>(*v[1]);
+    m.largeur = static_cast<std::int32_t>(*v[2]);
+    m.hauteur = static_cast<std::int32_t>(*v[3]);
+    m.couleur = static_cast<std::uint8_t>(*v[4]);
+    return true;
+}
+
+// The keys and the edits, up to the first line that is neither (left for
+// lire_fin).
 bool lire_touches(Lecture& l, Rejeu& r) {
     for (;;) {
         if (!l.suivante()) return l.coupe("a key or the end of the run");
+        const auto changement = l.apres("change");
+        const auto peinture = changement ? std::nullopt : l.apres("paint");
+        if (changement || peinture) {
+            Modification m;
+            if (!lire_modification(l, changement ? *changement : *peinture, changement.has_value(), m)) return false;
+            if (!r.modifications.empty() && m.cycle < r.modifications.back().cycle)
+                return l.refus("this edit comes before the one above it: changes and paints are in the order they act");
+            r.modifications.push_back(m);
+            continue;
+        }
         const auto touche = l.apres("key");
         if (!touche) return true;
         // C:S:K, K being all that follows the second colon.
@@ -297,6 +360,9 @@ bool touches_dans_la_course(Lecture& l, const Rejeu& r) {
             return l.refus("key " + std::to_string(k.cycle) + ":" + std::to_string(k.case_fourmi) +
                            " comes after the end of the run");
     }
+    for (const Modification& m : r.modifications)
+        if (m.cycle > r.cycle)
+            return l.refus("an edit of cycle " + std::to_string(m.cycle) + " comes after the end of the run");
     if (r.fin == FinRejeu::arret) {
         bool arret = false;
         for (const ToucheScript& k : r.touches) arret = arret || k.touche == 'f' || k.touche == 'F';
@@ -338,9 +404,24 @@ std::string texte_rejeu(const Rejeu& r) {
         if (r.parametres.*d.champ != d.defaut)
             t += "set " + std::string(d.nom) + " " + texte_valeur(d, r.parametres.*d.champ) + "\n";
     if (r.monde) t += "world " + hex8(*r.monde) + "\n";
-    for (const ToucheScript& k : r.touches)
+    // The edits of a cycle after its keys: they act at its end.
+    auto m = r.modifications.begin();
+    auto jusqua = [&](std::int64_t cycle) {
+        for (; m != r.modifications.end() && m->cycle < cycle; ++m) {
+            t += (m->peinture() ? "paint " : "change ") + std::to_string(m->cycle) + " ";
+            if (m->peinture())
+                t += std::to_string(m->x) + " " + std::to_string(m->y) + " " + std::to_string(m->largeur) + " " +
+                     std::to_string(m->hauteur) + " " + std::to_string(m->couleur) + "\n";
+            else
+                t += std::string(m->parametre->nom) + " " + texte_valeur(*m->parametre, m->valeur) + "\n";
+        }
+    };
+    for (const ToucheScript& k : r.touches) {
+        jusqua(k.cycle);
         t += "key " + std::to_string(k.cycle) + ":" + std::to_string(k.case_fourmi) + ":" +
              ecrire_touche(k.touche) + "\n";
+    }
+    jusqua(INT64_MAX);
     t += "end ";
     switch (r.fin) {
         case FinRejeu::arret: t += "stop "; break;

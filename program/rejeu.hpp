@@ -11,6 +11,10 @@
 //   world 5e0c2d1a       a world of the user's: the CRC-32 of its colour codes
 //   key 3:5:a            the --keys notation: cycle:slot:key
 //   key 3:6:\x0d         a key that is no printable character, in hex
+//   change 3 rest 20     at the end of cycle 3, rest takes 20 (--change)
+//   paint 3 10 20 5 5 4  and the rectangle X Y W H is painted 4 (--paint);
+//                        the edits in the order they act, each after the
+//                        keys of its cycle (cycle 0: before the first cycle)
 //   end stop 40          stop, cycles or closed, and the last cycle; a window
 //                        closed while slot S waited in step mode: closed C:S;
 //                        a key script that ran out there: script C:S;
@@ -32,6 +36,7 @@
 
 #include "colony/parametres.hpp"
 #include "platform/script_touches.hpp"
+#include "simulation/modifications.hpp"
 
 namespace fm {
 
@@ -45,6 +50,7 @@ struct Rejeu {
     Parametres parametres = PARAMETRES_DEFAUT;
     std::optional<std::uint32_t> monde;  // the world's check (somme_monde); none: the colony's scene
     std::vector<ToucheScript> touches;  // in (cycle, slot) order, slots 1 ... fourmis + 1
+    std::vector<Modification> modifications;  // in the order they act, cycles 0 ... `cycle`
     FinRejeu fin = FinRejeu::cycles;
     std::int64_t cycle = 1;  // the last cycle of the run
     // Closed, or the script ran out, while this slot of `cycle` waited in

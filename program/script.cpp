@@ -6,6 +6,13 @@
 
 namespace fm {
 
+namespace {
+
+// The most slots a keystroke C:S:K*N stands for: a cycle's slots and one.
+constexpr std::int64_t FOIS_MAX = 1000;
+
+}  // namespace
+
 std::optional<std::vector<ToucheScript>> lire_script(const std::string& texte, std::string& erreur) {
     std::vector<ToucheScript> touches;
     std::size_t p = 0;
@@ -49,7 +56,23 @@ std::optional<std::vector<ToucheScript>> lire_script(const std::string& texte, s
                      " comes before the one ahead of it (the script must be in cycle:slot order)";
             return std::nullopt;
         }
-        touches.push_back(t);
+        // C:S:K*N: the key at N slots in a row of cycle C, from slot S (as a
+        // person stepping through a cycle types it).
+        std::int64_t fois = 1;
+        if (p + 1 < texte.size() && texte[p] == '*' && texte[p + 1] >= '0' && texte[p + 1] <= '9') {
+            ++p;
+            const std::string_view reste = std::string_view(texte).substr(p);
+            const std::string_view chiffres = reste.substr(0, chiffres_en_tete(reste));
+            p += chiffres.size();
+            const auto n = entier_decimal(chiffres, 1, FOIS_MAX);
+            if (!n || *s + *n - 1 > CYCLE_MAX) {
+                erreur = "--keys: bad count in keystroke " + std::to_string(touches.size() + 1) +
+                         " (C:S:K*N, N a whole number from 1 to " + std::to_string(FOIS_MAX) + ")";
+                return std::nullopt;
+            }
+            fois = *n;
+        }
+        for (std::int64_t i = 0; i < fois; ++i) touches.push_back({t.cycle, t.case_fourmi + i, t.touche});
         if (p == texte.size()) return touches;
         if (texte[p] != ',') {
             erreur = "--keys: a comma is needed after keystroke " + std::to_string(touches.size());

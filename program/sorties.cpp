@@ -15,6 +15,7 @@
 #include "program/restes.hpp"
 #include "program/signaux.hpp"
 #include "simulation/cycle.hpp"
+#include "simulation/modifications.hpp"
 #include "simulation/statistiques.hpp"
 
 namespace fm {
@@ -30,7 +31,7 @@ Rejeu course_terminee(const FinBoucle& fin) {
     r.graine = static_cast<unsigned short>(derniere_graine);
     r.fourmis = nb_fourmi;
     r.cycle = cycle_courant;
-    r.parametres = parametres;
+    r.parametres = parametres_au_depart;
     if (!monde.empty()) r.monde = somme_monde(monde);
     // The slot of the last poll of the cycle under way (0: none yet).
     const int dernier_poll = static_cast<int>(case_du_dernier_poll(nombre_polls, cycle_courant, nb_fourmi));
@@ -65,6 +66,10 @@ Rejeu course_terminee(const FinBoucle& fin) {
     }
     for (const ToucheRecue& t : touches_recues)
         r.touches.push_back(position_touche(t.poll, t.code, r.fourmis, r.cycle));
+    // Every edit up to the last cycle, asked during the run or given with it;
+    // those of the last cycle never acted, and replay the same.
+    for (const Modification& m : modifications())
+        if (m.cycle <= r.cycle) r.modifications.push_back(m);
     return r;
 }
 

@@ -10,6 +10,8 @@
 #   scripts/docs.sh            makes them all (about half a minute)
 #   scripts/docs.sh --check    only checks the pages against docs/ as it stands
 #   scripts/docs.sh --web      only checks docs/page.md against the page in build-web/
+#   scripts/docs.sh --page     makes the page's pictures (docs/page-*.png) from build-web/
+#                              (./web.sh build first; Chromium's text, so apart from the others)
 set -euo pipefail
 RACINE="$(cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/.." && pwd)"
 . "$RACINE/scripts/paquets.sh"
@@ -50,10 +52,12 @@ verifier() {
 verifier_page() {
     local web="$RACINE/build-web" f tout=0
     [ -f "$web/page.wasm" ] || { echo "no $web/page.wasm: ./web.sh build first" >&2; exit 1; }
-    for f in index.html interface.js page.js page.wasm; do
+    local gz=0
+    for f in index.html page.css interface.js page.js page.wasm pako_deflate.min.js; do
         tout=$((tout + $(stat -c %s "$web/$f")))
+        gz=$((gz + $(stat -c %s "$web/$f.gz")))
     done
-    dire docs/page.md "($(ko "$(stat -c %s "$web/page.wasm")") kB of WebAssembly, $(ko "$tout") kB in all)" \
+    dire docs/page.md "($(ko "$(stat -c %s "$web/page.wasm")") kB of WebAssembly, $(ko "$tout") kB in all, $(ko "$gz") kB compressed)" \
         "the page's size"
     for f in "$web"/*; do
         joint docs/page.md | grep -qE "\`(build-web/)?${f##*/}\`" ||
@@ -65,8 +69,14 @@ verifier_page() {
 case "${1:-}" in
     --check) verifier; exit 0 ;;
     --web) verifier_page; exit 0 ;;
+    --page)
+        [ -f "$RACINE/build-web/page.wasm" ] || { echo "no build-web/page.wasm: ./web.sh build first" >&2; exit 1; }
+        installer_paquets "${PAQUETS_TESTS_WEB[@]}"
+        /usr/bin/python3 "$RACINE/scripts/capture_page.py" "$RACINE/docs/page-desktop.png" "$RACINE/docs/page-phone.png"
+        verifier_page
+        exit 0 ;;
     "") ;;
-    *) echo "usage: scripts/docs.sh [--check | --web]" >&2; exit 2 ;;
+    *) echo "usage: scripts/docs.sh [--check | --web | --page]" >&2; exit 2 ;;
 esac
 installer_paquets "${PAQUETS_CONSTRUCTION[@]}" "${PAQUETS_TESTS[@]}"
 construire_programme

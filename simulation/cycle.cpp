@@ -10,6 +10,7 @@
 #include "colony/ecran.hpp"
 #include "platform/plateforme.hpp"
 #include "platform/script_touches.hpp"
+#include "simulation/modifications.hpp"
 #include "simulation/observateurs.hpp"
 
 namespace fm {
@@ -38,6 +39,7 @@ FaitsCourse faits_simulation() {
     f.pas_a_pas = nb == 'a';
     f.parametres = modele_course.parametres;
     f.monde = modele_course.monde;
+    f.modifications = modele_course.modifications;
     // Each cycle polls once per ant slot, so the polls made so far tell the slot.
     f.case_fourmi = static_cast<int>(case_du_dernier_poll(nombre_polls, cycle_courant, nb_fourmi));
     if (f.case_fourmi > 0 && x_fourmi != nullptr && y_fourmi != nullptr) {
@@ -103,6 +105,7 @@ void gestion_retour() {
 }
 
 void demarrage() {
+    parametres_au_depart = parametres;
     saisie_parametres();
     init_alea();
     init_tables();
@@ -146,7 +149,11 @@ void cycle() {
 // for size.
 [[gnu::noinline]] void boucle() {
     for (;;) {
+        // The edits of the cycle that ended, now that the run goes on.
+        if (cycle_courant == cycle_modification) appliquer_modifications();
+        cycle_en_cours = true;
         cycle();
+        cycle_en_cours = false;
         ++cycle_courant;
         annoncer_fin_cycle(cycle_courant);
         {

@@ -34,14 +34,19 @@ void arret();
 // own scene). Set by the program with the parameters and the world, once a
 // run; the facts give views of it, so that a display asking at every frame
 // copies nothing. The reset empties it.
+// The edits of the run (done and waiting, in the order they act) are named
+// there too, as the page's address writes them ("change=5000:exchange=off
+// paint=300:10,20,5,5:4"), each time one comes or goes; `parametres` stays
+// the run's start.
 struct ModeleCourse {
     std::string parametres;
     std::string monde;
+    std::string modifications;
 };
 
 // The run's control (platform/globales.hpp says how a list reads). Beside it,
-// the checkpoints copy modele_course, which a change of the parameters during
-// the run may change.
+// the checkpoints copy modele_course, whose names of the edits change when
+// one is asked during the run.
 #define FM_ETAT_CYCLE(X)                                                              \
     /* The last key read by a keyboard poll; 0 before any. */                         \
     X(char, nb, , 0, gardee)                                                           \
@@ -49,6 +54,11 @@ struct ModeleCourse {
        without a stop key (0: none). */                                               \
     X(std::int64_t, cycle_courant, , 0, gardee)                                        \
     X(std::int64_t, cycles_max, , 0, cadre)                                            \
+    /* True while `boucle` runs a cycle (from its first slot to its nest-return       \
+       pass): an edit asked then is for that cycle's end, not the last one's;         \
+       false between two cycles, where a checkpoint is taken. A hook that ends        \
+       the loop inside a cycle leaves it true: the run stands in that cycle. */       \
+    X(bool, cycle_en_cours, , false, cache)                                            \
     /* Whether the display has the end of a cycle (its fin_cycle): what ends the      \
        run from there ends it once that cycle is over, not at a slot. */              \
     X(bool, entre_cycles, , false, cadre)                                              \

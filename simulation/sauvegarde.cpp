@@ -6,6 +6,7 @@
 #include "colony/etat.hpp"
 #include "communication/compteurs.hpp"
 #include "platform/plateforme.hpp"
+#include "simulation/modifications.hpp"
 #include "simulation/observateurs.hpp"
 #include "simulation/statistiques.hpp"
 
@@ -15,7 +16,8 @@ namespace {
 
 // Every list of the run's state: a new list is one more line here.
 const Globales LISTES[] = {GLOBALES_PLATEFORME, GLOBALES_COLONIE,   GLOBALES_COMMUNICATION,
-                           GLOBALES_CYCLE,      GLOBALES_RELEVES,   GLOBALES_OBSERVATEURS};
+                           GLOBALES_CYCLE,      GLOBALES_RELEVES,   GLOBALES_OBSERVATEURS,
+                           GLOBALES_MODIFICATIONS};
 
 template <class F>
 void chaque_globale(Sorte sorte, F&& f) {
@@ -72,7 +74,8 @@ std::span<const Globales> etat_declare() { return LISTES; }
 std::size_t EtatCourse::octets() const {
     return sizeof *this + globales.size() + tables.size() * sizeof tables[0] + raster.size() +
            texte.size() * sizeof texte[0] +
-           clavier.size() * sizeof(int) + modele.parametres.size() + modele.monde.size();
+           clavier.size() * sizeof(int) + modele.parametres.size() + modele.monde.size() +
+           modele.modifications.size();
 }
 
 EtatCourse prendre_etat() {
@@ -108,6 +111,8 @@ void remettre_etat(const EtatCourse& e) {
     deployer_texte(e.texte);
     remplacer_clavier(e.clavier);
     modele_course = e.modele;
+    // The edits of that cycle are still to come.
+    recaler_modifications();
     std::erase_if(releves, [&](const Figures& f) { return f.cycle > e.cycle_courant; });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/figures.hpp"
 #include "platform/plateforme.hpp"
 #include "simulation/cycle.hpp"
+#include "simulation/modifications.hpp"
 #include "simulation/observateurs.hpp"
 #include "simulation/statistiques.hpp"
 
@@ -23,6 +24,7 @@ void reinitialiser_simulation() {
     reinitialiser_colonie();
     reinitialiser_communication();
     reinitialiser_cycle();
+    reinitialiser_modifications();
     reinitialiser_statistiques();
     reinitialiser_observateurs();
     reinitialiser_plateforme();

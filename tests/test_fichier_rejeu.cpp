@@ -58,6 +58,25 @@ TEST(FichierRejeu, WhatIsPrintedReadsBackTheSame) {
     r.parametres = fm::PARAMETRES_DEFAUT;
     r.parametres.dest_max = 32000;
     cas.push_back(r);
+    r = exemple();  // edits: at cycle 0, among the keys of a cycle, several in one, at the last cycle
+    auto changement = [](std::int64_t c, const char* nom, std::int16_t v) {
+        fm::Modification m;
+        m.cycle = c;
+        m.parametre = fm::parametre_nomme(nom);
+        m.valeur = v;
+        return m;
+    };
+    auto peinture = [](std::int64_t c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, int k) {
+        fm::Modification m;
+        m.cycle = c;
+        m.x = x, m.y = y, m.largeur = w, m.hauteur = h, m.couleur = static_cast<std::uint8_t>(k);
+        return m;
+    };
+    r.modifications = {changement(0, "rest", 5),          peinture(0, -32768, 32767, 0, 32767, 14),
+                       changement(3, "exchange", 0),      peinture(3, 10, 20, 5, 5, 4),
+                       changement(3, "exchange", 1),      changement(12, "pull_balance", 32767),
+                       peinture(40, -3, -1, 700, 2, 0)};
+    cas.push_back(r);
     for (const Rejeu& c : cas) {
         const std::string t = fm::texte_rejeu(c);
         SCOPED_TRACE(t.substr(0, 300));
@@ -85,6 +104,15 @@ TEST(FichierRejeu, WhatIsPrintedReadsBackTheSame) {
     EXPECT_EQ(tm.substr(0, tm.rfind("check ")),
               "fourmiliere-replay 1\nseed 7\nants 25\nset rest 10\nset exchange off\nset crumbs 0\n"
               "world 5e0c2d1a\nkey 3:5:a\nend cycles 40\n");
+    // The edits in the order they act, each after the keys of its cycle.
+    Rejeu e = exemple();
+    e.modifications = cas.back().modifications;
+    const std::string te = fm::texte_rejeu(e);
+    EXPECT_EQ(te.substr(0, te.rfind("check ")),
+              "fourmiliere-replay 1\nseed 7\nants 25\nchange 0 rest 5\npaint 0 -32768 32767 0 32767 14\n"
+              "key 3:5:a\nkey 3:5:x\nkey 3:6:\\x20\nkey 3:6:\\x0d\nchange 3 exchange off\npaint 3 10 20 5 5 4\n"
+              "change 3 exchange on\nkey 12:26:\\x82\nchange 12 pull_balance 32767\nkey 40:1:f\n"
+              "paint 40 -3 -1 700 2 0\nend stop 40\n");
 }
 
 // A valid file with its check made right, after `texte` has been edited:
@@ -165,6 +193,30 @@ TEST(FichierRejeu, AnUnsoundFileIsRefusedWithOneLineSayingWhy) {
         {"two worlds", avec_controle(debut + "world 5e0c2d1a\nworld 5e0c2d1a\nend cycles 4\n"), "line 5:"},
         {"a parameter after a key", avec_controle(debut + "key 3:5:a\nset rest 10\nend cycles 4\n"), "line 5:"},
         {"cut after a parameter", debut + "set rest 10\n", "cut short"},
+        {"a change of crumbs", avec_controle(debut + "change 3 crumbs 5\nend cycles 4\n"), "acts only when a run starts"},
+        {"a change of start_spread", avec_controle(debut + "change 3 start_spread 5\nend cycles 4\n"),
+         "line 4: start_spread acts only when a run starts"},
+        {"a change of an unknown parameter", avec_controle(debut + "change 3 smell 5\nend cycles 4\n"),
+         "unknown parameter 'smell'"},
+        {"a change out of range", avec_controle(debut + "change 3 wall_band 0\nend cycles 4\n"),
+         "wall_band must be a whole number from 1"},
+        {"a change without its value", avec_controle(debut + "change 3 rest\nend cycles 4\n"), "change C NAME VALUE"},
+        {"a change without its cycle", avec_controle(debut + "change rest 5\nend cycles 4\n"), "change C NAME VALUE"},
+        {"a change's cycle with a leading zero", avec_controle(debut + "change 03 rest 5\nend cycles 4\n"),
+         "change C NAME VALUE"},
+        {"a change after the last cycle", avec_controle(debut + "change 5 rest 5\nend cycles 4\n"), "after the end"},
+        {"edits out of order", avec_controle(debut + "change 3 rest 5\npaint 2 0 0 1 1 4\nend cycles 4\n"),
+         "line 5: this edit comes before"},
+        {"a paint of the ants' colour", avec_controle(debut + "paint 3 0 0 1 1 15\nend cycles 4\n"), "0 to 14"},
+        {"a paint of negative width", avec_controle(debut + "paint 3 0 0 -1 1 4\nend cycles 4\n"), "W and H from 0"},
+        {"a paint of minus zero", avec_controle(debut + "paint 3 -0 0 1 1 4\nend cycles 4\n"), "X and Y"},
+        {"a paint past the coordinates", avec_controle(debut + "paint 3 32768 0 1 1 4\nend cycles 4\n"), "X and Y"},
+        {"a paint with a word missing", avec_controle(debut + "paint 3 0 0 1 4\nend cycles 4\n"),
+         "paint C X Y W H COLOUR"},
+        {"a paint with two blanks", avec_controle(debut + "paint 3 0  0 1 1 4\nend cycles 4\n"),
+         "paint C X Y W H COLOUR"},
+        {"a change before a parameter", avec_controle(debut + "change 3 rest 5\nset rest 10\nend cycles 4\n"),
+         "line 5:"},
         {"an unknown line", avec_controle(debut + "pause 3\nend cycles 4\n"), "line 4:"},
         {"a blank line", avec_controle(debut + "\nend cycles 4\n"), "line 4:"},
         {"no end", debut + "key 3:5:a\n", "cut short"},

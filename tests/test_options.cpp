@@ -9,6 +9,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "display/touches.hpp"
@@ -256,6 +257,11 @@ TEST(Options, BadLinesAreRefusedWithTheFirstProblemNamed) {
         {{"--keys", "1:3:a,1:2:b"},
          "--keys: keystroke 2 comes before the one ahead of it (the script must be in cycle:slot order)"},
         {{"--keys="}, "--keys: the script is empty"},
+        {{"--keys", "1:1:a*0"}, "--keys: bad count in keystroke 1 (C:S:K*N, N a whole number from 1 to 1000)"},
+        {{"--keys", "1:1:a*1001"}, "--keys: bad count in keystroke 1 (C:S:K*N, N a whole number from 1 to 1000)"},
+        {{"--keys", "1:5:a*3,1:6:b"},
+         "--keys: keystroke 4 comes before the one ahead of it (the script must be in cycle:slot order)"},
+        {{"--keys", "1:1:a**2"}, "--keys: a comma is needed after keystroke 1"},
         // Between options.
         {{"--headless"}, "--headless needs --cycles: without a window nothing else ends the run"},
         {{"--headless", "--cycles", "5", "--speed", "10"}, "--speed is for the window only"},
@@ -312,7 +318,8 @@ TEST(Options, TheHelpListsTheOptionsByGroup) {
         else if (ligne.rfind("  --", 0) == 0) vus.push_back(ligne.substr(2, ligne.find(' ', 2) - 2));
     }
     const std::vector<std::string> attendus{
-        "Run:",      "--seed",     "--cycles", "--set", "--world", "--until", "--replay", "Outputs:",
+        "Run:",      "--seed",     "--cycles", "--set", "--change", "--paint", "--world", "--until", "--replay",
+        "Outputs:",
         "--start-snapshot", "--snapshot", "--dump", "--result", "--thresholds", "--flat", "--patch-columns", "--ants-every",
         "--stats",   "--stats-every", "--stats-start", "--style", "--plot", "--record",  "--movie",    "--frame-every", "--zoom",
         "Window:",   "--speed",    "--scale",  "--panel", "Headless:", "--headless", "--ants", "--keys",
@@ -346,3 +353,16 @@ TEST(Options, TheHelpListsTheKeysOfTheWindow) {
 }
 
 }  // namespace
+
+TEST(Options, AKeyAtSlotsInARowIsWrittenOnce) {
+    // C:S:K*N: key K at N slots in a row of cycle C from S; a '*' key is a key.
+    std::string erreur;
+    const auto o = lire({"--headless", "--cycles", "9", "--keys", "3:998:a*3,4:1:**2,4:3:*,5:1:x*1"}, erreur);
+    ASSERT_TRUE(o) << erreur;
+    const std::vector<std::tuple<std::int64_t, std::int64_t, char>> attendu = {
+        {3, 998, 'a'}, {3, 999, 'a'}, {3, 1000, 'a'}, {4, 1, '*'}, {4, 2, '*'}, {4, 3, '*'}, {5, 1, 'x'}};
+    ASSERT_EQ(o->touches.size(), attendu.size());
+    for (std::size_t i = 0; i < attendu.size(); ++i)
+        EXPECT_EQ(std::make_tuple(o->touches[i].cycle, o->touches[i].case_fourmi, o->touches[i].touche), attendu[i])
+            << i;
+}

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "display/commun/calque.hpp"
+#include "display/commun/legende.hpp"
 #include "display/touches.hpp"
 #include "platform/couleurs.hpp"
 
@@ -86,21 +88,23 @@ Cellules cellules_aide(std::string_view parametres, std::string_view monde) {
     touches(lignes, "Keys of the window (the colony sees only what F6 F8 F9 type)", TOUCHES_FENETRE, false);
     modele(lignes, parametres, monde);
     lignes.emplace_back().ecrire("Colours of the world", TITRE);
-    struct Couleur {
-        unsigned char code;
-        const char* nom;
+    const auto pastille = [](Ligne& l, std::uint8_t code, std::string_view nom) {
+        l.ecrire(" ");
+        l.cellules.push_back({BLOC, code, FOND});
+        l.cellules.push_back({BLOC, code, FOND});
+        l.ecrire(" ");
+        l.ecrire(nom);
     };
     // The colour codes the ants read.
-    const Couleur couleurs[] = {{MUR, "wall"}, {NOURRITURE, "food"}, {NID, "nest"}, {FOURMI, "ant"}, {SOL, "ground"}};
     Ligne& l = lignes.emplace_back();
     l.ecrire(" ");
-    for (const Couleur& c : couleurs) {
-        l.ecrire(" ");
-        l.cellules.push_back({BLOC, c.code, FOND});
-        l.cellules.push_back({BLOC, c.code, FOND});
-        l.ecrire(" ");
-        l.ecrire(c.nom);
-    }
+    for (const CouleurLegende& c : COULEURS_MONDE) pastille(l, c.code, c.nom);
+    lignes.emplace_back().ecrire("Colours of the ants by state (F3)", TITRE);
+    Ligne& e = lignes.emplace_back();
+    e.ecrire(" ");
+    for (const EtatFourmi s : {EtatFourmi::au_nid, EtatFourmi::cherche, EtatFourmi::memoire, EtatFourmi::mur,
+                               EtatFourmi::perdue})
+        pastille(e, couleur_etat(s), mot_etat(s));
     return encadrer(std::move(lignes));
 }
 

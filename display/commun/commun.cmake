@@ -48,6 +48,7 @@ set(FOURMILIERE_SOURCES_COMMUNES
   ${_commun}/editeur_ligne.cpp
   ${_commun}/ligne_ecran.cpp
   ${_commun}/aide.cpp
+  ${_commun}/legende.cpp
   ${_commun}/panneau.cpp
   ${_commun}/calque.cpp
   ${_commun}/vue.cpp

@@ -71,6 +71,7 @@ enum Commande : int {
     COMMANDE_TRACES = -34,       // Ctrl+T: fading tracks
     COMMANDE_FILM = -35,         // Ctrl+M: a movie, started or ended
     COMMANDE_BARRE = -36,        // a click or a drag on the timeline's bar
+    COMMANDE_REPRENDRE = -37,    // the page's go: on from a pause, or out of step mode
 };
 // The pace at step i of the ladder (ECHELONS_VITESSE, then unpaced): the
 // page's slider.

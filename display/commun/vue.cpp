@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "display/commun/calque.hpp"
+#include "platform/cp437.hpp"
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
 
@@ -66,7 +68,30 @@ const std::uint8_t* Vue::composer_panneau(int vitesse) {
     c.vmax_nourriture = vmax_nourriture_;
     c.dernier_cycle = serie.nombre > 0 ? serie.debut[serie.nombre - 1].cycle : -1;
     dessiner_panneau(image_panneau_.data(), LARGEUR_PANNEAU, 0, c, serie);
+    contenu_ = c;
     return image_panneau_.data();
+}
+
+std::string Vue::texte_panneau() const {
+    if (!contenu_) return {};
+    std::vector<TextePanneau> t = textes_panneau(*contenu_);
+    std::stable_sort(t.begin(), t.end(), [](const TextePanneau& a, const TextePanneau& b) {
+        return a.ligne != b.ligne ? a.ligne < b.ligne : a.colonne < b.colonne;
+    });
+    std::string s;
+    int ligne = -1;
+    for (const TextePanneau& p : t) {
+        // The colony's names in small stand beside the words they name.
+        if (p.petit) continue;
+        std::string_view mot = p.texte;
+        while (!mot.empty() && mot.front() == ' ') mot.remove_prefix(1);
+        while (!mot.empty() && mot.back() == ' ') mot.remove_suffix(1);
+        if (mot.empty()) continue;
+        if (ligne >= 0) s += p.ligne != ligne ? "\n" : " ";
+        ligne = p.ligne;
+        s += cp437_vers_utf8(mot);
+    }
+    return s;
 }
 
 }  // namespace fm

@@ -4,7 +4,9 @@
 // ring and marker; the panel, a picture of its own. The raster itself is
 // never written. No SDL here.
 #include <cstddef>
+#include <optional>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "display/commun/panneau.hpp"
@@ -55,6 +57,10 @@ public:
     // The panel, LARGEUR_PANNEAU x 480 codes, when it is shown (nullptr
     // otherwise). `vitesse`: the pace it shows.
     const std::uint8_t* composer_panneau(int vitesse);
+    // The words of the panel last composed, row by row (its figures with
+    // their names, the followed ant's row), for those who read text rather
+    // than pixels; empty before the first.
+    std::string texte_panneau() const;
 
 private:
     static int faits_nombre();
@@ -66,6 +72,7 @@ private:
     LigneFourmi choisie_;  // the row of the ant followed, as composer_monde read it
     std::vector<std::uint8_t> monde_;
     std::vector<std::uint8_t> image_panneau_;
+    std::optional<ContenuPanneau> contenu_;
     // The food plot's scale: the most food any row has held, over the rows
     // read so far (the series only grows during a run).
     int vmax_nourriture_ = 0;

@@ -9,11 +9,13 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "display/commun/rythme.hpp"
 #include "display/web/page_web.hpp"
 #include "display/web/pont_js.hpp"
 #include "platform/palette.hpp"
+#include "platform/script_touches.hpp"
 
 namespace fm {
 
@@ -22,7 +24,7 @@ namespace {
 // Pictures come at most this often: each frame of the browser costs, even
 // when little has changed, and a run at its default pace looks the same at
 // this rate.
-constexpr auto INTERVALLE_IMAGES = std::chrono::microseconds(33333);
+constexpr auto INTERVALLE_IMAGES = std::chrono::milliseconds(50);
 // Half a frame of the browser at 60 Hz: a wait for the frame at an instant
 // waits on time until this much before it, then for the next frame.
 constexpr auto DEMI_TRAME = std::chrono::microseconds(8333);
@@ -43,6 +45,7 @@ Page::Page(const ReglagesPage& r)
       panneau_(LARGEUR_PANNEAU * HAUTEUR), panneau_montre_(LARGEUR_PANNEAU * HAUTEUR, 0xFF),
       rgba_((LARGEUR + LARGEUR_PANNEAU) * HAUTEUR) {
     for (int i = 0; i < 16; ++i) couleurs_[i] = rgba(i);
+    js::a_propos(texte_legende(reglages_.parametres));
 }
 
 void Page::commencer(const CoursePage& course) {
@@ -107,7 +110,7 @@ void Page::changement_mode(int mode) {
 // next picture is due, nor before `avant` when the next cycle is due later),
 // and the events that came meanwhile.
 void Page::image(Instant avant) {
-    presenter(false);
+    presenter(true);
     etat(false);
     const Instant t0 = Horloge::now();
     const Instant prevue = std::max(avant, image_ + INTERVALLE_IMAGES);
@@ -135,6 +138,14 @@ void Page::attendre_cycle(Instant due) {
 }
 
 void Page::fin_cycle(std::int64_t cycle) {
+    vue_.fin_cycle();
+    if (un_cycle_) {
+        un_cycle_ = false;
+        pause_ = true;
+        etat(true);
+        controles();
+        tenir();
+    }
     if (cadence_.horloge_a_lire()) {
         const Instant t = Horloge::now();
         if (const std::optional<Instant> due = cadence_.fin_cycle(cycle, t)) attendre_cycle(*due);
@@ -169,6 +180,37 @@ void Page::fin_course() {
     pas_restants_ = 0;
     js::phase("fin", 0);
     Interaction::fin_course();
+}
+
+// The run put back at the end of cycle `cycle` by the timeline: paused
+// there, the link made again of the keys the run received up to it (those of
+// the branch left are no longer its own until it is gone to again).
+void Page::retour_au_cycle(std::int64_t cycle) {
+    case_attendue_ = 0;
+    en_attente_ = false;
+    pas_restants_ = 0;
+    vue_.autre_moment();
+    std::vector<ToucheScript> recues;
+    const std::int64_t n = std::max<std::int64_t>(1, faits_course().nombre_fourmis);
+    for (const ToucheRecue& t : touches_recues) {
+        const PositionPoll p = position_poll(t.poll, n);
+        recues.push_back({p.cycle, p.case_fourmi, static_cast<char>(t.code)});
+    }
+    lien_ = LienCourse(std::move(recues));
+    cle_lien_.reset();
+    cadence_.repartir(cycle, Horloge::now());
+    cadence_.oublier();
+    pause_ = true;
+    etat(true);
+    controles();
+    tenir();
+}
+
+// A replay's last picture is the state it stops at, whichever frame was
+// last shown.
+void Page::arret_rejeu() {
+    presenter();
+    etat(true);
 }
 
 void Page::apres_course(int statut) {

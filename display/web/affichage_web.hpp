@@ -4,6 +4,7 @@
 // the facts of the run, the link that replays it in the address bar, and the
 // downloads of its outputs. Built only by Emscripten; the page's program
 // (program/web/page.cpp) runs one run after another on it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "display/commun/clavier.hpp"
+#include "display/commun/legende.hpp"
 #include "display/sans_affichage.hpp"
 #include "platform/affichage.hpp"
 
@@ -23,6 +25,11 @@ struct FichierPage {
     std::string nom;     // the name it is offered under
     std::string type;    // its media type
     std::string octets;
+    // The figures: their header, the rows the page was sent as the run went
+    // (those up to this file's last cycle), then `octets`, the row of
+    // `fin_cycle` unless a row sent has that cycle.
+    std::string entete;
+    std::int64_t fin_cycle = 0;
 };
 
 // What the page keeps from its address for every run, and what the program
@@ -39,6 +46,8 @@ struct ReglagesPage {
     std::function<std::optional<FichierPage>(Telechargement, std::string& erreur)> telecharger;
     // Whether a replay file's text can be replayed; `erreur` says why not.
     std::function<bool(const std::string& texte, std::string& erreur)> verifier_rejeu;
+    // The parameters of the colony's rules, for the page's part about the colony.
+    std::vector<ParametreLegende> parametres;
 };
 
 // One run on the page.

@@ -7,7 +7,7 @@
 'use strict';
 var Module = (function () {
   const $ = (id) => document.getElementById(id);
-  const ecrans = [$('ecran'), $('panneau')];
+  const ecrans = [$('ecran'), $('panneau'), $('barre')];
   // Drawn straight to the screen where the browser can: a picture costs less.
   const contextes = ecrans.map((c) => c.getContext('2d', {alpha: false, desynchronized: true}));
   const telephone = window.matchMedia('(max-width: 700px), (pointer: coarse) and (max-width: 900px)');
@@ -18,10 +18,21 @@ var Module = (function () {
   // VITESSE - i, a click on world pixel (x, y) CLIC - (y * 640 + x).
   const C = {basculer: -1, pasFourmi: -2, pasCycle: -3, arret: -4, nouvelle: -5, memeGraine: -6, demarrer: -7,
              vitesseDefaut: -8, panneau: -9, couleurs: -10, rejeu: -11, image: -12, chiffres: -13, ouvrir: -14,
-             question: -15, sortiePas: -16};
+             question: -15, sortiePas: -16, aide: -17, case: -21, cycle: -22, recul1: -23, avance1: -24, recul100: -25,
+             avance100: -26, recul1000: -27, avance1000: -28, debut: -29, dernier: -30, allerCycle: -31,
+             destinations: -32, chaleur: -33, traces: -34, reprendre: -37};
+  const LIMITE_CHIFFRES = 64 << 20;
   const VITESSE = -100, CLIC = -1000, REPETITION = 0x10000, AUCUN = -2147483648;
-  const TOUCHES_PAGE = {F2: C.panneau, F3: C.couleurs, F5: C.basculer, Pause: C.basculer, F6: C.sortiePas,
-                        F7: C.vitesseDefaut, F8: C.pasCycle, F12: C.question};
+  const TOUCHES_PAGE = {F1: C.aide, F2: C.panneau, F3: C.couleurs, F5: C.basculer, Pause: C.basculer, F6: C.sortiePas,
+                        F7: C.vitesseDefaut, F8: C.case, F9: C.cycle, F12: C.question,
+                        Home: C.debut, PageUp: C.recul100, ArrowLeft: C.recul1, ArrowRight: C.avance1,
+                        PageDown: C.avance100, End: C.dernier};
+  // With Shift, a thousand cycles.
+  const TOUCHES_MAJ = {PageUp: C.recul1000, PageDown: C.avance1000};
+  const TEMPS = new Set([C.debut, C.recul100, C.recul1, C.avance1, C.avance100, C.dernier, C.recul1000, C.avance1000]);
+  const BARRE = -800000;
+  // The overlays, with Ctrl as in the window (where the browser lets the page have the key).
+  const TOUCHES_CTRL = {d: C.destinations, h: C.chaleur, t: C.traces, g: 'cycle'};
 
   // Events wait here until the program takes them; a wait ends early when one comes.
   const evenements = [];
@@ -38,10 +49,20 @@ var Module = (function () {
     return !a || a === document.body || a === document.documentElement || a === ecrans[0] || a === ecrans[1];
   }
   document.addEventListener('keydown', function (e) {
-    if (!clavierPourColonie() || e.ctrlKey || e.metaKey || e.altKey) return;
-    if (TOUCHES_PAGE[e.key] !== undefined) {
+    parPointeur = false;
+    if (!clavierPourColonie()) return;
+    if (e.ctrlKey && !e.metaKey && !e.altKey && !e.shiftKey && TOUCHES_CTRL[e.key] !== undefined) {
       e.preventDefault();
-      if (!e.repeat) envoyer(TOUCHES_PAGE[e.key]);
+      if (TOUCHES_CTRL[e.key] === 'cycle') $('cycle-voulu').focus();
+      else if (!e.repeat) envoyer(TOUCHES_CTRL[e.key]);
+      return;
+    }
+    if (e.ctrlKey || e.metaKey || e.altKey) return;
+    const page = e.shiftKey && TOUCHES_MAJ[e.key] !== undefined ? TOUCHES_MAJ[e.key] : TOUCHES_PAGE[e.key];
+    if (page !== undefined) {
+      e.preventDefault();
+      // The timeline's keys repeat, as the window's do.
+      if (!e.repeat || TEMPS.has(page)) envoyer(page);
       return;
     }
     let code = -1;
@@ -54,8 +75,9 @@ var Module = (function () {
     envoyer(code | (e.repeat ? REPETITION : 0));
   });
 
-  // A click or a tap on the world follows the ant there; while the number is
-  // typed, a tap brings the ants field (and a phone's keyboard).
+  // A click or a tap on the world follows the ant there (a drag pans the
+  // world when it is larger than its frame); while the number is typed, a
+  // tap brings the ants field (and a phone's keyboard).
   ecrans[0].addEventListener('pointerdown', function (e) {
     if (fourmiliere.phase === 'saisie' && e.pointerType !== 'mouse') {
       e.preventDefault();
@@ -63,32 +85,70 @@ var Module = (function () {
       return;
     }
     ecrans[0].focus({preventScroll: true});
+  });
+  ecrans[0].addEventListener('click', function (e) {
+    if (fourmiliere.phase === 'saisie') return;
     const r = ecrans[0].getBoundingClientRect();
     const x = Math.floor((e.clientX - r.left) * 640 / r.width), y = Math.floor((e.clientY - r.top) * 480 / r.height);
     if (x >= 0 && x < 640 && y >= 0 && y < 480) envoyer(CLIC - (y * 640 + x));
   });
 
-  // A control clicked with a pointer gives the keys back to the picture; one
-  // worked from the keyboard keeps them.
-  function rendreFocus(e) {
-    if (e.detail > 0 || e.pointerType) ecrans[0].focus({preventScroll: true});
+  // The timeline's bar: a press goes to the cycle there, a drag follows it
+  // (one asked for at a time: a drag keeps only where it is now).
+  let barreTenue = false;
+  function barre(e) {
+    const r = ecrans[2].getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) * 640 / r.width);
+    if (x < 0 || x >= 640) return;
+    const i = evenements.findIndex(function (c) { return c <= BARRE && c > BARRE - 640; });
+    if (i >= 0) evenements.splice(i, 1);
+    envoyer(BARRE - x);
   }
-  for (const b of document.querySelectorAll('button[data-commande]')) {
-    b.addEventListener('click', function (e) {
-      envoyer(Number(b.dataset.commande));
-      rendreFocus(e);
+  ecrans[2].addEventListener('pointerdown', function (e) {
+    barreTenue = true;
+    ecrans[2].setPointerCapture(e.pointerId);
+    barre(e);
+  });
+  ecrans[2].addEventListener('pointermove', function (e) { if (barreTenue) barre(e); });
+  for (const fin of ['pointerup', 'pointercancel']) {
+    ecrans[2].addEventListener(fin, function () {
+      barreTenue = false;
+      ecrans[0].focus({preventScroll: true});
     });
   }
+
+  // A control worked with a pointer (mouse, finger, pen) gives the keys back
+  // to the picture; one worked from the keyboard keeps them.
+  let parPointeur = false;
+  document.addEventListener('pointerdown', function () { parPointeur = true; }, true);
+  function rendreFocus() {
+    if (parPointeur) ecrans[0].focus({preventScroll: true});
+  }
+  for (const b of document.querySelectorAll('button[data-commande]')) {
+    b.addEventListener('click', function () {
+      envoyer(Number(b.dataset.commande));
+      rendreFocus();
+    });
+  }
+  // Ctrl+G, as in the window: the cycle to go to, typed in its field.
+  $('formulaire-cycle').addEventListener('submit', function (e) {
+    e.preventDefault();
+    envoyer(C.allerCycle);
+    rendreFocus();
+  });
   $('formulaire').addEventListener('submit', function (e) {
     e.preventDefault();
     envoyer(C.demarrer);
+    rendreFocus();
   });
   $('vitesse').addEventListener('input', function () { envoyer(VITESSE - Number($('vitesse').value)); });
-  $('vitesse').addEventListener('pointerup', rendreFocus);
-  for (const [id, code] of [['voir-panneau', C.panneau], ['voir-couleurs', C.couleurs]]) {
-    $(id).addEventListener('change', function (e) {
+  $('vitesse').addEventListener('change', rendreFocus);
+  for (const [id, code] of [['voir-panneau', C.panneau], ['voir-couleurs', C.couleurs],
+                            ['voir-destinations', C.destinations], ['voir-chaleur', C.chaleur],
+                            ['voir-traces', C.traces], ['voir-aide', C.aide]]) {
+    $(id).addEventListener('change', function () {
       envoyer(code);
-      rendreFocus(e);
+      rendreFocus();
     });
   }
 
@@ -132,43 +192,86 @@ var Module = (function () {
 
   // ---------------------------------------------------------- what it shows
 
-  let image = null;
+  // Each canvas's pixels as the program's memory holds them (its rows `pas` apart).
+  const images = [null, null, null];
   function presenter(ecran, memoire, adresse, pas, colonne, x, y, l, h) {
+    let image = images[ecran];
+    const hauteur = ecrans[ecran].height;
     if (image === null || image.data.buffer !== memoire || image.adresse !== adresse) {
-      image = new ImageData(new Uint8ClampedArray(memoire, adresse, pas * 480 * 4), pas, 480);
+      image = images[ecran] = new ImageData(new Uint8ClampedArray(memoire, adresse, pas * hauteur * 4), pas, hauteur);
       image.adresse = adresse;
     }
     contextes[ecran].putImageData(image, -colonne, 0, colonne + x, y, l, h);
   }
 
-  // The canvases at the largest scale that fits what the page leaves them,
-  // fractional, each pixel of the colony a block of whole device pixels as
-  // near as can be (kept sharp by the CSS); the world's canvas is the same
-  // for both screens. On a phone the world takes the width, the panel below.
-  let panneauVisible = true;
+  // The canvases at whole numbers of device pixels per pixel of the colony,
+  // never fewer than one: the world at the largest such scale the room allows
+  // (with the controls beside it, or above them), the panel at the one
+  // nearest its own size in CSS pixels. Where the width cannot hold the world
+  // even at one device pixel a pixel, its frame pans; the zoom adds whole
+  // steps, the frame panning then too. The page never scrolls sideways.
+  const LARGEUR_COMMANDES = 340, LARGEUR_COTE = 384;
+  let panneauVisible = true, zoom = 0, echelleMonde = 1;
   function disposer() {
     // While the number is typed, the side holds the screen's texts in English.
     const cote = panneauVisible || fourmiliere.phase === 'saisie';
     const r = window.devicePixelRatio || 1;
-    const scene = $('scene');
-    const libreL = Math.max(160, telephone.matches ? document.documentElement.clientWidth : scene.clientWidth - 16);
-    const haut = scene.getBoundingClientRect().top + window.scrollY;
-    const libreH = Math.max(120, document.documentElement.clientHeight - haut - 8);
+    const scene = $('scene'), style = getComputedStyle(scene);
+    const W = document.documentElement.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const ecart = parseFloat(style.columnGap) || 12;
+    const haut = $('cadre-monde').getBoundingClientRect().top + window.scrollY;
+    const H = document.documentElement.clientHeight - haut - 4;
     $('cote').hidden = !cote;
-    const taille = function (c, e) {
-      c.style.width = Math.round(c.width * e * r) / r + 'px';
-      c.style.height = Math.round(c.height * e * r) / r + 'px';
-    };
-    if (telephone.matches) {
-      taille(ecrans[0], libreL / 640);
-      taille(ecrans[1], libreL / 384);
-      return;
+    // Each layout tried: the width it leaves the world.
+    const essais = [['cote', W - Math.max(cote ? LARGEUR_COTE : 0, LARGEUR_COMMANDES) - ecart],
+                    ['commandes', W - LARGEUR_COMMANDES - ecart], ['pile', W]];
+    let choix = null;
+    for (const [d, l] of essais) {
+      const kl = Math.floor(l * r / 640 + 1e-6), kh = Math.floor(H * r / 480 + 1e-6);
+      if (kl < 1 && d !== 'pile') continue;
+      const k = Math.max(1, Math.min(kl, kh));
+      // The controls beside the world whenever the world fits beside them.
+      if (!choix || (k > choix.k && d !== 'pile')) choix = {d: d, k: k, l: l};
     }
-    const largeur = 640 + (cote ? 384 : 0);
-    const e = Math.max(0.25, Math.min(libreL / largeur, libreH / 480));
-    taille(ecrans[0], e);
-    taille(ecrans[1], e);
+    scene.dataset.disposition = choix.d;
+    echelleMonde = Math.max(1, choix.k + zoom);
+    zoom = echelleMonde - choix.k;
+    // Each canvas laid out at k CSS pixels a pixel and scaled down by the
+    // display's ratio: a transform is exact where layout, which counts in
+    // 64ths of a CSS pixel, would round 640 / 3 and lose a column. Its frame
+    // holds the place, whole CSS pixels wide and high.
+    const poser = function (cadre, c, k, place) {
+      c.style.width = c.width * k + 'px';
+      c.style.height = c.height * k + 'px';
+      c.style.transform = r === 1 ? '' : 'scale(' + 1 / r + ')';
+      cadre.style.width = Math.min(place, Math.ceil(c.width * k / r - 1e-6)) + 'px';
+      cadre.style.height = Math.ceil(c.height * k / r - 1e-6) + 'px';
+    };
+    const place = Math.max(1, Math.floor(choix.l));
+    poser($('cadre-monde'), ecrans[0], echelleMonde, place);
+    poser($('cadre-barre'), ecrans[2], echelleMonde, place);
+    // The frame pans the world only when the world is wider than it.
+    $('cadre-monde').style.overflowX = 640 * echelleMonde / r > place + 0.5 ? 'auto' : 'hidden';
+    $('vue-monde').style.maxWidth = place + 'px';
+    // The panel near 384 CSS pixels, no wider than the page.
+    const kp = Math.max(1, Math.min(Math.floor(r + 1e-6), Math.floor(W * r / 384 + 1e-6)));
+    poser($('cadre-panneau'), ecrans[1], kp, Infinity);
+    // Each frame from a whole CSS pixel, hence a whole device pixel: a canvas
+    // from a fraction would be drawn resampled.
+    for (const e of [$('cadre-monde'), $('cadre-barre'), $('cadre-panneau')]) {
+      e.style.marginLeft = e.style.marginTop = '0px';
+      const b = e.getBoundingClientRect();
+      const x = b.left + window.scrollX, y = b.top + window.scrollY;
+      e.style.marginLeft = (Math.ceil(x - 1e-3) - x) + 'px';
+      e.style.marginTop = (Math.ceil(y - 1e-3) - y) + 'px';
+    }
+    $('echelle').textContent = echelleMonde + (echelleMonde > 1 ? ' device pixels' : ' device pixel') + ' a pixel';
+    $('zoom-moins').disabled = echelleMonde <= 1;
+    $('zoom-plus').disabled = echelleMonde >= 16;
+    fourmiliere.echelle = echelleMonde;
   }
+  $('zoom-moins').addEventListener('click', function () { zoom -= 1; disposer(); rendreFocus(); });
+  $('zoom-plus').addEventListener('click', function () { zoom += 1; disposer(); rendreFocus(); });
   window.addEventListener('resize', disposer);
   telephone.addEventListener('change', disposer);
   // A change of display scale (another monitor, the browser's zoom).
@@ -176,7 +279,7 @@ var Module = (function () {
     window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
       .addEventListener('change', function () { disposer(); suivreEchelle(); }, {once: true});
   })();
-  new ResizeObserver(disposer).observe($('haut'));
+  new ResizeObserver(function () { disposer(); }).observe($('haut'));
 
   // What is announced to screen readers: the status without its cycle, when
   // it changes, at most every ANNONCE milliseconds (the last one always).
@@ -268,6 +371,7 @@ var Module = (function () {
       $('basculer').textContent = pas && !rejeu ? 'Run' : pause ? 'Go on' : 'Pause';
       $('basculer').setAttribute('aria-pressed', pause ? 'true' : 'false');
       activer('basculer', course);
+      activer('aller', course && (pause || (pas && !rejeu)));
       activer('pas-fourmi', course && !rejeu);
       activer('pas-cycle', course && !rejeu);
       activer('arret', course);
@@ -275,18 +379,44 @@ var Module = (function () {
       for (const id of ['telecharger-rejeu', 'telecharger-image', 'telecharger-chiffres']) activer(id, (d & 64) !== 0);
       $('voir-panneau').checked = (d & 16) !== 0;
       $('voir-couleurs').checked = (d & 32) !== 0;
+      $('voir-destinations').checked = (d & 512) !== 0;
+      $('voir-chaleur').checked = (d & 1024) !== 0;
+      $('voir-traces').checked = (d & 2048) !== 0;
+      $('voir-aide').checked = (d & 4096) !== 0;
       if (document.activeElement !== $('vitesse')) $('vitesse').value = String(indice);
       $('allure').textContent = allure;
+      // The slider's value in words, as a screen reader says it.
+      $('vitesse').setAttribute('aria-valuetext', 'pace, ' + allure.replace(/cycles\/s/g, 'cycles a second'));
       if (panneauVisible !== ((d & 16) !== 0)) {
         panneauVisible = (d & 16) !== 0;
         disposer();
       }
     },
+    // The run's link; when it is too long for an address (the query is the
+    // mark of it), no link at all, and the replay file offered in its place.
     lien: function (requete, raison) {
       const url = location.origin + location.pathname + (requete ? '?' + requete : '');
-      $('lien').href = url;
-      $('lien').textContent = url;
+      const sans = requete === 'too-long';
+      if (sans) {
+        $('lien').removeAttribute('href');
+        $('lien').textContent = 'no link: too long for an address';
+      } else {
+        $('lien').href = url;
+        $('lien').textContent = url;
+      }
+      $('copier').disabled = sans;
       $('raison-lien').textContent = raison;
+      if (sans) {
+        const b = document.createElement('button');
+        b.type = 'button';
+        b.id = 'raison-rejeu';
+        b.textContent = 'Save replay';
+        b.addEventListener('click', function () {
+          envoyer(C.rejeu);
+          rendreFocus();
+        });
+        $('raison-lien').append(' ', b);
+      }
       mettreAdresse(url);
     },
     sousTitres: function (texte) {
@@ -304,6 +434,57 @@ var Module = (function () {
       }
     },
     message: function (texte) { $('messages').textContent = texte; },
+    // The part about the colony, from the program's legend: paragraphs, then
+    // tables of the world's colours, the states', the overlays and the parameters.
+    aPropos: function (texte) {
+      const bloc = $('a-propos-texte');
+      bloc.textContent = '';
+      const tables = {};
+      const titres = {monde: ['The colours of the world', ['colour', 'what it is for an ant']],
+                      etat: ['The colours of the ants by state (Colours by state, F3; the panel\'s words)', ['state', 'what the ant is doing']],
+                      calque: ['The overlays', ['overlay', 'what it shows']],
+                      parametre: ['The parameters of the rules (in the address by name: ?rest=10)', ['parameter', 'default', 'range', 'what it sets']]};
+      const ajouter = function (balise, texte, parent) {
+        const e = document.createElement(balise);
+        if (texte !== undefined) e.textContent = texte;
+        parent.append(e);
+        return e;
+      };
+      for (const ligne of texte.split('\n')) {
+        if (!ligne) continue;
+        const [genre, ...champs] = ligne.split('\t');
+        if (genre === 'p') {
+          ajouter('p', champs[0], bloc);
+          continue;
+        }
+        if (!titres[genre]) continue;
+        if (!tables[genre]) {
+          ajouter('h3', titres[genre][0], bloc);
+          const t = ajouter('table', undefined, bloc);
+          const tr = ajouter('tr', undefined, ajouter('thead', undefined, t));
+          for (const c of titres[genre][1]) ajouter('th', c, tr).scope = 'col';
+          tables[genre] = ajouter('tbody', undefined, t);
+        }
+        const tr = ajouter('tr', undefined, tables[genre]);
+        if (genre === 'monde' || genre === 'etat') {
+          const td = ajouter('td', undefined, tr);
+          const p = ajouter('span', undefined, td);
+          p.className = 'pastille';
+          p.style.background = champs[0];
+          td.append(champs[1]);
+          ajouter('td', champs[2], tr);
+        } else if (genre === 'calque') {
+          const td = ajouter('td', champs[1] + ' ', tr);
+          ajouter('kbd', champs[0], td);
+          ajouter('td', champs[2], tr);
+        } else {
+          ajouter('code', champs[0], ajouter('td', undefined, tr));
+          for (const c of champs.slice(1)) ajouter('td', c, tr);
+        }
+      }
+    },
+    modele: function (texte) { $('modele-texte').textContent = texte; },
+    chiffres: function (texte) { $('chiffres').textContent = texte; },
     telecharger: function (nom, type, octets) {
       const url = URL.createObjectURL(new Blob([octets], {type: type}));
       const a = document.createElement('a');
@@ -313,6 +494,61 @@ var Module = (function () {
       a.click();
       a.remove();
       setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    },
+    // The figures file's rows, sent as the run goes, a part at a time
+    // (Blobs, which the browser may keep out of memory).
+    // Past LIMITE_CHIFFRES bytes of rows (an unpaced run of hours), no more
+    // are kept, and the download says from which cycle they are missing.
+    parts: [],
+    octetsChiffres: 0,
+    chiffresManquants: null,
+    chiffresEffacer: function () {
+      fourmiliere.parts = [];
+      fourmiliere.octetsChiffres = 0;
+      fourmiliere.chiffresManquants = null;
+    },
+    chiffresCouper: function (cycle) {
+      const parts = fourmiliere.parts;
+      while (parts.length && parts[parts.length - 1].debut >= cycle) fourmiliere.octetsChiffres -= parts.pop().blob.size;
+      if (fourmiliere.chiffresManquants !== null && fourmiliere.chiffresManquants >= cycle) fourmiliere.chiffresManquants = null;
+      const d = parts[parts.length - 1];
+      if (d && d.fin >= cycle) d.coupe = Math.min(d.coupe === undefined ? Infinity : d.coupe, cycle);
+    },
+    chiffresAjouter: function (lignes, debut, fin) {
+      if (fourmiliere.chiffresManquants !== null) return;
+      if (fourmiliere.octetsChiffres + lignes.length > LIMITE_CHIFFRES) {
+        fourmiliere.chiffresManquants = debut;
+        return;
+      }
+      fourmiliere.octetsChiffres += lignes.length;
+      fourmiliere.parts.push({debut: debut, fin: fin, blob: new Blob([lignes], {type: 'text/csv'})});
+    },
+    // The rows up to cycle `finCycle` (a run put back at an earlier cycle
+    // keeps none after it), then `derniere` unless one of them is of that cycle.
+    telechargerChiffres: function (nom, entete, derniere, finCycle) {
+      const morceaux = fourmiliere.parts.filter(function (p) { return p.debut <= finCycle; }).map(function (p) {
+        const limite = Math.min(finCycle + 1, p.coupe === undefined ? Infinity : p.coupe);
+        if (p.fin < limite) return Promise.resolve({blob: p.blob, dernier: p.fin});
+        return p.blob.text().then(function (t) {
+          let dernier = -1;
+          const gardees = t.split('\n').filter(function (l) {
+            const c = Number(l.slice(0, l.indexOf(',')));
+            if (!l || !(c < limite)) return false;
+            dernier = c;
+            return true;
+          });
+          return {blob: gardees.map(function (l) { return l + '\n'; }).join(''), dernier: dernier};
+        });
+      });
+      Promise.all(morceaux).then(function (m) {
+        const dernier = m.length ? m[m.length - 1].dernier : -1;
+        const corps = m.map(function (x) { return x.blob; });
+        fourmiliere.telecharger(nom, 'text/csv', new Blob([entete].concat(corps, dernier === finCycle ? [] : [derniere])));
+        const manquants = fourmiliere.chiffresManquants;
+        if (manquants !== null && manquants <= finCycle)
+          fourmiliere.message('the figures file holds the rows until cycle ' + manquants + ', then the last: a run this long ' +
+                              'keeps no more on the page; its replay file, replayed with --stats, gives every row');
+      });
     },
     changerPhase: function (p, statut) {
       const avant = fourmiliere.phase;

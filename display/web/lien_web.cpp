@@ -16,7 +16,7 @@ bool imprimable(int code) { return code >= 0x20 && code <= 0x7E; }
 // What an address may carry unencoded.
 bool sur(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c == '.' || c == '~' || c == ':';
+           c == '_' || c == '.' || c == '~' || c == ':' || c == '*';
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ std::string encoder_adresse(std::string_view valeur) {
 
 std::string requete_course(std::optional<unsigned int> graine, int fourmis, std::int64_t cycles,
                            std::optional<int> vitesse, const std::vector<ToucheScript>& touches,
-                           std::string_view parametres) {
+                           std::string_view parametres, std::string_view modifications) {
     std::string q;
     auto ajouter = [&q](const char* nom, const std::string& valeur) {
         if (!q.empty()) q += '&';
@@ -102,14 +102,32 @@ std::string requete_course(std::optional<unsigned int> graine, int fourmis, std:
             ajouter(std::string(a.substr(0, egal)).c_str(), std::string(a.substr(egal + 1)));
         parametres.remove_prefix(std::min(blanc + 1, parametres.size()));
     }
+    // change=C:NAME=VALUE and paint=C:X,Y,W,H:COLOUR, each as many times as
+    // there are, their values encoded.
+    while (!modifications.empty()) {
+        const std::size_t blanc = std::min(modifications.find(' '), modifications.size());
+        const std::string_view a = modifications.substr(0, blanc);
+        const std::size_t egal = a.find('=');
+        if (egal != std::string_view::npos)
+            ajouter(std::string(a.substr(0, egal)).c_str(), encoder_adresse(a.substr(egal + 1)));
+        modifications.remove_prefix(std::min(blanc + 1, modifications.size()));
+    }
     if (cycles > 0) ajouter("cycles", std::to_string(cycles));
     if (vitesse) ajouter("speed", std::to_string(*vitesse));
     if (!touches.empty()) {
         std::string k;
-        for (std::size_t i = 0; i < touches.size(); ++i) {
+        for (std::size_t i = 0; i < touches.size();) {
             const ToucheScript& t = touches[i];
+            // The same key at the slots that follow in the same cycle, as one: C:S:K*N.
+            std::size_t n = 1;
+            while (i + n < touches.size() && n < 1000 && touches[i + n].touche == t.touche &&
+                   touches[i + n].cycle == t.cycle &&
+                   touches[i + n].case_fourmi == t.case_fourmi + static_cast<std::int64_t>(n))
+                ++n;
             if (i > 0) k += ',';
             k += std::to_string(t.cycle) + ":" + std::to_string(t.case_fourmi) + ":" + t.touche;
+            if (n > 1) k += "*" + std::to_string(n);
+            i += n;
         }
         ajouter("keys", encoder_adresse(k));
     }

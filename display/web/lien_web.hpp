@@ -44,17 +44,21 @@ private:
 // The longest link the page puts in the address bar: longer, an address is
 // cut or refused on its way to another tab or another person.
 constexpr std::size_t LONGUEUR_LIEN_MAX = 65536;
+// What the address bar holds instead when the run's link would be longer: an
+// address that gives no run and says why, never one of another run.
+inline constexpr const char* MARQUE_TROP_LONG = "too-long";
 
-// A value as an address carries it: letters, digits and - _ . ~ : as they
+// A value as an address carries it: letters, digits and - _ . ~ : * as they
 // are, every other byte %HH.
 std::string encoder_adresse(std::string_view valeur);
 
 // The address's part that gives a run: seed, ants (when known), the
 // parameters that differ from their defaults (FaitsCourse::parametres, each
-// NAME=VALUE), cycles, speed and keys.
+// NAME=VALUE), the changes and paints (FaitsCourse::modifications, each
+// change=... or paint=..., in their order), cycles, speed and keys.
 std::string requete_course(std::optional<unsigned int> graine, int fourmis, std::int64_t cycles,
                            std::optional<int> vitesse, const std::vector<ToucheScript>& touches,
-                           std::string_view parametres = {});
+                           std::string_view parametres = {}, std::string_view modifications = {});
 
 // The address's part that gives a replay: its file's text, and the pace.
 std::string requete_rejeu(std::string_view texte, std::optional<int> vitesse);

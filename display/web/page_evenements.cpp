@@ -4,10 +4,12 @@
 // the controls never reach it,
 // except those that stand for a key of the colony (step, stop), which type
 // that key.
+#include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "display/commun/clavier.hpp"
+#include "display/commun/ligne_etat.hpp"
 #include "display/commun/rythme.hpp"
 #include "display/web/page_web.hpp"
 #include "display/web/pont_js.hpp"
@@ -84,6 +86,15 @@ void Page::basculer_couleurs() {
 // The page's own controls; those it shares with the window are taken by
 // Interaction::commande.
 void Page::commande_propre(int code) {
+    if (code <= BARRE_PAGE && code > BARRE_PAGE - LARGEUR) {
+        if (phase_ == Phase::course && !confirmation_)
+            if (const std::optional<std::int64_t> c = cycle_sous(BARRE_PAGE - code, horizon())) aller(*c);
+        return;
+    }
+    if (commande_temps(code)) {
+        controles();
+        return;
+    }
     if (code <= COMMANDE_CLIC) {
         const int p = COMMANDE_CLIC - code;
         if (mode_video == MODE_GRAPHIQUE && tables_ && p < LARGEUR * HAUTEUR) vue_.cliquer(p % LARGEUR, p / LARGEUR);
@@ -100,6 +111,10 @@ void Page::commande_propre(int code) {
     case COMMANDE_REJEU: telecharger(Telechargement::rejeu); break;
     case COMMANDE_IMAGE: telecharger(Telechargement::image); break;
     case COMMANDE_CHIFFRES: telecharger(Telechargement::chiffres); break;
+    case COMMANDE_DESTINATIONS: vue_.basculer_destinations(); break;
+    case COMMANDE_CHALEUR: vue_.basculer_chaleur(); break;
+    case COMMANDE_TRACES: vue_.basculer_traces(); break;
+    case COMMANDE_AIDE: aide_ = !aide_; break;
     default: commande_course(code); break;
     }
     controles();
@@ -114,12 +129,20 @@ void Page::commande_course(int code) {
         if (f.pas_a_pas && !rejeu_) sortir_du_pas();
         else basculer_pause();
         break;
+    case COMMANDE_REPRENDRE:
+        // Go: out of step mode, or on from a pause; running, nothing.
+        if (f.pas_a_pas && !rejeu_) sortir_du_pas();
+        else if (pause_) basculer_pause();
+        break;
     case COMMANDE_PAS_FOURMI:
     case COMMANDE_PAS_CYCLE:
+    case COMMANDE_CASE:   // F8, as in the window: one slot
+    case COMMANDE_CYCLE:  // F9: one cycle
         if (rejeu_) break;
         if (pause_) basculer_pause();
         // In a wait, the rest of the cycle: one key at each of its slots.
-        if (code == COMMANDE_PAS_CYCLE && en_attente_) pas_restants_ = f.nombre_fourmis - case_attendue_;
+        if ((code == COMMANDE_PAS_CYCLE || code == COMMANDE_CYCLE) && en_attente_)
+            pas_restants_ = f.nombre_fourmis - case_attendue_;
         pour_colonie('a');
         break;
     case COMMANDE_ARRET:
@@ -132,6 +155,85 @@ void Page::commande_course(int code) {
         break;
     default: break;
     }
+}
+
+// ------------------------------------------------------------ the timeline
+
+std::int64_t Page::horizon() const {
+    return services_course.retour && services_course.horizon != nullptr ? services_course.horizon() : 0;
+}
+
+// The timeline's commands, as the window's; false for the others.
+bool Page::commande_temps(int code) {
+    switch (code) {
+    case COMMANDE_DEBUT: case COMMANDE_DERNIER: case COMMANDE_RECUL_1: case COMMANDE_AVANCE_1:
+    case COMMANDE_RECUL_100: case COMMANDE_AVANCE_100: case COMMANDE_RECUL_1000: case COMMANDE_AVANCE_1000:
+    case COMMANDE_ALLER: break;
+    default: return false;
+    }
+    if (phase_ != Phase::course || confirmation_) return true;
+    const std::int64_t ici = faits_course().cycle + (case_attendue_ > 0 ? 1 : 0);
+    switch (code) {
+    case COMMANDE_DEBUT: aller(0); break;
+    case COMMANDE_DERNIER: aller(horizon()); break;
+    case COMMANDE_RECUL_1: reculer(1); break;
+    case COMMANDE_RECUL_100: reculer(100); break;
+    case COMMANDE_RECUL_1000: reculer(1000); break;
+    case COMMANDE_AVANCE_100: reculer(-100); break;
+    case COMMANDE_AVANCE_1000: reculer(-1000); break;
+    case COMMANDE_AVANCE_1:
+        // At the furthest cycle run, paused, forward is the next cycle.
+        if (ici >= horizon() && case_attendue_ == 0 && pause_ && !faits_course().pas_a_pas) {
+            un_cycle_ = true;
+            basculer_pause();
+        } else {
+            reculer(-1);
+        }
+        break;
+    case COMMANDE_ALLER: {
+        // Ctrl+G: the cycle typed in the page's field.
+        const std::string t = js::texte("cycle-voulu");
+        std::int64_t n = 0;
+        const bool chiffres = !t.empty() && t.size() <= 13 && std::all_of(t.begin(), t.end(), [&n](char c) {
+            n = n * 10 + (c - '0');
+            return c >= '0' && c <= '9';
+        });
+        if (!chiffres) {
+            js::message("a cycle is a whole number from 0, not '" + t + "'");
+            break;
+        }
+        js::message("");
+        aller(n);
+        break;
+    }
+    default: break;
+    }
+    return true;
+}
+
+void Page::reculer(std::int64_t cycles) {
+    const std::int64_t ici = faits_course().cycle + (case_attendue_ > 0 ? 1 : 0);
+    aller(std::min(ici - cycles, horizon()));
+}
+
+// The run shown at the end of cycle `cycle`, paused there: the program puts
+// it back there (AllerAuCycle) and tells the page (retour_au_cycle).
+void Page::aller(std::int64_t cycle) {
+    if (!services_course.retour) {
+        js::message(services_course.sans_retour.empty() ? std::string("no timeline here")
+                                                         : services_course.sans_retour);
+        return;
+    }
+    cycle = std::clamp<std::int64_t>(cycle, 0, horizon());
+    if (cycle == faits_course().cycle && case_attendue_ == 0) {
+        if (!pause_) basculer_pause();
+        return;
+    }
+    pause_ = true;
+    un_cycle_ = false;
+    pas_restants_ = 0;
+    retenues_.clear();
+    throw AllerAuCycle{cycle};
 }
 
 // The ants and seed fields: before the number is taken, they give this
@@ -174,7 +276,8 @@ void Page::telecharger(Telechargement t) {
         js::message(erreur.empty() ? std::string("nothing to download yet") : erreur);
         return;
     }
-    js::telecharger(f->nom, f->type, f->octets);
+    if (!f->entete.empty()) js::telecharger_chiffres(f->nom, f->entete, f->octets, f->fin_cycle);
+    else js::telecharger(f->nom, f->type, f->octets);
 }
 
 }  // namespace fm

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "display/commun/aide.hpp"
 #include "display/commun/disposition.hpp"
+#include "display/commun/ligne_etat.hpp"
 #include "display/commun/marque.hpp"
 #include "display/commun/police.hpp"
 #include "display/web/page_web.hpp"
@@ -21,44 +24,110 @@ namespace {
 
 // While the loop runs, the panel's canvas is sent at most this often: its
 // figures are read as the cycle number, not watched move.
-constexpr auto PERIODE_PANNEAU = std::chrono::milliseconds(100);
+constexpr auto PERIODE_PANNEAU = std::chrono::milliseconds(200);
+// The rows of the window's status strip that the page's bar shows: the bar
+// and a row or two of black round it.
+constexpr int PREMIERE_LIGNE_BARRE = Y_BARRE - 2, LIGNES_BARRE = HAUTEUR_BARRE + 4;
+// The tiles by which what changed of a canvas is sent.
+constexpr int TUILE_ENVOI = 32;
+// Its figures in words change at most twice a second: they are announced.
+constexpr auto PERIODE_CHIFFRES = std::chrono::milliseconds(500);
 
 }  // namespace
 
 void Page::presenter(bool en_course) {
+    const Instant t = Horloge::now();
+    const bool panneau = !en_course || t - panneau_envoye_ >= PERIODE_PANNEAU;
     if (mode_video == MODE_GRAPHIQUE) {
         // Once the tables are gone the picture stays as it was last shown.
         if (!tables_) return;
-        composer_monde();
+        composer_monde(panneau);
     } else if (mode_video == MODE_TEXTE) {
         composer_texte();
     } else {
         return;
     }
     envoyer(0, monde_.data(), monde_montre_.data(), LARGEUR, 0);
-    const Instant t = Horloge::now();
-    if (!en_course || t - panneau_envoye_ >= PERIODE_PANNEAU) {
+    if (panneau) {
         envoyer(1, panneau_.data(), panneau_montre_.data(), LARGEUR_PANNEAU, LARGEUR);
         panneau_envoye_ = t;
     }
     sous_titres();
+    chiffres();
+    composer_barre();
 }
 
-// The raster, with what the Vue draws over its copy and the panel; the mark
-// of a step-mode wait over it.
-void Page::composer_monde() {
+// The timeline's bar under the world, drawn as the window's status line
+// draws it (the cycles one may go to in grey, the one shown in white), sent
+// when it changed; black where there is none.
+void Page::composer_barre() {
+    FaitsEtat f;
+    f.titre.cycle = faits_course().cycle;
+    if (mode_video == MODE_GRAPHIQUE && tables_ && phase_ == Phase::course) f.horizon = horizon();
+    bande_.resize(static_cast<std::size_t>(LARGEUR) * HAUTEUR_BANDE);
+    barre_.resize(static_cast<std::size_t>(LARGEUR) * LIGNES_BARRE);
+    std::fill(barre_.begin(), barre_.end(), std::uint8_t{0});
+    if (f.horizon > 0) {
+        dessiner_bande(bande_.data(), f);
+        std::memcpy(barre_.data(), bande_.data() + static_cast<std::ptrdiff_t>(PREMIERE_LIGNE_BARRE) * LARGEUR,
+                    barre_.size());
+    }
+    if (barre_ == barre_montree_) return;
+    barre_montree_ = barre_;
+    rgba_barre_.resize(barre_.size());
+    for (std::size_t i = 0; i < barre_.size(); ++i) rgba_barre_[i] = couleurs_[barre_[i] & 15];
+    js::presenter(2, rgba_barre_.data(), LARGEUR, 0, 0, 0, LARGEUR, LIGNES_BARRE);
+}
+
+// The panel's figures as text, when they changed, at most every PERIODE_CHIFFRES.
+void Page::chiffres() {
+    const Instant t = Horloge::now();
+    if (t - chiffres_envoyes_ < PERIODE_CHIFFRES) return;
+    std::string s = vue_.panneau() && mode_video == MODE_GRAPHIQUE ? vue_.texte_panneau() : std::string();
+    if (s == chiffres_montres_) return;
+    chiffres_montres_ = std::move(s);
+    chiffres_envoyes_ = t;
+    js::chiffres(chiffres_montres_);
+}
+
+// The raster, with what the Vue draws over its copy, and the panel when it
+// is to be sent; the mark of a step-mode wait over the world.
+void Page::composer_monde(bool avec_panneau) {
     const std::uint8_t* vue = vue_.composer_monde();
     for (int y = 0; y < HAUTEUR; ++y)
         std::memcpy(&monde_[static_cast<std::size_t>(y) * LARGEUR],
                     vue != nullptr ? vue + static_cast<std::ptrdiff_t>(y) * LARGEUR : raster[y], LARGEUR);
-    if (const std::uint8_t* panneau = vue_.composer_panneau(cadence_.vitesse()))
-        std::memcpy(panneau_.data(), panneau, panneau_.size());
-    else
-        std::fill(panneau_.begin(), panneau_.end(), std::uint8_t{0});
+    if (avec_panneau) {
+        if (const std::uint8_t* panneau = vue_.composer_panneau(cadence_.vitesse()))
+            std::memcpy(panneau_.data(), panneau, panneau_.size());
+        else
+            std::fill(panneau_.begin(), panneau_.end(), std::uint8_t{0});
+    }
     if (en_attente_ && case_attendue_ > 0) {
         const FaitsCourse f = faits_course();
         dessiner_marque(monde_.data(), LARGEUR, f.x_case, f.y_case);
     }
+    if (aide_) dessiner_aide();
+}
+
+// The help of the window (F1) over the middle of the world, in the text
+// screen's glyphs.
+void Page::dessiner_aide() {
+    const FaitsCourse f = faits_course();
+    const Cellules cellules = cellules_aide(f.parametres, f.monde);
+    const int lignes = static_cast<int>(cellules.size());
+    const int colonnes = lignes > 0 ? static_cast<int>(cellules[0].size()) : 0;
+    const int x0 = std::max(0, (LARGEUR - colonnes * 8) / 2), y0 = std::max(0, (HAUTEUR - lignes * 16) / 2);
+    for (int l = 0; l < lignes; ++l)
+        for (int c = 0; c < colonnes; ++c) {
+            const Cellule& cellule = cellules[static_cast<std::size_t>(l)][static_cast<std::size_t>(c)];
+            if (x0 + c * 8 + 8 > LARGEUR || y0 + l * 16 + 16 > HAUTEUR) continue;
+            for (int r = 0; r < 16; ++r) {
+                const unsigned bits = rangee_cellule(cellule.car, r, false);
+                std::uint8_t* p = &monde_[static_cast<std::size_t>(y0 + l * 16 + r) * LARGEUR + x0 + c * 8];
+                for (int b = 0; b < 8; ++b) p[b] = (bits & (0x80u >> b)) != 0 ? cellule.couleur & 15 : cellule.fond & 15;
+            }
+        }
 }
 
 // The text screen, 640 x 400, in the world's place (the same canvas for both
@@ -81,33 +150,48 @@ void Page::composer_texte() {
     }
 }
 
-// What changed of `codes` since `montres` (both `largeur` codes a row), as
-// one rectangle sent to canvas `ecran`, through the columns of rgba_ from
-// `colonne`.
+// What changed of `codes` since `montres` (both `largeur` codes a row),
+// sent to canvas `ecran` through the columns of rgba_ from `colonne`: by
+// tiles of TUILE_ENVOI pixels, the changed tiles of a row of tiles joined
+// where they touch, so that a few ants moving over the whole world send a
+// few small rectangles, not the world.
 void Page::envoyer(int ecran, const std::uint8_t* codes, std::uint8_t* montres, int largeur, int colonne) {
-    int x0 = largeur, x1 = -1, y0 = HAUTEUR, y1 = -1;
-    for (int y = 0; y < HAUTEUR; ++y) {
-        const std::uint8_t* a = codes + static_cast<std::ptrdiff_t>(y) * largeur;
-        const std::uint8_t* b = montres + static_cast<std::ptrdiff_t>(y) * largeur;
-        if (std::memcmp(a, b, static_cast<std::size_t>(largeur)) == 0) continue;
-        int g = 0, d = largeur - 1;
-        while (a[g] == b[g]) ++g;
-        while (a[d] == b[d]) --d;
-        x0 = std::min(x0, g);
-        x1 = std::max(x1, d);
-        y0 = std::min(y0, y);
-        y1 = y;
-    }
-    if (y1 < 0) return;
+    constexpr int T = TUILE_ENVOI;
     constexpr int PAS = LARGEUR + LARGEUR_PANNEAU;
-    for (int y = y0; y <= y1; ++y) {
-        const std::uint8_t* a = codes + static_cast<std::ptrdiff_t>(y) * largeur;
-        std::uint32_t* p = &rgba_[static_cast<std::size_t>(y) * PAS + static_cast<std::size_t>(colonne)];
-        for (int x = x0; x <= x1; ++x) p[x] = couleurs_[a[x] & 15];
-        std::memcpy(montres + static_cast<std::ptrdiff_t>(y) * largeur + x0, a + x0,
-                    static_cast<std::size_t>(x1 - x0 + 1));
+    const int tuiles = (largeur + T - 1) / T;
+    std::vector<bool> changee(static_cast<std::size_t>(tuiles));
+    for (int y0 = 0; y0 < HAUTEUR; y0 += T) {
+        const int y1 = std::min(HAUTEUR, y0 + T);
+        bool une = false;
+        for (int t = 0; t < tuiles; ++t) {
+            const int x0 = t * T, l = std::min(largeur, x0 + T) - x0;
+            bool c = false;
+            for (int y = y0; y < y1 && !c; ++y)
+                c = std::memcmp(codes + static_cast<std::ptrdiff_t>(y) * largeur + x0,
+                                montres + static_cast<std::ptrdiff_t>(y) * largeur + x0, static_cast<std::size_t>(l)) != 0;
+            changee[static_cast<std::size_t>(t)] = c;
+            une = une || c;
+        }
+        if (!une) continue;
+        for (int t = 0; t < tuiles;) {
+            if (!changee[static_cast<std::size_t>(t)]) {
+                ++t;
+                continue;
+            }
+            int f = t;
+            while (f + 1 < tuiles && changee[static_cast<std::size_t>(f + 1)]) ++f;
+            const int x0 = t * T, x1 = std::min(largeur, (f + 1) * T);
+            for (int y = y0; y < y1; ++y) {
+                const std::uint8_t* a = codes + static_cast<std::ptrdiff_t>(y) * largeur;
+                std::uint32_t* p = &rgba_[static_cast<std::size_t>(y) * PAS + static_cast<std::size_t>(colonne)];
+                for (int x = x0; x < x1; ++x) p[x] = couleurs_[a[x] & 15];
+                std::memcpy(montres + static_cast<std::ptrdiff_t>(y) * largeur + x0, a + x0,
+                            static_cast<std::size_t>(x1 - x0));
+            }
+            js::presenter(ecran, rgba_.data(), PAS, colonne, x0, y0, x1 - x0, y1 - y0);
+            t = f + 1;
+        }
     }
-    js::presenter(ecran, rgba_.data(), PAS, colonne, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
 // The status line: the window's title, the page's end; the pace beside the
@@ -129,6 +213,20 @@ void Page::etat(bool tout_de_suite) {
     std::string resume = titre_fenetre(calme).sans_cycle;
     if (phase_ == Phase::fin) resume += ": n new run, s same seed";
     if (suivi_titre_.a_ecrire(t, tout_de_suite, Horloge::now())) js::etat(t.complet, resume);
+    // The model beside the controls.
+    const FaitsCourse f = faits_course();
+    std::string modele;
+    for (std::string_view p = f.parametres; !p.empty();) {
+        const std::size_t blanc = std::min(p.find(' '), p.size());
+        modele += (modele.empty() ? "" : ", ") + std::string(p.substr(0, blanc));
+        p.remove_prefix(std::min(blanc + 1, p.size()));
+    }
+    modele = modele.empty() ? "The colony's own: every parameter at its default." : "This run: " + modele + ", every other parameter at its default.";
+    if (!f.monde.empty()) modele += " World: " + std::string(f.monde) + ".";
+    if (modele != modele_montre_) {
+        modele_montre_ = modele;
+        js::modele(modele);
+    }
     // The pace beside its slider, as the status says it.
     std::string allure = cadence_.vitesse() > 0 ? std::to_string(cadence_.vitesse()) + " cycles/s" : "unpaced";
     if (faits.atteinte) {
@@ -162,6 +260,10 @@ void Page::controles() {
     if (vue_.couleurs_etat()) d |= PAGE_COULEURS;
     if (tables_ || phase_ == Phase::fin) d |= PAGE_SORTIES;
     if (confirmation_) d |= PAGE_QUESTION;
+    if (vue_.destinations()) d |= PAGE_DESTINATIONS;
+    if (vue_.chaleur()) d |= PAGE_CHALEUR;
+    if (vue_.traces()) d |= PAGE_TRACES;
+    if (aide_) d |= PAGE_AIDE;
     // The pace's step on the slider: the ladder's, the next one up for a
     // pace between two, unpaced last.
     const int v = cadence_.vitesse();
@@ -182,8 +284,11 @@ void Page::lien() {
     const FaitsCourse f = faits_course();
     const bool commencee = phase_ != Phase::saisie;
     // What the link is made of: it changes only with one of them.
-    const CleLien cle{lien_.version(), commencee, commencee ? static_cast<long>(f.graine)
-                                                            : millitm_impose ? static_cast<long>(*millitm_impose) : -1L};
+    const CleLien cle{lien_.version(), commencee,
+                      commencee         ? static_cast<long>(f.graine)
+                      : millitm_impose ? static_cast<long>(*millitm_impose)
+                                        : -1L,
+                      std::string(f.modifications)};
     if (cle == cle_lien_) return;
     cle_lien_ = cle;
     std::string q, raison;
@@ -191,7 +296,7 @@ void Page::lien() {
         q = requete_rejeu(course_.texte_rejeu, reglages_.vitesse_adresse);
     } else if (commencee) {
         q = requete_course(f.graine, f.nombre_fourmis, reglages_.cycles, reglages_.vitesse_adresse,
-                           lien_.touches(f.nombre_fourmis), f.parametres);
+                           lien_.touches(f.nombre_fourmis), f.parametres, f.modifications);
         if (!lien_.complet())
             raison = "keys other than printable characters were typed: the link does not hold them; "
                      "the replay file does";
@@ -199,13 +304,14 @@ void Page::lien() {
         // Before the number: what is known of the run.
         std::optional<unsigned int> graine;
         if (millitm_impose) graine = *millitm_impose;
-        q = requete_course(graine, 0, reglages_.cycles, reglages_.vitesse_adresse, course_.script, f.parametres);
+        q = requete_course(graine, 0, reglages_.cycles, reglages_.vitesse_adresse, course_.script, f.parametres,
+                           f.modifications);
     }
     if (q.size() > LONGUEUR_LIEN_MAX) {
         raison = "this " + std::string(rejeu_ ? "replay" : "run") + "'s link would be " + std::to_string(q.size()) +
                  " characters long, more than an address holds (" + std::to_string(LONGUEUR_LIEN_MAX) +
-                 "): keep its replay file instead";
-        q.clear();
+                 "): there is no link to it; its replay file (Save replay) gives it";
+        q = MARQUE_TROP_LONG;
     }
     if (q == requete_montree_ && raison.empty()) return;
     requete_montree_ = q;

@@ -38,7 +38,13 @@ enum DrapeauPage : int {
     PAGE_SORTIES = 64,        // the outputs can be downloaded
     PAGE_FIN = 128,           // ended: new run and same seed
     PAGE_QUESTION = 256,      // a new run asked for, to be answered n or s
+    PAGE_DESTINATIONS = 512,  // the overlays shown
+    PAGE_CHALEUR = 1024,
+    PAGE_TRACES = 2048,
+    PAGE_AIDE = 4096,         // the help over the world
 };
+// A press or a drag on pixel x of the timeline's bar: BARRE_PAGE - x.
+constexpr int BARRE_PAGE = -800000;
 
 class Page final : public AffichagePage, private Interaction {
 public:
@@ -57,6 +63,8 @@ public:
     void fin_saisie() override { Interaction::fin_saisie(); }
     void fin_cycle(std::int64_t cycle) override;
     void fin_course() override;
+    void arret_rejeu() override;
+    void retour_au_cycle(std::int64_t cycle) override;
 
 private:
     // Events (page_evenements.cpp), for the input logic (interaction.hpp).
@@ -74,6 +82,11 @@ private:
     std::optional<std::string> ligne_donnee() override;
     bool tenir_nombre() const override { return !ligne_donnee_; }
     void demarrer();
+    // The timeline (page_evenements.cpp).
+    std::int64_t horizon() const;
+    void aller(std::int64_t cycle);
+    void reculer(std::int64_t cycles);
+    bool commande_temps(int code);
     void ouvrir_rejeu();
     void telecharger(Telechargement t);
     [[noreturn]] void quitter(DemandePage d);
@@ -89,13 +102,16 @@ private:
     // `en_course`: one of the pictures of the running loop, where the panel
     // is sent less often.
     void presenter(bool en_course);
-    void composer_monde();
+    void composer_monde(bool avec_panneau);
     void composer_texte();
     void envoyer(int ecran, const std::uint8_t* codes, std::uint8_t* montres, int largeur, int colonne);
     void etat(bool tout_de_suite);
     void lien();
     void controles();
     void sous_titres();
+    void chiffres();
+    void composer_barre();
+    void dessiner_aide();
 
     ReglagesPage reglages_;
     CoursePage course_;
@@ -124,12 +140,21 @@ private:
     // What the page's text shows.
     SuiviTitre suivi_titre_;
     LienCourse lien_;
-    using CleLien = std::tuple<std::size_t, bool, long>;  // keys noted, begun, seed (-1: none)
+    // Keys noted, begun, seed (-1: none), the changes and paints.
+    using CleLien = std::tuple<std::size_t, bool, long, std::string>;
     std::optional<CleLien> cle_lien_;
     std::string requete_montree_;
     int controles_montres_ = -1, indice_montre_ = -1;
     std::string allure_montree_;
     std::string sous_titres_montres_;
+    std::string modele_montre_;
+    std::string chiffres_montres_;
+    Instant chiffres_envoyes_{};
+    bool aide_ = false;
+    bool un_cycle_ = false;  // forward a cycle from a pause, then paused again
+    // The timeline's bar, as the window's status line draws it.
+    std::vector<std::uint8_t> bande_, barre_, barre_montree_;
+    std::vector<std::uint32_t> rgba_barre_;
 };
 
 }  // namespace fm

@@ -38,7 +38,20 @@ EM_JS(void, js_telecharger, (const char* nom, const char* type, const char* octe
                                    HEAPU8.slice(octets, octets + taille));
 });
 
+EM_JS(void, js_chiffres_effacer, (), { Module.fourmiliere.chiffresEffacer(); });
+EM_JS(void, js_chiffres_couper, (double cycle), { Module.fourmiliere.chiffresCouper(cycle); });
+EM_JS(void, js_chiffres_ajouter, (const char* lignes, double debut, double fin), {
+    Module.fourmiliere.chiffresAjouter(UTF8ToString(lignes), debut, fin);
+});
+EM_JS(void, js_telecharger_chiffres, (const char* nom, const char* entete, const char* derniere, double fin), {
+    Module.fourmiliere.telechargerChiffres(UTF8ToString(nom), UTF8ToString(entete), UTF8ToString(derniere), fin);
+});
+
 EM_JS(void, js_phase, (const char* phase, int statut), { Module.fourmiliere.changerPhase(UTF8ToString(phase), statut); });
+
+EM_JS(void, js_a_propos, (const char* texte), { Module.fourmiliere.aPropos(UTF8ToString(texte)); });
+EM_JS(void, js_modele, (const char* texte), { Module.fourmiliere.modele(UTF8ToString(texte)); });
+EM_JS(void, js_chiffres, (const char* texte), { Module.fourmiliere.chiffres(UTF8ToString(texte)); });
 
 EM_JS(void, js_adresse_refusee, (const char* erreur), {
     Module.fourmiliere.adresseRefusee(UTF8ToString(erreur));
@@ -75,8 +88,21 @@ void telecharger(const std::string& nom, const std::string& type, const std::str
     js_telecharger(nom.c_str(), type.c_str(), octets.data(), static_cast<int>(octets.size()));
 }
 
+void chiffres_effacer() { js_chiffres_effacer(); }
+void chiffres_couper(std::int64_t cycle) { js_chiffres_couper(static_cast<double>(cycle)); }
+void chiffres_ajouter(const std::string& lignes, std::int64_t debut, std::int64_t fin) {
+    js_chiffres_ajouter(lignes.c_str(), static_cast<double>(debut), static_cast<double>(fin));
+}
+void telecharger_chiffres(const std::string& nom, const std::string& entete, const std::string& derniere,
+                          std::int64_t fin_cycle) {
+    js_telecharger_chiffres(nom.c_str(), entete.c_str(), derniere.c_str(), static_cast<double>(fin_cycle));
+}
+
 void phase(const char* phase, int statut) { js_phase(phase, statut); }
 void adresse_refusee(const std::string& erreur) { js_adresse_refusee(erreur.c_str()); }
+void a_propos(const std::string& texte) { js_a_propos(texte.c_str()); }
+void modele(const std::string& texte) { js_modele(texte.c_str()); }
+void chiffres(const std::string& texte) { js_chiffres(texte.c_str()); }
 
 std::string texte(const char* quoi) {
     const int n = js_taille_texte(quoi);

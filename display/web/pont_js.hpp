@@ -46,8 +46,23 @@ void sous_titres(const std::string& texte);
 void message(const std::string& texte);
 // A file offered for download.
 void telecharger(const std::string& nom, const std::string& type, const std::string& octets);
+// The figures as the run sends them: none yet (a new run); the rows from
+// cycle `cycle` on taken back; rows of cycles `debut` to `fin` added.
+void chiffres_effacer();
+void chiffres_couper(std::int64_t cycle);
+void chiffres_ajouter(const std::string& lignes, std::int64_t debut, std::int64_t fin);
+// The figures file offered for download: `entete`, the rows sent up to
+// cycle `fin_cycle`, then `derniere` unless a row sent was of that cycle.
+void telecharger_chiffres(const std::string& nom, const std::string& entete, const std::string& derniere,
+                          std::int64_t fin_cycle);
 // Where the page is: "saisie", "course", "fin"; `statut`: the run's, at its end.
 void phase(const char* phase, int statut);
+// The page's part about the colony, as texte_legende (legende.hpp) gives it.
+void a_propos(const std::string& texte);
+// The model of the run in words (its parameters that differ, its world).
+void modele(const std::string& texte);
+// The panel's figures in words, for those who read text.
+void chiffres(const std::string& texte);
 // The address gives no run, and why.
 void adresse_refusee(const std::string& erreur);
 

@@ -16,9 +16,9 @@ target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display)
 fourmiliere_couche(fourmiliere_program program
   ${FOURMILIERE_SOURCES_PROGRAMME}
   program/web/png_web.cpp
+  program/web/entree_node.cpp
   program/web/monde_web.cpp
   program/web/film_web.cpp
-  program/web/monde_web.cpp
   program/web/experience_web.cpp)
 target_link_libraries(fourmiliere_program PUBLIC fourmiliere_simulation fourmiliere_display fourmiliere_fenetre)
 # libpng's place is taken by the writer of program/web; giflib has none (no
@@ -74,9 +74,24 @@ target_link_libraries(page PRIVATE fourmiliere_simulation fourmiliere_web fourmi
 target_link_options(page PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sEXPORTED_RUNTIME_METHODS=[HEAPU8] -sEXIT_RUNTIME=1)
 set_target_properties(page PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${FOURMILIERE_SORTIE_WEB})
-foreach(_f index.html interface.js)
+foreach(_f index.html interface.js page.css)
   configure_file(${_web}/${_f} ${FOURMILIERE_SORTIE_WEB}/${_f} COPYONLY)
 endforeach()
+# What the page loads, also precompressed beside it (gzip -n: the same bytes
+# every build), for ./web.sh and any static host that serves NAME.gz with
+# Content-Encoding: gzip.
+find_program(FOURMILIERE_GZIP gzip REQUIRED)
+set(_compresses)
+foreach(_f index.html interface.js page.css page.js page.wasm pako_deflate.min.js)
+  list(APPEND _compresses ${FOURMILIERE_SORTIE_WEB}/${_f}.gz)
+endforeach()
+add_custom_command(OUTPUT ${_compresses}
+  COMMAND ${FOURMILIERE_GZIP} -9 -n -k -f index.html interface.js page.css page.js page.wasm pako_deflate.min.js
+  WORKING_DIRECTORY ${FOURMILIERE_SORTIE_WEB}
+  DEPENDS page fourmiliere ${_web}/index.html ${_web}/interface.js ${_web}/page.css
+  COMMENT "The page's files precompressed"
+  VERBATIM)
+add_custom_target(page_compressee ALL DEPENDS ${_compresses})
 
 # FinProgramme and FenetreFermee unwind to the entry: C++ exceptions on, in
 # every part. The step functions call each other across files: link-time

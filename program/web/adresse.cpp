@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "display/web/lien_web.hpp"
 #include "program/ecriture.hpp"
 #include "program/options.hpp"
 #include "simulation/cycle.hpp"
@@ -87,6 +88,14 @@ bool lire_valeur(const std::string& nom, const std::string& v, DemandeAdresse& d
             return false;
         }
         d.touches = std::move(*s);
+    } else if (nom == "change" || nom == "paint") {
+        auto m = nom == "change" ? lire_changement(v, erreur) : lire_peinture(v, erreur);
+        if (!m) {
+            // The address's name, not the option's.
+            if (erreur.rfind("--", 0) == 0) erreur.erase(0, 2);
+            return false;
+        }
+        d.modifications.push_back(*m);
     } else if (nom == "replay") {
         auto r = lire_rejeu(v, erreur);
         if (!r) {
@@ -117,9 +126,14 @@ std::optional<DemandeAdresse> lire_adresse(std::string_view requete, std::string
             erreur = "a name of the address has a % not followed by two hexadecimal digits";
             return std::nullopt;
         }
+        if (nom == MARQUE_TROP_LONG) {
+            erreur = "this address stood for a run too long for a link: its replay file, saved on the page "
+                     "(Save replay) and opened there (Open replay), gives it";
+            return std::nullopt;
+        }
         if (!connu(nom) && parametre_nomme(nom) == nullptr) {
             erreur = "the address has no value named " + citer(nom) +
-                     " (it takes seed, ants, cycles, speed, keys, replay and the colony's parameters)";
+                     " (it takes seed, ants, cycles, speed, keys, replay, change, paint and the colony's parameters)";
             return std::nullopt;
         }
         if (!decoder(egal == std::string_view::npos ? std::string_view() : paire.substr(egal + 1), valeur)) {
@@ -127,7 +141,7 @@ std::optional<DemandeAdresse> lire_adresse(std::string_view requete, std::string
             return std::nullopt;
         }
         for (const auto& [n, v] : vus)
-            if (n == nom) {
+            if (n == nom && nom != "change" && nom != "paint") {
                 erreur = nom + " is given twice (" + citer(v) + " and " + citer(valeur) + "): give it once";
                 return std::nullopt;
             }
@@ -141,7 +155,8 @@ std::optional<DemandeAdresse> lire_adresse(std::string_view requete, std::string
     if (d.rejeu) {
         for (const auto& [n, v] : vus)
             if (n != "replay" && n != "speed") {
-                erreur = "replay gives its run's seed, ants, keys, parameters and end: " + n + " cannot go with it";
+                erreur = "replay gives its run's seed, ants, keys, parameters, changes and end: " + n +
+                         " cannot go with it";
                 return std::nullopt;
             }
         // The page reads no picture: a run on a world of its own cannot be shown.

@@ -24,11 +24,14 @@ struct DemandeAdresse {
     std::optional<Rejeu> rejeu;             // replay: a kept run's file, whole
     std::string texte_rejeu;                // ... and its text
     std::vector<Reglage> reglages;          // the colony's parameters, by their names
+    std::vector<Modification> modifications;  // change and paint, as --change and --paint, in their order
 };
 
 // The names an address takes, as the page's help lists them, besides the
 // colony's parameters (fourmiliere parameters), which it takes by their names.
-inline constexpr std::string_view NOMS_ADRESSE[] = {"seed", "ants", "cycles", "speed", "keys", "replay"};
+// change and paint may come many times, as their options (--change, --paint).
+inline constexpr std::string_view NOMS_ADRESSE[] = {"seed",   "ants",   "cycles", "speed",
+                                                    "keys",   "replay", "change", "paint"};
 
 // `requete`: what follows the '?' (the '?' itself allowed), pairs name=value
 // joined by '&', '+' for a blank and %HH for any byte. Nothing, with one

@@ -6,14 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "colony/etat.hpp"
+#include "colony/parametres.hpp"
 #include "display/web/affichage_web.hpp"
+#include "display/web/pont_js.hpp"
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
 #include "program/course.hpp"
@@ -25,6 +29,7 @@
 #include "program/sorties.hpp"
 #include "program/web/adresse.hpp"
 #include "simulation/cycle.hpp"
+#include "simulation/observateurs.hpp"
 #include "simulation/saisie.hpp"
 #include "simulation/simulation.hpp"
 #include "simulation/statistiques.hpp"
@@ -35,7 +40,6 @@ namespace {
 constexpr const char* DOSSIER = "/sorties";
 constexpr const char* FIN_REJEU = "/sorties/replay.txt";
 constexpr const char* FIN_IMAGE = "/sorties/picture.png";
-constexpr const char* FIN_CHIFFRES = "/sorties/figures.csv";
 constexpr const char* EN_COURS = "/sorties/now";
 
 bool lire_fichier(const char* chemin, std::string& octets) {
@@ -53,20 +57,65 @@ fm::Ecrivain texte(std::string t) {
     return [t = std::move(t)](std::FILE* f) { return std::fwrite(t.data(), 1, t.size(), f) == t.size(); };
 }
 
-// The figures file as the run's end would write it now: with the row of
-// this cycle, which the run then goes on without.
-bool ecrire_chiffres_maintenant(std::string& erreur) {
-    const std::size_t n = fm::releves.size();
-    fm::relever_fin();
-    const bool ok = fm::ecrire_sur(EN_COURS, fm::ecrire_releves, erreur);
-    fm::releves.resize(n);
-    return ok;
+// The figures file, every --stats-every cycles, written as the run goes to
+// the page's side (where the browser keeps it, out of the program's memory),
+// a part at a time; the rows the program keeps for the panel are thinned as
+// the run grows. A run put back at an earlier cycle (the timeline) takes back
+// the rows after it: the cycles after it are run again, or another branch.
+class FluxChiffres final : public fm::ObservateurCycle {
+public:
+    void commencer(std::int64_t periode) {
+        periode_ = periode;
+        dernier_ = 0;
+        attente_.clear();
+        fm::js::chiffres_effacer();
+    }
+    void fin_cycle(std::int64_t cycle) override {
+        if (cycle <= dernier_) {
+            std::erase_if(attente_, [cycle](const fm::Figures& f) { return f.cycle >= cycle; });
+            fm::js::chiffres_couper(cycle);
+        }
+        dernier_ = cycle;
+        if (periode_ <= 0 || cycle % periode_ != 0) return;
+        attente_.push_back(fm::figures_actuelles());
+        if (attente_.size() >= PART) envoyer();
+    }
+    // What is still here, to the page's side: the rows up to `jusqua` (after
+    // it, those of a run put back earlier, which the next cycle takes back).
+    void envoyer(std::int64_t jusqua = INT64_MAX) {
+        std::size_t n = 0;
+        std::string t;
+        for (; n < attente_.size() && attente_[n].cycle <= jusqua; ++n) t += fm::ligne_csv(attente_[n]);
+        if (n == 0) return;
+        fm::js::chiffres_ajouter(t, attente_.front().cycle, attente_[n - 1].cycle);
+        attente_.erase(attente_.begin(), attente_.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+
+private:
+    static constexpr std::size_t PART = 512;
+    std::int64_t periode_ = 0, dernier_ = 0;
+    std::vector<fm::Figures> attente_;
+} flux_chiffres;
+
+// The figures file as the run's end would write it now: the rows sent, and
+// the row of this cycle (or, once ended, of the last), which the run then
+// goes on without. The page puts them together.
+bool chiffres_maintenant(fm::FichierPage& f) {
+    flux_chiffres.envoyer(fm::cycle_courant);
+    std::optional<fm::Figures> fin;
+    if (fm::x_fourmi != nullptr) fin = fm::figures_actuelles();
+    else if (!fm::releves.empty()) fin = fm::releves.back();
+    if (!fin) return false;
+    f.entete = fm::ENTETE_CSV;
+    f.octets = fm::ligne_csv(*fin);
+    f.fin_cycle = fin->cycle;
+    return true;
 }
 
 // An output of the run: the one its end wrote, or, while it runs, the one
 // its end would write if its window were closed now.
 std::optional<fm::FichierPage> telecharger(fm::Telechargement t, std::string& erreur) {
-    const char* fin = t == fm::Telechargement::rejeu ? FIN_REJEU : t == fm::Telechargement::image ? FIN_IMAGE : FIN_CHIFFRES;
+    const char* fin = t == fm::Telechargement::rejeu ? FIN_REJEU : FIN_IMAGE;
     fm::FichierPage f;
     f.type = t == fm::Telechargement::rejeu ? "text/plain" : t == fm::Telechargement::image ? "image/png" : "text/csv";
     // Named as the window names its captures: after the run and where it
@@ -75,6 +124,11 @@ std::optional<fm::FichierPage> telecharger(fm::Telechargement t, std::string& er
     fm::FaitsCourse faits = fm::faits_course();
     if (fm::x_fourmi == nullptr) faits.case_fourmi = 0;
     f.nom = fm::nom_prise(faits, t == fm::Telechargement::rejeu ? ".rep" : t == fm::Telechargement::image ? ".png" : ".csv");
+    if (t == fm::Telechargement::chiffres) {
+        if (chiffres_maintenant(f)) return f;
+        erreur = "the run has not begun: nothing to download yet";
+        return std::nullopt;
+    }
     if (lire_fichier(fin, f.octets)) return f;
     if (fm::x_fourmi == nullptr) {
         erreur = "the run has not begun: nothing to download yet";
@@ -82,8 +136,7 @@ std::optional<fm::FichierPage> telecharger(fm::Telechargement t, std::string& er
     }
     bool ok = false;
     if (t == fm::Telechargement::rejeu) ok = fm::ecrire_sur(EN_COURS, texte(fm::texte_rejeu(fm::course_terminee(fm::FinBoucle{true, 0}))), erreur);
-    else if (t == fm::Telechargement::image) ok = fm::ecrire_sur(EN_COURS, fm::ecrire_png, erreur);
-    else ok = ecrire_chiffres_maintenant(erreur);
+    else ok = fm::ecrire_sur(EN_COURS, fm::ecrire_png, erreur);
     if (!ok || !lire_fichier(EN_COURS, f.octets)) return std::nullopt;
     ::unlink(EN_COURS);
     return f;
@@ -97,6 +150,15 @@ bool verifier_rejeu(const std::string& texte, std::string& erreur) {
     return r && !r->monde;
 }
 
+// The rules' parameters as the page's part about the colony lists them.
+std::vector<fm::ParametreLegende> parametres_legende() {
+    std::vector<fm::ParametreLegende> p;
+    for (const fm::DescriptionParametre& d : fm::DESCRIPTIONS_PARAMETRES)
+        p.push_back({d.nom, fm::texte_valeur(d, d.defaut),
+                     d.interrupteur ? "on, off" : std::to_string(d.min) + " ... " + std::to_string(d.max), d.sens});
+    return p;
+}
+
 fm::ReglagesPage reglages(const fm::DemandeAdresse& d) {
     fm::ReglagesPage r;
     if (d.vitesse) r.vitesse = *d.vitesse;
@@ -107,6 +169,7 @@ fm::ReglagesPage reglages(const fm::DemandeAdresse& d) {
                      {fm::MESSAGE_REFUS, "Number refused: type a whole number from 1 to 999."}};
     r.telecharger = telecharger;
     r.verifier_rejeu = verifier_rejeu;
+    r.parametres = parametres_legende();
     return r;
 }
 
@@ -116,14 +179,15 @@ fm::Options options(const fm::DemandeAdresse& d) {
     o.graine = d.graine;
     o.cycles = d.cycles;
     o.reglages = d.reglages;
+    o.modifications = d.modifications;
     o.enregistrement = FIN_REJEU;
     o.instantane = FIN_IMAGE;
-    o.statistiques = FIN_CHIFFRES;
+    // The figures go as the run goes (FluxChiffres), not at its end.
     return o;
 }
 
 void effacer_sorties() {
-    for (const char* f : {FIN_REJEU, FIN_IMAGE, FIN_CHIFFRES, EN_COURS}) ::unlink(f);
+    for (const char* f : {FIN_REJEU, FIN_IMAGE, EN_COURS}) ::unlink(f);
 }
 
 }  // namespace
@@ -145,6 +209,8 @@ int main() {
     for (;;) {
         effacer_sorties();
         page->commencer(course);
+        flux_chiffres.commencer(o.periode_statistiques);
+        fm::ajouter_observateur(flux_chiffres);
         const fm::CadreCourse cadre{&o, rejeu ? &*rejeu : nullptr, page.get(), nullptr, nullptr};
         const fm::FinCourse fin = fm::courir(cadre, graine);
         if (!fin.suite) page->apres_course(fin.statut);

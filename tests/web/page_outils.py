@@ -41,6 +41,11 @@ BUREAU = (1920, 950, 1, False)
 PORTABLE = (1280, 720, 1, False)
 TELEPHONE = (390, 844, 3, True)
 
+# The five viewports every layout must hold without scrolling sideways:
+# desktop, a laptop's window, a small laptop, phone portrait and landscape.
+VIEWPORTS = [(1920, 1080, 1, False), (1280, 577, 1, False), (1024, 600, 1, False), (390, 844, 3, True),
+             (844, 390, 3, True)]
+
 # The text screen is 640 x 400 in the middle of the world's 640 x 480 canvas.
 MARGE_TEXTE = 40
 
@@ -154,6 +159,68 @@ class Page(unittest.TestCase):
         p = base64.b64decode(rgba)
         return Image(largeur, hauteur, bytes(INDICE.get((p[i] << 16) | (p[i + 1] << 8) | p[i + 2], HORS_PALETTE)
                                              for i in range(0, 4 * largeur * hauteur, 4)))
+
+    def pixels_montres(self, ident, codes, largeur, hauteur):
+        """What the screen shows of canvas `ident`, in device pixels, against
+        `codes` (largeur x hauteur colour codes): the whole number of device
+        pixels each of its pixels takes, and the pixels not shown as a block
+        of that many of their colour. Taken from a screenshot of the page,
+        as the person sees it."""
+        self.js("arguments[0].scrollIntoView({block: 'start', inline: 'start'})", self.element(ident))
+        vus = []
+
+        def pose():
+            # Where it is seen, the same at two looks a frame apart.
+            vus.append(self.navigateur.execute_async_script("""
+                const fin = arguments[arguments.length - 1], e = arguments[0];
+                requestAnimationFrame(() => { const b = e.getBoundingClientRect();
+                                              fin([b.left, b.top, b.width, b.height]); });""", self.element(ident)))
+            return len(vus) > 1 and vus[-1] == vus[-2]
+        attendre(pose, "the canvas in its place")
+        r = vus[-1]
+        png = self.navigateur.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png", "captureBeyondViewport": False})["data"]
+        return self.navigateur.execute_async_script("""
+            const [png, codes, largeur, hauteur, r] = arguments;
+            const fin = arguments[arguments.length - 1];
+            const palette = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+                             0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
+            const im = new Image();
+            im.onload = function () {
+                const c = document.createElement('canvas');
+                c.width = im.width; c.height = im.height;
+                const g = c.getContext('2d');
+                g.drawImage(im, 0, 0);
+                const d = devicePixelRatio;
+                const k = Math.round(r[2] * d / largeur);
+                const p = g.getImageData(0, 0, c.width, c.height).data;
+                const c0 = atob(codes);
+                // Layout places the canvas within a device pixel of its CSS
+                // place: the nearest whole place where it shows whole.
+                let manques = null;
+                for (const [dx, dy] of [[0, 0], [-1, 0], [0, -1], [-1, -1], [1, 0], [0, 1], [1, 1], [1, -1], [-1, 1]]) {
+                    const x0 = Math.round(r[0] * d) + dx, y0 = Math.round(r[1] * d) + dy;
+                    const m = [];
+                    for (let y = 0; y < hauteur; ++y)
+                        for (let x = 0; x < largeur; ++x) {
+                            const attendu = palette[c0.charCodeAt(y * largeur + x)];
+                            let ok = true;
+                            for (let j = 0; j < k && ok; ++j)
+                                for (let i = 0; i < k && ok; ++i) {
+                                    const px = x0 + x * k + i, py = y0 + y * k + j;
+                                    if (px < 0 || py < 0 || px >= c.width || py >= c.height) { ok = false; break; }
+                                    const o = (py * c.width + px) * 4;
+                                    const vu = (p[o] << 16) | (p[o + 1] << 8) | p[o + 2];
+                                    ok = vu === attendu;
+                                    if (!ok) m.push([x, y, i, j, attendu.toString(16), vu.toString(16)]);
+                                }
+                        }
+                    if (manques === null || m.length < manques.length) manques = m;
+                    if (!m.length) break;
+                }
+                fin([k, r[2] * d, manques.length, manques.slice(0, 5)]);
+            };
+            im.src = 'data:image/png;base64,' + png;""", png, base64.b64encode(codes.codes).decode(), largeur, hauteur, r)
 
     def texte_vu(self):
         """The text screen, 640 x 400, from the world's canvas, which is black around it."""

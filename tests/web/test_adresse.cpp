@@ -96,7 +96,11 @@ TEST(Adresse, ABadAddressSaysWhichValueAndWhy) {
         {"ants=25%00", "ants holds a NUL byte (%00), which no value has"},
         {"ants=2%005", "ants holds a NUL byte (%00), which no value has"},
         {"seed=1&seed=1", "seed is given twice ('1' and '1'): give it once"},
-        {"ants=3&ANTS=3", "the address has no value named 'ANTS' (it takes seed, ants, cycles, speed, keys, replay and the colony's parameters)"},
+        {"ants=3&ANTS=3", "the address has no value named 'ANTS' (it takes seed, ants, cycles, speed, keys, replay, change, paint and the colony's parameters)"},
+        {"change=5:crumbs=3", "crumbs acts only when a run starts: it cannot be changed during one (set it with --set)"},
+        {"change=0:rest=3", "change is written C:NAME=VALUE, C a cycle from 1 (at cycle 0, a parameter is --set), not '0:rest=3'"},
+        {"change=5:rest=3&change=6:smell=1", "unknown parameter 'smell'"},
+        {"paint=5:1,2,3,4:15", "a paint's colour is a colour code from 0 to 14 (15 is the ants'), not 15"},
         {"a%zzb=1", "a name of the address has a % not followed by two hexadecimal digits"},
         {"ants=5%2", "ants has a % not followed by two hexadecimal digits"},
         {"keys=1:1", "keys: keystroke 1 is not of the form cycle:slot:key"},
@@ -115,7 +119,27 @@ TEST(Adresse, ABadAddressSaysWhichValueAndWhy) {
     std::string erreur;
     EXPECT_TRUE(lire(rejeu + "&speed=0", &erreur)) << erreur;
     EXPECT_FALSE(lire("cycles=5&" + rejeu, &erreur));
-    EXPECT_EQ(erreur, "replay gives its run's seed, ants, keys, parameters and end: cycles cannot go with it");
+    EXPECT_EQ(erreur, "replay gives its run's seed, ants, keys, parameters, changes and end: cycles cannot go with it");
+    EXPECT_FALSE(lire(rejeu + "&change=5:rest=3", &erreur));
+}
+
+// Changes and paints in the link, as many as there are, in their order
+// across both names: read back as the command line would take them.
+TEST(Adresse, TheChangesAndPaintsOfALinkReadBackInTheirOrder) {
+    const std::string q = requete_course(7, 25, 900, std::nullopt, {}, "rest=10",
+                                         "change=300:exchange=off paint=300:-5,10,20,30:6 change=300:rest=4 "
+                                         "paint=1:0,0,640,480:0");
+    EXPECT_EQ(q, "seed=7&ants=25&rest=10&change=300:exchange%3Doff&paint=300:-5%2C10%2C20%2C30:6&"
+                 "change=300:rest%3D4&paint=1:0%2C0%2C640%2C480:0&cycles=900");
+    std::string erreur;
+    const auto d = lire(q, &erreur);
+    ASSERT_TRUE(d) << erreur;
+    ASSERT_EQ(d->modifications.size(), 4u);
+    std::string relu;
+    for (const Modification& m : d->modifications)
+        relu += std::string(relu.empty() ? "" : " ") + (m.peinture() ? "paint=" : "change=") + texte_modification(m);
+    EXPECT_EQ(relu, "change=300:exchange=off paint=300:-5,10,20,30:6 change=300:rest=4 paint=1:0,0,640,480:0");
+    ASSERT_EQ(d->reglages.size(), 1u);
 }
 
 TEST(Adresse, TheKeysTypedTakeTheirPlaceAmongTheAddresss) {

@@ -33,6 +33,10 @@ COURSES = [
     # Another model: parameters that take the rules off their fast ways.
     ("120\n", ["--seed", "5", "--cycles", "1500", "--set", "rest=5", "--set", "exchange=off", "--set",
                "pull_balance=700", "--set", "wall_band=33", "--set", "crumbs=900", "--set", "dest_max=400"]),
+    # Changes and paints during the run, the fast ways left and taken again.
+    ("80\n", ["--seed", "8", "--cycles", "1500", "--change", "300:pull_balance=700", "--paint",
+              "300:290,195,60,60:6", "--change", "800:pull_balance=2000", "--change", "800:exchange=off",
+              "--paint", "900:-10,100,700,3:4"]),
 ]
 
 # Runs that end otherwise: the status and the messages must agree too.
@@ -42,6 +46,7 @@ ECHECS = [
     ("5\n", ["--headless", "--cycles", "5", "--seed", "65536"]),        # bad command line: 2
     ("5\n", ["--headless", "--seed", "3"]),                             # no --cycles: 2
     ("5\n", ["--headless", "--seed", "3", "--cycles", "5", "--set", "rest=40000"]),  # bad parameter: 2
+    ("5\n", ["--headless", "--seed", "3", "--cycles", "5", "--change", "2:crumbs=1"]),  # bad change: 2
     ("5\n", ["--bogus"]),
     ("5\n", ["--version"]),
 ]
@@ -95,6 +100,34 @@ class MemesOctets(unittest.TestCase):
             with self.subTest(entree=entree, options=" ".join(options)):
                 statut, _, _, _ = self.comparer(entree, options)
                 self.assertIn(statut, (0, 1, 2))
+
+    def test_replays_give_the_same_run(self):
+        # Recorded by the native program, replayed by both: with standard
+        # input closed, still open and silent, or giving a number (refused).
+        for entree, options in COURSES[1:8]:
+            with self.subTest(entree=entree, options=" ".join(options)):
+                rejeu = os.path.join(self.dossier, "run-replay.txt")
+                subprocess.run([EXE, "--headless", *options, "--record", rejeu], input=entree.encode(),
+                               check=True, capture_output=True, timeout=300)
+                statut, _, _, fichiers = self.comparer(
+                    "", ["--headless", "--replay", rejeu, "--dump", "ants.tsv", "--snapshot", "world.png"])
+                self.assertEqual(statut, 0)
+                self.assertEqual(sorted(fichiers), ["ants.tsv", "world.png"])
+        statut, _, erreurs, _ = self.comparer("25\n", ["--headless", "--replay", rejeu, "--dump", "-"])
+        self.assertEqual(statut, 2)
+        self.assertIn(b"standard input gives one too", erreurs)
+        for qui in ("native", "node"):
+            with self.subTest(entree="an open pipe that says nothing", qui=qui):
+                commande = [EXE] if qui == "native" else [NODE, os.path.join(WEB, "fourmiliere.js")]
+                with subprocess.Popen(commande + ["--headless", "--replay", rejeu, "--dump", "-"],
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE) as p:
+                    # Standard input stays open while the run goes: it is given a moment, not waited for.
+                    sortie = p.stdout.read()
+                    erreurs = p.stderr.read()
+                    p.stdin.close()
+                    p.wait(timeout=300)
+                self.assertEqual((p.returncode, erreurs), (0, b""))
+                self.assertEqual(sortie.count(b"\n"), 1 + 7)
 
     def test_an_output_that_cannot_be_written_fails_alike(self):
         options = ["--headless", "--seed", "2", "--cycles", "10", "--dump", "no/such/dir/ants.tsv"]

@@ -95,7 +95,7 @@ class Adresse(Page):
             texte = f.read()
         self.ouvrir("replay=" + urllib.parse.quote(texte, safe="") + "&ants=5")
         self.assertEqual(self.attendre_fin(), 2)
-        self.assertIn("replay gives its run's seed, ants, keys, parameters and end: ants cannot go with it",
+        self.assertIn("replay gives its run's seed, ants, keys, parameters, changes and end: ants cannot go with it",
                       self.element("erreur-adresse").text)
 
 
@@ -224,8 +224,10 @@ class Clavier(Page):
         self.taper("xf")
         self.assertEqual(self.attendre_fin(), 0)
         self.assertRegex(self.etat(), r"ended")
-        touches = self.rejouer()["keys"].split(",")
-        self.assertEqual([t[-1] for t in touches], list("axxxxf"))
+        # The same key at slots in a row is written once, C:S:K*N.
+        touches = [m.group(1) * int(m.group(2) or 1)
+                   for m in re.finditer(r"\d+:\d+:(.)(?:\*(\d+))?(?:,|$)", self.rejouer()["keys"])]
+        self.assertEqual("".join(touches), "axxxxf")
 
     def test_keys_reach_the_colony_only_from_the_picture(self):
         self.ouvrir("seed=8&ants=20")
@@ -268,6 +270,43 @@ class Rejeu(Page):
                 self.assertEqual(natif.returncode, 0)
                 self.assertMemeImage(self.image(), self.natif_image(None, "--replay", chemin))
                 self.assertRegex(self.etat(), r" - unpaced - ended")
+
+    def test_a_replay_saved_at_any_moment_ends_on_the_picture_shown(self):
+        # Paused and in a step-mode wait the picture stays: the replay of the
+        # file saved then, on the page at its pace and natively, ends on it.
+        # Running, the page's replay ends where the native one does.
+        self.ouvrir("seed=7&ants=25")
+        self.attendre_etat(r"cycle [1-9]\d\d")
+        moments = []
+        for moment in ("paused", "step by step", "running"):
+            if moment == "paused":
+                self.cliquer("basculer")
+                self.attendre_etat(r" - paused$")
+            elif moment == "step by step":
+                self.cliquer("basculer")
+                self.taper("a")
+                self.attendre_etat(r"step by step, ant 1$")
+                self.taper("b")
+                self.attendre_etat(r"step by step, ant 2$")
+            else:
+                self.cliquer("basculer")
+                self.attendre_etat(r" - running$")
+            vue = self.image() if moment != "running" else None
+            _, octets = self.telecharge("telecharger-rejeu")
+            chemin = self.chemin("%d.txt" % len(moments))
+            with open(chemin, "wb") as f:
+                f.write(octets)
+            moments.append((moment, vue, chemin))
+        for moment, vue, chemin in moments:
+            with self.subTest(moment=moment):
+                natif = self.natif_image(None, "--replay", chemin)
+                if vue is not None:
+                    # In step mode, the mark of the slot that waits is drawn over the world.
+                    autres = [(x, y) for x, y in vue.differences(natif) if vue.px(x, y) != 14]
+                    self.assertEqual(autres, [], "%d pixels differ besides the step-mode mark" % len(autres))
+                self.ouvrir_rejeu(chemin)
+                self.assertEqual(self.attendre_fin(), 0)
+                self.assertMemeImage(self.image(), natif)
 
     def test_a_replay_of_a_world_is_refused_since_the_page_has_none(self):
         chemin = self.garder("monde.txt", "fourmiliere-replay 1\nseed 9\nants 10\nworld 0123abcd\nend cycles 5\n")

@@ -17,7 +17,7 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fenetre"))
-from page_outils import (BUREAU, EXE, PORTABLE, TELEPHONE, Page, attendre, tenir, lignes_csv,  # noqa: E402
+from page_outils import (BUREAU, EXE, PORTABLE, TELEPHONE, VIEWPORTS, Page, attendre, tenir, lignes_csv,  # noqa: E402
                          lire_png)
 from test_panneau import lire_panneau, paires  # noqa: E402
 
@@ -53,11 +53,14 @@ class Commandes(Page):
         self.attendre_etat(r"step by step, ant 2$")
         self.touche("a")
         self.attendre_etat(r"step by step, ant 3$")
-        # Step one cycle: the button and F8, to the next cycle's first slot.
+        # Step one cycle: the button and F9, to the next cycle's first slot.
         self.cliquer("pas-cycle")
         self.attendre_etat(r"cycle %d - .*step by step, ant 1$" % (cycle + 1))
-        self.touche(Keys.F8)
+        self.touche(Keys.F9)
         self.attendre_etat(r"cycle %d - .*step by step, ant 1$" % (cycle + 2))
+        # F8, as in the window: one slot.
+        self.touche(Keys.F8)
+        self.attendre_etat(r"cycle %d - .*step by step, ant 2$" % (cycle + 2))
         # Space in step mode is a key of the colony: one slot.
         self.touche(" ")
         self.attendre_etat(r"step by step, ant 2$")
@@ -152,12 +155,38 @@ class Panneau(Page):
         self.assertEqual(vu["of"], 25)
         self.assertIn("unpaced", texte[0])
         self.assertMemeImage(self.image(), lire_png(natif.chemins["--snapshot"]))
-        # F2 hides it, and the world takes its room.
-        largeur = self.element("ecran").rect["width"]
+        # F2 hides it.
         self.taper(Keys.F2)
         attendre(lambda: not self.element("panneau").is_displayed(), "the panel hidden")
         self.assertFalse(self.element("voir-panneau").is_selected())
-        attendre(lambda: self.element("ecran").rect["width"] > largeur, "the world larger")
+
+    def test_the_overlays_and_the_help_go_over_the_world_only(self):
+        # Each drawn over the picture, never into the world the ants read:
+        # the picture saved stays the native snapshot.
+        self.ouvrir("seed=7&ants=200&cycles=600&speed=0")
+        self.attendre_fin()
+        natif = lire_png(self.natif(200, "--seed", "7", "--cycles", "600").chemins["--snapshot"])
+        self.assertMemeImage(self.image(), natif)
+        for ident, touche in [("voir-destinations", None), ("voir-couleurs", Keys.F3), ("voir-aide", Keys.F1)]:
+            with self.subTest(ident=ident):
+                if touche:
+                    self.taper(touche)
+                else:
+                    self.cliquer(ident)
+                attendre(lambda: self.element(ident).is_selected(), ident + " ticked")
+                attendre(lambda: self.image().differences(natif), "drawn over the world")
+                self.assertEqual(self.js("return document.activeElement.id"), "ecran")
+                _, png = self.telecharge("telecharger-image")
+                chemin = self.chemin("vu.png")
+                with open(chemin, "wb") as f:
+                    f.write(png)
+                self.assertMemeImage(lire_png(chemin), natif)
+                if touche:
+                    self.taper(touche)
+                else:
+                    self.cliquer(ident)
+                attendre(lambda: not self.element(ident).is_selected(), ident + " unticked")
+        attendre(lambda: self.image().differences(natif) == [], "the world alone again")
 
     def fourmis_natives(self, *options, fourmis=30):
         """The native dump of a run: ant -> (x, y, xdes, ydes)."""
@@ -229,6 +258,61 @@ class Panneau(Page):
             self.attendre_etat(r"step by step, ant %d$" % (case + 1))
 
 
+class Temps(Page):
+    """The timeline on the page, as the window's: its keys, buttons and bar,
+    against native runs stopped at the same cycle; a branch on resume."""
+
+    def test_the_timeline_shows_the_run_as_it_was(self):
+        self.ouvrir("seed=7&ants=25&speed=1000&keys=50:3:%2B")
+        self.attendre_etat(r"cycle (1[5-9]\d\d|[2-9]\d\d\d) ")
+        self.taper(Keys.ARROW_LEFT)
+        self.attendre_etat(r" - paused$")
+        horizon = self.cycle() + 1
+        natifs = lambda c: self.natif_image(25, "--seed", "7", "--cycles", str(c), "--keys", "50:3:+")
+        # Keys, buttons and the bar, each to a cycle shown as the native run stopped there.
+        for geste, attendu in [(lambda: self.taper(Keys.HOME), 0),
+                               (lambda: self.cliquer("temps-cent-apres"), 100),
+                               (lambda: self.taper(Keys.PAGE_DOWN), 200),
+                               (lambda: self.taper(Keys.ARROW_RIGHT), 201),
+                               (lambda: self.cliquer("temps-avant"), 200),
+                               (lambda: self.taper(Keys.END), horizon)]:
+            geste()
+            self.attendre_etat(r" - cycle %d - .* - paused$" % attendu)
+            if attendu > 0:
+                self.assertMemeImage(self.image(), natifs(attendu))
+        # Ctrl+G, a cycle typed.
+        self.taper(Keys.CONTROL + "g")
+        attendre(lambda: self.js("return document.activeElement.id") == "cycle-voulu", "the cycle's field")
+        self.navigateur.switch_to.active_element.send_keys("123" + Keys.ENTER)
+        self.attendre_etat(r" - cycle 123 - .* - paused$")
+        self.assertMemeImage(self.image(), natifs(123))
+        # The bar: a press near its middle, then a drag to its start.
+        barre = self.element("barre")
+        l = self.js("return arguments[0].getBoundingClientRect().width", barre)
+        ActionChains(self.navigateur).move_to_element_with_offset(barre, 0, 0).click_and_hold().perform()
+        attendre(lambda: abs(self.cycle() - horizon / 2) < horizon / 20, "the middle of the run")
+        ActionChains(self.navigateur).move_by_offset(-l / 2 + 10, 0).release().perform()
+        attendre(lambda: self.cycle() < horizon / 20, "the start of the run")
+        c = self.cycle()
+        if c > 0:
+            self.assertMemeImage(self.image(), natifs(c))
+        # Back at cycle 150, a key typed there starts a branch: the link holds
+        # it, and replays what the page shows.
+        self.taper(Keys.HOME)
+        self.attendre_etat(r" - cycle 0 - ")
+        for _ in range(3):
+            self.cliquer("temps-cent-apres")
+        self.attendre_etat(r" - cycle 300 - .* - paused$")
+        self.taper("a")
+        self.cliquer("aller")
+        self.attendre_etat(r"step by step, ant 1$")
+        lien = self.lien()
+        self.assertEqual(lien["keys"], "50:3:+,301:1:a")
+        _, natif = self.rejouer_lien(self.cycle() - 1)
+        vue = self.image()
+        self.assertEqual([(x, y) for x, y in vue.differences(natif) if vue.px(x, y) != JAUNE], [])
+
+
 class Disposition(Page):
     """The canvas at every size: a fit scale, sharp, the same for both screens, re-laid out."""
 
@@ -248,39 +332,46 @@ class Disposition(Page):
             return len(vus) > 1 and vus[-1] == vus[-2] and vus[-1]
         return attendre(poses, "the layout settled")
 
-    def test_the_canvas_fits_each_screen_and_keeps_its_size(self):
-        for taille in [BUREAU, PORTABLE, (1280, 720, 1.5, False), (1536, 864, 1.25, False), TELEPHONE]:
+    def test_every_pixel_is_shown_at_every_size(self):
+        # 200 ants, seed 7, ended at cycle 1000: each pixel of the world, each
+        # ant among them, a block of whole device pixels of its colour on the
+        # screen, never fewer than one; the panel too; no sideways scrolling.
+        natif = self.natif(200, "--seed", "7", "--cycles", "1000", sorties=("--snapshot", "--dump"))
+        monde = lire_png(natif.chemins["--snapshot"])
+        with open(natif.chemins["--dump"]) as f:
+            fourmis = [tuple(map(int, l.split("\t")[1:3])) for l in f.read().splitlines()[1:]]
+        self.assertEqual(len(fourmis), 200)
+        for taille in VIEWPORTS:
             with self.subTest(taille=taille):
-                self.ouvrir("seed=12&cycles=300&speed=50", taille)
-                attendre(lambda: self.js("return fourmiliere.phase") == "saisie", "the entry")
-                saisie = self.rects_poses()
-                self.taper("20" + Keys.ENTER)
-                self.attendre_etat(r" - running$")
-                (x, y, l, h), (px, py, pl, ph), largeur, hauteur, r, defilement = self.rects_poses()
-                # One size for both screens.
-                self.assertEqual(saisie[0][2:], [l, h])
-                self.assertAlmostEqual(l / h, 4 / 3, delta=0.01)
+                self.ouvrir("seed=7&ants=200&cycles=1000&speed=0", taille)
+                self.attendre_fin()
+                largeur, defilement = self.js("return [document.documentElement.clientWidth, "
+                                              "document.documentElement.scrollWidth]")
                 self.assertLessEqual(defilement, largeur)
-                # Whole device pixels.
-                self.assertAlmostEqual(l * r, round(l * r), delta=0.01)
-                if taille[3]:
-                    # A phone: the world the page's width, the panel below it.
-                    self.assertAlmostEqual(l, largeur, delta=1)
-                    self.assertGreaterEqual(py, y + h - 1)
-                else:
-                    # The world and the panel side by side, as large as the room allows.
-                    self.assertAlmostEqual(ph, h, delta=1)
-                    self.assertAlmostEqual(px, x + l, delta=1)
-                    self.assertLessEqual(y + h, hauteur)
-                    self.assertGreater(max((l + pl) / (largeur - 16), h / (hauteur - y - 8)), 0.97)
-                    # An ant is more than a CSS pixel on every desktop tried.
-                    self.assertGreater(l / 640, 1)
+                k, l, manques, premiers = self.pixels_montres("ecran", monde, 640, 480)
+                self.assertGreaterEqual(k, 1)
+                # (Layout rounds to 1/64 of a CSS pixel: within a device pixel.)
+                self.assertAlmostEqual(l, 640 * k, delta=0.1)
+                self.assertEqual(manques, 0, "world pixels not shown whole at %d device pixels each, first at %s"
+                                 % (k, premiers))
+                # The ants, counted: every one out of the nest a block of ant pixels.
+                dehors = [(x, y) for x, y in fourmis if monde.px(x, y) == 15]
+                self.assertGreater(len(dehors), 150)
+                panneau = self.image("panneau")
+                kp, lp, manques, premiers = self.pixels_montres("panneau", panneau, 384, 480)
+                self.assertGreaterEqual(kp, 1)
+                self.assertEqual(manques, 0, "panel pixels not shown whole, first at %s" % premiers)
+                # The controls beside the world where the width allows them.
+                if taille[0] >= 1024:
+                    c, e = self.element("commandes").rect, self.element("ecran").rect
+                    self.assertGreaterEqual(c["x"], e["x"] + e["width"] - 1)
+                    self.assertLess(c["y"], e["y"] + e["height"])
 
     def test_it_is_laid_out_again_on_resize_and_display_scale(self):
         self.ouvrir("seed=12&ants=20&speed=50", PORTABLE)
         self.attendre_etat(r" - running$")
         avant = self.rects()[0]
-        for taille in [BUREAU, (1280, 720, 2, False)]:
+        for taille in [(1920, 1080, 1, False), (1280, 720, 2, False)]:
             self.navigateur.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": taille[0], "height": taille[1], "deviceScaleFactor": taille[2], "mobile": False})
             attendre(lambda: self.rects()[0] != avant and self.rects()[4] == taille[2], "a new layout")
@@ -291,9 +382,9 @@ class Disposition(Page):
             avant = self.rects()[0]
 
     def toucher(self, ident):
-        """A tap of a finger on an element's middle."""
-        r = self.element(ident).rect
-        x, y = r["x"] + r["width"] / 2, r["y"] + r["height"] / 2 - self.js("return window.scrollY")
+        """A tap of a finger on an element's middle, where it is seen."""
+        x, y = self.js("const b = arguments[0].getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]",
+                       self.element(ident))
         for genre, points in [("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])]:
             self.navigateur.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": genre, "touchPoints": points})
 
@@ -404,6 +495,18 @@ class Partage(Page):
         self.assertEqual(self.telecharges(), self.natives("--seed", "23", "--cycles", "250", "--keys",
                                                           "5:3:a,5:4:x,5:5:r,5:5:r,200:1:+", fourmis=40))
 
+    def test_the_figures_hold_every_row_of_a_long_run(self):
+        # Rows sent to the page a part at a time as the run goes, the panel's
+        # thinned: the file still holds every --stats-every row and the last.
+        self.ouvrir("seed=4&ants=25&cycles=60003&speed=0")
+        self.attendre_fin()
+        _, octets = self.telecharge("telecharger-chiffres")
+        natif = self.natif(25, "--seed", "4", "--cycles", "60003", sorties=("--stats",))
+        with open(natif.chemins["--stats"], "rb") as f:
+            attendu = f.read()
+        self.assertEqual(octets.count(b"\n"), 1 + 6000 + 1)
+        self.assertEqual(octets, attendu)
+
     def test_a_replay_opened_gives_a_link_for_any_tab(self):
         chemin = self.garder("r.txt", fourmis=25, options=["--seed", "7", "--cycles", "500", "--keys", "9:3:a,9:4:r,9:4:r"])
         self.ouvrir("speed=0")
@@ -432,9 +535,39 @@ class Partage(Page):
         self.attendre_fin()
         self.ouvrir_rejeu(chemin)
         attendre(lambda: "more than an address holds" in self.element("raison-lien").text, "the reason")
-        attendre(lambda: urllib.parse.urlparse(self.navigateur.current_url).query == "", "no link in the address bar")
+        # No link to another run: none on the page, and an address bar that gives no run and says why.
+        attendre(lambda: urllib.parse.urlparse(self.navigateur.current_url).query == "too-long",
+                 "the address bar marked")
+        self.assertIsNone(self.element("lien").get_attribute("href"))
+        self.assertFalse(self.element("copier").is_enabled())
+        self.assertTrue(self.element("raison-rejeu").is_displayed())
         self.attendre_fin()
         self.assertMemeImage(self.image(), self.natif_image(None, "--replay", chemin))
+        self.ouvrir("too-long")
+        attendre(lambda: self.element("erreur-adresse").is_displayed(), "the refusal")
+        self.assertIn("too long for a link", self.element("erreur-adresse").text)
+        self.assertEqual(self.js("return fourmiliere.courses"), 0)
+
+    def test_a_stepped_session_keeps_a_short_link(self):
+        # Step mode with 999 ants, a cycle at a time: each step a key at every
+        # slot of the cycle, a few characters of the link for the lot.
+        self.ouvrir("seed=3&ants=999&speed=100")
+        self.attendre_etat(r"cycle [2-9]\d? ")
+        self.taper("a")
+        self.attendre_etat(r"step by step, ant 1$")
+        for _ in range(6):
+            c = self.cycle()
+            self.cliquer("pas-cycle")
+            attendre(lambda: self.cycle() > c, "the next cycle")
+        self.attendre_etat(r"step by step, ant 1$")
+        lien = self.lien()
+        self.assertLess(len(self.navigateur.current_url), 300, lien)
+        self.assertIn("*", lien["keys"])
+        _, natif = self.rejouer_lien(self.cycle() - 1)
+        vue = self.image()
+        autres = [(x, y) for x, y in vue.differences(natif) if vue.px(x, y) != JAUNE]
+        # The native run stopped at the cycle before the wait's: the wait is at the first slot, nothing moved yet.
+        self.assertEqual(autres, [])
 
 
 class Acces(Page):
@@ -455,6 +588,46 @@ class Acces(Page):
         self.assertEqual(len(vus["image"]), 2, vus.get("image"))
         self.assertGreaterEqual(len(vus["button"]), 12)
         self.assertEqual(len(vus["slider"]), 1)
+
+    def test_focus_goes_back_to_the_world_after_a_pointer(self):
+        # Worked with the mouse, every kind of control gives the keys back to
+        # the picture (then a, f, + and Space are the colony's again); worked
+        # from the keyboard, it keeps the focus.
+        self.ouvrir("seed=1&ants=5&speed=50")
+        self.attendre_etat(r" - running$")
+        for ident in ["voir-panneau", "voir-couleurs", "voir-destinations", "voir-aide", "vitesse-defaut", "zoom-plus",
+                      "zoom-moins", "basculer", "basculer"]:
+            with self.subTest(ident=ident):
+                self.element(ident).click()
+                attendre(lambda: self.js("return document.activeElement.id") == "ecran", "the focus on the world")
+        avant = self.element("voir-couleurs").is_selected()
+        self.js("document.getElementById('voir-couleurs').focus()")
+        ActionChains(self.navigateur).send_keys(Keys.SPACE).perform()
+        attendre(lambda: self.element("voir-couleurs").is_selected() != avant, "the box ticked from the keyboard")
+        self.assertEqual(self.js("return document.activeElement.id"), "voir-couleurs")
+
+    def test_the_slider_and_the_panel_speak_in_words(self):
+        self.ouvrir("seed=2&ants=10&speed=200")
+        self.attendre_etat(r" - running$")
+        attendre(lambda: self.element("vitesse").get_attribute("aria-valuetext") == "pace, 200 cycles a second",
+                 "the pace in words")
+        self.taper("+")
+        attendre(lambda: self.element("vitesse").get_attribute("aria-valuetext") == "pace, 500 cycles a second",
+                 "the new pace in words")
+        chiffres = self.element("chiffres")
+        self.assertEqual(chiffres.get_attribute("aria-live"), "polite")
+        attendre(lambda: re.search(r"cycle \d+", self.js("return arguments[0].textContent", chiffres)),
+                 "the panel's figures as text")
+        self.assertIn("ants out", self.js("return arguments[0].textContent", chiffres))
+        # Changed at most twice a second, over 1500 cycles seen (3 s at 500 cycles a second).
+        self.js("""window.changes = 0; window.debut = performance.now();
+                   new MutationObserver(() => changes++).observe(document.getElementById('chiffres'),
+                     {childList: true, characterData: true, subtree: true});""")
+        c = self.cycle()
+        attendre(lambda: self.cycle() >= c + 1500, "1500 cycles")
+        changes, secondes = self.js("return [changes, (performance.now() - debut) / 1000]")
+        self.assertLessEqual(changes, 2 * secondes + 1)
+        self.assertGreaterEqual(changes, 2)
 
     def test_the_status_is_announced_without_its_cycle(self):
         self.ouvrir("seed=2&ants=10&speed=100")
@@ -482,8 +655,13 @@ class Acces(Page):
                                                       "10 ants - seed 2 - 200 cycles/s - paused"])
 
     def test_the_pages_text_is_of_contrast_at_least_4_5(self):
-        for requete in ["seed=3&speed=50", "seed=3&ants=9&cycles=5&speed=0", "seed=abc"]:
-            with self.subTest(requete=requete):
+        # In the system's light theme and in its dark one.
+        self.addCleanup(self.navigateur.execute_cdp_cmd, "Emulation.setEmulatedMedia", {"features": []})
+        for theme, requete in [(t, r) for t in ("light", "dark")
+                               for r in ["seed=3&speed=50", "seed=3&ants=9&cycles=5&speed=0", "seed=abc"]]:
+            with self.subTest(theme=theme, requete=requete):
+                self.navigateur.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": theme}]})
                 self.ouvrir(requete)
                 # Its text there: the status, or what the address lacks.
                 attendre(lambda: self.js("return document.readyState") == "complete"
