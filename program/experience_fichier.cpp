@@ -59,7 +59,7 @@ std::optional<std::string> texte(const toml::node& n) {
 struct Partie {
     std::string nom;
     std::map<std::string, std::string> valeurs;  // by key
-    std::map<std::string, std::string> reglages, plages;  // set, range
+    std::map<std::string, std::string> reglages, plages, changements;  // set, range, change ("C:NAME")
     std::vector<std::pair<std::string, std::string>> paires;  // plot_survival, ants_every
 };
 
@@ -67,7 +67,7 @@ bool lire_niveau(const toml::table& t, Partie& p, const fs::path& dossier, bool 
     for (auto&& [cle, noeud] : t) {
         const std::string k(cle.str());
         if (k == "experiments" && racine) continue;
-        if (k == "set" || k == "range") {
+        if (k == "set" || k == "range" || k == "change") {
             const toml::table* sous = noeud.as_table();
             if (sous == nullptr) {
                 erreur = k + " is a table: [" + k + "] NAME = VALUES";
@@ -79,7 +79,7 @@ bool lire_niveau(const toml::table& t, Partie& p, const fs::path& dossier, bool 
                     erreur = k + "." + std::string(nom.str()) + " is not a value";
                     return false;
                 }
-                (k == "set" ? p.reglages : p.plages)[std::string(nom.str())] = *valeur;
+                (k == "set" ? p.reglages : k == "range" ? p.plages : p.changements)[std::string(nom.str())] = *valeur;
             }
             continue;
         }
@@ -129,6 +129,7 @@ std::vector<std::string> arguments(const Partie& p, bool sorties, const std::vec
             a.insert(a.end(), {c.option, v->second});
     for (const auto& [nom, v] : p.reglages) a.insert(a.end(), {"--set", nom + "=" + v});
     for (const auto& [nom, v] : p.plages) a.insert(a.end(), {"--range", nom + "=" + v});
+    for (const auto& [nom, v] : p.changements) a.insert(a.end(), {"--change", nom + "=" + v});
     for (const auto& [k, v] : p.paires)
         if (sorties || k == "ants_every") {
             const std::size_t n = v.find('\n');
