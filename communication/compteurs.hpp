@@ -15,7 +15,11 @@ namespace fm {
     /* Neighbouring ant pixels looked up in the info table. */                \
     X(std::uint32_t, contacts_cycle, , 0, gardee)                              \
     /* Lookups that found an entry, and so compared two memories. */          \
-    X(std::uint32_t, echanges_cycle, , 0, gardee)
+    X(std::uint32_t, echanges_cycle, , 0, gardee)                              \
+    /* The same, summed over the cycles before the current one: with the      \
+       current cycle's, the run's totals, whatever the rows kept. */          \
+    X(std::uint64_t, contacts_avant, , 0, gardee)                              \
+    X(std::uint64_t, echanges_avant, , 0, gardee)
 
 FM_ETAT_COMMUNICATION(FM_DECLARER)
 extern const Globales GLOBALES_COMMUNICATION;

@@ -4,6 +4,7 @@
 // simulation provides them; a display asks when it draws, and only reads.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace fm {
 
@@ -32,6 +33,11 @@ inline constexpr SerieTrace SERIE_DEHORS{"ants out", 15};         // the ants' w
 // them in (F3).
 inline constexpr SerieTrace SERIES_ETATS[NOMBRE_ETATS] = {
     {"at the nest", 9}, {"lost", 13}, {"at a wall", 11}, {"remembering", 10}, {"searching", 15}};
+// A drawn world's food: all of it, and its first patches (those past them
+// are in the statistics file, not in the plots).
+inline constexpr SerieTrace SERIE_NOURRITURE{"food left", 6};
+inline constexpr SerieTrace SERIES_TACHES[] = {{"patch 1", 14}, {"patch 2", 12}, {"patch 3", 10}, {"patch 4", 11},
+                                               {"patch 5", 13}, {"patch 6", 9},  {"patch 7", 7}};
 // An experiment's figure: when half, and nine tenths, of the food were gone.
 inline constexpr SerieTrace SERIE_MOITIE{"half the food gone", 6};
 inline constexpr SerieTrace SERIE_NEUF_DIXIEMES{"nine tenths gone", 12};
@@ -47,6 +53,14 @@ struct Figures {
     int contacts = 0;           // neighbouring ants looked up in the info table this cycle
     int echanges = 0;           // of those, found in it: memories compared
     int table_info = 0;         // entries the info table reached this cycle
+    std::int64_t contacts_total = 0;  // contacts of every cycle so far, this one included
+    std::int64_t echanges_total = 0;  // ... exchanges
+    // In a drawn world the food is counted where it lay at the start: in
+    // each connected patch of it, in the reading order of their first pixel,
+    // and in all (the three sources above are the colony's own scene's).
+    bool par_taches = false;
+    std::vector<int> taches;
+    int nourriture = 0;
 
     int nombre(EtatFourmi e) const { return etats[static_cast<int>(e)]; }
     int dehors() const;         // every ant not at the nest

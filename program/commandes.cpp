@@ -54,13 +54,6 @@ bool lire_texte(const std::string& nom, std::string& texte, std::string& erreur)
     return ok;
 }
 
-// The first line that is not blank.
-std::string entete(const std::string& texte) {
-    std::size_t debut = texte.find_first_not_of("\r\n");
-    if (debut == std::string::npos) return {};
-    return texte.substr(debut, texte.find_first_of("\r\n", debut) - debut);
-}
-
 int refuser(const std::string& message) {
     std::fprintf(stderr, "fourmiliere summary: %s\nsee fourmiliere summary --help\n", message.c_str());
     return 2;
@@ -86,11 +79,6 @@ int executer_resume(int argc, const char* const* argv) {
         std::string texte;
         if (!lire_texte(f, texte, erreur)) {
             std::fprintf(stderr, "fourmiliere summary: %s\n", erreur.c_str());
-            return 1;
-        }
-        if (!tout.empty() && entete(texte) != entete(tout)) {
-            std::fprintf(stderr, "fourmiliere summary: %s: its columns are not those of %s\n",
-                         texte_affichable(f).c_str(), texte_affichable(fichiers[0]).c_str());
             return 1;
         }
         const std::optional<std::string> seul = resumer_table(texte, erreur);

@@ -16,6 +16,7 @@
 #include "program/experience_suivi.hpp"
 #include "program/film.hpp"
 #include "program/prises.hpp"
+#include "program/releve_fourmis.hpp"
 #include "program/releves.hpp"
 #include "program/signaux.hpp"
 #include "program/sorties.hpp"
@@ -110,6 +111,7 @@ private:
     Affichage* ecran_ = nullptr;
     Film film_;
     std::optional<SuiviExperience> suivi_;
+    std::optional<ReleveFourmis> fourmis_;
     std::optional<DiffusionReleves> diffusion_;
     // In the window: the run kept so that it can be shown at an earlier
     // cycle, and what the window may ask to write of it.
@@ -134,6 +136,7 @@ Deroulement::~Deroulement() {
     fm::finir_en_gardant = nullptr;
     for (ObservateurCycle* o : {static_cast<ObservateurCycle*>(&film_),
                                 suivi_ ? static_cast<ObservateurCycle*>(&*suivi_) : nullptr,
+                                fourmis_ ? static_cast<ObservateurCycle*>(&*fourmis_) : nullptr,
                                 diffusion_ ? static_cast<ObservateurCycle*>(&*diffusion_) : nullptr,
                                 chrono_ ? static_cast<ObservateurCycle*>(&*chrono_) : nullptr})
         if (o != nullptr) retirer_observateur(*o);
@@ -192,7 +195,8 @@ bool Deroulement::preparer() {
     relever_tous(fichier || c_.fenetre != nullptr ? o_.periode_statistiques : 0, fichier ? 0 : RELEVES_FENETRE);
     if (o_.statistiques && *o_.statistiques == "-") ajouter_observateur(diffusion_.emplace());
     if (film_.ouvert()) ajouter_observateur(film_);
-    if (c_.resultat != nullptr || o_.jusqua) ajouter_observateur(suivi_.emplace(o_.seuils, o_.jusqua));
+    if (c_.resultat != nullptr || o_.jusqua) ajouter_observateur(suivi_.emplace(o_.seuils, o_.jusqua, o_.plat));
+    if (o_.fourmis_fichier) ajouter_observateur(fourmis_.emplace(o_.periode_fourmis));
     // The window keeps the keys for its timeline and its captures.
     garder_touches = o_.enregistrement.has_value() || c_.fenetre != nullptr;
     touches_recues.clear();
@@ -218,6 +222,7 @@ void Deroulement::demarrer() {
     if (o_.releve_depart) relever_depart();
     demarree_ = true;
     if (suivi_) suivi_->commencer();
+    if (fourmis_) fourmis_->commencer();
     if (chrono_) chrono_->commencer();
     armer_signaux();
     std::vector<std::string> a_ecrire;
@@ -250,6 +255,7 @@ void Deroulement::suivre_fin(bool interrompue) {
     r.nourriture_depart = suivi_->nourriture_depart();
     r.seuils = suivi_->atteints();
     r.pas = suivi_->pas();
+    r.mesures = suivi_->mesures();
 }
 
 // A replay ends as the session did (`interruption`: the status of the
@@ -302,7 +308,8 @@ void Deroulement::conclure(const Issue& issue) {
     if (c_.resultat != nullptr) suivre_fin(interrompue);
     sorties_ecrites_ = true;
     const FinBoucle fin{fermee, interrompue ? issue.statut : 0};
-    if (!ecrire_sorties(o_, fin, film_, diffusion_ ? &*diffusion_ : nullptr, fin_.echec)) statut(1);
+    if (!ecrire_sorties(o_, fin, film_, diffusion_ ? &*diffusion_ : nullptr, fin_.echec,
+                        fourmis_ ? &*fourmis_ : nullptr)) statut(1);
     travail_sauve();
     if (signal_recu != 0) {
         // A signal that asks the program to end is its status even when an
@@ -383,7 +390,8 @@ void Deroulement::finir_en_gardant(int s) {
         sorties_ecrites_ = true;
         std::string echec;
         // The display gone: the record ends where it went, as a signal's does.
-        ecrire_sorties(o_, FinBoucle{false, 0, s != 0}, film_, diffusion_ ? &*diffusion_ : nullptr, echec);
+        ecrire_sorties(o_, FinBoucle{false, 0, s != 0}, film_, diffusion_ ? &*diffusion_ : nullptr, echec,
+                       fourmis_ ? &*fourmis_ : nullptr);
     }
     std::fflush(stdout);
     effacer_provisoire();

@@ -16,6 +16,7 @@
 #include "program/sorties.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/simulation.hpp"
+#include "simulation/statistiques.hpp"
 
 namespace fm {
 
@@ -116,7 +117,7 @@ int ouvrir_ecran(const Options& o, bool rejeu, std::unique_ptr<Affichage>& fenet
 
 }  // namespace
 
-int executer(const Options& o, ResultatCourse* resultat, const Monde* monde) {
+int executer(const Options& o, ResultatCourse* resultat, const Monde* monde_donne) {
     // A sweep's worker leaves the folders to the sweep, which looks at them once.
     const bool travailleur = resultat != nullptr;
     ResultatCourse propre;
@@ -130,7 +131,7 @@ int executer(const Options& o, ResultatCourse* resultat, const Monde* monde) {
     std::optional<Rejeu> rejeu;
     if (!lire_rejeu_demande(o, rejeu)) return 2;
     std::optional<Monde> monde_lu;
-    if (!lire_monde_demande(o, rejeu, monde_lu, monde)) return 2;
+    if (!lire_monde_demande(o, rejeu, monde_lu, monde_donne)) return 2;
     std::unique_ptr<Affichage> fenetre;
     if (const int statut = ouvrir_ecran(o, rejeu.has_value(), fenetre)) return statut;
     Affichage* const avant = affichage;
@@ -159,7 +160,7 @@ int executer(const Options& o, ResultatCourse* resultat, const Monde* monde) {
             std::fprintf(stderr, "fourmiliere: run %d is recorded in %s (run 1 in %s)\n", numero,
                          texte_affichable(*propres.enregistrement).c_str(), texte_affichable(*o.enregistrement).c_str());
         const CadreCourse cadre{&propres, rejeu ? &*rejeu : nullptr, fenetre.get(), resultat,
-                                o.fourmis ? &nombre : nullptr, monde};
+                                o.fourmis ? &nombre : nullptr, monde_donne};
         FinCourse fin = courir(cadre, graine);
         if (fin.statut != 0) statut = fin.statut;
         echec = std::move(fin.echec);
@@ -179,7 +180,9 @@ int executer(const Options& o, ResultatCourse* resultat, const Monde* monde) {
     }
     if (resultat != nullptr) {
         resultat->course = {nb_fourmi, o.graine ? *o.graine : derniere_graine, o.cycles, o.touches, o.reglages,
-                            o.monde.value_or(""), o.jusqua, o.seuils, changements_de_la_ligne(o.modifications)};
+                            o.monde.value_or(""), o.jusqua, o.seuils, o.plat,
+                            o.monde ? std::max(o.colonnes_taches.value_or(0), static_cast<int>(taches_de(monde).size())) : -1,
+                            changements_de_la_ligne(o.modifications)};
         resultat->cycle = cycle_courant;
         resultat->statut = statut;
         if (statut != 0) resultat->message = echec;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <optional>
@@ -19,6 +20,8 @@
 #include "program/ecriture.hpp"
 #include "program/ecriture_chemin.hpp"
 #include "program/experience_barre.hpp"
+#include "program/experience_design.hpp"
+#include "program/experience_survie.hpp"
 #include "program/experience_ligne.hpp"
 #include "program/experience_plan.hpp"
 #include "program/experience_table.hpp"
@@ -29,6 +32,7 @@
 #include "program/lecture.hpp"
 #include "program/restes.hpp"
 #include "program/verrou.hpp"
+#include "simulation/statistiques.hpp"
 
 namespace fm {
 
@@ -75,15 +79,70 @@ bool tracer(const OptionsExperience& e, const Table& table, std::string& erreur)
     return tracer(e, table.entete, lignes, erreur);
 }
 
-// The summary of the table's text, when --summary asks; false when it
-// failed (said).
-bool resumer(const OptionsExperience& e, const std::string& texte) {
+// The summary of the table's text, when --summary asks (with a Morris
+// design, its elementary effects after a blank line); false when it failed
+// (said).
+bool resumer(const OptionsExperience& e, const std::string& texte, const std::string& morris = {}) {
     if (!e.resume) return true;
     std::string erreur;
     const std::optional<std::string> r = resumer_table(texte, erreur);
-    if (r && ecrire_texte_sur(*e.resume, *r, erreur)) return true;
+    if (r && ecrire_texte_sur(*e.resume, morris.empty() ? *r : *r + "\n" + morris, erreur)) return true;
     std::fprintf(stderr, "fourmiliere: --summary: %s\n", erreur.c_str());
     return false;
+}
+
+// The columns that hold the tables' rows: the union of their parameters
+// (in the table's order) and of `until`; nothing, with why, when they differ
+// otherwise (worlds, thresholds, measures, seconds), which no row could be
+// filled in for.
+std::optional<Axes> axes_union(const std::vector<Table>& parties, const std::vector<std::string>& noms,
+                               std::string& erreur) {
+    Axes u = parties.front().axes;
+    const bool secondes = parties.front().entete != entete_csv(false, u);
+    for (std::size_t k = 1; k < parties.size(); ++k) {
+        const Axes& a = parties[k].axes;
+        const char* autre = a.monde != u.monde                  ? "worlds"
+                            : a.seuils != u.seuils   ? "thresholds"
+                            : a.mesures != u.mesures ? "measures (one was made before them)"
+                            : (parties[k].entete != entete_csv(false, a)) != secondes ? "seconds (--timings)"
+                                                                                     : nullptr;
+        if (autre != nullptr) {
+            erreur = noms[k] + " and " + noms.front() + " differ in their " + autre + ": they cannot be merged";
+            return std::nullopt;
+        }
+        u.jusqua = u.jusqua || a.jusqua;
+        u.taches = std::max(u.taches, a.taches);
+        for (const DescriptionParametre* d : a.parametres)
+            if (std::find(u.parametres.begin(), u.parametres.end(), d) == u.parametres.end()) u.parametres.push_back(d);
+    }
+    std::sort(u.parametres.begin(), u.parametres.end(),
+              [](const DescriptionParametre* a, const DescriptionParametre* b) { return rang_parametre(a) < rang_parametre(b); });
+    return u;
+}
+
+// A part's row under the union's columns: `until` empty and a parameter at
+// its default where the part had no column for them.
+std::string ligne_unie(const std::string& ligne, const Axes& de, const Axes& vers) {
+    const auto c = *champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1));
+    std::vector<std::string> r(c.begin(), c.begin() + 4);
+    std::size_t i = 4;
+    if (vers.jusqua) r.push_back(de.jusqua ? c[i++] : std::string());
+    for (const DescriptionParametre* d : vers.parametres) {
+        const auto p = std::find(de.parametres.begin(), de.parametres.end(), d);
+        r.push_back(p != de.parametres.end() ? c[i + static_cast<std::size_t>(p - de.parametres.begin())]
+                                             : texte_valeur(*d, d->defaut));
+    }
+    const auto figures = c.begin() + static_cast<std::ptrdiff_t>(colonne_fin(de) - (de.monde ? 1 : 0));
+    if (vers.taches > de.taches) {
+        // The patches of a world of fewer: the others empty, before food_left.
+        const auto reste = c.begin() + static_cast<std::ptrdiff_t>(colonne_fin(de) + 3 + static_cast<std::size_t>(de.taches));
+        r.insert(r.end(), figures, reste);
+        r.insert(r.end(), static_cast<std::size_t>(vers.taches - de.taches), std::string());
+        r.insert(r.end(), reste, c.end());
+    } else {
+        r.insert(r.end(), figures, c.end());
+    }
+    return ligne_de_champs(r);
 }
 
 // The outputs of a sweep or a merge, none of which may be one of its inputs
@@ -95,6 +154,8 @@ bool sorties_hors_entrees(const OptionsExperience& e) {
     if (e.trace) sorties.push_back({"--plot", *e.trace});
     if (e.resume) sorties.push_back({"--summary", *e.resume});
     if (e.trace_nourriture) sorties.push_back({"--plot-food", *e.trace_nourriture});
+    if (e.trace_morris) sorties.push_back({"--plot-morris", *e.trace_morris});
+    if (e.trace_survie) sorties.push_back({"--plot-survival", *e.trace_survie});
     for (const std::string& f : e.fichiers) entrees.push_back({"the table", f});
     for (const std::string& m : e.mondes) entrees.push_back({"--world", m});
     const std::string erreur = sortie_sur_entree(sorties, entrees);
@@ -113,25 +174,33 @@ int fusionner(const OptionsExperience& e) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         return 1;
     }
+    std::vector<Table> parties;
     for (const std::string& f : e.fichiers) {
-        Table partie;
-        if (!lire_fichier_table(f, partie, erreur)) {
+        if (!lire_fichier_table(f, parties.emplace_back(), erreur)) {
             std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
             return 1;
         }
-        if (!table.entete.empty() && partie.entete != table.entete) {
-            std::fprintf(stderr, "fourmiliere: %s has other columns than %s\n", f.c_str(),
-                         e.fichiers.front().c_str());
-            return 1;
-        }
-        table.entete = partie.entete;
-        table.axes = partie.axes;
-        for (auto& [cle, ligne] : partie.lignes) {
-            const auto [place, nouvelle] = table.lignes.emplace(cle, ligne);
+    }
+    const auto u = axes_union(parties, e.fichiers, erreur);
+    if (!u) {
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        return 1;
+    }
+    table.axes = *u;
+    table.entete = entete_csv(parties.front().entete != entete_csv(false, parties.front().axes), *u);
+    for (std::size_t k = 0; k < parties.size(); ++k) {
+        const std::string& f = e.fichiers[k];
+        for (auto& [cle_partie, ligne_partie] : parties[k].lignes) {
+            const std::string ligne =
+                parties[k].axes == *u ? ligne_partie : ligne_unie(ligne_partie, parties[k].axes, *u);
+            const auto cle = parties[k].axes == *u
+                                 ? std::optional<Cle>(cle_partie)
+                                 : cle_de(*champs_csv(std::string_view(ligne).substr(0, ligne.size() - 1)), *u);
+            const auto [place, nouvelle] = table.lignes.emplace(*cle, ligne);
             if (!nouvelle && place->second != ligne) {
                 std::fprintf(stderr, "fourmiliere: %s: the run of %lld ants, seed %lld is in another table "
                              "with other figures\n",
-                             f.c_str(), static_cast<long long>(cle.fourmis), static_cast<long long>(cle.graine));
+                             f.c_str(), static_cast<long long>(cle->fourmis), static_cast<long long>(cle->graine));
                 return 1;
             }
         }
@@ -146,6 +215,15 @@ int fusionner(const OptionsExperience& e) {
         statut = 1;
     }
     if (!resumer(e, texte_de(table))) statut = 1;
+    if (e.trace_survie) {
+        const auto colonnes = *champs_csv(std::string_view(table.entete).substr(0, table.entete.size() - 1));
+        std::vector<std::vector<std::string>> rangees;
+        for (const auto& [cle, l] : table.lignes) rangees.push_back(*champs_csv(std::string_view(l).substr(0, l.size() - 1)));
+        if (!tracer_survie(*e.trace_survie, e.seuil_survie, colonnes, rangees, erreur)) {
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            statut = 1;
+        }
+    }
     return signal_recu != 0 ? 128 + signal_recu : statut;
 }
 
@@ -153,10 +231,12 @@ int fusionner(const OptionsExperience& e) {
 
 // --list: each run as the command that makes it alone, one a line, written
 // as they are made, so that the list takes no memory of its own.
-int lister(const Plan& plan, const std::string& instantanes, const std::string& statistiques, std::int64_t periode) {
+int lister(const Plan& plan, const std::string& instantanes, const std::string& statistiques, std::int64_t periode,
+           const std::string& fourmis, std::int64_t periode_fourmis) {
     std::string texte, erreur;
     for (std::size_t j = 0; j < plan.taille(); ++j) {
-        texte += commande_course(nom_programme, plan.course(j), instantanes, statistiques, periode) + '\n';
+        texte += commande_course(nom_programme, plan.course(j), instantanes, statistiques, periode, fourmis,
+                                 periode_fourmis) + '\n';
         if (texte.size() < (1u << 16) && j + 1 < plan.taille()) continue;
         if (!ecrire_texte_sur("-", texte, erreur)) {
             std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
@@ -169,8 +249,8 @@ int lister(const Plan& plan, const std::string& instantanes, const std::string& 
 
 // The folders of the runs' files, made and open to new files; false, having
 // said why, when one cannot be.
-bool creer_dossiers(const std::string& instantanes, const std::string& statistiques) {
-    for (const std::string& dossier : {instantanes, statistiques}) {
+bool creer_dossiers(const std::string& instantanes, const std::string& statistiques, const std::string& fourmis) {
+    for (const std::string& dossier : {instantanes, statistiques, fourmis}) {
         if (dossier.empty()) continue;
         // Each name followed as a single run's output follows it.
         Echec echec;
@@ -195,6 +275,8 @@ bool fichier_ordinaire(const std::string& chemin) {
 // The table of a sweep: its rows by run, in the plan's order (which is the
 // table's), empty for those not made yet.
 struct TableBalayage {
+    // With a Morris design: the elementary effects of the table's text.
+    std::function<std::string(const std::string&)> morris;
     std::string entete;
     Axes axes;
     std::vector<std::string> lignes;
@@ -232,6 +314,9 @@ bool reprendre(const OptionsExperience& e, const std::string& sortie, const Plan
         if (avant.axes == table.axes)
             std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (--timings %s)\n",
                          texte_affichable(sortie).c_str(), e.secondes ? "was not given" : "was given");
+        else if (avant.axes.mesures != table.axes.mesures)
+            std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (made before the whole run's "
+                         "measures: make it again without --resume, or into another --out)\n", texte_affichable(sortie).c_str());
         else
             std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (another sweep: its --set "
                          "or --world differ)\n", texte_affichable(sortie).c_str());
@@ -381,7 +466,22 @@ int balayer(const OptionsExperience& e, TableBalayage& table, const Plan& plan,
         std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
         statut = 1;
     }
-    if (!resumer(e, table.texte())) statut = 1;
+    const std::string morris = table.morris ? table.morris(table.texte()) : std::string();
+    if (!resumer(e, table.texte(), morris)) statut = 1;
+    if (e.trace_survie) {
+        const auto colonnes = *champs_csv(std::string_view(table.entete).substr(0, table.entete.size() - 1));
+        std::vector<std::vector<std::string>> rangees;
+        for (const std::string& l : table.lignes)
+            if (!l.empty()) rangees.push_back(*champs_csv(std::string_view(l).substr(0, l.size() - 1)));
+        if (!tracer_survie(*e.trace_survie, e.seuil_survie, colonnes, rangees, b.erreur)) {
+            std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
+            statut = 1;
+        }
+    }
+    if (e.trace_morris && !tracer_morris(*e.trace_morris, morris, b.erreur)) {
+        std::fprintf(stderr, "fourmiliere: %s\n", b.erreur.c_str());
+        statut = 1;
+    }
     return signal_balayage ? 128 + signal_balayage : statut;
 }
 
@@ -392,6 +492,8 @@ int verifier_table(const OptionsExperience& e) {
     if (e.trace) sorties.push_back({"--plot", *e.trace});
     if (e.resume) sorties.push_back({"--summary", *e.resume});
     if (e.trace_nourriture) sorties.push_back({"--plot-food", *e.trace_nourriture});
+    if (e.trace_morris) sorties.push_back({"--plot-morris", *e.trace_morris});
+    if (e.trace_survie) sorties.push_back({"--plot-survival", *e.trace_survie});
     std::string erreur;
     const int statut = verifier_sorties(sorties, erreur);
     if (statut != 0) std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
@@ -409,8 +511,46 @@ int executer_experience(const OptionsExperience& e) {
     }
     if (e.fusion) return fusionner(e);
     // Counted before anything is made of it.
-    const Plan plan{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{}),
-                    e.jusqua, e.seuils, e.changements};
+    Plan plan{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{}),
+              e.jusqua, e.seuils, e.plat};
+    plan.changements = e.changements;
+    // A design's settings in place of the grid of the values.
+    std::vector<Trajectoire> trajectoires;
+    std::vector<AxeParametre> plan_axes;  // those the design moves (Morris's effects are theirs)
+    if (e.plan_design.sorte != SorteDesign::grille) {
+        const bool plages = !e.plages.empty();
+        std::vector<AxeParametre> axes = plages ? std::vector<AxeParametre>{} : e.parametres;
+        for (const Plage& p : e.plages) axes.push_back({p.parametre, {}});
+        std::string erreur;
+        auto points = points_design(e.plan_design, axes, e.plages, static_cast<std::uint64_t>(e.graine_echantillon),
+                                    e.niveaux, &trajectoires, erreur);
+        if (!points) {
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            return 2;
+        }
+        plan_axes = axes;
+        if (plages && !e.parametres.empty()) {
+            // The parameters --set fixes beside the ranges: columns of one value,
+            // in the table's order (a constant column keeps the settings' order).
+            std::vector<AxeParametre> tous = axes;
+            tous.insert(tous.end(), e.parametres.begin(), e.parametres.end());
+            std::sort(tous.begin(), tous.end(), [](const AxeParametre& a, const AxeParametre& b) {
+                return rang_parametre(a.parametre) < rang_parametre(b.parametre);
+            });
+            for (auto& p : *points) {
+                std::vector<std::int16_t> q;
+                for (const AxeParametre& a : tous) {
+                    const auto i = std::find_if(axes.begin(), axes.end(),
+                                                [&](const AxeParametre& b) { return b.parametre == a.parametre; });
+                    q.push_back(i != axes.end() ? p[static_cast<std::size_t>(i - axes.begin())] : a.valeurs.front());
+                }
+                p = std::move(q);
+            }
+            axes = tous;
+        }
+        plan.parametres = axes;
+        plan.points = std::move(*points);
+    }
     if (plan.taille() > COURSES_MAX) {
         std::fprintf(stderr, "fourmiliere: %zu runs is too many for one sweep (at most %zu)\n", plan.taille(),
                      COURSES_MAX);
@@ -422,18 +562,22 @@ int executer_experience(const OptionsExperience& e) {
     ReglagesTravail r;
     for (const std::string& m : e.mondes) {
         std::string erreur;
-        auto monde = charger_monde(m, erreur);
-        if (!monde) {
+        auto lu = charger_monde(m, erreur);
+        if (!lu) {
             std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
             return 2;
         }
-        r.mondes.emplace(m, std::move(*monde));
+        // The table's patch columns: as many as the world of most patches has.
+        plan.taches = std::max(plan.taches, static_cast<int>(taches_de(lu->codes).size()));
+        r.mondes.emplace(m, std::move(*lu));
     }
     const std::string instantanes = e.instantanes.value_or(""), statistiques = e.statistiques.value_or("");
     r.periode_statistiques = e.periode_statistiques.value_or(0);
-    if (e.liste) return lister(plan, instantanes, statistiques, r.periode_statistiques);
+    r.fourmis = e.fourmis_dossier.value_or("");
+    r.periode_fourmis = e.periode_fourmis;
+    if (e.liste) return lister(plan, instantanes, statistiques, r.periode_statistiques, r.fourmis, r.periode_fourmis);
     if (const int statut = verifier_table(e)) return statut;
-    if (!creer_dossiers(instantanes, statistiques)) return 1;
+    if (!creer_dossiers(instantanes, statistiques, r.fourmis)) return 1;
     const std::string sortie = e.sortie.value_or("-");
     VerrouTable verrou;
     std::string erreur;
@@ -443,13 +587,19 @@ int executer_experience(const OptionsExperience& e) {
     }
     // What sweeps and runs killed outright left beside the files of this one.
     nettoyer_restes_des_sorties({sortie, e.trace.value_or("-"), instantanes.empty() ? "-" : instantanes + "/",
-                                 statistiques.empty() ? "-" : statistiques + "/"});
+                                 statistiques.empty() ? "-" : statistiques + "/",
+                                 r.fourmis.empty() ? "-" : r.fourmis + "/"});
     TableBalayage table;
     table.axes.jusqua = e.jusqua.has_value();
-    for (const AxeParametre& a : e.parametres) table.axes.parametres.push_back(a.parametre);
+    for (const AxeParametre& a : plan.parametres) table.axes.parametres.push_back(a.parametre);
+    if (e.plan_design.sorte == SorteDesign::morris)
+        table.morris = [&](const std::string& rangees) {
+            return effets_morris(rangees, plan_axes, trajectoires, e.niveaux);
+        };
     for (const AxeChangement& a : e.changements) table.axes.changements.push_back({a.cycle, a.parametre});
     table.axes.monde = !e.mondes.empty();
     table.axes.seuils = e.seuils;
+    table.axes.taches = table.axes.monde ? plan.taches : -1;
     table.entete = entete_csv(e.secondes, table.axes);
     table.lignes.resize(plan.taille());
     if (e.reprise && std::filesystem::exists(sortie) && !reprendre(e, sortie, plan, table)) return 1;

@@ -15,4 +15,9 @@ extern std::string nom_programme;
 // 128 + the signal when stopped by one.
 int executer_experience(const OptionsExperience& e);
 
+// `fourmiliere experiment PLAN.toml [--jobs N] [--resume] [--timings]`: the
+// experiment that file describes (docs/experiments.md), each of its named
+// experiments a table beside the plan's, the plan's table their union.
+int executer_plan(const std::string& chemin, int argc, const char* const* argv);
+
 }  // namespace fm

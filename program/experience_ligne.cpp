@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/figures.hpp"
 #include "program/decimal.hpp"
 #include "simulation/cycle.hpp"
 
@@ -16,20 +17,41 @@ const char* const COLONNES_COURSE = "ants,seed,cycles,keys";
 const char* const COLONNES_FIGURES =
     "end,status,cycle,big_block,small_block,crumbs,at_nest,searching,remembering,wall,lost";
 const char* const COLONNES_CLASSIQUES = "half_food_cycle,nine_tenths_food_cycle";
-const char* const COLONNES_PAS = "ant_steps,message";
+const char* const COLONNES_PAS = "ant_steps";
+const char* const COLONNES_MESURES =
+    "contacts_total,exchanges_total,distance,food_eaten,last_food_cycle,flat_cycle,share_at_nest,"
+    "share_searching,share_remembering,share_wall,share_lost";
+// The states in the order of their share columns.
+constexpr EtatFourmi ORDRE_PARTS[] = {EtatFourmi::au_nid, EtatFourmi::cherche, EtatFourmi::memoire,
+                                      EtatFourmi::mur, EtatFourmi::perdue};
 
 std::string colonne_seuil(std::int64_t p) { return "food_" + std::to_string(p) + "_cycle"; }
 
 // The columns after the run's and its axes': the figures, the thresholds, the steps.
 std::string colonnes_fin(const Axes& a) {
     std::string c = std::string(COLONNES_FIGURES) + ",";
+    if (a.taches >= 0) {
+        // In a drawn world, the patches in place of the scene's three sources.
+        std::string t = "end,status,cycle,";
+        for (int k = 1; k <= a.taches; ++k) t += "patch_" + std::to_string(k) + ",";
+        c = t + "food_left" + c.substr(c.find(",at_nest"));
+    }
     if (a.seuils.empty()) {
         c += COLONNES_CLASSIQUES;
     } else {
         c += "start_food";
         for (const std::int64_t p : a.seuils) c += "," + colonne_seuil(p);
     }
-    return c + "," + COLONNES_PAS;
+    c += std::string(",") + COLONNES_PAS;
+    if (a.mesures) c += std::string(",") + COLONNES_MESURES;
+    return c + ",message";
+}
+
+// A share of the ant-cycles, to the ten-thousandth.
+std::string part(std::int64_t n, std::int64_t total) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.4f", total > 0 ? static_cast<double>(n) / static_cast<double>(total) : 0.0);
+    return t;
 }
 
 const char* nom_fin(Fin f) {
@@ -61,7 +83,26 @@ std::string champ(const std::string& s) {
 
 std::string facultatif(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : ""; }
 
+// Whether a figure's column (those a row may have after its settings) has this name.
+bool nom_de_figure(std::string_view nom) {
+    for (const char* liste : {COLONNES_FIGURES, COLONNES_CLASSIQUES, COLONNES_PAS, COLONNES_MESURES}) {
+        const auto noms = champs_csv(liste);  // held here: the loop outlives no temporary
+        for (const std::string& n : *noms)
+            if (n == nom) return true;
+    }
+    return nom == "start_food" || nom == "message" || nom == "seconds";
+}
+
 }  // namespace
+
+std::string colonne_parametre(const DescriptionParametre& d) {
+    return nom_de_figure(d.nom) ? std::string("set_") + d.nom : std::string(d.nom);
+}
+
+const DescriptionParametre* parametre_de_colonne(std::string_view nom) {
+    const DescriptionParametre* d = parametre_nomme(nom.substr(0, 4) == "set_" ? nom.substr(4) : nom);
+    return d != nullptr && colonne_parametre(*d) == nom ? d : nullptr;
+}
 
 Axes axes_de(const Course& c) {
     Axes a;
@@ -70,6 +111,7 @@ Axes axes_de(const Course& c) {
     for (const Modification& m : c.changements) a.changements.push_back({m.cycle, m.parametre});
     a.monde = !c.monde.empty();
     a.seuils = c.seuils;
+    a.taches = a.monde ? c.taches : -1;
     return a;
 }
 
@@ -85,7 +127,7 @@ std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
     }
     std::size_t suivant = 0;  // the place in the table a parameter may take
     for (; i < entete.size(); ++i) {
-        const DescriptionParametre* d = parametre_nomme(entete[i]);
+        const DescriptionParametre* d = parametre_de_colonne(entete[i]);
         if (d == nullptr || rang_parametre(d) < suivant) break;
         suivant = rang_parametre(d) + 1;
         a.parametres.push_back(d);
@@ -110,9 +152,17 @@ std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
         a.monde = true;
         ++i;
     }
+    // A drawn world's patches, counted from their columns.
+    if (a.monde && i + 3 < entete.size() && (entete[i + 3] == "food_left" || entete[i + 3] == "patch_1")) {
+        a.taches = 0;
+        while (i + 3 + static_cast<std::size_t>(a.taches) < entete.size() &&
+               entete[i + 3 + static_cast<std::size_t>(a.taches)] == "patch_" + std::to_string(a.taches + 1))
+            ++a.taches;
+    }
     // The thresholds, read from their columns' names, then checked whole
     // against the columns they make.
-    const std::size_t figures = champs_csv(COLONNES_FIGURES)->size();
+    const std::size_t figures =
+        champs_csv(COLONNES_FIGURES)->size() + (a.taches >= 0 ? static_cast<std::size_t>(a.taches) + 1 - 3 : 0);
     if (i + figures < entete.size() && entete[i + figures] == "start_food")
         for (std::size_t k = i + figures + 1; k < entete.size(); ++k) {
             const std::string& n = entete[k];
@@ -121,6 +171,9 @@ std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
             if (!p || (!a.seuils.empty() && *p <= a.seuils.back())) return std::nullopt;
             a.seuils.push_back(*p);
         }
+    // A table made before the measures ends its figures with the steps.
+    a.mesures = std::find(entete.begin() + static_cast<std::ptrdiff_t>(i), entete.end(), "contacts_total") !=
+                entete.end();
     const auto fin = champs_csv(colonnes_fin(a));
     if (entete.size() - i < fin->size() || !std::equal(fin->begin(), fin->end(), entete.begin() + static_cast<std::ptrdiff_t>(i)))
         return std::nullopt;
@@ -131,7 +184,7 @@ std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
 std::string entete_csv(bool secondes, const Axes& axes) {
     std::string e = COLONNES_COURSE;
     if (axes.jusqua) e.append(",until");
-    for (const DescriptionParametre* d : axes.parametres) e.append(",").append(d->nom);
+    for (const DescriptionParametre* d : axes.parametres) e.append(",").append(colonne_parametre(*d));
     for (const ColonneChangement& k : axes.changements) e.append(",").append(colonne_changement(k.cycle, k.parametre));
     if (axes.monde) e.append(",world");
     e.append(",").append(colonnes_fin(axes));
@@ -152,9 +205,17 @@ std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes) {
     l += ',';
     if (r.complet) {
         const FiguresFin& f = r.figures;
-        for (const int v : {f.grand_bloc, f.petit_bloc, f.miettes, f.au_nid, f.cherche, f.memoire, f.mur,
-                            f.perdue})
-            l += std::to_string(v) + ',';
+        const Axes a = axes_de(c);
+        if (a.taches >= 0) {
+            // The run's own patches; those of the sweep's other worlds, empty.
+            for (int k = 0; k < a.taches; ++k)
+                l += (static_cast<std::size_t>(k) < f.taches.size() ? std::to_string(f.taches[static_cast<std::size_t>(k)])
+                                                                    : std::string()) + ',';
+            l += std::to_string(f.nourriture) + ',';
+        } else {
+            for (const int v : {f.grand_bloc, f.petit_bloc, f.miettes}) l += std::to_string(v) + ',';
+        }
+        for (const int v : {f.au_nid, f.cherche, f.memoire, f.mur, f.perdue}) l += std::to_string(v) + ',';
         if (c.seuils.empty()) {
             l += facultatif(r.moitie) + ',' + facultatif(r.neuf_dixiemes) + ',';
         } else {
@@ -163,9 +224,15 @@ std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes) {
                 l += facultatif(i < r.seuils.size() ? r.seuils[i] : std::nullopt) + ',';
         }
         l += std::to_string(r.pas) + ',';
+        const Mesures& m = r.mesures;
+        for (const std::int64_t v : {m.contacts, m.echanges, m.distance, m.mangee, m.derniere_prise})
+            l += std::to_string(v) + ',';
+        l += facultatif(m.plat) + ',';
+        for (const EtatFourmi e : ORDRE_PARTS) l += part(m.etats[static_cast<int>(e)], m.fourmis_cycles) + ',';
     } else {
-        // The figures, the thresholds (and the start food) and the steps, empty.
-        const std::size_t vides = 8 + (c.seuils.empty() ? 2 : 1 + c.seuils.size()) + 1;
+        // The figures, the thresholds (and the start food), the steps and the measures, empty.
+        const int taches = axes_de(c).taches;
+        const std::size_t vides = (taches >= 0 ? static_cast<std::size_t>(taches) + 1 + 5 : 8) + (c.seuils.empty() ? 2 : 1 + c.seuils.size()) + 1 + champs_csv(COLONNES_MESURES)->size();
         l += std::string(vides, ',');
     }
     l += champ(r.message);
@@ -179,7 +246,10 @@ std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes) {
 
 std::string ligne_de_champs(const std::vector<std::string>& champs) {
     std::string l;
-    for (std::size_t i = 0; i < champs.size(); ++i) l += (i ? "," : "") + champ(champs[i]);
+    for (std::size_t i = 0; i < champs.size(); ++i) {
+        if (i > 0) l += ',';
+        l += champ(champs[i]);
+    }
     return l + '\n';
 }
 

@@ -25,6 +25,24 @@ enum class Fin : std::uint8_t {
 struct FiguresFin {
     int grand_bloc = 0, petit_bloc = 0, miettes = 0;  // food pixels left by source
     int au_nid = 0, cherche = 0, memoire = 0, mur = 0, perdue = 0;  // ants by state
+    // In a drawn world, the food left by patch of the start world, and in all.
+    bool par_taches = false;
+    std::vector<int> taches;
+    int nourriture = 0;
+};
+
+// --flat by default: cycles without food taken.
+constexpr std::int64_t PLAT_DEFAUT = 1000;
+
+// What a run did as a whole, kept cycle by cycle (SuiviExperience).
+struct Mesures {
+    std::int64_t contacts = 0, echanges = 0;  // of every cycle
+    std::int64_t distance = 0;                // moves of one pixel, all ants
+    std::int64_t mangee = 0;                  // food pixels that went
+    std::int64_t derniere_prise = 0;          // the last cycle that took food; 0: none
+    std::optional<std::int64_t> plat;         // the last cycle that took food before --flat cycles took none
+    std::int64_t etats[5] = {};               // ant-cycles by state, indexed by EtatFourmi
+    std::int64_t fourmis_cycles = 0;          // ant-cycles in all
 };
 
 struct ResultatCourse {
@@ -39,8 +57,15 @@ struct ResultatCourse {
     std::int64_t nourriture_depart = 0;  // food pixels once the scene was drawn
     std::vector<std::optional<std::int64_t>> seuils;  // the cycles of course.seuils, in their order
     std::int64_t pas = 0;                // ant steps
+    Mesures mesures;
     std::string message;                 // why it failed, one line
 };
+
+// A parameter's column: its name, or `set_NAME` when a figure's column has
+// that name (crumbs), so that no two columns of a table share one.
+std::string colonne_parametre(const DescriptionParametre& d);
+// The parameter of such a column; nullptr when it is none.
+const DescriptionParametre* parametre_de_colonne(std::string_view nom);
 
 // The columns a sweep adds to the classic ones: after `keys`, before `end`,
 // `until` when its runs have a stop condition, one for each parameter it sets
@@ -59,6 +84,13 @@ struct Axes {
     std::vector<ColonneChangement> changements = {};
     bool monde = false;
     std::vector<std::int64_t> seuils;
+    // The measures of a whole run after the steps (every table written now
+    // has them; one made before them is read without).
+    bool mesures = true;
+    // With worlds: the patch columns (patch_1 ... and food_left, in place of
+    // the scene's three sources), as many as the world of most patches has;
+    // -1 with the colony's own scene.
+    int taches = -1;
     bool operator==(const Axes&) const = default;
     std::size_t nombre() const {
         return (jusqua ? 1 : 0) + parametres.size() + changements.size() + (monde ? 1 : 0);
@@ -76,6 +108,9 @@ std::string entete_csv(bool secondes, const Axes& axes = {});
 // One row, line end included, its columns those of axes_de(r.course);
 // `secondes` only when the column is there.
 std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes = std::nullopt);
+
+// Fields as one CSV line, line end included (quoted where they need it).
+std::string ligne_de_champs(const std::vector<std::string>& champs);
 
 // The fields of one CSV line (quotes as in RFC 4180, no line end inside a
 // field); nothing when the quotes are broken. A pure function.

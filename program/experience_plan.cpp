@@ -200,8 +200,10 @@ std::string colonne_changement(std::int64_t cycle, const DescriptionParametre* d
 
 std::size_t Plan::taille() const {
     std::size_t tout = produit(fourmis.size(), graines.size());
-    for (const AxeParametre& a : parametres) tout = produit(tout, a.valeurs.size());
     for (const AxeChangement& a : changements) tout = produit(tout, a.valeurs.size());
+    if (!points.empty()) tout = produit(tout, points.size());
+    else
+        for (const AxeParametre& a : parametres) tout = produit(tout, a.valeurs.size());
     tout = produit(tout, std::max<std::size_t>(mondes.size(), 1));
     if (tout == SIZE_MAX) return SIZE_MAX;
     const auto n = static_cast<std::size_t>(part.nombre), i = static_cast<std::size_t>(part.numero - 1);
@@ -228,7 +230,12 @@ Course Plan::course(std::size_t j) const {
         k /= changements[a].valeurs.size();
     }
     c.reglages.resize(parametres.size());
-    for (std::size_t a = parametres.size(); a-- > 0;) {
+    if (!points.empty()) {
+        const auto& p = points[k % points.size()];
+        for (std::size_t a = 0; a < parametres.size(); ++a) c.reglages[a] = {parametres[a].parametre, p[a]};
+        k /= points.size();
+    }
+    for (std::size_t a = parametres.size(); points.empty() && a-- > 0;) {
         c.reglages[a] = {parametres[a].parametre, parametres[a].valeurs[k % parametres[a].valeurs.size()]};
         k /= parametres[a].valeurs.size();
     }
@@ -237,6 +244,8 @@ Course Plan::course(std::size_t j) const {
     c.touches = touches;
     c.jusqua = jusqua;
     c.seuils = seuils;
+    c.plat = plat;
+    if (!c.monde.empty()) c.taches = taches;
     return c;
 }
 
@@ -253,7 +262,14 @@ std::optional<std::size_t> Plan::indice(const Cle& cle) const {
     const auto a = place(fourmis, cle.fourmis);
     if (!a) return std::nullopt;
     std::size_t k = *a;
-    for (std::size_t p = 0; p < parametres.size(); ++p) {
+    if (!points.empty()) {
+        std::vector<std::int16_t> v;
+        for (std::size_t i = 0; i < parametres.size(); ++i) v.push_back(static_cast<std::int16_t>(cle.valeurs[i]));
+        const auto i = std::lower_bound(points.begin(), points.end(), v);
+        if (i == points.end() || *i != v) return std::nullopt;
+        k = k * points.size() + static_cast<std::size_t>(i - points.begin());
+    }
+    for (std::size_t p = 0; points.empty() && p < parametres.size(); ++p) {
         std::optional<std::size_t> v;
         for (std::size_t i = 0; i < parametres[p].valeurs.size(); ++i)
             if (parametres[p].valeurs[i] == cle.valeurs[p]) v = i;
@@ -367,7 +383,8 @@ std::string texte_jusqua(const Jusqua& j) {
 }
 
 std::string commande_course(const std::string& programme, const Course& c, const std::string& instantanes,
-                            const std::string& statistiques, std::int64_t periode) {
+                            const std::string& statistiques, std::int64_t periode, const std::string& fourmis,
+                            std::int64_t periode_fourmis) {
     std::string l = pour_le_shell(programme) + " --headless --ants " + std::to_string(c.fourmis) +
                     " --seed " + std::to_string(c.graine) + " --cycles " + std::to_string(c.cycles);
     for (const Reglage& r : c.reglages)
@@ -380,12 +397,17 @@ std::string commande_course(const std::string& programme, const Course& c, const
         l += " --thresholds ";
         for (std::size_t i = 0; i < c.seuils.size(); ++i) l += (i ? "," : "") + std::to_string(c.seuils[i]);
     }
+    if (c.plat != 1000) l += " --flat " + std::to_string(c.plat);
+    if (!c.monde.empty() && c.taches >= 0) l += " --patch-columns " + std::to_string(c.taches);
     if (!instantanes.empty())
         l += " --snapshot " + pour_le_shell(instantanes + "/" + nom_course(c, ".png"));
     if (!statistiques.empty()) {
         l += " --stats " + pour_le_shell(statistiques + "/" + nom_course(c, ".csv"));
         if (periode > 0) l += " --stats-every " + std::to_string(periode) + " --stats-start";
     }
+    if (!fourmis.empty())
+        l += " --ants-every " + std::to_string(periode_fourmis) + " " +
+             pour_le_shell(fourmis + "/" + nom_course(c, ".csv"));
     return l + " --result -";
 }
 

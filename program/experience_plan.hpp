@@ -39,6 +39,22 @@ struct AxeParametre {
 // Nothing on error, with the line that says why.
 std::optional<AxeParametre> lire_axe(std::string_view texte, std::string& erreur);
 
+// --range NAME=LOW..HIGH: the whole values a parameter takes in a sample or
+// a Morris design (experience_design.hpp); nothing on error, with why.
+struct Plage {
+    const DescriptionParametre* parametre = nullptr;
+    std::int16_t bas = 0, haut = 0;
+};
+std::optional<Plage> lire_plage(std::string_view texte, std::string& erreur);
+
+enum class SorteDesign : std::uint8_t { grille, oat, hasard, hypercube, morris };
+
+// --design grid, oat, morris:R; --sample random:N, lhs:N.
+struct Design {
+    SorteDesign sorte = SorteDesign::grille;
+    std::int64_t nombre = 0;  // N settings, or R trajectories
+};
+std::optional<Design> lire_design(std::string_view texte, bool echantillon, std::string& erreur);
 // A parameter a sweep changes at the end of a cycle (as --change does), with
 // the values it takes in turn. Its column is change_C_NAME.
 struct AxeChangement {
@@ -86,6 +102,8 @@ struct Course {
     // --thresholds: percents of the start food whose cycles the row gives,
     // with the start food; none, the classic half and nine tenths.
     std::vector<std::int64_t> seuils = {};
+    std::int64_t plat = 1000;  // --flat
+    int taches = -1;           // with a world: the patch columns of its table (see Axes)
     // The changes of its axes (by cycle, then in the table's order), each
     // with the value of this run.
     std::vector<Modification> changements = {};
@@ -113,6 +131,11 @@ struct Plan {
     Part part;
     std::optional<Jusqua> jusqua = {};     // --until, the same for every run
     std::vector<std::int64_t> seuils = {};  // --thresholds
+    std::int64_t plat = 1000;               // --flat
+    // A design's settings of the parameters (in the axes' order, sorted,
+    // each once) in place of the grid of their values; none: the grid.
+    std::vector<std::vector<std::int16_t>> points = {};
+    int taches = -1;                        // with worlds: the patches of the world of most
     std::vector<AxeChangement> changements = {};  // by cycle, then in the table's order
 
     // The runs of the part (SIZE_MAX when there are more than that).
@@ -150,6 +173,7 @@ std::string nom_course(const Course& c, const char* extension);
 // `periode`: the statistics files' rows every that many cycles, from a row
 // for cycle 0 (--stats-every N --stats-start); 0, as a run has them by default.
 std::string commande_course(const std::string& programme, const Course& c, const std::string& instantanes,
-                            const std::string& statistiques, std::int64_t periode = 0);
+                            const std::string& statistiques, std::int64_t periode = 0,
+                            const std::string& fourmis = "", std::int64_t periode_fourmis = 0);
 
 }  // namespace fm

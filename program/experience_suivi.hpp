@@ -22,7 +22,10 @@ class SuiviExperience final : public ObservateurCycle {
 public:
     // `seuils`: percents of the start food whose cycles are kept besides the
     // half and the nine tenths.
-    explicit SuiviExperience(std::vector<std::int64_t> seuils = {}, std::optional<Jusqua> jusqua = {});
+    // `plat`: the cycles without food taken after which the food-left curve
+    // is flat (--flat).
+    explicit SuiviExperience(std::vector<std::int64_t> seuils = {}, std::optional<Jusqua> jusqua = {},
+                             std::int64_t plat = PLAT_DEFAUT);
     // Start-up is done: the food as the scene left it, the ants about to step.
     void commencer();
     void fin_cycle(std::int64_t cycle) override;
@@ -32,6 +35,8 @@ public:
     std::optional<std::int64_t> neuf_dixiemes() const { return neuf_dixiemes_; }
     std::int64_t nourriture_depart() const { return nourriture_depart_; }
     const std::vector<std::optional<std::int64_t>>& atteints() const { return atteints_; }
+    // The run's measures so far (the contacts' totals read at the end).
+    Mesures mesures() const;
     // What ended the run, when its condition did.
     std::optional<Fin> arret() const { return arret_; }
 
@@ -46,6 +51,11 @@ private:
     std::int64_t nourriture_avant_ = 0;  // at the end of the cycle before
     std::int64_t derniere_prise_ = 0;    // the last cycle that took food (0: none yet)
     std::optional<Fin> arret_;
+    std::int64_t plat_ = PLAT_DEFAUT;
+    Mesures mesures_;
+    // The ants' places at the end of the cycle before, to count the moves.
+    std::vector<std::int16_t> x_avant_, y_avant_;
+    void compter_fourmis(bool depart);
 };
 
 // The figures of the world as it stands.

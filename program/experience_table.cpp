@@ -13,7 +13,16 @@ namespace fm {
 namespace {
 
 const char* const FIGURES[] = {"big_block", "small_block", "crumbs", "at_nest", "searching",
-                               "remembering", "wall", "lost", "ant_steps"};
+                               "remembering", "wall", "lost", "ant_steps", "contacts_total",
+                               "exchanges_total", "distance", "food_eaten", "last_food_cycle", "food_left"};
+const char* const PARTS[] = {"share_at_nest", "share_searching", "share_remembering", "share_wall", "share_lost"};
+
+// A share as the program writes it: 0.dddd or 1.0000.
+bool une_part(const std::string& v) {
+    if (v.size() != 6 || v[1] != '.') return false;
+    if (v[0] == '1') return v.compare(2, 4, "0000") == 0;
+    return v[0] == '0' && std::all_of(v.begin() + 2, v.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // The fields of a row by the names of their columns; a column the header
 // lacks reads as absent.
@@ -68,13 +77,33 @@ std::string defaut_figures(const Champs& c, std::int64_t cycles) {
         if (!c.nombre(nom)) return pas_un_nombre(nom);
         ++presentes;
     }
+    for (const char* nom : PARTS) {
+        const std::string* v = c[nom];
+        if (v == nullptr) continue;
+        ++colonnes;
+        if (v->empty()) continue;
+        if (!une_part(*v)) return std::string(nom) + " is not a share of the ant-cycles";
+        ++presentes;
+    }
     if (presentes != 0 && presentes != colonnes) return "the figures are there in part only";
+    // A drawn world's patches: those of the run's own world, the others empty.
+    for (int k = 1;; ++k) {
+        const std::string nom = "patch_" + std::to_string(k);
+        const std::string* v = c[nom];
+        if (v == nullptr) break;
+        if (!v->empty() && (presentes == 0 || !c.nombre(nom))) return nom + " is not a number of pixels of a run with figures";
+    }
     const std::string& fin = *c["end"];
     // A stop condition of --until (food, idle) is an end of the run too.
     const bool terminee = fin == "cycles" || fin == "key" || fin == "food" || fin == "idle";
     if (presentes != 0 && !terminee) return "a run that did not go to its end has figures";
     if (presentes == 0 && terminee && *c["status"] == "0") return "a run that went to its end has no figures";
     std::optional<std::int64_t> avant;
+    for (const char* nom : {"last_food_cycle", "flat_cycle"}) {
+        const std::string* v = c[nom];
+        if (v == nullptr || v->empty()) continue;
+        if (presentes == 0 || !c.nombre(nom, cycles)) return std::string(nom) + " is not a cycle of the run";
+    }
     for (const char* nom : {"half_food_cycle", "nine_tenths_food_cycle"}) {
         const std::string* v = c[nom];
         if (v == nullptr || v->empty()) continue;

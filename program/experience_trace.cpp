@@ -15,11 +15,38 @@ namespace fm {
 
 namespace {
 
-// The lines' colours, one a setting, in order.
-const char* const COULEURS[] = {"#1f3f90", "#b04000", "#207020", "#902090", "#008080", "#806000",
-                                "#c02040", "#404040", "#5070d0", "#d08030"};
+// The lines' colours, one a setting, in order: Okabe and Ito's palette,
+// which readers who see colours otherwise tell apart; past its eight, the
+// same colours again with another dash (style), so that no two lines look alike.
+const char* const COULEURS[] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7", "#E69F00", "#56B4E9", "#000000", "#F0E442"};
 
 const char* couleur(std::size_t i) { return COULEURS[i % std::size(COULEURS)]; }
+std::string style(std::size_t i) {
+    static const int POINTS[] = {7, 5, 9, 13, 11, 15};
+    return "dt " + std::to_string(1 + (i / std::size(COULEURS)) % 5) + " pt " + std::to_string(POINTS[i % 6]);
+}
+// Bands of more settings than this would hide each other: only the lines then.
+constexpr std::size_t BANDES_MAX = 4;
+
+// A title folded at blanks into lines of at most `largeur` characters, as
+// one gnuplot string in double quotes (the texts have been through `sur`,
+// which leaves no quote or backslash).
+std::string titre_replie(const std::string& t, std::size_t largeur = 100) {
+    std::string s, ligne;
+    std::size_t debut = 0;
+    while (debut < t.size()) {
+        std::size_t fin = t.find(' ', debut);
+        if (fin == std::string::npos) fin = t.size();
+        const std::string mot = t.substr(debut, fin - debut);
+        if (!ligne.empty() && ligne.size() + 1 + mot.size() > largeur) {
+            s += ligne + "\\n";
+            ligne.clear();
+        }
+        ligne += (ligne.empty() ? "" : " ") + mot;
+        debut = fin + 1;
+    }
+    return "\"" + s + ligne + "\"";
+}
 
 bool finit_par(const std::string& t, const char* fin) {
     const std::string f = fin;
@@ -124,7 +151,10 @@ std::optional<Colonnes> colonnes_de(const std::vector<std::string>& entete, std:
     for (std::size_t k = 0; k < c.fin; ++k)
         if (entete[k] != "seed") c.reglage.push_back(k);
     for (std::size_t k = c.cycle + 1; k < entete.size(); ++k)
-        if (finit_par(entete[k], "_cycle")) c.seuils.push_back(k);
+        // The times to a threshold of food (not the last food's, nor the flat curve's).
+        if (finit_par(entete[k], "_cycle") && (entete[k] == "half_food_cycle" || entete[k] == "nine_tenths_food_cycle" ||
+                                               entete[k].rfind("food_", 0) == 0))
+            c.seuils.push_back(k);
     return c;
 }
 
@@ -143,7 +173,11 @@ Lignes lignes_de(const std::vector<std::string>& entete, const std::vector<std::
         for (const std::size_t k : autres) cle.push_back(r[k]);
         if (std::find(l.cles.begin(), l.cles.end(), cle) != l.cles.end()) continue;
         std::string titre;
-        for (std::size_t i = 0; i < autres.size(); ++i) titre += (i ? ", " : "") + entete[autres[i]] + "=" + cle[i];
+        for (std::size_t i = 0; i < autres.size(); ++i) {
+            // A world by its file's name, not its path.
+            const std::string v = entete[autres[i]] == "world" ? cle[i].substr(cle[i].find_last_of('/') + 1) : cle[i];
+            titre += (i ? ", " : "") + entete[autres[i]] + "=" + v;
+        }
         l.cles.push_back(cle);
         l.titres.push_back(titre.empty() ? "median" : titre);
     }
@@ -209,7 +243,9 @@ bool tracer_experience(const std::string& chemin, const std::vector<std::string>
                 break;
             }
     }
-    const std::string nom_x = reglages.x.value_or(
+    // --plot-x names a parameter as --set does, whatever its column's name.
+    const DescriptionParametre* px = reglages.x ? parametre_nomme(*reglages.x) : nullptr;
+    const std::string nom_x = px != nullptr ? colonne_parametre(*px) : reglages.x.value_or(
         std::find(variees.begin(), variees.end(), 0) != variees.end() || variees.empty() ? "ants" : entete[variees[0]]);
     const auto ix = std::find(c->reglage.begin(), c->reglage.end(),
                               static_cast<std::size_t>(std::find(entete.begin(), entete.end(), nom_x) - entete.begin()));
@@ -231,22 +267,41 @@ bool tracer_experience(const std::string& chemin, const std::vector<std::string>
         return false;
     }
     const std::string log = reglages.log.value_or(xmin > 0 && xmax > 10 * xmin ? "x" : "none");
-    const bool interrupteur = parametre_nomme(nom_x) != nullptr && parametre_nomme(nom_x)->interrupteur;
+    const bool interrupteur = parametre_de_colonne(nom_x) != nullptr && parametre_de_colonne(nom_x)->interrupteur;
 
     std::vector<std::pair<std::string, std::string>> fichiers;
     std::string image;
     const int hauteur = 120 + 330 * static_cast<int>(std::max<std::size_t>(1, c->seuils.size()));
     std::string s = terminal(chemin, 1000, hauteur, image);
-    s += "set grid\nset key outside right top\nset offsets graph 0.03, graph 0.03, graph 0.05, 0\n";
+    // Room above the highest point for the labels, none past the x values:
+    // the x axis stays within what the column can hold.
+    s += "set grid\nset key outside right top\nset offsets 0, 0, graph 0.2, 0\n";
+    if (!interrupteur) {
+        const double marge = log.find('x') != std::string::npos ? 0 : 0.03 * (xmax - xmin);
+        double bas = xmin - marge, haut = xmax + marge;
+        if (const DescriptionParametre* d = parametre_de_colonne(nom_x)) {
+            bas = std::max(bas, static_cast<double>(d->min));
+            haut = std::min(haut, static_cast<double>(d->max));
+        } else if (nom_x == "ants") {
+            bas = std::max(bas, 1.0);
+            haut = std::min(haut, 999.0);
+        }
+        if (log.find('x') != std::string::npos) bas /= 1.05, haut *= 1.05;
+        if (!(bas < haut)) bas -= 0.5, haut += 0.5;
+        s += "set xrange [" + chiffres(bas) + ":" + chiffres(haut) + "]\n";
+    }
     if (log.find('x') != std::string::npos) s += "set logscale x\n";
     if (log.find('y') != std::string::npos) s += "set logscale y\n";
     else s += "set yrange [0:*]\n";
     if (interrupteur) s += "set xtics ('off' 0, 'on' 1)\nset xrange [-0.5:1.5]\n";
     s += "set xlabel '" + sur(unite(nom_x)) + "'\nset ylabel 'cycles'\n";
     const std::size_t runs = rangees.size();
-    s += "set multiplot layout " + std::to_string(std::max<std::size_t>(1, c->seuils.size())) + ",1 title '" +
-         std::to_string(runs) + " runs: median (line), quartiles (band), k/n never: of n runs, k never got there (their "
-         "last cycle counted; an open triangle: the median is more than that)'\n";
+    const bool bandes = l.cles.size() <= BANDES_MAX;
+    s += "set multiplot layout " + std::to_string(std::max<std::size_t>(1, c->seuils.size())) + ",1 title " +
+         titre_replie(std::to_string(runs) + " runs: median (line)" +
+                      (bandes ? ", quartiles (band)" : " (quartiles left out: more than 4 settings)") +
+                      ", k/n never: of n runs, k never got there (their last cycle counted; an open triangle: the "
+                      "median is more than that)") + "\n";
     for (std::size_t t = 0; t < c->seuils.size(); ++t) {
         const std::string dat = "seuil" + std::to_string(t) + ".dat";
         fichiers.push_back({dat, donnees_seuil(rangees, *c, x, c->seuils[t], autres, l)});
@@ -256,12 +311,16 @@ bool tracer_experience(const std::string& chemin, const std::vector<std::string>
             const std::string ci = "lc rgb '" + std::string(couleur(i)) + "'";
             const std::string idx = "'" + dat + "' index " + std::to_string(i);
             if (i) p += ", \\\n     ";
-            p += idx + " using 1:3:4 with filledcurves " + ci + " fs transparent solid 0.18 noborder notitle, \\\n     " +
-                 idx + " using 1:2 with lines lw 2 " + ci + " title '" + sur(l.titres[i]) + "', \\\n     " +
-                 idx + " using 1:($5 > 0 ? NaN : $2) with points pt 7 " + ci + " notitle, \\\n     " +
+            // Each setting's labels on a row of their own above its points, so
+            // that those of lines that meet never lie on one another.
+            const std::string decalage = chiffres(1.2 + 1.1 * static_cast<double>(i % 4));
+            if (bandes)
+                p += idx + " using 1:3:4 with filledcurves " + ci + " fs transparent solid 0.15 noborder notitle, \\\n     ";
+            p += idx + " using 1:2 with linespoints lw 2 " + style(i) + " " + ci + " title '" + sur(l.titres[i]) +
+                 "', \\\n     " +
                  idx + " using 1:($5 > 0 ? $2 : NaN) with points pt 8 ps 2 " + ci + " notitle, \\\n     " + idx +
-                 " using 1:2:($6 > 0 ? sprintf('%d/%d never', $6, $7) : '') with labels offset 0,1.2 font ',8' "
-                 "tc rgb '" + couleur(i) + "' notitle";
+                 " using 1:2:($6 > 0 ? sprintf('%d/%d never', $6, $7) : '') with labels offset 0," + decalage +
+                 " font ',8' tc rgb '" + couleur(i) + "' notitle";
         }
         s += p + "\n";
     }
@@ -289,18 +348,21 @@ bool tracer_nourriture(const std::string& chemin, const std::vector<SerieNourrit
     }
     std::string image;
     std::string s = terminal(chemin, 1000, 600, image);
-    s += "set grid\nset key outside right top\nset yrange [0:*]\nset xrange [0:*]\n"
+    // A little room above the start food, so that a line that never falls stays off the frame.
+    const bool bandes = reglages.size() <= BANDES_MAX;
+    s += "set grid\nset key outside right top\nset yrange [0:*]\nset xrange [0:*]\nset offsets 0, 0, graph 0.06, 0\n"
          "set xlabel 'cycle'\nset ylabel 'food left (pixels)'\n"
-         "set title 'food left over the cycles: the median of the runs of each setting (line) and its quartiles "
-         "(band), over the runs still going'\n";
+         "set title " + titre_replie(std::string("food left over the cycles: the median of the runs of each setting (line)") +
+                                     (bandes ? " and its quartiles (band)" : "") + ", over the runs still going", 90) + "\n";
     std::string p = "plot ";
     for (std::size_t i = 0; i < reglages.size(); ++i) {
         const std::string ci = "lc rgb '" + std::string(couleur(i)) + "'";
         const std::string idx = "'nourriture.dat' index " + std::to_string(i);
         if (i) p += ", \\\n     ";
-        p += idx + " using 1:3:4 with filledcurves " + ci + " fs transparent solid 0.18 noborder notitle, \\\n     " +
-             idx + " using 1:2 with lines lw 2 " + ci + " title '" + sur(reglages[i].empty() ? "median" : reglages[i]) +
-             "'";
+        if (bandes)
+            p += idx + " using 1:3:4 with filledcurves " + ci + " fs transparent solid 0.15 noborder notitle, \\\n     ";
+        p += idx + " using 1:2 with lines lw 2 dt " + std::to_string(1 + i % 5) + " " + ci + " title '" +
+             sur(reglages[i].empty() ? "median" : reglages[i]) + "'";
     }
     s += (reglages.empty() ? std::string("plot NaN notitle") : p) + "\n";
     return tracer_gnuplot(chemin, {{"nourriture.dat", d}}, s, image, erreur);
@@ -313,7 +375,7 @@ std::vector<SerieNourriture> series_nourriture(const std::vector<Course>& course
         std::vector<std::string> r{"ants=" + std::to_string(c.fourmis)};
         for (const Reglage& g : c.reglages)
             r.push_back(std::string(g.parametre->nom) + "=" + texte_valeur(*g.parametre, g.valeur));
-        if (!c.monde.empty()) r.push_back("world=" + c.monde);
+        if (!c.monde.empty()) r.push_back("world=" + c.monde.substr(c.monde.find_last_of('/') + 1));
         return r;
     };
     std::vector<bool> varie;
@@ -330,13 +392,17 @@ std::vector<SerieNourriture> series_nourriture(const std::vector<Course>& course
             if (varie[i]) s.reglage += (s.reglage.empty() ? "" : ", ") + r[i];
         std::ifstream f(dossier + "/" + nom_course(c, ".csv"));
         std::string ligne;
-        std::getline(f, ligne);  // the header
+        std::getline(f, ligne);  // the header: in a drawn world, the food left is a column of its own
+        const auto entete = champs_csv(ligne);
+        std::size_t reste = 0;
+        if (entete)
+            reste = static_cast<std::size_t>(std::find(entete->begin(), entete->end(), "food_left") - entete->begin());
+        if (entete && reste == entete->size()) reste = 0;
         while (std::getline(f, ligne)) {
             const auto champs = champs_csv(ligne);
-            if (!champs || champs->size() < 4) continue;
-            long long v[4] = {};
-            for (int k = 0; k < 4; ++k) v[k] = std::atoll((*champs)[static_cast<std::size_t>(k)].c_str());
-            s.points.push_back({v[0], v[1] + v[2] + v[3]});
+            if (!champs || champs->size() < std::max<std::size_t>(4, reste + 1)) continue;
+            const auto v = [&](std::size_t k) { return std::atoll((*champs)[k].c_str()); };
+            s.points.push_back({v(0), reste > 0 ? v(reste) : v(1) + v(2) + v(3)});
         }
         if (!s.points.empty()) series.push_back(std::move(s));
     }

@@ -105,12 +105,18 @@ std::string ligne_course(const Course& c, const ReglagesTravail& r) {
     o.modifications = c.changements;
     o.jusqua = c.jusqua;
     o.seuils = c.seuils;
+    o.plat = c.plat;
+    if (c.taches >= 0 && !c.monde.empty()) o.colonnes_taches = c.taches;
     const Monde* monde = nullptr;
     if (!c.monde.empty()) {
         o.monde = c.monde;
         monde = &r.mondes.at(c.monde);
     }
     if (!r.instantanes.empty()) o.instantane = r.instantanes + "/" + nom_course(c, ".png");
+    if (!r.fourmis.empty()) {
+        o.periode_fourmis = r.periode_fourmis;
+        o.fourmis_fichier = r.fourmis + "/" + nom_course(c, ".csv");
+    }
     if (!r.statistiques.empty()) {
         o.statistiques = r.statistiques + "/" + nom_course(c, ".csv");
         if (r.periode_statistiques > 0) {

@@ -20,6 +20,8 @@ struct ReglagesTravail {
     std::string statistiques;  // the folder of the statistics files, empty for none
     std::map<std::string, Monde> mondes;  // the sweep's worlds, by the file a run names
     std::int64_t periode_statistiques = 0;  // the statistics files' rows, from cycle 0; 0: every 10 from 10
+    std::string fourmis;            // the folder of the ants' files (--ants-every), empty for none
+    std::int64_t periode_fourmis = 0;
 };
 
 // Told of each run as it ends, in the order they end: its index among

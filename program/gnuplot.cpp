@@ -271,6 +271,31 @@ std::string allure_gnuplot() {
            "set title textcolor " + couleur_gnuplot(15) + "\n";
 }
 
+std::string allure_gnuplot_papier() {
+    return "set border lc rgb '#000000'\nset grid lc rgb '#dddddd'\nset key textcolor rgb '#000000'\n"
+           "set xtics textcolor rgb '#000000'\nset ytics textcolor rgb '#000000'\n"
+           "set xlabel textcolor rgb '#000000'\nset ylabel textcolor rgb '#000000'\n"
+           "set title textcolor rgb '#000000'\n";
+}
+
+std::string couleur_papier(std::uint8_t code) {
+    switch (code & 15) {
+        case 6: return "rgb '#D55E00'";   // the food's brown: vermillion
+        case 14: return "rgb '#E69F00'";  // yellow: orange
+        case 12: return "rgb '#CC79A7'";  // light red: reddish purple
+        case 9: return "rgb '#0072B2'";   // light blue: blue
+        case 10: return "rgb '#009E73'";  // light green: bluish green
+        case 11: return "rgb '#56B4E9'";  // light cyan: sky blue
+        case 13: return "rgb '#CC79A7'";  // light magenta: reddish purple
+        case 15: return "rgb '#000000'";  // the ants' white: black
+        default: return "rgb '#777777'";
+    }
+}
+
+std::string serie_papier(const SerieTrace& s, const char* style) {
+    return std::string("with ") + style + " lc " + couleur_papier(s.couleur) + " title '" + s.nom + "'";
+}
+
 std::string serie_gnuplot(const SerieTrace& s, const char* style) {
     return std::string("with ") + style + " lc " + couleur_gnuplot(s.couleur) + " title '" + s.nom + "'";
 }

@@ -18,6 +18,13 @@ std::string couleur_gnuplot(std::uint8_t code);
 // "with lines lw 2 lc rgb '#AA5500' title 'big block'": a series drawn.
 std::string serie_gnuplot(const SerieTrace& s, const char* style = "lines lw 2");
 
+// The print style (--style paper): white ground, black text, each series'
+// colour of the palette as the nearest of Okabe and Ito's, which readers
+// who see colours otherwise tell apart.
+std::string allure_gnuplot_papier();
+std::string couleur_papier(std::uint8_t code);
+std::string serie_papier(const SerieTrace& s, const char* style = "lines lw 2");
+
 // Writes `fichiers` (name, content) and the script `trace.gp` into a private
 // temporary folder, runs gnuplot there on the script (no shell: nothing the
 // user typed reaches its command line, and the script names only the files of

@@ -67,6 +67,18 @@ void declarer_sorties(CLI::App& app, Options& o) {
                  "with --result: the start food and, for each percent P of it, the cycle at whose end P % "
                  "of it was gone (columns start_food, food_P_cycle), e.g. 50,90,99")
         ->group(OUTPUTS);
+    option_nombre(app, "--flat", o.plat, {1, CYCLE_MAX, false},
+                  "with --result: flat_cycle is the last cycle that took food before N cycles took none; "
+                  "1000 by default")
+        ->group(OUTPUTS);
+    option_nombre(app, "--patch-columns", o.colonnes_taches, {0, 640 * 480, false},
+                  "with --result and --world: at least N columns patch_1 ..., those of a sweep whose worlds "
+                  "have more patches than this one, as --list gives them")
+        ->group(OUTPUTS);
+    option_periode_chemin(app, "--ants-every", o.periode_fourmis, o.fourmis_fichier, "file",
+                          "headless only: every ant's row every K cycles from cycle 0 and at the end, as CSV "
+                          "(cycle, ant, x, y, state, memory, steps, dest_x, dest_y) in FILE (- for stdout)")
+        ->group(OUTPUTS);
     option_fichier(app, "--stats", o.statistiques,
                    "write the figures of the run as CSV, a row every --stats-every cycles and one at "
                    "the end (- for stdout, row by row)")
@@ -76,6 +88,15 @@ void declarer_sorties(CLI::App& app, Options& o) {
         ->group(OUTPUTS);
     app.add_flag("--stats-start", o.releve_depart,
                  "begin the rows of --stats and --plot with one for cycle 0: the world as start-up left it")
+        ->group(OUTPUTS);
+    app.add_option("--style", o.style, "the look of --plot: screen (the panel's black, the default) or paper "
+                                       "(white, colour-blind-safe colours with dashes)")
+        ->type_name("STYLE")
+        ->check(CLI::Validator(
+            [](std::string& t) {
+                return t == "screen" || t == "paper" ? std::string() : "--style takes screen or paper, not '" + t + "'";
+            },
+            "", "style"))
         ->group(OUTPUTS);
     option_fichier(app, "--plot", o.trace,
                    "at the end, draw the figures over the cycles as a PNG, with gnuplot (- for stdout)")
@@ -233,6 +254,18 @@ bool verifier_course(const Options& o, std::string& erreur) {
         erreur = "--thresholds is for --result (and experiments)";
         return false;
     }
+    if (o.colonnes_taches && (!o.resultat || !o.monde)) {
+        erreur = "--patch-columns is for --result with --world (and experiments)";
+        return false;
+    }
+    if (o.style != "screen" && !o.trace) {
+        erreur = "--style is for --plot";
+        return false;
+    }
+    if (o.plat != 1000 && !o.resultat) {
+        erreur = "--flat is for --result (and experiments)";
+        return false;
+    }
     if (o.headless) {
         if (o.cycles == 0 && !o.rejeu) {
             erreur = "--headless needs --cycles: without a window nothing else ends the run";
@@ -247,8 +280,11 @@ bool verifier_course(const Options& o, std::string& erreur) {
             return false;
         }
     } else {
-        if (!o.touches.empty() || o.resultat) {
-            erreur = std::string(!o.touches.empty() ? "--keys" : "--result") + " is for --headless runs only";
+        if (!o.touches.empty() || o.resultat || o.fourmis_fichier) {
+            erreur = std::string(!o.touches.empty() ? "--keys"
+                                 : o.resultat       ? "--result"
+                                                    : "--ants-every") +
+                     " is for --headless runs only";
             return false;
         }
     }
@@ -258,7 +294,7 @@ bool verifier_course(const Options& o, std::string& erreur) {
          {std::pair{"--start-snapshot", &o.instantane_depart}, std::pair{"--snapshot", &o.instantane},
           std::pair{"--dump", &o.dump}, std::pair{"--stats", &o.statistiques},
           std::pair{"--plot", &o.trace}, std::pair{"--record", &o.enregistrement}, std::pair{"--movie", &o.film},
-          std::pair{"--result", &o.resultat}})
+          std::pair{"--result", &o.resultat}, std::pair{"--ants-every", &o.fourmis_fichier}})
         if (*chemin && **chemin == "-") sur_stdout.push_back(nom);
     if (sur_stdout.size() > 1) {
         erreur = sur_stdout[0] + " and " + sur_stdout[1] + " cannot both go to the standard output";

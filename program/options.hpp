@@ -36,6 +36,7 @@ void decrire_options(CLI::App& app);
 void decrire_experience(CLI::App& app);
 void decrire_resume(CLI::App& app);
 void decrire_parametres(CLI::App& app);
+void decrire_comparaison(CLI::App& app);
 
 // `fourmiliere summary [--out FILE] TABLE.csv ...`.
 struct OptionsResume {
@@ -51,6 +52,16 @@ bool lire_options_parametres(int argc, const char* const* argv, bool& aide, std:
 std::string usage_resume();
 std::string usage_parametres();
 
+// `fourmiliere compare TABLE.csv ... --by NAME [--out FILE]`.
+struct OptionsComparaison {
+    std::vector<std::string> tables;
+    std::string par;                    // --by
+    std::optional<std::string> sortie;  // --out, the standard output by default
+    bool aide = false;
+};
+std::optional<OptionsComparaison> lire_options_comparaison(int argc, const char* const* argv, std::string& erreur);
+std::string usage_comparaison();
+
 // `fourmiliere experiment ...`: many headless runs, one table.
 struct OptionsExperience {
     std::vector<std::int64_t> fourmis;          // --ants
@@ -62,6 +73,18 @@ struct OptionsExperience {
     std::vector<std::string> mondes;            // --world LIST, in the order of their names
     std::optional<Jusqua> jusqua;               // --until
     std::vector<std::int64_t> seuils;           // --thresholds
+    std::int64_t plat = 1000;                   // --flat
+    std::optional<std::string> design;          // --design
+    std::optional<std::string> echantillon;     // --sample
+    Design plan_design;                         // either, read
+    std::vector<Plage> plages;                  // --range NAME=LOW..HIGH, in the table's order
+    std::int64_t graine_echantillon = 1;        // --sample-seed
+    std::int64_t niveaux = 4;                   // --levels
+    std::optional<std::string> trace_morris;    // --plot-morris
+    std::int64_t seuil_survie = 0;              // --plot-survival P FILE: P
+    std::optional<std::string> trace_survie;    // ... FILE
+    std::int64_t periode_fourmis = 0;           // --ants-every K DIR: K
+    std::optional<std::string> fourmis_dossier; // ... DIR
     std::optional<std::int64_t> periode_statistiques;  // --stats-every
     std::optional<std::string> resume;          // --summary
     std::optional<std::string> sortie;          // --out, the standard output by default
@@ -91,6 +114,10 @@ struct Options {
     std::vector<ToucheScript> touches;      // --keys
     std::optional<Jusqua> jusqua;           // --until
     std::vector<std::int64_t> seuils;       // --thresholds
+    std::int64_t plat = 1000;               // --flat
+    std::optional<int> colonnes_taches;     // --patch-columns
+    std::int64_t periode_fourmis = 0;       // --ants-every K FILE: K
+    std::optional<std::string> fourmis_fichier;  // ... FILE
     bool releve_depart = false;             // --stats-start
     std::vector<Reglage> reglages;          // --set, in the table's order
     std::vector<Modification> modifications;  // --change and --paint, in the order given
@@ -101,6 +128,7 @@ struct Options {
     std::optional<std::string> statistiques;  // --stats
     std::int64_t periode_statistiques = 10;   // --stats-every
     std::optional<std::string> trace;       // --plot
+    std::string style = "screen";           // --style
     std::optional<std::string> enregistrement;  // --record
     std::optional<std::string> film;        // --movie
     std::optional<int> images_tous;         // --frame-every

@@ -216,7 +216,10 @@ const char* genre(const CLI::Option* o) {
 std::string mots(const CLI::App& app, const std::string& quoi) {
     std::string t;
     for (const CLI::Option* o : visibles(app))
-        if (quoi.empty() || genre(o) == quoi) t += (t.empty() ? "" : " ") + o->get_name();
+        if (quoi.empty() || genre(o) == quoi) {
+            if (!t.empty()) t += ' ';
+            t += o->get_name();
+        }
     return t;
 }
 

@@ -68,6 +68,43 @@ void declarer_balayage(CLI::App& app, OptionsExperience& e) {
         ->check(mondes)
         ->group(SWEEP);
     option_script(app, e.touches, "the key script of every run, as for --headless")->group(SWEEP);
+    app.add_option("--design", e.design,
+                   "grid, the default: every value of each --set with every other; oat: the defaults, then each "
+                   "value of each --set with every other parameter at its default; morris:R: R trajectories of "
+                   "elementary effects over the --range parameters")
+        ->type_name("KIND")
+        ->group(SWEEP);
+    app.add_option("--sample", e.echantillon,
+                   "lhs:N (a Latin hypercube) or random:N: N settings of the --range parameters, each with every "
+                   "number of ants, world and seed")
+        ->type_name("KIND:N")
+        ->group(SWEEP);
+    const CLI::Validator plage(
+        [&e](std::string& texte) -> std::string {
+            std::string erreur;
+            auto p = lire_plage(texte, erreur);
+            if (!p) return erreur;
+            const auto place = std::find_if(e.plages.begin(), e.plages.end(), [&](const Plage& autre) {
+                return rang_parametre(autre.parametre) >= rang_parametre(p->parametre);
+            });
+            if (place != e.plages.end() && place->parametre == p->parametre)
+                return std::string(p->parametre->nom) + " has two ranges";
+            e.plages.insert(place, *p);
+            return {};
+        },
+        "", "plage");
+    app.add_option("--range", "a parameter of --sample or --design morris and its whole values LOW..HIGH "
+                              "(repeatable)")
+        ->type_name("NAME=LOW..HIGH")
+        ->check(plage)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->group(SWEEP);
+    option_nombre(app, "--sample-seed", e.graine_echantillon, {0, INT64_MAX, false},
+                  "the seed of --sample's and Morris's draws, their own; 1 by default")
+        ->group(SWEEP);
+    option_nombre(app, "--levels", e.niveaux, {2, 64},
+                  "--design morris: the levels of each range (even), its steps half of them; 4 by default")
+        ->group(SWEEP);
     option_jusqua(app, e.jusqua,
                   "each run also ends at the end of the first cycle where the food left is at most P percent "
                   "of the start food (food=P) or no food was taken for K cycles (idle=K); its row's end says "
@@ -94,6 +131,14 @@ void declarer_table(CLI::App& app, OptionsExperience& e) {
                  "percents of the start food: a column start_food, and for each P the cycle at whose end "
                  "P % of it was gone (food_P_cycle), in place of half_food_cycle and nine_tenths_food_cycle")
         ->group(TABLE);
+    option_periode_chemin(app, "--ants-every", e.periode_fourmis, e.fourmis_dossier, "folder",
+                          "write each run's ants every K cycles (as --ants-every of a run) in DIR, one file a "
+                          "run (ants25_seed7.csv)")
+        ->group(TABLE);
+    option_nombre(app, "--flat", e.plat, {1, CYCLE_MAX, false},
+                  "flat_cycle is the last cycle that took food before N cycles took none (empty when the "
+                  "run never had N such cycles); 1000 by default")
+        ->group(TABLE);
     option_nombre(app, "--stats-every", e.periode_statistiques, {1, 1'000'000'000, false},
                   "with --stats-dir: a row every N cycles, from a row for cycle 0 (without it: every 10 "
                   "cycles, from cycle 10)")
@@ -113,6 +158,16 @@ void declarer_table(CLI::App& app, OptionsExperience& e) {
                    "the axes of --plot in log scale: x, y, xy or none; by default x when its values span "
                    "more than a factor of 10")
         ->type_name("AXES")
+        ->group(TABLE);
+    option_periode_chemin(app, "--plot-survival", e.seuil_survie, e.trace_survie, "file",
+                          "draw for each setting the share of its runs that have not yet seen P % of the food "
+                          "gone, over the cycles, by Kaplan-Meier, the runs that never did marked, as FILE.png, "
+                          ".svg or .pdf; P one of --thresholds, or 50 or 90 without them",
+                          "P")
+        ->group(TABLE);
+    option_fichier(app, "--plot-morris", e.trace_morris,
+                   "with --design morris: draw mu* against sigma of each parameter for each time to a threshold "
+                   "(FILE.png, .svg or .pdf)")
         ->group(TABLE);
     option_fichier(app, "--plot-food", e.trace_nourriture,
                    "with --stats-dir: draw the food left over the cycles, the median and quartiles of each "
@@ -174,9 +229,10 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
         return false;
     };
     if (e.fusion) {
-        if (refuser("--merge", {"--ants", "--seeds", "--cycles", "--set", "--change", "--world", "--keys", "--until",
-                                "--jobs", "--resume", "--timings", "--thresholds", "--snapshots", "--stats-dir", "--stats-every",
-                                "--list", "--shard", "--plot-food"}))
+        if (refuser("--merge", {"--design", "--sample", "--range", "--sample-seed", "--levels", "--plot-morris", "--ants",
+                                "--seeds", "--cycles", "--set", "--change", "--world", "--keys", "--until", "--jobs",
+                                "--resume", "--timings", "--thresholds", "--snapshots", "--stats-dir", "--stats-every",
+                                "--list", "--shard", "--plot-food", "--ants-every", "--flat"}))
             return std::nullopt;
         if ((e.trace_x || e.trace_log) && !e.trace) {
             erreur = std::string(e.trace_x ? "--plot-x" : "--log") + " is for --plot";
@@ -205,7 +261,67 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
             erreur = std::string("an experiment needs ") + nom;
             return std::nullopt;
         }
-    if (e.liste && refuser("--list", {"--out", "--jobs", "--resume", "--timings", "--plot", "--summary", "--plot-food"}))
+    if (e.design && e.echantillon) {
+        erreur = "--design and --sample are two designs: give one";
+        return std::nullopt;
+    }
+    if (e.design || e.echantillon) {
+        const auto d = lire_design(e.design ? *e.design : *e.echantillon, !e.design, erreur);
+        if (!d) return std::nullopt;
+        e.plan_design = *d;
+    }
+    const SorteDesign sorte = e.plan_design.sorte;
+    const bool plages = sorte == SorteDesign::hasard || sorte == SorteDesign::hypercube || sorte == SorteDesign::morris;
+    if (plages && e.plages.empty()) {
+        erreur = std::string(sorte == SorteDesign::morris ? "--design morris" : "--sample") +
+                 " needs the parameters' ranges: --range NAME=LOW..HIGH";
+        return std::nullopt;
+    }
+    for (const AxeParametre& a : e.parametres) {
+        const bool aussi = std::any_of(e.plages.begin(), e.plages.end(), [&](const Plage& p) { return p.parametre == a.parametre; });
+        if (plages && (a.valeurs.size() != 1 || aussi)) {
+            erreur = std::string(sorte == SorteDesign::morris ? "--design morris" : "--sample") +
+                     " takes its parameters from --range, not --set (which fixes others, one value each)";
+            return std::nullopt;
+        }
+    }
+    // A design chooses the parameters' settings; it has no say over a change,
+    // which it would only repeat under each of its settings (and Morris's
+    // trajectories would no longer be one run each): one value each then.
+    if (sorte != SorteDesign::grille)
+        for (const AxeChangement& a : e.changements)
+            if (a.valeurs.size() != 1) {
+                erreur = "--design and --sample take one value for each --change, not " +
+                         std::to_string(a.valeurs.size()) + " for " + colonne_changement(a.cycle, a.parametre);
+                return std::nullopt;
+            }
+    if (!plages && !e.plages.empty()) {
+        erreur = "--range is for --sample and --design morris";
+        return std::nullopt;
+    }
+    if (sorte == SorteDesign::oat && e.parametres.empty()) {
+        erreur = "--design oat needs the parameters and their values: --set NAME=LIST";
+        return std::nullopt;
+    }
+    if (!plages && donnee("--sample-seed")) {
+        erreur = "--sample-seed is for --sample and --design morris";
+        return std::nullopt;
+    }
+    if (sorte != SorteDesign::morris && (donnee("--levels") || e.trace_morris)) {
+        erreur = std::string(donnee("--levels") ? "--levels" : "--plot-morris") + " is for --design morris";
+        return std::nullopt;
+    }
+    if (e.trace_survie && !e.fusion) {
+        const bool connu = e.seuils.empty() ? e.seuil_survie == 50 || e.seuil_survie == 90
+                                            : std::find(e.seuils.begin(), e.seuils.end(), e.seuil_survie) != e.seuils.end();
+        if (!connu) {
+            erreur = "--plot-survival " + std::to_string(e.seuil_survie) + ": P must be one of --thresholds (or 50 or 90 "
+                     "without them)";
+            return std::nullopt;
+        }
+    }
+    if (e.liste && refuser("--list", {"--out", "--jobs", "--resume", "--timings", "--plot", "--summary", "--plot-food",
+                                       "--plot-morris", "--plot-survival"}))
         return std::nullopt;
     if (e.resume && *e.resume == "-" && e.sortie.value_or("-") == "-") {
         erreur = "--summary - needs the table in a file: --out FILE";
@@ -222,6 +338,7 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
     if (e.trace_x && *e.trace_x != "ants" &&
         std::none_of(e.parametres.begin(), e.parametres.end(),
                      [&](const AxeParametre& a) { return a.parametre->nom == *e.trace_x; }) &&
+        std::none_of(e.plages.begin(), e.plages.end(), [&](const Plage& p) { return p.parametre->nom == *e.trace_x; }) &&
         std::none_of(e.changements.begin(), e.changements.end(), [&](const AxeChangement& a) {
             return colonne_changement(a.cycle, a.parametre) == *e.trace_x;
         })) {
@@ -261,7 +378,9 @@ std::optional<OptionsExperience> lire_experience(int argc, const char* const* ar
     if (!lire_arguments(app, argc, argv, erreur)) return std::nullopt;
     auto verifiee = verifier_experience(app, std::move(e), erreur);
     for (const auto& [nom, trace] : {std::pair{"--plot", verifiee ? verifiee->trace : std::nullopt},
-                                     std::pair{"--plot-food", verifiee ? verifiee->trace_nourriture : std::nullopt}})
+                                     std::pair{"--plot-food", verifiee ? verifiee->trace_nourriture : std::nullopt},
+                                     std::pair{"--plot-morris", verifiee ? verifiee->trace_morris : std::nullopt},
+                                     std::pair{"--plot-survival", verifiee ? verifiee->trace_survie : std::nullopt}})
         if (trace && !trace_connu(*trace)) {
             erreur = std::string(nom) + " draws a .png, .svg or .pdf file, not '" + *trace + "'";
             return std::nullopt;

@@ -112,6 +112,22 @@ CLI::Option* option_dossier(CLI::App& app, const std::string& nom, std::optional
     return app.add_option(nom, cible, aide)->type_name("DIR")->check(dossier);
 }
 
+CLI::Option* option_periode_chemin(CLI::App& app, const std::string& nom, std::int64_t& periode,
+                                  std::optional<std::string>& chemin, const std::string& quoi,
+                                  const std::string& aide, const std::string& lettre) {
+    auto lire = [&periode, &chemin, nom, quoi, lettre](const std::pair<std::string, std::string>& v) {
+        const auto k = entier_decimal(v.first, 1, 1'000'000'000);
+        if (!k)
+            throw CLI::ValidationError(nom, nom + " takes " + lettre + ", a whole number from 1, then a " + quoi +
+                                                ", not '" + v.first + "'");
+        if (v.second.empty()) throw CLI::ValidationError(nom, nom + " needs a " + quoi + " name");
+        periode = *k;
+        chemin = v.second;
+    };
+    std::string type = lettre + (quoi == "folder" ? " DIR" : " FILE");
+    return app.add_option_function<std::pair<std::string, std::string>>(nom, lire, aide)->type_name(type);
+}
+
 std::string arguments(const CLI::App& app) {
     std::string texte;
     for (const CLI::Option* p : app.get_options([](const CLI::Option* o) { return o->get_positional(); }))
@@ -186,7 +202,8 @@ public:
 // the next argument as its value, where an empty value is meant. The scan
 // follows CLI11's reading: an option of the program that takes a value takes
 // the argument after it whatever it is, unless the value follows "="; all
-// after "--" is no option. (Every option takes one value or none.)
+// after "--" is no option. (Every option takes one value or none, but
+// --ants-every, which takes its two.)
 struct Arguments {
     std::vector<std::string> args;
     std::string probleme;
@@ -223,7 +240,8 @@ Arguments preparer(const CLI::App& app, int argc, const char* const* argv) {
             a.args.push_back(arg);
         } else if (egal == std::string::npos) {
             a.args.push_back(arg);
-            if (i + 1 < argc) a.args.push_back(argv[++i]);
+            for (int k = 0; k < std::max(1, opt->get_items_expected_max()) && i + 1 < argc; ++k)
+                a.args.push_back(argv[++i]);
         } else {
             a.args.push_back(nom);
             a.args.push_back(arg.substr(egal + 1));

@@ -89,6 +89,12 @@ CLI::Option* option_jusqua(CLI::App& app, std::optional<Jusqua>& cible, const st
 CLI::Option* option_dossier(CLI::App& app, const std::string& nom, std::optional<std::string>& cible,
                             const std::string& aide);
 
+// An option that takes a period K then a path (--ants-every K FILE), a file
+// or a folder as `quoi` says.
+CLI::Option* option_periode_chemin(CLI::App& app, const std::string& nom, std::int64_t& periode,
+                                  std::optional<std::string>& chemin, const std::string& quoi,
+                                  const std::string& aide, const std::string& lettre = "K");
+
 // The arguments after the options on a usage line: " [FILE ...]" for each
 // positional argument of `app`, by its type's name.
 std::string arguments(const CLI::App& app);

@@ -9,6 +9,7 @@
 
 #include "display/commun/rythme.hpp"
 #include "program/commandes.hpp"
+#include "program/comparaison.hpp"
 #include "program/ecriture.hpp"
 #include "program/execution.hpp"
 #include "program/experience.hpp"
@@ -22,6 +23,12 @@ namespace {
 
 // `fourmiliere experiment ...`, argv[0] "experiment".
 int executer_ligne_experience(int argc, const char* const* argv) {
+    // An experiment kept in a file.
+    if (argc >= 2) {
+        const std::string premier = argv[1];
+        if (premier.size() > 5 && premier.compare(premier.size() - 5, 5, ".toml") == 0)
+            return executer_plan(premier, argc - 1, argv + 1);
+    }
     std::string erreur;
     const std::optional<OptionsExperience> e = lire_options_experience(argc, argv, erreur);
     if (!e) {
@@ -43,6 +50,8 @@ const std::vector<SousCommande>& sous_commandes() {
          executer_ligne_experience},
         {"summary", "one row per setting of experiments' tables: quartiles and an interval of the median",
          decrire_resume, executer_resume},
+        {"compare", "the runs of two settings paired by seed: paired differences and a signed-rank test",
+         decrire_comparaison, executer_comparaison},
         {"parameters", "the parameters of the colony's rules, their defaults, ranges and meanings",
          decrire_parametres, executer_parametres},
     };

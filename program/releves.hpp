@@ -29,7 +29,8 @@ private:
 
 // The rows kept so far drawn by gnuplot as a PNG written to `chemin`: food
 // left per source, ants by state. On failure `erreur` says why.
-bool tracer_releves(const std::string& chemin, int fourmis, unsigned int graine,
-                    std::string& erreur);
+// `papier`: the print style, white (--style paper); a .svg or .pdf name, a vector file.
+bool tracer_releves(const std::string& chemin, int fourmis, unsigned int graine, std::string& erreur,
+                    bool papier = false);
 
 }  // namespace fm

@@ -6,7 +6,9 @@
 #include <map>
 #include <utility>
 
+#include "colony/parametres.hpp"
 #include "program/experience_ligne.hpp"
+#include "program/modele.hpp"
 
 namespace fm {
 
@@ -71,6 +73,10 @@ std::string champ(const std::string& s) {
     return t + '"';
 }
 
+// The runs counted by how they ended: the summary's name, the table's.
+const std::pair<const char*, const char*> FINS[] = {{"cycles", "cycles"}, {"food", "food"}, {"idle", "idle"},
+                                                    {"stop", "key"},      {"error", "error"}, {"crash", "crash"}};
+
 const char* const STATISTIQUES[] = {"mean", "sd", "min", "q1", "median", "q3", "max", "median_ci_low",
                                     "median_ci_high"};
 
@@ -79,8 +85,66 @@ struct Table {
     std::vector<std::vector<std::string>> lignes;
 };
 
-std::optional<Table> lire_table(const std::string& texte, std::string& erreur) {
+// A field a table had no column for (not a parameter's: that one takes the
+// parameter's default).
+const std::string ABSENT = std::string(1, '\x01');
+
+// Where a column goes among the union's: the run's own, `until`, the
+// parameters in the table's order, `world`, other settings; then what the
+// runs gave as they first come, the message and the seconds last.
+int place_colonne(const std::string& nom, bool reglage) {
+    static const char* const COURSE[] = {"ants", "seed", "cycles", "keys", "until"};
+    for (int i = 0; i < 5; ++i)
+        if (nom == COURSE[i]) return i;
+    if (const DescriptionParametre* d = parametre_de_colonne(nom); d != nullptr && reglage)
+        return 10 + static_cast<int>(rang_parametre(d));
+    if (nom == "world") return 1000;
+    if (reglage) return 1001;
+    if (nom == "message") return 3000;
+    if (nom == "seconds") return 3001;
+    return 2000;
+}
+
+// The tables one after another, each under its header: one table whose
+// columns are the union of theirs, each row's fields where its columns went.
+Table unir(const std::vector<Table>& parts) {
     Table t;
+    std::vector<std::pair<int, std::string>> places;
+    for (const Table& p : parts) {
+        const auto fin = std::find(p.colonnes.begin(), p.colonnes.end(), "end");
+        for (auto c = p.colonnes.begin(); c != p.colonnes.end(); ++c) {
+            const int place = place_colonne(*c, c < fin);
+            if (std::none_of(places.begin(), places.end(), [&](const auto& q) { return q.second == *c; }))
+                places.emplace_back(place, *c);
+        }
+    }
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& q : places) t.colonnes.push_back(q.second);
+    for (const Table& p : parts) {
+        if (p.colonnes == t.colonnes) {
+            t.lignes.insert(t.lignes.end(), p.lignes.begin(), p.lignes.end());
+            continue;
+        }
+        std::vector<std::size_t> ou;
+        for (const std::string& c : t.colonnes)
+            ou.push_back(static_cast<std::size_t>(std::find(p.colonnes.begin(), p.colonnes.end(), c) - p.colonnes.begin()));
+        for (const auto& l : p.lignes) {
+            std::vector<std::string> r;
+            for (std::size_t k = 0; k < ou.size(); ++k) {
+                if (ou[k] < l.size()) r.push_back(l[ou[k]]);
+                else if (const DescriptionParametre* d = parametre_de_colonne(t.colonnes[k]);
+                         d != nullptr && places[k].first < 1000)
+                    r.push_back(texte_valeur(*d, d->defaut));
+                else r.push_back(places[k].first <= 1001 ? std::string() : ABSENT);
+            }
+            t.lignes.push_back(std::move(r));
+        }
+    }
+    return t;
+}
+
+std::optional<Table> lire_table(const std::string& texte, std::string& erreur) {
+    std::vector<Table> parts(1);
     std::size_t debut = 0, numero = 0;
     while (debut < texte.size()) {
         std::size_t fin = texte.find('\n', debut);
@@ -103,12 +167,19 @@ std::optional<Table> lire_table(const std::string& texte, std::string& erreur) {
             erreur = "line " + std::to_string(numero) + ": broken quotes";
             return std::nullopt;
         }
+        Table& t = parts.back();
         if (t.colonnes.empty()) {
             t.colonnes = std::move(*champs);
             continue;
         }
-        // The parts of a sweep put one after another repeat the header.
+        // The parts of a sweep put one after another repeat the header;
+        // another table's header (its first column's name where a row has
+        // a number) begins a part of other columns.
         if (*champs == t.colonnes) continue;
+        if (!champs->empty() && (*champs)[0] == parts.front().colonnes[0]) {
+            parts.push_back({std::move(*champs), {}});
+            continue;
+        }
         if (champs->size() != t.colonnes.size()) {
             erreur = "line " + std::to_string(numero) + ": " + std::to_string(champs->size()) + " fields where the header has " +
                      std::to_string(t.colonnes.size());
@@ -116,11 +187,16 @@ std::optional<Table> lire_table(const std::string& texte, std::string& erreur) {
         }
         t.lignes.push_back(std::move(*champs));
     }
-    if (t.colonnes.empty()) {
+    if (parts.front().colonnes.empty()) {
         erreur = "no header line: not a table of fourmiliere experiment";
         return std::nullopt;
     }
-    return t;
+    for (const Table& p : parts)
+        if (std::find(p.colonnes.begin(), p.colonnes.end(), "end") == p.colonnes.end()) {
+            erreur = "no end and cycle columns: not a table of fourmiliere experiment";
+            return std::nullopt;
+        }
+    return parts.size() == 1 ? parts.front() : unir(parts);
 }
 
 std::optional<double> valeur(const std::string& s) {
@@ -179,7 +255,8 @@ std::optional<std::string> resumer_table(const std::string& texte, std::string& 
     std::vector<std::size_t> reglage, figures;
     for (std::size_t c = 0; c < fin; ++c)
         if (t->colonnes[c] != "seed") reglage.push_back(c);
-    for (std::size_t c = cycle + 1; c < t->colonnes.size(); ++c)
+    // The end cycle first, then what the runs gave.
+    for (std::size_t c = cycle; c < t->colonnes.size(); ++c)
         if (t->colonnes[c] != "message" && t->colonnes[c] != "seconds") figures.push_back(c);
     const auto temps = [&](std::size_t c) {
         const std::string& n = t->colonnes[c];
@@ -214,6 +291,7 @@ std::optional<std::string> resumer_table(const std::string& texte, std::string& 
     std::string sortie;
     for (std::size_t c : reglage) sortie += champ(t->colonnes[c]) + ',';
     sortie += "runs,failed";
+    for (const auto& fin_nommee : FINS) sortie += std::string(",end_") + fin_nommee.first;
     for (std::size_t c : figures) {
         sortie += ',' + champ(t->colonnes[c] + "_n");
         if (temps(c)) sortie += ',' + champ(t->colonnes[c] + "_never");
@@ -226,11 +304,15 @@ std::optional<std::string> resumer_table(const std::string& texte, std::string& 
         for (const auto* l : groupe) echouees += (*l)[fin] == "error" || (*l)[fin] == "crash";
         for (const std::string& v : cle) sortie += champ(v) + ',';
         sortie += std::to_string(groupe.size()) + ',' + std::to_string(echouees);
+        for (const auto& fin_nommee : FINS)
+            sortie += ',' + std::to_string(std::count_if(groupe.begin(), groupe.end(), [&](const auto* l) {
+                          return (*l)[fin] == fin_nommee.second;
+                      }));
         for (std::size_t c : figures) {
             std::vector<double> v;
             std::vector<bool> cens;
             for (const auto* l : groupe) {
-                if ((*l)[fin] == "error" || (*l)[fin] == "crash") continue;
+                if ((*l)[fin] == "error" || (*l)[fin] == "crash" || (*l)[c] == ABSENT) continue;
                 if (const auto x = valeur((*l)[c])) {
                     v.push_back(*x);
                     cens.push_back(false);

@@ -74,7 +74,7 @@ Rejeu course_terminee(const FinBoucle& fin) {
 }
 
 bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, DiffusionReleves* diffusion,
-                    std::string& echec) {
+                    std::string& echec, ReleveFourmis* fourmis) {
     bool ok = true;
     std::string erreur;
     auto echouer = [&]() {
@@ -93,6 +93,11 @@ bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, Diffusio
     sortie_ecrite("--snapshot");
     if (o.dump && !ecrire_texte_sur(*o.dump, texte_fourmis(), erreur)) echouer();
     sortie_ecrite("--dump");
+    if (fourmis != nullptr && o.fourmis_fichier) {
+        fourmis->finir(cycle_courant);
+        if (!ecrire_texte_sur(*o.fourmis_fichier, fourmis->texte(), erreur)) echouer();
+        sortie_ecrite("--ants-every");
+    }
     relever_fin();
     if (diffusion != nullptr) {
         if (!diffusion->finir()) {
@@ -103,7 +108,7 @@ bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, Diffusio
         echouer();
     }
     sortie_ecrite("--stats");
-    if (o.trace && !tracer_releves(*o.trace, nb_fourmi, derniere_graine, erreur)) echouer();
+    if (o.trace && !tracer_releves(*o.trace, nb_fourmi, derniere_graine, erreur, o.style == "paper")) echouer();
     sortie_ecrite("--plot");
     return ok;
 }

@@ -9,6 +9,7 @@
 #include "program/options.hpp"
 #include "program/releves.hpp"
 #include "program/rejeu.hpp"
+#include "program/releve_fourmis.hpp"
 
 namespace fm {
 
@@ -47,8 +48,9 @@ Rejeu course_terminee(const FinBoucle& fin);
 // plot); false when one failed, each failure said on standard error and the
 // first kept in `echec`. `diffusion`: the statistics streamed to the
 // standard output, if they are.
+// `fourmis`: the rows of --ants-every, if it is given.
 bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, DiffusionReleves* diffusion,
-                    std::string& echec);
+                    std::string& echec, ReleveFourmis* fourmis = nullptr);
 
 // --start-snapshot, once start-up has drawn the scene: the world as the
 // ants meet it, a picture --world reads back. False when it could not be

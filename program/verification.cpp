@@ -99,6 +99,7 @@ std::vector<SortieDemandee> sorties_demandees(const Options& o) {
     demander("--stats", o.statistiques);
     demander("--plot", o.trace);
     demander("--result", o.resultat);
+    demander("--ants-every", o.fourmis_fichier);
     return demandes;
 }
 

@@ -396,9 +396,14 @@ std::string Colonie::ligne_figures() {
     return ligne_csv(figures_actuelles());
 }
 
+std::string Colonie::entete_figures() {
+    activer();
+    return entete_releves_course();
+}
+
 std::string Colonie::statistiques() {
     activer();
-    std::string t = ENTETE_CSV;
+    std::string t = entete_releves_course();
     for (const Figures& f : releves) t += ligne_csv(f);
     // The last row the program keeps at the run's end, unless it has it.
     if (periode_releve > 0 && (releves.empty() || releves.back().cycle != cycle_courant))

@@ -163,6 +163,8 @@ public:
     // The statistics row of now, as --stats writes it, and the whole file
     // as it would be if the run ended now.
     std::string ligne_figures();
+    // The statistics file's header: a drawn world's patches name its food columns.
+    std::string entete_figures();
     std::string statistiques();
     std::string dump();
     std::string png(int zoom);

@@ -38,19 +38,19 @@ void regarder_signaux(void*) {
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
 }
 
-// The column names of the statistics file.
-std::vector<std::string> noms_figures() {
+// The column names of a statistics file's header (the colony's own scene's by default).
+std::vector<std::string> noms_figures(const std::string& entete = ENTETE_CSV) {
     std::vector<std::string> noms;
     std::string nom;
-    for (const char* p = ENTETE_CSV; *p != '\0'; ++p) {
+    for (const char* p = entete.c_str(); *p != '\0'; ++p) {
         if (*p == ',' || *p == '\n') noms.push_back(nom), nom.clear();
         else nom += *p;
     }
     return noms;
 }
 
-py::dict figures_en_dict(const std::string& ligne) {
-    static const std::vector<std::string> noms = noms_figures();
+py::dict figures_en_dict(const std::string& entete, const std::string& ligne) {
+    const std::vector<std::string> noms = noms_figures(entete);
     py::dict d;
     std::size_t debut = 0;
     for (const std::string& nom : noms) {
@@ -261,7 +261,7 @@ PYBIND11_MODULE(_fourmiliere, m) {
                                })
         .def_property_readonly("raster", &raster_numpy)
         .def_property_readonly("ants", &fourmis_numpy)
-        .def_property_readonly("figures", [](Colonie& c) { return figures_en_dict(c.ligne_figures()); })
+        .def_property_readonly("figures", [](Colonie& c) { return figures_en_dict(c.entete_figures(), c.ligne_figures()); })
         .def("stats", &Colonie::statistiques, "The --stats file of the run as if it ended now.")
         .def("dump", &Colonie::dump, "The --dump table of the ants.")
         .def(

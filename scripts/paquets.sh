@@ -19,7 +19,8 @@ installer_paquets() {
 }
 
 # What building the program needs, and gnuplot, which draws --plot.
-PAQUETS_CONSTRUCTION=(g++ cmake make pkg-config libpng-dev libgif-dev libsdl2-dev libcli11-dev unifont gnuplot-nox)
+PAQUETS_CONSTRUCTION=(g++ cmake make pkg-config libpng-dev libgif-dev libsdl2-dev libcli11-dev libtomlplusplus-dev unifont
+    gnuplot-nox)
 # What the tests need on top: the test framework, and a virtual display with
 # the tool that types into the window (the screenshots are taken through
 # libX11, which comes with SDL2, from Python); GNU parallel for the recipe of

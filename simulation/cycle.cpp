@@ -115,6 +115,8 @@ void demarrage() {
 
 void cycle() {
     cur_info = 1;
+    contacts_avant += contacts_cycle;
+    echanges_avant += echanges_cycle;
     contacts_cycle = echanges_cycle = 0;
     const std::int16_t n = nb_fourmi;  // no step changes it
     int sondage = 1;  // the next slot that polls the keyboard

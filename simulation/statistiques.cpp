@@ -1,7 +1,9 @@
 #include "simulation/statistiques.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/couleurs.hpp"
 #include "colony/etat.hpp"
@@ -47,6 +49,12 @@ std::uint32_t total_tuiles() {
     for (int ty = 0; ty < TUILES_Y; ++ty)
         for (int tx = 0; tx < TUILES_X; ++tx) t += suivie_autour[ty][tx];
     return t;
+}
+
+void trouver_taches() {
+    if (taches_trouvees) return;
+    taches_course = taches_de(monde);
+    taches_trouvees = true;
 }
 
 bool dans_un_bloc(int x, int y) { return GRAND_BLOC.contient(x, y) || PETIT_BLOC.contient(x, y); }
@@ -103,6 +111,37 @@ public:
 
 const Globales GLOBALES_RELEVES{globales};
 
+std::vector<std::vector<std::uint32_t>> taches_de(const std::vector<std::uint8_t>& m) {
+    std::vector<std::vector<std::uint32_t>> t;
+    if (m.size() != static_cast<std::size_t>(LARGEUR) * HAUTEUR) return t;
+    std::vector<bool> vu(m.size(), false);
+    std::vector<std::uint32_t> pile;
+    for (std::uint32_t debut = 0; debut < m.size(); ++debut) {
+        if (m[debut] != NOURRITURE || vu[debut]) continue;
+        std::vector<std::uint32_t>& tache = t.emplace_back();
+        vu[debut] = true;
+        pile.assign(1, debut);
+        while (!pile.empty()) {
+            const std::uint32_t p = pile.back();
+            pile.pop_back();
+            tache.push_back(p);
+            const int x = static_cast<int>(p % LARGEUR), y = static_cast<int>(p / LARGEUR);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int xn = x + dx, yn = y + dy;
+                    if (xn < 0 || xn >= LARGEUR || yn < 0 || yn >= HAUTEUR) continue;
+                    const auto q = static_cast<std::uint32_t>(yn * LARGEUR + xn);
+                    if (m[q] == NOURRITURE && !vu[q]) {
+                        vu[q] = true;
+                        pile.push_back(q);
+                    }
+                }
+        }
+        std::sort(tache.begin(), tache.end());
+    }
+    return t;
+}
+
 SerieFigures serie_des_releves() { return {releves.data(), releves.size()}; }
 
 EtatFourmi etat_fourmi(std::int16_t i) {
@@ -127,6 +166,19 @@ Figures figures_actuelles() {
     f.contacts = static_cast<int>(contacts_cycle);
     f.echanges = static_cast<int>(echanges_cycle);
     f.table_info = cur_info > 0 ? cur_info - 1 : 0;  // 0 before the first cycle
+    f.contacts_total = static_cast<std::int64_t>(contacts_avant + contacts_cycle);
+    f.echanges_total = static_cast<std::int64_t>(echanges_avant + echanges_cycle);
+    if (!monde.empty()) {
+        trouver_taches();
+        f.par_taches = true;
+        f.taches.reserve(taches_course.size());
+        for (const auto& tache : taches_course) {
+            int n = 0;
+            for (const std::uint32_t p : tache) n += raster[p / LARGEUR][p % LARGEUR] == NOURRITURE;
+            f.taches.push_back(n);
+        }
+        f.nourriture = static_cast<int>(total_suivie);
+    }
     return f;
 }
 
@@ -184,16 +236,40 @@ void relever_fin() {
 
 const char* const ENTETE_CSV =
     "cycle,big_block,small_block,crumbs,at_nest,searching,remembering,wall,lost,out,"
-    "contacts,exchanges,info_table\n";
+    "contacts,exchanges,info_table,contacts_total,exchanges_total\n";
+
+std::string entete_releves(int taches) {
+    if (taches < 0) return ENTETE_CSV;
+    std::string e = "cycle,";
+    for (int k = 1; k <= taches; ++k) e += "patch_" + std::to_string(k) + ",";
+    return e + "food_left" + (ENTETE_CSV + std::string_view(ENTETE_CSV).find(",at_nest"));
+}
+
+std::string entete_releves_course() {
+    if (monde.empty()) return ENTETE_CSV;
+    trouver_taches();
+    return entete_releves(static_cast<int>(taches_course.size()));
+}
 
 std::string ligne_csv(const Figures& f) {
+    if (f.par_taches) {
+        // The same row, its three sources' columns in place of the patches'.
+        Figures g = f;
+        g.par_taches = false;
+        std::string l = ligne_csv(g);
+        const std::size_t premiere = l.find(','), etats = l.find(',', l.find(',', premiere + 1) + 1);
+        const std::size_t quatrieme = l.find(',', etats + 1);
+        std::string t = l.substr(0, premiere + 1);
+        for (const int n : f.taches) t += std::to_string(n) + ',';
+        return t + std::to_string(f.nourriture) + l.substr(quatrieme);
+    }
     char ligne[256];
     const int n = std::snprintf(
-        ligne, sizeof ligne, "%lld,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n",
+        ligne, sizeof ligne, "%lld,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%lld,%lld\n",
         static_cast<long long>(f.cycle), f.grand_bloc, f.petit_bloc, f.miettes,
         f.nombre(EtatFourmi::au_nid), f.nombre(EtatFourmi::cherche), f.nombre(EtatFourmi::memoire),
         f.nombre(EtatFourmi::mur), f.nombre(EtatFourmi::perdue), f.dehors(), f.contacts, f.echanges,
-        f.table_info);
+        f.table_info, static_cast<long long>(f.contacts_total), static_cast<long long>(f.echanges_total));
     return std::string(ligne, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 

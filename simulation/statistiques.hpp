@@ -37,7 +37,11 @@ int fourmi_proche(int x, int y);
     X(std::size_t, borne_releves, , 0, cadre)                               \
     /* The food outside the blocks, where the crumbs lie, as y * LARGEUR + x \
        (statistiques.cpp). */                                               \
-    X(std::vector<std::uint32_t>, miettes_connues, , , cache)
+    X(std::vector<std::uint32_t>, miettes_connues, , , cache)                \
+    /* The patches of the run's drawn world (taches_de), found at its first  \
+       figures, and whether they were. */                                   \
+    X(std::vector<std::vector<std::uint32_t>>, taches_course, , , cache)    \
+    X(bool, taches_trouvees, , false, cache)
 
 FM_ETAT_RELEVES(FM_DECLARER)
 extern const Globales GLOBALES_RELEVES;
@@ -57,8 +61,19 @@ void relever_fin();
 // rows are kept at all).
 void relever_depart();
 
+// The connected patches of food of a drawn world (its colour codes, a pixel
+// a byte in reading order; eight neighbours touch), each the places of its
+// pixels as y * LARGEUR + x, in the reading order of their first pixel.
+std::vector<std::vector<std::uint32_t>> taches_de(const std::vector<std::uint8_t>& monde);
+
 // The statistics file: a header line, then one line per row, comma-separated.
+// The colony's own scene's (ENTETE_CSV), or in a drawn world of `taches`
+// patches the food columns patch_1 ... and food_left in place of the three
+// sources'.
 extern const char* const ENTETE_CSV;
+std::string entete_releves(int taches = -1);
+// That of the run going on.
+std::string entete_releves_course();
 std::string ligne_csv(const Figures& f);
 
 // No rows, no recording, counters at 0.

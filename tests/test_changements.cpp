@@ -257,3 +257,81 @@ TEST_F(Changements, AChangeIsAnAxisOfASweep) {
 }
 
 }  // namespace
+
+// A change beside the whole run's measures and a design: the grid crosses it
+// with the parameters, its column before the figures, the measures after;
+// a design takes it as a column of one value (and refuses more in one line),
+// and its table is the one its --list, --resume and compare --by read.
+TEST_F(Changements, AChangeCrossesTheMeasuresAndStandsBesideADesign) {
+    const Resultat grille = lancer({"experiment", "--ants", "20", "--seeds", "1-2", "--cycles", "800", "--set",
+                                    "rest=10,30", "--change", "200:exchange=on,off", "--flat", "100", "--out", "g.csv"});
+    ASSERT_EQ(grille.statut, 0) << grille.erreurs;
+    const auto g = lignes(lire(chemin("g.csv")));
+    ASSERT_EQ(g.size(), 1u + 2 * 2 * 2);
+    const std::string& entete = g[0];
+    const auto colonne = [&](const std::string& nom) { return entete.find("," + nom + ","); };
+    EXPECT_EQ(entete.rfind("ants,seed,cycles,keys,rest,change_200_exchange,end,", 0), 0u) << entete;
+    ASSERT_NE(colonne("flat_cycle"), std::string::npos) << entete;
+    EXPECT_LT(colonne("contacts_total"), colonne("flat_cycle"));
+    EXPECT_EQ(g[1].rfind("20,1,800,,10,off,", 0), 0u) << g[1];
+    EXPECT_EQ(g[3].rfind("20,1,800,,10,on,", 0), 0u) << g[3];
+    const Resultat paires = lancer({"compare", "g.csv", "--by", "change_200_exchange"});
+    ASSERT_EQ(paires.statut, 0) << paires.erreurs;
+    EXPECT_EQ(lignes(paires.sortie)[0].rfind("ants,cycles,keys,rest,change_200_exchange_A,change_200_exchange_B,", 0), 0u)
+        << paires.sortie;
+
+    const std::vector<std::string> oat{"experiment", "--ants", "20", "--seeds", "1-2", "--cycles", "800",
+                                       "--set", "rest=10,30", "--set", "dest_max=100,250", "--design", "oat",
+                                       "--change", "200:exchange=off"};
+    const Resultat o = lancer(avec(oat, {"--out", "o.csv"}));
+    ASSERT_EQ(o.statut, 0) << o.erreurs;
+    const auto t = lignes(lire(chemin("o.csv")));
+    ASSERT_EQ(t.size(), 1u + 3 * 2);  // the base and one step of each parameter, two seeds each
+    EXPECT_EQ(t[0].rfind("ants,seed,cycles,keys,rest,dest_max,change_200_exchange,end,", 0), 0u) << t[0];
+    for (std::size_t i = 1; i < t.size(); ++i) EXPECT_NE(t[i].find(",off,cycles,"), std::string::npos) << t[i];
+    // The same run by hand is the design's row.
+    const Resultat seule = lancer({"--headless", "--ants", "20", "--seed", "2", "--cycles", "800", "--set", "rest=30",
+                                   "--set", "dest_max=250", "--change", "200:exchange=off", "--result", "-"});
+    ASSERT_EQ(seule.statut, 0) << seule.erreurs;
+    EXPECT_EQ(lignes(seule.sortie)[1], t[6]);
+    const Resultat l = lancer(avec(oat, {"--list"}));
+    ASSERT_EQ(l.statut, 0) << l.erreurs;
+    std::ofstream(chemin("oat.sh")) << l.sortie;
+    ASSERT_EQ(shell("sh oat.sh > rangees.csv"), 0);
+    ASSERT_EQ(lancer({"experiment", "--merge", "rangees.csv", "--out", "liste.csv"}).statut, 0);
+    EXPECT_EQ(lire(chemin("liste.csv")), lire(chemin("o.csv")));
+    {
+        std::ofstream coupe(chemin("repris.csv"));
+        for (std::size_t i = 0; i < 4; ++i) coupe << t[i] << '\n';
+    }
+    const Resultat repris = lancer(avec(oat, {"--out", "repris.csv", "--resume"}));
+    ASSERT_EQ(repris.statut, 0) << repris.erreurs;
+    EXPECT_NE(repris.erreurs.find("3 made"), std::string::npos) << repris.erreurs;
+    EXPECT_EQ(lire(chemin("repris.csv")), lire(chemin("o.csv")));
+
+    // A plan file's [change] is the command line's --change.
+    std::ofstream(chemin("plan.toml")) << R"(ants = 20
+seeds = "1-2"
+cycles = 800
+design = "oat"
+out = "plan.csv"
+[set]
+rest = "10,30"
+dest_max = "100,250"
+[change]
+"200:exchange" = "off"
+)";
+    const Resultat plan = lancer({"experiment", "plan.toml"});
+    ASSERT_EQ(plan.statut, 0) << plan.erreurs;
+    EXPECT_EQ(lire(chemin("plan.csv")), lire(chemin("o.csv")));
+
+    // A change of two values under a design: one line, nothing written.
+    std::vector<std::string> deux = oat;
+    deux.back() = "200:exchange=on,off";
+    const Resultat refus = lancer(avec(deux, {"--out", "refus.csv"}));
+    EXPECT_EQ(refus.statut, 2);
+    EXPECT_NE(refus.erreurs.find("--design and --sample take one value for each --change, not 2 for change_200_exchange"),
+              std::string::npos)
+        << refus.erreurs;
+    EXPECT_FALSE(std::filesystem::exists(chemin("refus.csv")));
+}

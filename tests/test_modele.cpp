@@ -6,6 +6,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,9 +63,35 @@ protected:
         const Resultat r = lancer(args);
         ASSERT_EQ(r.statut, 0) << r.erreurs;
     }
+    // A statistics file with the food left in all in place of its sources'
+    // columns (the scene's three, or a drawn world's patches).
+    static std::string nourriture_en_tout(const std::string& releves) {
+        std::string t;
+        const auto l = fm::test::lignes(releves);
+        if (l.empty()) return t;
+        const auto entete = fm::test::champs(l[0]);
+        const auto nid = static_cast<std::size_t>(std::find(entete.begin(), entete.end(), "at_nest") - entete.begin());
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            const auto c = fm::test::champs(l[i]);
+            long long n = 0;
+            if (i > 0)
+                for (std::size_t k = 1; k < nid; ++k)
+                    if (entete[k] != "food_left") n += std::stoll(c[k]);
+            t += c[0] + "," + (i == 0 ? std::string("food") : std::to_string(n));
+            for (std::size_t k = nid; k < c.size(); ++k) t += "," + c[k];
+            t += "\n";
+        }
+        return t;
+    }
     void memes_sorties(const std::string& a, const std::string& b, bool rejeu_aussi = true) const {
         for (const char* s : {"dump", "snapshot", "stats", "record"}) {
             if (!rejeu_aussi && std::string(s) == "record") continue;
+            const std::string pa = lire(chemin(a + "." + s)), pb = lire(chemin(b + "." + s));
+            if (std::string(s) == "stats" && pa.substr(0, pa.find('\n')) != pb.substr(0, pb.find('\n'))) {
+                // The scene drawn as a world: its food by patch, the same in all.
+                EXPECT_EQ(nourriture_en_tout(pa), nourriture_en_tout(pb)) << a << " and " << b;
+                continue;
+            }
             EXPECT_EQ(lire(chemin(a + "." + s)), lire(chemin(b + "." + s))) << a << " and " << b << ": " << s;
         }
     }
@@ -307,9 +334,14 @@ TEST_F(Modele, ASweepOverParametersAndWorldsIsItsSingleRunsWhicheverWayItIsMade)
         for (std::string c; std::getline(l, c, ',');) champs.push_back(c);
         const std::string nom = "ants" + champs[0] + "_rest" + champs[4] + "_exchange" + champs[5] + "_world-" +
                                 champs[6].substr(0, champs[6].size() - 4) + "_seed" + champs[1] + ".png";
+        // With the sweep's patch columns, as --list gives them.
+        std::size_t taches = 0;
+        for (std::size_t p = table[0].find(",patch_"); p != std::string::npos; p = table[0].find(",patch_", p + 1))
+            ++taches;
         const Resultat seule = lancer({"--headless", "--ants", champs[0], "--seed", champs[1], "--cycles", "400",
                                        "--set", "exchange=" + champs[5], "--set", "rest=" + champs[4], "--world",
-                                       champs[6], "--result", "-", "--snapshot", "seule.png"});
+                                       champs[6], "--result", "-", "--snapshot", "seule.png", "--patch-columns",
+                                       std::to_string(taches)});
         ASSERT_EQ(seule.statut, 0) << seule.erreurs;
         ASSERT_EQ(lignes(seule.sortie).size(), 2u);
         EXPECT_EQ(lignes(seule.sortie)[0], table[0]);
@@ -363,7 +395,9 @@ TEST_F(Modele, WithoutParametersOrWorldsASweepsTableIsAsItWas) {
     ASSERT_EQ(r.statut, 0) << r.erreurs;
     EXPECT_EQ(lignes(r.sortie).at(0),
               "ants,seed,cycles,keys,end,status,cycle,big_block,small_block,crumbs,at_nest,searching,remembering,"
-              "wall,lost,half_food_cycle,nine_tenths_food_cycle,ant_steps,message");
+              "wall,lost,half_food_cycle,nine_tenths_food_cycle,ant_steps,contacts_total,exchanges_total,distance,"
+              "food_eaten,last_food_cycle,flat_cycle,share_at_nest,share_searching,share_remembering,share_wall,"
+              "share_lost,message");
     // A parameter set to one value is a column all the same: the table says which model ran.
     const Resultat un = lancer({"experiment", "--ants", "5", "--seeds", "1", "--cycles", "20", "--set", "rest=30"});
     ASSERT_EQ(un.statut, 0) << un.erreurs;

@@ -431,14 +431,14 @@ TEST_F(Programme, TheStatisticsRowsAreWhatTheSnapshotAndTheDumpShow) {
     const auto l = lignes(lire(chemin("s.csv")));
     ASSERT_EQ(l.size(), 1u + 50u + 1u);
     EXPECT_EQ(l[0], "cycle,big_block,small_block,crumbs,at_nest,searching,remembering,wall,lost,out,"
-                    "contacts,exchanges,info_table");
+                    "contacts,exchanges,info_table,contacts_total,exchanges_total");
     for (std::size_t i = 1; i <= 50; ++i) EXPECT_EQ(l[i].substr(0, l[i].find(',')), std::to_string(50 * i));
     std::vector<long> f;
     {
         std::istringstream s(l.back());
         for (std::string v; std::getline(s, v, ',');) f.push_back(std::stol(v));
     }
-    ASSERT_EQ(f.size(), 13u);
+    ASSERT_EQ(f.size(), 15u);
     EXPECT_EQ(f[0], 2503);
     int largeur = 0, hauteur = 0;
     const auto px = lire_png(chemin("w.png"), largeur, hauteur);

@@ -81,15 +81,19 @@ TEST(Resume, ATableGivesOneRowPerSettingAndCountsEveryRun) {
     const auto r = resumer_table(table, erreur);
     ASSERT_TRUE(r) << erreur;
     const std::string entete =
-        "ants,cycles,keys,runs,failed,"
+        "ants,cycles,keys,runs,failed,end_cycles,end_food,end_idle,end_stop,end_error,end_crash,"
+        "cycle_n,cycle_mean,cycle_sd,cycle_min,cycle_q1,cycle_median,cycle_q3,cycle_max,cycle_median_ci_low,"
+        "cycle_median_ci_high,"
         "crumbs_n,crumbs_mean,crumbs_sd,crumbs_min,crumbs_q1,crumbs_median,crumbs_q3,crumbs_max,"
         "crumbs_median_ci_low,crumbs_median_ci_high,"
         "half_food_cycle_n,half_food_cycle_never,half_food_cycle_mean,half_food_cycle_sd,half_food_cycle_min,"
         "half_food_cycle_q1,half_food_cycle_median,half_food_cycle_q3,half_food_cycle_max,"
         "half_food_cycle_median_ci_low,half_food_cycle_median_ci_high";
     EXPECT_EQ(*r, entete + "\n" +
-                      "10,100,,3,1,2,6.00,1.41,5,5.50,6,6.50,7,,,2,1,,,10,>32.50,>55,>77.50,>100,,\n"
-                      "20,100,\"1:1:a,2:1:f\",1,0,1,3.00,,3,3,3,3,3,,,1,1,,,>60,>60,>60,>60,>60,,\n");
+                      "10,100,,3,1,2,0,0,0,1,0,2,100.00,0.00,100,100,100,100,100,,,"
+                      "2,6.00,1.41,5,5.50,6,6.50,7,,,2,1,,,10,>32.50,>55,>77.50,>100,,\n"
+                      "20,100,\"1:1:a,2:1:f\",1,0,0,0,0,1,0,0,1,60.00,,60,60,60,60,60,,,"
+                      "1,3.00,,3,3,3,3,3,,,1,1,,,>60,>60,>60,>60,>60,,\n");
 }
 
 // A run counts once however often it is given; given again with other
@@ -107,7 +111,9 @@ TEST(Resume, ARunCountsOnceAndEveryColumnIsOneField) {
     const auto citee = resumer_table("ants,seed,cycles,keys,end,status,cycle,\"a, b\"\n1,1,5,,cycles,0,5,3\n", erreur);
     ASSERT_TRUE(citee) << erreur;
     EXPECT_EQ(citee->substr(0, citee->find('\n')),
-              "ants,cycles,keys,runs,failed,\"a, b_n\",\"a, b_mean\",\"a, b_sd\",\"a, b_min\",\"a, b_q1\","
+              "ants,cycles,keys,runs,failed,end_cycles,end_food,end_idle,end_stop,end_error,end_crash,cycle_n,"
+              "cycle_mean,cycle_sd,cycle_min,cycle_q1,cycle_median,cycle_q3,cycle_max,cycle_median_ci_low,"
+              "cycle_median_ci_high,\"a, b_n\",\"a, b_mean\",\"a, b_sd\",\"a, b_min\",\"a, b_q1\","
               "\"a, b_median\",\"a, b_q3\",\"a, b_max\",\"a, b_median_ci_low\",\"a, b_median_ci_high\"");
 }
 

@@ -3,6 +3,7 @@
 // of a sweep and its pictures, each against the single runs' --stats series.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,10 +25,14 @@ class Seuils : public fm::test::Executable {};
 std::vector<std::int64_t> nourriture(const std::string& serie) {
     std::vector<std::int64_t> reste;
     const auto l = lignes(serie);
+    // In a drawn world, the food left in all is a column of its own.
+    const auto entete = champs(l.at(0));
+    const auto tout = static_cast<std::size_t>(std::find(entete.begin(), entete.end(), "food_left") - entete.begin());
     for (std::size_t i = 1; i < l.size(); ++i) {
         const auto c = champs(l[i]);
         EXPECT_EQ(std::stoll(c[0]), static_cast<std::int64_t>(reste.size())) << l[i];
-        reste.push_back(std::stoll(c[1]) + std::stoll(c[2]) + std::stoll(c[3]));
+        reste.push_back(tout < entete.size() ? std::stoll(c[tout])
+                                             : std::stoll(c[1]) + std::stoll(c[2]) + std::stoll(c[3]));
     }
     return reste;
 }

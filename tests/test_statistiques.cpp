@@ -81,6 +81,45 @@ TEST_F(Statistiques, FoodIsCountedBySourceAndACrumbInABlockCountsForIt) {
     EXPECT_EQ(f.miettes, 8);
 }
 
+// A drawn world: its food counted by connected patch (eight neighbours
+// touch), in the reading order of their first pixel, whatever is eaten since.
+TEST_F(Statistiques, ADrawnWorldsFoodIsCountedByPatchOfTheStartWorld) {
+    monde_vide(0);
+    monde.assign(static_cast<std::size_t>(LARGEUR) * HAUTEUR, 0);
+    const struct {
+        int x, y;
+    } food[] = {
+        {300, 10}, {301, 11}, {302, 12},  // one patch, corners touching: patch 1
+        {10, 20},  {11, 20},              // patch 4: its first pixel comes after those of 2 and 3
+        {639, 479},                       // the corner of the screen: patch 5
+        {5, 12},   {5, 14},               // a gap of one pixel: two patches, 2 and 3
+    };
+    for (auto p : food) {
+        monde[static_cast<std::size_t>(p.y) * LARGEUR + static_cast<std::size_t>(p.x)] = 6;
+        peindre(p.x, p.y, 6);
+    }
+    const auto t = taches_de(monde);
+    ASSERT_EQ(t.size(), 5u);
+    const std::vector<std::size_t> tailles{3, 1, 1, 2, 1};
+    for (std::size_t k = 0; k < t.size(); ++k) EXPECT_EQ(t[k].size(), tailles[k]) << k;
+    EXPECT_EQ(t[1].front(), 12u * LARGEUR + 5);
+    Figures f = figures_actuelles();
+    ASSERT_TRUE(f.par_taches);
+    EXPECT_EQ(f.taches, (std::vector<int>{3, 1, 1, 2, 1}));
+    EXPECT_EQ(f.nourriture, 8);
+    // Eaten, and food put elsewhere: the patches are the start world's; the total is all the food.
+    peindre(301, 11, 0);
+    peindre(639, 479, 0);
+    peindre(400, 400, 6);
+    f = figures_actuelles();
+    EXPECT_EQ(f.taches, (std::vector<int>{2, 1, 1, 2, 0}));
+    EXPECT_EQ(f.nourriture, 7);
+    EXPECT_EQ(entete_releves_course().rfind("cycle,patch_1,patch_2,patch_3,patch_4,patch_5,food_left,at_nest,", 0),
+              0u);
+    f.cycle = 9;
+    EXPECT_EQ(ligne_csv(f).rfind("9,2,1,1,2,0,7,0,", 0), 0u) << ligne_csv(f);
+}
+
 TEST_F(Statistiques, TheSceneHoldsItsBlocksWhole) {
     std::istringstream entree("3\n");
     SansAffichage ecran(&entree, {});
@@ -254,10 +293,12 @@ TEST_F(Statistiques, ARowOfTheFileHoldsEveryFigureInTheOrderOfItsHeader) {
     f.contacts = 60;
     f.echanges = 7;
     f.table_info = 8;
+    f.contacts_total = 9876543210;
+    f.echanges_total = 11;
     EXPECT_STREQ(ENTETE_CSV,
                  "cycle,big_block,small_block,crumbs,at_nest,searching,remembering,wall,lost,out,"
-                 "contacts,exchanges,info_table\n");
-    EXPECT_EQ(ligne_csv(f), "1234567890123,1900,384,97,1,2,3,4,5,14,60,7,8\n");
+                 "contacts,exchanges,info_table,contacts_total,exchanges_total\n");
+    EXPECT_EQ(ligne_csv(f), "1234567890123,1900,384,97,1,2,3,4,5,14,60,7,8,9876543210,11\n");
 }
 
 // A bounded series spans the whole run at an even step, however long it is.

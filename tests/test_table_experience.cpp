@@ -25,7 +25,7 @@ fm::ResultatCourse entiere() {
     r.fin = fm::Fin::cycles;
     r.cycle = 300;
     r.complet = true;
-    r.figures = {1800, 380, 90, 20, 3, 1, 1, 0};
+    r.figures = {1800, 380, 90, 20, 3, 1, 1, 0, false, {}, 0};
     r.moitie = 120;
     r.neuf_dixiemes = 250;
     r.pas = 6000;

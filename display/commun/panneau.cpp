@@ -31,6 +31,7 @@ void figure(std::vector<TextePanneau>& t, int ligne, int colonne, const char* mo
 int grand_bloc(const Figures& f) { return f.grand_bloc; }
 int petit_bloc(const Figures& f) { return f.petit_bloc; }
 int miettes(const Figures& f) { return f.miettes; }
+int nourriture_en_tout(const Figures& f) { return f.nourriture; }
 int dehors(const Figures& f) { return f.dehors(); }
 
 void poser(std::uint8_t* image, int pas, int x, int y, std::uint8_t c) {
@@ -126,9 +127,18 @@ std::vector<TextePanneau> textes_panneau(const ContenuPanneau& c) {
 
     // The food to the left, the ants to the right; the contacts of the cycle under the food.
     auto n = [](long long v) { return nombre_seul(v); };
-    figure(t, 2, 0, SERIE_GRAND_BLOC.nom, n(f.grand_bloc), "big_block", SERIE_GRAND_BLOC.couleur);
-    figure(t, 3, 0, SERIE_PETIT_BLOC.nom, n(f.petit_bloc), "small_block", SERIE_PETIT_BLOC.couleur);
-    figure(t, 4, 0, SERIE_MIETTES.nom, n(f.miettes), "crumbs", SERIE_MIETTES.couleur);
+    if (f.par_taches) {
+        // A drawn world: the food in all, the patches that still hold some, the first patch.
+        const auto pleines = std::count_if(f.taches.begin(), f.taches.end(), [](int v) { return v > 0; });
+        figure(t, 2, 0, SERIE_NOURRITURE.nom, n(f.nourriture), "food_left", SERIE_NOURRITURE.couleur);
+        figure(t, 3, 0, "patches", n(pleines) + "/" + n(static_cast<long long>(f.taches.size())), "patch_N", GRIS_CLAIR);
+        if (!f.taches.empty())
+            figure(t, 4, 0, SERIES_TACHES[0].nom, n(f.taches[0]), "patch_1", SERIES_TACHES[0].couleur);
+    } else {
+        figure(t, 2, 0, SERIE_GRAND_BLOC.nom, n(f.grand_bloc), "big_block", SERIE_GRAND_BLOC.couleur);
+        figure(t, 3, 0, SERIE_PETIT_BLOC.nom, n(f.petit_bloc), "small_block", SERIE_PETIT_BLOC.couleur);
+        figure(t, 4, 0, SERIE_MIETTES.nom, n(f.miettes), "crumbs", SERIE_MIETTES.couleur);
+    }
     figure(t, 5, 0, "contacts", n(f.contacts), "contacts", GRIS_CLAIR);
     figure(t, 6, 0, "exchanges", n(f.echanges), "exchanges", GRIS_CLAIR);
     figure(t, 7, 0, "entries", n(f.table_info), "info_table", GRIS_CLAIR);
@@ -140,9 +150,13 @@ std::vector<TextePanneau> textes_panneau(const ContenuPanneau& c) {
 
     // The plots' titles are their legends; the values at the ends of their axes.
     t.push_back({9, 0, "food left:", GRIS_CLAIR});
-    t.push_back({9, 11, SERIE_GRAND_BLOC.nom, SERIE_GRAND_BLOC.couleur});
-    t.push_back({9, 21, SERIE_PETIT_BLOC.nom, SERIE_PETIT_BLOC.couleur});
-    t.push_back({9, 33, SERIE_MIETTES.nom, SERIE_MIETTES.couleur});
+    if (f.par_taches) {
+        t.push_back({9, 11, "in all", SERIE_NOURRITURE.couleur});
+    } else {
+        t.push_back({9, 11, SERIE_GRAND_BLOC.nom, SERIE_GRAND_BLOC.couleur});
+        t.push_back({9, 21, SERIE_PETIT_BLOC.nom, SERIE_PETIT_BLOC.couleur});
+        t.push_back({9, 33, SERIE_MIETTES.nom, SERIE_MIETTES.couleur});
+    }
     axes(t, CADRE_NOURRITURE, c.vmax_nourriture, c.dernier_cycle);
     t.push_back({16, 0, SERIE_DEHORS.nom, SERIE_DEHORS.couleur});
     t.push_back({16, 9, "of " + nombre_seul(c.nombre_fourmis), GRIS_CLAIR});
@@ -195,10 +209,17 @@ void dessiner_panneau(std::uint8_t* image, int pas, int x0, const ContenuPanneau
             ecrire_glyphes(image, pas, x0 + MARGE + t.colonne * LARGEUR_CELLULE, t.ligne * HAUTEUR_CELLULE, t.texte, t.couleur);
     }
 
-    int (*const nourriture[])(const Figures&) = {grand_bloc, petit_bloc, miettes};
-    const std::uint8_t couleurs_nourriture[] = {SERIE_GRAND_BLOC.couleur, SERIE_PETIT_BLOC.couleur,
-                                                SERIE_MIETTES.couleur};
-    tracer(image, pas, x0 + MARGE, CADRE_NOURRITURE, serie, nourriture, couleurs_nourriture, 3, c.vmax_nourriture);
+    if (c.figures.par_taches) {
+        int (*const tout[])(const Figures&) = {nourriture_en_tout};
+        const std::uint8_t couleur_tout[] = {SERIE_NOURRITURE.couleur};
+        tracer(image, pas, x0 + MARGE, CADRE_NOURRITURE, serie, tout, couleur_tout, 1, c.vmax_nourriture);
+    } else {
+        int (*const nourriture[])(const Figures&) = {grand_bloc, petit_bloc, miettes};
+        const std::uint8_t couleurs_nourriture[] = {SERIE_GRAND_BLOC.couleur, SERIE_PETIT_BLOC.couleur,
+                                                    SERIE_MIETTES.couleur};
+        tracer(image, pas, x0 + MARGE, CADRE_NOURRITURE, serie, nourriture, couleurs_nourriture, 3,
+               c.vmax_nourriture);
+    }
     int (*const sortie[])(const Figures&) = {dehors};
     const std::uint8_t couleur_sortie[] = {SERIE_DEHORS.couleur};
     tracer(image, pas, x0 + MARGE, CADRE_DEHORS, serie, sortie, couleur_sortie, 1, c.nombre_fourmis);

@@ -64,7 +64,8 @@ const std::uint8_t* Vue::composer_panneau(int vitesse) {
     }
     for (; rangs_lus_ < serie.nombre; ++rangs_lus_) {
         const Figures& f = serie.debut[rangs_lus_];
-        vmax_nourriture_ = std::max({vmax_nourriture_, f.grand_bloc, f.petit_bloc, f.miettes});
+        vmax_nourriture_ = std::max({vmax_nourriture_, f.par_taches ? f.nourriture : 0, f.grand_bloc, f.petit_bloc,
+                                     f.miettes});
     }
     ContenuPanneau c;
     c.figures = figures_course();

@@ -14,4 +14,9 @@ int executer_experience(const OptionsExperience&) {
     return 1;
 }
 
+int executer_plan(const std::string&, int, const char* const*) {
+    std::fputs("fourmiliere: this build of the program runs no experiment (it cannot start processes)\n", stderr);
+    return 1;
+}
+
 }  // namespace fm

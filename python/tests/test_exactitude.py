@@ -61,8 +61,9 @@ def test_pas_a_pas_comme_le_programme(cas, programme):
     assert c.ended == ("script" if "a" in (cas[4] or "") else "stop" if "F" in (cas[4] or "") else None)
     assert sorties(c) == attendu
     # The figures of now are the file's last row.
-    derniere = attendu["stats"].decode().splitlines()[-1].split(",")
-    assert [str(c.figures[n]) for n in fourmiliere.FIGURES] == derniere
+    lignes = attendu["stats"].decode().splitlines()
+    # Named as the file's header names them (a drawn world's patches included).
+    assert [str(c.figures[n]) for n in lignes[0].split(",")] == lignes[-1].split(",")
 
 
 def test_run_et_ses_conditions_d_arret(programme):

@@ -151,6 +151,16 @@ TEST(Panneau, TheFiguresAreInWordsWithTheColonysNamesBeside) {
     c.fourmi.num = 1;
     c.fourmi.dir = 0;
     EXPECT_EQ(noms(c).at("dir"), "none");
+
+    // A drawn world: the food in all and by patch, not the scene's sources.
+    c.figures.par_taches = true;
+    c.figures.taches = {0, 40, 7};
+    c.figures.nourriture = 47;
+    const auto monde = noms(c);
+    EXPECT_EQ(monde.at("food_left"), "47");
+    EXPECT_EQ(monde.at("patch_N"), "2/3");
+    EXPECT_EQ(monde.at("patch_1"), "0");
+    EXPECT_EQ(monde.count("big_block") + monde.count("crumbs"), 0u);
 }
 
 TEST(Panneau, ThePlotsShareTheirNamesAndColours) {

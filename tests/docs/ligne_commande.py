@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 
 # The subcommands, as a user types them.
-SOUS_COMMANDES = ("experiment", "summary", "parameters")
+SOUS_COMMANDES = ("experiment", "summary", "compare", "parameters")
 # The sections of the page.
 SECTIONS = ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "KEYS", "SUBCOMMANDS", "PARAMETERS", "EXAMPLES",
             "EXIT STATUS", "FILES", "SEE ALSO")
@@ -71,6 +71,7 @@ def cas_completion(programme):
         (["experiment", "--merge", "se"], ["session.rep"]),
         (["summary", "se"], ["session.rep"]),
         (["summary", "--out", "mo"], ["monde.png"]),
+        (["compare", "--b"], ["--by"]),
         (["--seed", ""], []),
         (["experiment", "--ants", ""], []),
         # The run's options are not the sweep's, nor the summary's.

@@ -84,7 +84,8 @@ class Panneau(Fenetre):
     def test_the_panel_shows_the_stats_row_of_the_same_cycle_and_a_click_an_ants_row_of_the_dump(self):
         lignes = list(csv.DictReader(io.StringIO(
             self.headless("--cycles", "300", "--stats", "-").decode())))
-        attendu = {k: int(v) for k, v in lignes[-1].items()}
+        # The run's totals are the file's: the panel shows the cycle's own.
+        attendu = {k: int(v) for k, v in lignes[-1].items() if not k.endswith("_total")}
         self.assertEqual(attendu["cycle"], 300)
         im = self.fin("--snapshot", self.chemin("fin.png"), "--dump", self.chemin("fin.tsv"))
         texte = lire_panneau(im)

@@ -224,7 +224,8 @@ class Balayages(Dossier):
         lignes = attendu.split(b"\n")
         abimes = [
             ("a status that is no number", lambda l: l.replace(b",cycles,0,", b",cycles,xyz,")),
-            ("ant steps cut short", lambda l: re.sub(rb",(\d+)\d,$", rb",\1x,", l)),
+            ("ant steps cut short",
+             lambda l: b",".join(f[:-1] + b"x" if i == 17 else f for i, f in enumerate(l.split(b",")))),
             ("an error row", lambda l: l.replace(b",cycles,0,300,", b",error,143,300,")),
         ]
         for nom, abimer in abimes:
