@@ -94,10 +94,11 @@ private:
     bool preparer();
     void demarrer();
     Issue parcourir();
-    void conclure(const Issue& issue);
+    Issue poursuivre(Issue issue);
+    std::optional<std::int64_t> conclure(const Issue& issue);
     void suivre_fin(bool interrompue);
     bool verifier_fin_rejeu(bool fermee, int interruption);
-    void apres_la_fin();
+    std::optional<std::int64_t> apres_la_fin();
     void finir_capture();
     void statut(int s) {
         if (fin_.statut == 0) fin_.statut = s;
@@ -295,8 +296,9 @@ bool Deroulement::verifier_fin_rejeu(bool fermee, int interruption) {
     return interruption != 0;
 }
 
-// The loop has ended (`issue` says how): the outputs, then what the end asks.
-void Deroulement::conclure(const Issue& issue) {
+// The loop has ended (`issue` says how): the outputs, then what the end
+// asks; the cycle to go on from when the window's timeline asks for one.
+std::optional<std::int64_t> Deroulement::conclure(const Issue& issue) {
     const bool fermee = issue.arret == Arret::fermee;
     bool interrompue = issue.arret == Arret::interrompue;
     if (interrompue) fin_.statut = issue.statut;
@@ -321,20 +323,29 @@ void Deroulement::conclure(const Issue& issue) {
     } else if (c_.rejeu != nullptr && !fin_.suite) {
         interrompue = verifier_fin_rejeu(fermee, fin.interruption);
     }
-    if (!fermee && !fin_.suite && !interrompue) apres_la_fin();
+    if (!fermee && !fin_.suite && !interrompue)
+        if (const std::optional<std::int64_t> retour = apres_la_fin()) {
+            // The run goes on from there: what it writes now is at its new end.
+            sorties_ecrites_ = false;
+            prises_.course_reprise();
+            return retour;
+        }
     arret();
+    return std::nullopt;
 }
 
 // The display's end of the run: the window waits there for the keys of a
-// new run.
-void Deroulement::apres_la_fin() {
+// new run, or goes back on the run's timeline (the cycle it asks for).
+std::optional<std::int64_t> Deroulement::apres_la_fin() {
     const Issue apres = attraper([] { affichage->fin_course(); });
+    if (apres.arret == Arret::retour && chrono_) return apres.cycle;
     if (apres.arret == Arret::nouvelle) fin_.suite = apres.nouvelle;
     if (apres.arret == Arret::interrompue) statut(apres.statut);
     if (apres.arret == Arret::fatale) {
         statut(apres.statut);
         if (c_.resultat != nullptr) c_.resultat->fin = Fin::erreur, c_.resultat->complet = false;
     }
+    return std::nullopt;
 }
 
 FinCourse Deroulement::courir() {
@@ -343,7 +354,7 @@ FinCourse Deroulement::courir() {
         return std::move(fin_);
     }
     const Issue debut = attraper([this] { demarrer(); });
-    const Issue issue = debut.arret == Arret::aucun ? parcourir() : debut;
+    Issue issue = debut.arret == Arret::aucun ? parcourir() : debut;
     if (issue.arret == Arret::fatale || debut.arret == Arret::interrompue) {
         // A fatal error, or an interruption before the cycles: nothing to write.
         statut(issue.statut);
@@ -353,7 +364,14 @@ FinCourse Deroulement::courir() {
         // Asked for before the run began: nothing to write.
         fin_.suite = debut.nouvelle;
     } else if (debut.arret == Arret::aucun) {
-        conclure(issue);
+        // A finished run keeps its timeline: gone back, it runs on to an end again.
+        for (std::optional<std::int64_t> retour = conclure(issue); retour; retour = conclure(issue)) {
+            issue = poursuivre({Arret::retour, 0, false, *retour});
+            if (issue.arret == Arret::fatale) {
+                statut(issue.statut);
+                break;
+            }
+        }
     }
     // A window closed before the run began leaves nothing to write either.
     finir_capture();
@@ -369,6 +387,12 @@ Issue Deroulement::parcourir() {
         ecran_->debut_course();
         boucle();
     });
+    return poursuivre(issue);
+}
+
+// Each time the window asks for another cycle of the run, the run put
+// there, and on from there.
+Issue Deroulement::poursuivre(Issue issue) {
     while (issue.arret == Arret::retour) {
         const std::int64_t cycle = issue.cycle;
         issue = attraper([this, cycle] {

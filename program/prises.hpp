@@ -30,6 +30,8 @@ public:
     void brancher(int zoom, int images_tous);
     // The run's loop has ended (a replay then ends as the run did).
     void course_finie() { finie_ = true; }
+    // ... and goes on again, from a cycle the timeline put it back at.
+    void course_reprise() { finie_ = false; }
     // Writes `quoi`; `message` says what was written where, or why not.
     bool prendre(Prise quoi, std::string& message);
     // Writes what the window shows, `largeur` x `hauteur` codes, beside.

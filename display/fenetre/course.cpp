@@ -45,6 +45,25 @@ void Fenetre::dormir_jusqua(Instant echeance) {
 
 void Fenetre::fin_cycle(std::int64_t cycle) {
     vue_.fin_cycle(cycle);
+    // Running ahead to a cycle asked for: unpaced, a picture now and then
+    // with how far it is, paused once there (or when paused on the way).
+    if (avance_ >= 0 && pause_) avance_ = -1;
+    if (avance_ >= 0) {
+        if (cycle >= avance_) {
+            avance_ = -1;
+            pause_ = true;
+            dire("at cycle " + std::to_string(cycle));
+            tenir();
+            return;
+        }
+        const Instant t = Horloge::now();
+        if (t >= prochaine_image_) {
+            dire("running ahead to cycle " + std::to_string(avance_) + ": " + std::to_string(cycle) + " (" +
+                 std::to_string(cycle * 100 / std::max<std::int64_t>(avance_, 1)) + " %)");
+            image(t);
+        }
+        return;
+    }
     // F9 while paused: this cycle, then the pause again.
     if (un_cycle_) {
         un_cycle_ = false;
@@ -84,6 +103,7 @@ void Fenetre::marquer(bool oui) {
 
 void Fenetre::fin_course() {
     un_cycle_ = glisse_ = false;
+    avance_ = -1;
     cases_a_taper_ = 0;
     cycle_tape_.reset();
     cellules_fin_ = cellules_fin(faits_course().cycle, !vers_colonie_);

@@ -156,6 +156,9 @@ private:
     Instant message_fin_{};
     bool glisse_ = false;        // the bar of the timeline is being dragged
     std::int64_t cible_barre_ = 0;  // the cycle the bar was last set to
+    // A cycle past the furthest one reached, asked for: the run goes on
+    // unpaced up to it, then pauses there; -1 for none.
+    std::int64_t avance_ = -1;
     std::vector<std::uint8_t> image_bande_;
     Cellules cellules_aide_;
     Cellules cellules_question_;

@@ -43,7 +43,7 @@ const std::uint8_t* Fenetre::composer_bande() {
     f.titre = faits_titre();
     f.titre.relance = true;
     f.rejeu = !vers_colonie_;
-    if (phase_ == Phase::course) f.horizon = horizon();
+    if (phase_ == Phase::course || phase_ == Phase::fin) f.horizon = horizon();
     if (!message_.empty() && Horloge::now() >= message_fin_) message_.clear();
     f.message = message_;
     f.saisie = cycle_tape_;
@@ -56,6 +56,8 @@ const std::uint8_t* Fenetre::composer_bande() {
 // The window's keys of time and captures; false for the others.
 bool Fenetre::commande_du_temps(int code) {
     const bool course = phase_ == Phase::course && !confirmation_;
+    // A finished run keeps its timeline: one may go back and on from there.
+    const bool temps = (phase_ == Phase::course || phase_ == Phase::fin) && !confirmation_;
     const std::int64_t ici = faits_course().cycle + (case_attendue_ > 0 ? 1 : 0);
     switch (code) {
     case COMMANDE_CASE:
@@ -75,17 +77,17 @@ bool Fenetre::commande_du_temps(int code) {
     case COMMANDE_AVANCE_100: reculer(-100); return true;
     case COMMANDE_AVANCE_1000: reculer(-1000); return true;
     case COMMANDE_DEBUT:
-        if (course) aller(0);
+        if (temps) aller(0);
         return true;
     case COMMANDE_DERNIER:
-        if (course) aller(horizon());
+        if (temps) aller(horizon());
         return true;
     case COMMANDE_BARRE:
-        if (course) aller(cible_barre_);
+        if (temps) aller(cible_barre_);
         return true;
     case COMMANDE_ALLER:
-        if (course && !services_course.retour) dire(services_course.sans_retour);
-        else if (course) cycle_tape_ = std::string();
+        if (temps && !services_course.retour) dire(services_course.sans_retour);
+        else if (temps) cycle_tape_ = std::string();
         return true;
     case COMMANDE_DESTINATIONS:
         vue_.basculer_destinations();
@@ -133,24 +135,37 @@ void Fenetre::faire_un_cycle() {
 }
 
 void Fenetre::reculer(std::int64_t cycles) {
-    if (phase_ != Phase::course || confirmation_) return;
+    if ((phase_ != Phase::course && phase_ != Phase::fin) || confirmation_) return;
     const std::int64_t ici = faits_course().cycle + (case_attendue_ > 0 ? 1 : 0);
     aller(std::min(ici - cycles, horizon()));
 }
 
 // Shows the run at the end of cycle `cycle`, paused there: the program puts
-// it back there (AllerAuCycle) and tells the window (retour_au_cycle).
+// it back there (AllerAuCycle) and tells the window (retour_au_cycle). A
+// cycle past the furthest reached is run to from there, unpaced, with its
+// progress on the status line; once the run has ended, the furthest is its end.
 void Fenetre::aller(std::int64_t cycle) {
     if (!services_course.retour) {
         dire(services_course.sans_retour);
         return;
     }
-    cycle = std::clamp<std::int64_t>(cycle, 0, horizon());
+    avance_ = -1;
+    cycle = std::max<std::int64_t>(cycle, 0);
+    if (cycle > horizon() && phase_ == Phase::course) {
+        avance_ = cycle;
+        dire("running ahead to cycle " + std::to_string(cycle));
+        cycle = horizon();
+        if (cycle == faits_course().cycle && case_attendue_ == 0) {
+            if (pause_) basculer_pause();
+            return;
+        }
+    }
+    cycle = std::min(cycle, horizon());
     if (cycle == faits_course().cycle && case_attendue_ == 0) {
-        if (!pause_) basculer_pause();
+        if (phase_ == Phase::course && !pause_) basculer_pause();
         return;
     }
-    pause_ = true;
+    pause_ = avance_ < 0;
     un_cycle_ = false;
     cases_a_taper_ = 0;
     dessin_.marquer(std::nullopt);
@@ -165,9 +180,14 @@ void Fenetre::retour_au_cycle(std::int64_t cycle) {
     cycle_note_ = -1;
     cadence_.repartir(cycle, Horloge::now());
     cadence_.oublier();
-    pause_ = true;
+    // Gone back from the end: the run goes on again from here.
+    if (phase_ == Phase::fin) {
+        phase_ = Phase::course;
+        montrer_calque();
+    }
+    pause_ = avance_ < 0;
     titre(true);
-    tenir();
+    if (pause_) tenir();
 }
 
 // A key while a cycle is typed: digits, Backspace, Enter to go, Escape to
@@ -249,7 +269,7 @@ void Fenetre::souris(const SDL_Event& e) {
 // must be on it; else dragged, anywhere across): the cycle there is asked
 // for, after the keys received before it. False when it is not the bar's.
 bool Fenetre::barre(int x, int y, bool appui) {
-    if (mode_video != MODE_GRAPHIQUE || !bande_ || phase_ != Phase::course) return false;
+    if (mode_video != MODE_GRAPHIQUE || !bande_ || (phase_ != Phase::course && phase_ != Phase::fin)) return false;
     const Agencement& a = dessin_.agencement();
     const int px = (x - a.x) / a.echelle, py = (y - a.y) / a.echelle;
     if (x < a.x || px >= LARGEUR) return false;

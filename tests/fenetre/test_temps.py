@@ -323,6 +323,50 @@ class Temps(Explorer):
         self.assertEqual(self.lu("p.tsv"), self.lu("w.tsv"))
 
 
+class Fin(Explorer):
+    """A finished run keeps its timeline; a cycle past the furthest is run to."""
+
+    def aller_a(self, cycle):
+        self.x.touches("ctrl+g")
+        self.x.taper(self.w, str(cycle))
+        self.x.touches("Return")
+
+    def test_a_finished_run_can_be_gone_back_in_and_run_on_from_there(self):
+        self.lancer_ici("--seed", "7", "--scale", "1", "--cycles", "300", "--snapshot", self.chemin("w.png"))
+        self.entrer_nombre()
+        self.x.taper(self.w, "++")
+        self.attendre_titre(r" - ended")
+        self.aller_a(150)
+        attendre(lambda: self.cycle() == 150 and self.titre().endswith(" - paused"), "cycle 150 after the end")
+        self.comme_headless(150)
+        self.x.touches("Home")
+        attendre(lambda: self.cycle() == 0, "cycle 0 after the end")
+        self.x.touches("End")
+        attendre(lambda: self.cycle() == 300, "back at the end")
+        # From a cycle of it, a run of its own up to the last cycle again.
+        self.aller_a(200)
+        attendre(lambda: self.cycle() == 200, "cycle 200")
+        self.x.touches("space")
+        self.attendre_titre(r" - ended")
+        self.x.touches("q")
+        self.verifier_statut(0)
+        self.assertEqual(lire_png(self.chemin("w.png")), self.headless(300))
+
+    def test_a_cycle_past_the_furthest_is_run_to_and_held_there(self):
+        self.lancer_ici("--seed", "7", "--scale", "1", "--paused")
+        self.entrer_nombre()
+        self.attendre_titre(r" - paused$")
+        self.aller_a(700)
+        attendre(lambda: self.cycle() == 700 and self.titre().endswith(" - paused"), "run ahead to cycle 700")
+        self.comme_headless(700)
+        # From an earlier cycle, past the furthest again.
+        self.aller_a(100)
+        attendre(lambda: self.cycle() == 100, "cycle 100")
+        self.aller_a(900)
+        attendre(lambda: self.cycle() == 900 and self.titre().endswith(" - paused"), "run ahead to cycle 900")
+        self.comme_headless(900)
+
+
 class Clics(Explorer):
     """A click on a moving ant at the default pace follows it."""
 
