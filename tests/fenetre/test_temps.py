@@ -433,6 +433,28 @@ class Calques(Explorer):
         self.assertEqual(self.lu("w.tsv"), self.lu("h.tsv"))
 
 
+    def test_the_heat_map_and_the_tracks_are_whole_after_a_move_of_the_timeline(self):
+        self.lancer_ici("--seed", "7", "--scale", "1", "--paused")
+        self.entrer_nombre("100")
+        self.attendre_titre(r" - paused$")
+        self.x.touches("ctrl+h", "ctrl+t")
+
+        def monde():
+            im = self.x.image(self.w)
+            return im is not None and au_dessus_de_la_bande(im.recadree(0, 0, 640, 480))
+        # Seen as the run went (from its first cycle), then gone back and forth to it.
+        self.x.touches("ctrl+g")
+        self.x.taper(self.w, "400")
+        self.x.touches("Return")
+        attendre(lambda: self.cycle() == 400 and self.titre().endswith(" - paused"), "cycle 400")
+        vu = attendre(monde, "the world of cycle 400")
+        for loin in ("Left", "Home", "shift+Prior"):
+            self.x.touches(loin)
+            attendre(lambda: self.cycle() not in (None, 400), "away from 400 by " + loin)
+            self.x.touches("End")
+            attendre(lambda: self.cycle() == 400 and monde() == vu, "the overlays of cycle 400 after " + loin)
+
+
 class Session(Explorer):
     """Two runs in one window, each recorded in a file of its own."""
 
