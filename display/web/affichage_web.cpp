@@ -139,6 +139,26 @@ void Page::attendre_cycle(Instant due) {
 
 void Page::fin_cycle(std::int64_t cycle) {
     vue_.fin_cycle(cycle);
+    // Running ahead to a cycle asked for: unpaced, how far it is on the
+    // frames, paused once there (or when paused on the way).
+    if (avance_ >= 0 && pause_) avance_ = -1;
+    if (avance_ >= 0 && cycle >= avance_) {
+        avance_ = -1;
+        pause_ = true;
+        js::message("at cycle " + std::to_string(cycle));
+        etat(true);
+        controles();
+        tenir();
+    } else if (avance_ >= 0) {
+        const Instant t = Horloge::now();
+        if (t >= fin_tranche_) {
+            js::message("running ahead to cycle " + std::to_string(avance_) + ": " + std::to_string(cycle) + " (" +
+                        std::to_string(cycle * 100 / std::max<std::int64_t>(avance_, 1)) + " %)");
+            image(t);
+        }
+        if (!rejeu_) SansAffichage::fin_cycle(cycle);
+        return;
+    }
     if (un_cycle_) {
         un_cycle_ = false;
         pause_ = true;
@@ -176,6 +196,7 @@ bool Page::touche_du_script() {
 // Ended: the last picture stays, with its panel, until a new run is asked;
 // only a key pressed from now on asks.
 void Page::fin_course() {
+    avance_ = -1;
     SansAffichage::fin_course();
     pas_restants_ = 0;
     js::phase("fin", 0);
@@ -200,10 +221,15 @@ void Page::retour_au_cycle(std::int64_t cycle) {
     cle_lien_.reset();
     cadence_.repartir(cycle, Horloge::now());
     cadence_.oublier();
-    pause_ = true;
+    // Gone back from the end: the run goes on again from here.
+    if (phase_ == Phase::fin) {
+        phase_ = Phase::course;
+        js::phase("course", 0);
+    }
+    pause_ = avance_ < 0;
     etat(true);
     controles();
-    tenir();
+    if (pause_) tenir();
 }
 
 // A replay's last picture is the state it stops at, whichever frame was

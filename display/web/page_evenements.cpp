@@ -138,7 +138,7 @@ void Page::commande_propre(int code) {
         return;
     }
     if (code <= BARRE_PAGE && code > BARRE_PAGE - LARGEUR) {
-        if (phase_ == Phase::course && !confirmation_)
+        if ((phase_ == Phase::course || phase_ == Phase::fin) && tables_ && !confirmation_)
             if (const std::optional<std::int64_t> c = cycle_sous(BARRE_PAGE - code, horizon())) aller(*c);
         return;
     }
@@ -223,7 +223,8 @@ bool Page::commande_temps(int code) {
     case COMMANDE_ALLER: break;
     default: return false;
     }
-    if (phase_ != Phase::course || confirmation_) return true;
+    // A finished run keeps its timeline while its tables are there.
+    if ((phase_ != Phase::course && (phase_ != Phase::fin || !tables_)) || confirmation_) return true;
     const std::int64_t ici = faits_course().cycle + (case_attendue_ > 0 ? 1 : 0);
     switch (code) {
     case COMMANDE_DEBUT: aller(0); break;
@@ -235,7 +236,8 @@ bool Page::commande_temps(int code) {
     case COMMANDE_AVANCE_1000: reculer(-1000); break;
     case COMMANDE_AVANCE_1:
         // At the furthest cycle run, paused, forward is the next cycle.
-        if (ici >= horizon() && case_attendue_ == 0 && pause_ && !faits_course().pas_a_pas) {
+        if (phase_ == Phase::course && ici >= horizon() && case_attendue_ == 0 && pause_ &&
+            !faits_course().pas_a_pas) {
             un_cycle_ = true;
             basculer_pause();
         } else {
@@ -276,12 +278,25 @@ void Page::aller(std::int64_t cycle) {
                                                          : services_course.sans_retour);
         return;
     }
-    cycle = std::clamp<std::int64_t>(cycle, 0, horizon());
+    // Past the furthest cycle reached, the run goes on to it from there
+    // (not past the end of a finished one).
+    avance_ = -1;
+    cycle = std::max<std::int64_t>(cycle, 0);
+    if (cycle > horizon() && phase_ == Phase::course) {
+        avance_ = cycle;
+        js::message("running ahead to cycle " + std::to_string(cycle));
+        cycle = horizon();
+        if (cycle == faits_course().cycle && case_attendue_ == 0) {
+            if (pause_) basculer_pause();
+            return;
+        }
+    }
+    cycle = std::min(cycle, horizon());
     if (cycle == faits_course().cycle && case_attendue_ == 0) {
-        if (!pause_) basculer_pause();
+        if (phase_ == Phase::course && !pause_) basculer_pause();
         return;
     }
-    pause_ = true;
+    pause_ = avance_ < 0;
     un_cycle_ = false;
     pas_restants_ = 0;
     retenues_.clear();

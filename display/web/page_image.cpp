@@ -65,7 +65,7 @@ void Page::presenter(bool en_course) {
 void Page::composer_barre() {
     FaitsEtat f;
     f.titre.cycle = faits_course().cycle;
-    if (mode_video == MODE_GRAPHIQUE && tables_ && phase_ == Phase::course) f.horizon = horizon();
+    if (mode_video == MODE_GRAPHIQUE && tables_ && (phase_ == Phase::course || phase_ == Phase::fin)) f.horizon = horizon();
     bande_.resize(static_cast<std::size_t>(LARGEUR) * HAUTEUR_BANDE);
     barre_.resize(static_cast<std::size_t>(LARGEUR) * LIGNES_BARRE);
     std::fill(barre_.begin(), barre_.end(), std::uint8_t{0});

@@ -161,6 +161,9 @@ private:
     Instant chiffres_envoyes_{};
     bool aide_ = false;
     bool un_cycle_ = false;  // forward a cycle from a pause, then paused again
+    // A cycle past the furthest one reached, asked for: the run goes on
+    // unpaced up to it, then pauses there; -1 for none.
+    std::int64_t avance_ = -1;
     // The timeline's bar, as the window's status line draws it.
     std::vector<std::uint8_t> bande_, barre_, barre_montree_;
     std::vector<std::uint32_t> rgba_barre_;

@@ -870,10 +870,11 @@ class Fin(Fenetre):
                                  ["The run has ended, at cycle %d." % cycle, "n a new run, with a new seed",
                                   "s a new run, with the same seed", "q quit (Escape, or closing the window, too)",
                                   "Other keys do nothing. F1 help, F4 hides this."])
-                # Other keys do nothing: the picture stays, the program waits.
+                # Other keys do nothing: the picture stays, the program waits
+                # (the timeline's keys still go back in the run, test_temps.Fin).
                 # Without the status line and the box (F4, read after them),
                 # once unscaled, the window shows the snapshot pixel for pixel.
-                self.x.touches("space", "x", "Return", "a", "F9", "Left", "F4")
+                self.x.touches("space", "x", "Return", "a", "F9", "F4")
                 attendre(lambda: self.image().reduite(2) == lire_png(self.chemin(fin + ".png")), "the snapshot")
                 self.assertIsNone(self.programme.poll())
                 self.x.touches("F4")
