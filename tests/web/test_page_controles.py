@@ -345,6 +345,34 @@ class Temps(Page):
         self.assertEqual([(x, y) for x, y in vue.differences(natif) if vue.px(x, y) != JAUNE], [])
 
 
+    def aller_a(self, cycle):
+        self.taper(Keys.CONTROL + "g")
+        attendre(lambda: self.js("return document.activeElement.id") == "cycle-voulu", "the cycle's field")
+        self.navigateur.switch_to.active_element.send_keys(str(cycle) + Keys.ENTER)
+
+    def test_a_finished_run_keeps_its_timeline_and_runs_on_from_a_cycle_of_it(self):
+        self.ouvrir("seed=7&ants=25&cycles=300&speed=0")
+        self.attendre_etat(r" - cycle 300 - .* - ended")
+        natifs = lambda c: self.natif_image(25, "--seed", "7", "--cycles", str(c))
+        self.aller_a(150)
+        self.attendre_etat(r" - cycle 150 - .* - paused$")
+        self.assertMemeImage(self.image(), natifs(150))
+        # From there, on to the end again.
+        self.taper(" ")
+        self.attendre_etat(r" - cycle 300 - .* - ended")
+        self.assertMemeImage(self.image(), natifs(300))
+
+    def test_a_cycle_past_the_furthest_is_run_to(self):
+        self.ouvrir("seed=7&ants=25&speed=1000")
+        self.attendre_etat(r"cycle ([1-9]\d\d) ")
+        self.taper(Keys.ARROW_LEFT)
+        self.attendre_etat(r" - paused$")
+        cible = self.cycle() + 400
+        self.aller_a(cible)
+        self.attendre_etat(r" - cycle %d - .* - paused$" % cible)
+        self.assertMemeImage(self.image(), self.natif_image(25, "--seed", "7", "--cycles", str(cible)))
+
+
 class Disposition(Page):
     """The canvas at every size: a fit scale, sharp, the same for both screens, re-laid out."""
 
