@@ -135,6 +135,15 @@ class Panneau(Fenetre):
         self.x.touches("q")
         self.verifier_statut(0)
 
+
+    def test_a_drawn_world_has_its_food_by_patch_not_the_scenes_blocks(self):
+        monde = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "worlds", "patches.png")
+        ligne = list(csv.DictReader(io.StringIO(
+            self.headless("--cycles", "300", "--world", monde, "--stats", "-").decode())))[-1]
+        texte = lire_panneau(self.fin("--world", monde))
+        vu = {m.group(1): int(m.group(2)) for l in texte for m in re.finditer(r"(food left|patch 1) +(\d+)", l)}
+        self.assertFalse([l for l in texte if "block" in l], "\n".join(texte))
+        self.assertEqual(vu, {"food left": int(ligne["food_left"]), "patch 1": int(ligne["patch_1"])}, "\n".join(texte))
     def test_in_step_mode_the_row_follows_each_slot(self):
         self.lancer("--seed", "7", "--scale", "1", "--panel")
         self.entrer_nombre()
