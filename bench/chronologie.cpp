@@ -14,7 +14,7 @@
 
 #include "display/sans_affichage.hpp"
 #include "platform/plateforme.hpp"
-#include "program/chronologie.hpp"
+#include "program/course/chronologie.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/observateurs.hpp"
 #include "simulation/sauvegarde.hpp"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "program/experience_travailleurs.hpp"
+#include "program/experience/experience_travailleurs.hpp"
 
 namespace {
 

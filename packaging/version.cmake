@@ -9,6 +9,6 @@ execute_process(COMMAND ${_commande_commit})
 # A target, not the file's rule: the program's library then sees the file's
 # date only, which stays as it was when the commit is the same.
 add_custom_target(fourmiliere_commit COMMAND ${_commande_commit} BYPRODUCTS ${FOURMILIERE_COMMIT_CPP} VERBATIM)
-list(APPEND FOURMILIERE_SOURCES_PROGRAMME ${FOURMILIERE_COMMIT_CPP})
+list(APPEND FOURMILIERE_PROGRAMME_${FOURMILIERE_CONCERN_VERSION} ${FOURMILIERE_COMMIT_CPP})
 # The library is declared further on, by the desktop's build or the web's.
-cmake_language(DEFER CALL add_dependencies fourmiliere_program fourmiliere_commit)
+cmake_language(DEFER CALL add_dependencies fourmiliere_program_${FOURMILIERE_CONCERN_VERSION} fourmiliere_commit)

@@ -1,3 +1,3 @@
-#include "program/principal.hpp"
+#include "program/commandes/principal.hpp"
 
 int main(int argc, char** argv) { return fm::principal(argc, argv); }

@@ -20,10 +20,11 @@
 
 #include "display/commun/calque.hpp"
 #include "platform/figures.hpp"
-#include "program/ecriture.hpp"
-#include "program/experience.hpp"
-#include "program/options.hpp"
-#include "program/resume.hpp"
+#include "program/ecriture/ecriture.hpp"
+#include "program/experience/comparaison.hpp"
+#include "program/experience/experience.hpp"
+#include "program/options/options.hpp"
+#include "program/experience/resume.hpp"
 #include "python/colonie.hpp"
 #include "simulation/simulation.hpp"
 #include "simulation/statistiques.hpp"
@@ -308,6 +309,15 @@ PYBIND11_MODULE(_fourmiliere, m) {
             return *r;
         },
         py::arg("table"));
+    m.def(
+        "_compare",
+        [](const std::string& table, const std::string& par) {
+            std::string erreur;
+            const std::optional<std::string> r = comparer_table(table, par, erreur);
+            if (!r) throw ArgumentRefuse{erreur};
+            return *r;
+        },
+        py::arg("table"), py::arg("by"));
     m.def("_write", [](const std::string& chemin, const std::string& texte) {
         std::string erreur;
         if (!ecrire_texte_sur(chemin, texte, erreur)) throw ColonieArretee{erreur};

@@ -13,7 +13,7 @@
 #include "colony/etat.hpp"
 #include "display/sans_affichage.hpp"
 #include "platform/plateforme.hpp"
-#include "program/chronologie.hpp"
+#include "program/course/chronologie.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/points_reprise.hpp"
 #include "simulation/simulation.hpp"

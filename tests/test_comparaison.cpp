@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "program/comparaison.hpp"
+#include "program/experience/comparaison.hpp"
 #include "tests/executable.hpp"
 
 namespace {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/palette.hpp"
-#include "program/experience_ligne.hpp"
-#include "program/experience_plan.hpp"
+#include "program/plan/experience_ligne.hpp"
+#include "program/plan/experience_plan.hpp"
 
 namespace {
 

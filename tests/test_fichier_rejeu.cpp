@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "program/rejeu.hpp"
+#include "program/rejeu/rejeu.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "display/touches.hpp"
-#include "program/decimal.hpp"
-#include "program/options.hpp"
+#include "program/ecriture/decimal.hpp"
+#include "program/options/options.hpp"
 #include "simulation/cycle.hpp"
 
 namespace {

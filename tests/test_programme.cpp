@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "program/options.hpp"
-#include "program/rejeu.hpp"
-#include "program/sorties.hpp"
+#include "program/options/options.hpp"
+#include "program/rejeu/rejeu.hpp"
+#include "program/course/sorties.hpp"
 
 namespace {
 

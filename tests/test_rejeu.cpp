@@ -15,8 +15,8 @@
 
 #include "colony/parametres.hpp"
 #include "simulation/cycle.hpp"
-#include "program/options.hpp"
-#include "program/instantane.hpp"
+#include "program/options/options.hpp"
+#include "program/sorties/instantane.hpp"
 #include "platform/plateforme.hpp"
 #include "display/sans_affichage.hpp"
 #include "tests/outils.hpp"

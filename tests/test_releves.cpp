@@ -11,7 +11,7 @@
 
 #include "display/sans_affichage.hpp"
 #include "platform/plateforme.hpp"
-#include "program/releves.hpp"
+#include "program/sorties/releves.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/statistiques.hpp"
 #include "tests/outils.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "program/resume.hpp"
+#include "program/experience/resume.hpp"
 
 namespace fm {
 namespace {

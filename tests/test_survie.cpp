@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "program/experience_survie.hpp"
+#include "program/experience/experience_survie.hpp"
 #include "tests/executable.hpp"
 
 namespace {

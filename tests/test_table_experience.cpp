@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "program/experience_ligne.hpp"
-#include "program/experience_plan.hpp"
-#include "program/experience_table.hpp"
+#include "program/plan/experience_ligne.hpp"
+#include "program/plan/experience_plan.hpp"
+#include "program/experience/experience_table.hpp"
 
 namespace {
 

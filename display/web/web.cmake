@@ -13,14 +13,15 @@ file(MAKE_DIRECTORY ${FOURMILIERE_SORTIE_WEB})
 add_library(fourmiliere_fenetre STATIC ${CMAKE_SOURCE_DIR}/display/fenetre_absente.cpp)
 target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display)
 
-fourmiliere_couche(fourmiliere_program program
-  ${FOURMILIERE_SOURCES_PROGRAMME}
+set(FOURMILIERE_PROGRAMME_WEB_sorties
   program/web/png_web.cpp
+  program/web/film_web.cpp)
+set(FOURMILIERE_PROGRAMME_WEB_rejeu
   program/web/entree_node.cpp
-  program/web/monde_web.cpp
-  program/web/film_web.cpp
+  program/web/monde_web.cpp)
+set(FOURMILIERE_PROGRAMME_WEB_experience
   program/web/experience_web.cpp)
-target_link_libraries(fourmiliere_program PUBLIC fourmiliere_simulation fourmiliere_display fourmiliere_fenetre)
+fourmiliere_programme(WEB)
 # libpng's place is taken by the writer of program/web; giflib has none (no
 # --movie): the movie that stands in leaves the encoder's fields unused.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/program/web/film_web.cpp PROPERTIES
@@ -28,9 +29,15 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/program/web/film_web.cpp PROPERT
 # No experiment either, which starts processes (and orders its keys by a
 # comparison of strings that Emscripten's C++ library lacks): the key's
 # comparison goes unused, and is left undefined without a word.
-target_compile_options(fourmiliere_program PUBLIC -Wno-defaulted-function-deleted)
-target_include_directories(fourmiliere_program PRIVATE ${CMAKE_SOURCE_DIR}/program/web/png)
-target_compile_definitions(fourmiliere_program PUBLIC FOURMILIERE_VERSION="${PROJECT_VERSION}")
+foreach(_concern IN LISTS FOURMILIERE_CIBLES_PROGRAMME)
+  target_compile_options(${_concern} PUBLIC -Wno-defaulted-function-deleted)
+endforeach()
+foreach(_concern IN LISTS FOURMILIERE_CIBLES_PROGRAMME)
+  target_include_directories(${_concern} PRIVATE ${CMAKE_SOURCE_DIR}/program/web/png)
+endforeach()
+foreach(_concern IN LISTS FOURMILIERE_CIBLES_PROGRAMME)
+  target_compile_definitions(${_concern} PUBLIC FOURMILIERE_VERSION="${PROJECT_VERSION}")
+endforeach()
 # CLI11 is headers only, the machine's: seen through a folder of its own, so
 # that none of the machine's other headers come in place of Emscripten's.
 set(FOURMILIERE_CLI11 "/usr/include/CLI" CACHE PATH "CLI11's headers (Debian package libcli11-dev)")
@@ -42,7 +49,9 @@ file(MAKE_DIRECTORY ${_cli11})
 if(NOT EXISTS ${_cli11}/CLI)
   file(CREATE_LINK ${FOURMILIERE_CLI11} ${_cli11}/CLI SYMBOLIC)
 endif()
-target_include_directories(fourmiliere_program SYSTEM PRIVATE ${_cli11})
+foreach(_concern IN LISTS FOURMILIERE_CIBLES_PROGRAMME)
+  target_include_directories(${_concern} SYSTEM PRIVATE ${_cli11})
+endforeach()
 
 add_executable(fourmiliere program/main.cpp program/web/terminal_node.cpp)
 target_link_libraries(fourmiliere PRIVATE fourmiliere_program)
@@ -68,6 +77,12 @@ add_library(fourmiliere_web STATIC ${_web}/affichage_web.cpp ${_web}/page_evenem
 target_link_libraries(fourmiliere_web PUBLIC fourmiliere_display)
 
 add_executable(page program/web/page.cpp program/web/adresse.cpp)
+# The page's program, above every concern of program/, sees its own folder.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/couches/program/web/program)
+if(NOT EXISTS ${CMAKE_BINARY_DIR}/couches/program/web/program/web)
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/program/web ${CMAKE_BINARY_DIR}/couches/program/web/program/web SYMBOLIC)
+endif()
+target_include_directories(page PRIVATE ${CMAKE_BINARY_DIR}/couches/program/web)
 target_link_libraries(page PRIVATE fourmiliere_simulation fourmiliere_web fourmiliere_program)
 # The colony waits for keys and yields at the end of cycles in the middle of
 # its loops: Asyncify lets those waits return to the browser.
@@ -98,7 +113,7 @@ add_custom_target(page_compressee ALL DEPENDS ${_compresses})
 # optimisation lets them inline, as on the desktop. The heap grows with the
 # number of ants.
 foreach(_cible fourmiliere_platform fourmiliere_colony fourmiliere_communication fourmiliere_decision
-               fourmiliere_simulation fourmiliere_display fourmiliere_fenetre fourmiliere_program
+               fourmiliere_simulation fourmiliere_display fourmiliere_fenetre ${FOURMILIERE_CIBLES_PROGRAMME}
                fourmiliere_web fourmiliere page)
   target_compile_options(${_cible} PRIVATE -fexceptions $<$<CONFIG:Release>:-flto>)
 endforeach()

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "display/web/lien_web.hpp"
-#include "program/ecriture.hpp"
-#include "program/options.hpp"
+#include "program/ecriture/ecriture.hpp"
+#include "program/options/options.hpp"
 #include "simulation/cycle.hpp"
 
 namespace fm {

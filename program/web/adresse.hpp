@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/script_touches.hpp"
-#include "program/modele.hpp"
-#include "program/rejeu.hpp"
+#include "program/rejeu/modele.hpp"
+#include "program/rejeu/rejeu.hpp"
 
 namespace fm {
 

@@ -1,10 +1,10 @@
 // Whether standard input speaks, under Node: Emscripten's file system there
 // cannot poll a descriptor, so Node's own reads it, a pipe through a
 // descriptor of its own that does not block, given the same moment to speak
-// as on the desktop (program/entree_parle.cpp).
+// as on the desktop (program/rejeu/entree_parle.cpp).
 #include <emscripten.h>
 
-#include "program/entrees.hpp"
+#include "program/rejeu/entrees.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // is refused with the reason.
 #include <cstdio>
 
-#include "program/experience.hpp"
+#include "program/experience/experience.hpp"
 
 namespace fm {
 

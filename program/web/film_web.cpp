@@ -1,6 +1,6 @@
 // The movie in the WebAssembly build, which has no GIF encoder: --movie is
 // refused when the run starts, with the reason, before anything is written.
-#include "program/film.hpp"
+#include "program/sorties/film.hpp"
 
 namespace fm {
 

@@ -1,8 +1,8 @@
 // The world picture in the WebAssembly build, which reads no PNG: --world is
 // refused with the reason, before anything runs.
-#include "program/monde.hpp"
+#include "program/rejeu/monde.hpp"
 
-#include "program/ecriture.hpp"
+#include "program/ecriture/ecriture.hpp"
 
 namespace fm {
 

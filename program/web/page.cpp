@@ -1,6 +1,6 @@
 // The browser page's program: the runs the page asks for, one after another,
 // on the web display: the first as its address gives it, then as its
-// controls ask. Each is the desktop's run in its window (program/course.cpp),
+// controls ask. Each is the desktop's run in its window (program/course/course.cpp),
 // with the replay file, the picture and the figures among its outputs, written
 // into the page's memory when it ends, to be downloaded.
 #include <sys/stat.h>
@@ -20,13 +20,13 @@
 #include "display/web/pont_js.hpp"
 #include "platform/affichage.hpp"
 #include "platform/plateforme.hpp"
-#include "program/course.hpp"
-#include "program/ecriture.hpp"
-#include "program/instantane.hpp"
-#include "program/prises.hpp"
-#include "program/releves.hpp"
-#include "program/rejeu.hpp"
-#include "program/sorties.hpp"
+#include "program/course/course.hpp"
+#include "program/ecriture/ecriture.hpp"
+#include "program/sorties/instantane.hpp"
+#include "program/course/prises.hpp"
+#include "program/sorties/releves.hpp"
+#include "program/rejeu/rejeu.hpp"
+#include "program/course/sorties.hpp"
 #include "program/web/adresse.hpp"
 #include "simulation/cycle.hpp"
 #include "simulation/observateurs.hpp"

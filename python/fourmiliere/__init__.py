@@ -43,7 +43,7 @@ import tempfile
 from . import _fourmiliere
 from ._fourmiliere import FIGURES, STATES, State
 
-__all__ = ["Colony", "State", "experiment", "summary", "FIGURES", "STATES"]
+__all__ = ["Colony", "State", "experiment", "summary", "compare", "FIGURES", "STATES"]
 
 try:
     import pandas as _pandas
@@ -444,6 +444,21 @@ def summary(df, out=None):
     statistics, as a DataFrame (a list of dicts without pandas); written to
     `out` too when given, through the program's safe write."""
     texte = _fourmiliere._summary(_texte_table(df))
+    if out is not None:
+        _fourmiliere._write(os.fspath(out), texte)
+    return _table(texte)
+
+
+def compare(df, by, out=None):
+    """``fourmiliere compare --by BY`` of a table (as summary() takes it): the
+    runs of each value of `by` paired by seed and every other setting, per
+    pair of values and figure the pairs, the median paired difference with
+    its 95 % interval, the shares won and tied and the signed-rank p-value,
+    as a DataFrame (a list of dicts without pandas); written to `out` too
+    when given, through the program's safe write."""
+    if not isinstance(by, str):
+        raise ValueError("compare: by names a column of the table")
+    texte = _fourmiliere._compare(_texte_table(df), by)
     if out is not None:
         _fourmiliere._write(os.fspath(out), texte)
     return _table(texte)

@@ -53,6 +53,8 @@ def test_refus_des_methodes():
         (lambda: fourmiliere.experiment(ants=[0], seeds=[1], cycles=5), "ants"),
         (lambda: fourmiliere.experiment(ants=[5], seeds=[1], cycles=5, set={"rest": [1, 99999]}), "rest"),
         (lambda: fourmiliere.summary("not,a\ntable"), ""),
+        (lambda: fourmiliere.compare("not,a\ntable", by="exchange"), ""),
+        (lambda: fourmiliere.compare("not,a\ntable", by=3), "by"),
     ]:
         with pytest.raises(ValueError, match=motif):
             appel()

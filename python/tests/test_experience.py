@@ -23,6 +23,12 @@ def test_table_comme_la_commande(tmp_path):
     assert len(resume) == 4
     # A frame changed is summed up as it now stands.
     assert len(fourmiliere.summary(df[df["ants"] == 5])) == 2
+    # The comparison by seed, byte for byte the command's.
+    subprocess.run([PROGRAMME, "compare", str(tmp_path / "t.csv"), "--by", "exchange", "--out",
+                    str(tmp_path / "c.csv")], check=True)
+    paires = fourmiliere.compare(df, by="exchange", out=tmp_path / "c2.csv")
+    assert (tmp_path / "c2.csv").read_text() == (tmp_path / "c.csv").read_text()
+    assert set(paires["pairs"]) == {3}
 
 
 def test_mesure_en_python():

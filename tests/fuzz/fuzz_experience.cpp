@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "program/ecriture.hpp"
-#include "program/options.hpp"
+#include "program/ecriture/ecriture.hpp"
+#include "program/options/options.hpp"
 #include "simulation/cycle.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "program/ecriture.hpp"
-#include "program/experience_plan.hpp"
+#include "program/ecriture/ecriture.hpp"
+#include "program/plan/experience_plan.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     if (taille == 0) return 0;

@@ -9,7 +9,7 @@
 
 #include "platform/couleurs.hpp"
 #include "platform/plateforme.hpp"
-#include "program/monde.hpp"
+#include "program/rejeu/monde.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     const std::string octets(reinterpret_cast<const char*>(donnees), taille);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "program/rejeu.hpp"
+#include "program/rejeu/rejeu.hpp"
 #include "simulation/cycle.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {

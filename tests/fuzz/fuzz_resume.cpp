@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "program/experience_ligne.hpp"
-#include "program/resume.hpp"
+#include "program/plan/experience_ligne.hpp"
+#include "program/experience/resume.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "program/options.hpp"
+#include "program/options/options.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     const std::string texte(reinterpret_cast<const char*>(donnees), taille);

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "program/experience_table.hpp"
+#include "program/experience/experience_table.hpp"
 
 namespace {
 

@@ -224,7 +224,7 @@ textes = {l.license.synopsis for l in cp.all_license_paragraphs() if l.license.t
 for p in cp.all_files_paragraphs():
     assert p.copyright.strip(), p.files
     assert p.license.synopsis in textes or p.license.text, p.files
-print(cp.find_files_paragraph("program/principal.cpp").license.synopsis)
+print(cp.find_files_paragraph("program/commandes/principal.cpp").license.synopsis)
 print(cp.find_files_paragraph("genere/police_cp437.cpp").license.synopsis)
 """
         r = lancer(["/usr/bin/python3", "-c", script, chemin])

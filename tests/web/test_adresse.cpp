@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "display/web/lien_web.hpp"
-#include "program/rejeu.hpp"
+#include "program/rejeu/rejeu.hpp"
 #include "program/web/adresse.hpp"
 
 namespace fm {

@@ -147,6 +147,9 @@ class Panneau(Page):
         with open(natif.chemins["--stats"], "rb") as f:
             attendu = {k: int(v) for k, v in lignes_csv(f.read())[-1].items()}
         self.assertEqual(attendu["cycle"], 300)
+        # The run's totals are the file's own; the panel shows the cycle's counts.
+        for total in ("contacts_total", "exchanges_total"):
+            del attendu[total]
         self.ouvrir("seed=7&ants=25&cycles=300&speed=0")
         self.attendre_fin()
         texte = lire_panneau(self.image("panneau"), ox=-640)

@@ -1,0 +1,326 @@
+#include "program/plan/experience_design.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "colony/parametres.hpp"
+#include "program/ecriture/decimal.hpp"
+#include "program/plan/experience_ligne.hpp"
+#include "program/sorties/gnuplot.hpp"
+
+namespace fm {
+
+namespace {
+
+// The samples' own generator (splitmix64): the same numbers on every
+// machine, and none drawn from the colony's.
+struct Tirage {
+    std::uint64_t etat;
+    std::uint64_t suivant() {
+        std::uint64_t z = (etat += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [0, n), n >= 1, without the bias of a plain modulo.
+    std::uint64_t sous(std::uint64_t n) {
+        const std::uint64_t limite = UINT64_MAX - UINT64_MAX % n;
+        for (;;)
+            if (const std::uint64_t v = suivant(); v < limite) return v % n;
+    }
+};
+
+std::int64_t largeur(const Plage& p) { return static_cast<std::int64_t>(p.haut) - p.bas + 1; }
+
+// Level i of p levels over the range, rounded to the nearest whole value.
+std::int16_t niveau(const Plage& p, std::int64_t i, std::int64_t niveaux) {
+    const std::int64_t w = p.haut - p.bas;
+    return static_cast<std::int16_t>(p.bas + (2 * i * w + (niveaux - 1)) / (2 * (niveaux - 1)));
+}
+
+std::optional<double> valeur(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    char* fin = nullptr;
+    const double v = std::strtod(s.c_str(), &fin);
+    if (fin != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::string fixe(double v) {
+    char t[48];
+    std::snprintf(t, sizeof t, "%.2f", v);
+    return t;
+}
+
+}  // namespace
+
+std::optional<Plage> lire_plage(std::string_view texte, std::string& erreur) {
+    const std::size_t egal = texte.find('='), points = texte.find("..");
+    Plage p;
+    p.parametre = parametre_nomme(texte.substr(0, egal));
+    if (p.parametre == nullptr || egal == std::string_view::npos || points == std::string_view::npos || points < egal) {
+        erreur = p.parametre == nullptr && egal != std::string_view::npos
+                     ? "unknown parameter '" + std::string(texte.substr(0, egal)) + "'"
+                     : "--range takes NAME=LOW..HIGH, not '" + std::string(texte) + "'";
+        return std::nullopt;
+    }
+    const DescriptionParametre& d = *p.parametre;
+    for (auto [morceau, cible] : {std::pair{texte.substr(egal + 1, points - egal - 1), &p.bas},
+                                  std::pair{texte.substr(points + 2), &p.haut}}) {
+        erreur = lire_valeur(d, morceau, *cible);
+        if (!erreur.empty()) return std::nullopt;
+    }
+    if (p.bas >= p.haut) {
+        erreur = std::string("--range ") + d.nom + ": LOW must be below HIGH";
+        return std::nullopt;
+    }
+    return p;
+}
+
+std::optional<Design> lire_design(std::string_view texte, bool echantillon, std::string& erreur) {
+    Design d;
+    const std::size_t deux = texte.find(':');
+    const std::string_view sorte = texte.substr(0, deux);
+    if (!echantillon && texte == "grid") return d;
+    if (!echantillon && texte == "oat") {
+        d.sorte = SorteDesign::oat;
+        return d;
+    }
+    if (echantillon && (sorte == "random" || sorte == "lhs")) d.sorte = sorte == "lhs" ? SorteDesign::hypercube : SorteDesign::hasard;
+    else if (!echantillon && sorte == "morris") d.sorte = SorteDesign::morris;
+    else {
+        erreur = echantillon ? "--sample takes lhs:N or random:N, not '" + std::string(texte) + "'"
+                             : "--design takes grid, oat or morris:R, not '" + std::string(texte) + "'";
+        return std::nullopt;
+    }
+    const auto n = deux == std::string_view::npos ? std::nullopt : entier_decimal(texte.substr(deux + 1), 1, 100000);
+    if (!n) {
+        erreur = std::string(echantillon ? "--sample " : "--design ") + std::string(sorte) +
+                 ":N needs N, a whole number from 1 to 100000";
+        return std::nullopt;
+    }
+    d.nombre = *n;
+    return d;
+}
+
+std::optional<std::vector<std::vector<std::int16_t>>> points_design(
+    const Design& d, const std::vector<AxeParametre>& axes, const std::vector<Plage>& plages, std::uint64_t graine,
+    std::int64_t niveaux, std::vector<Trajectoire>* trajectoires, std::string& erreur) {
+    std::set<std::vector<std::int16_t>> points;
+    const std::size_t k = axes.size();
+    Tirage t{graine};
+    switch (d.sorte) {
+        case SorteDesign::grille: break;
+        case SorteDesign::oat: {
+            // The default setting, and each value of each axis with the others at their defaults.
+            std::vector<std::int16_t> defaut;
+            for (const AxeParametre& a : axes) defaut.push_back(a.parametre->defaut);
+            points.insert(defaut);
+            for (std::size_t j = 0; j < k; ++j)
+                for (const std::int16_t v : axes[j].valeurs) {
+                    auto p = defaut;
+                    p[j] = v;
+                    points.insert(p);
+                }
+            break;
+        }
+        case SorteDesign::hypercube: {
+            // Each range cut in N strata of whole values, each stratum once per
+            // parameter, in an order of its own; a value drawn within it.
+            const auto n = static_cast<std::size_t>(d.nombre);
+            for (const Plage& p : plages)
+                if (largeur(p) < d.nombre) {
+                    erreur = "--sample lhs:" + std::to_string(d.nombre) + ": the range of " + p.parametre->nom +
+                             " holds only " + std::to_string(largeur(p)) + " values, fewer than the strata";
+                    return std::nullopt;
+                }
+            std::vector<std::vector<std::int16_t>> colonnes(k);
+            for (std::size_t j = 0; j < k; ++j) {
+                const Plage& p = plages[j];
+                const auto w = static_cast<std::uint64_t>(largeur(p));
+                for (std::size_t s = 0; s < n; ++s) {
+                    const std::uint64_t debut = s * w / n, fin = (s + 1) * w / n;  // [debut, fin) of the values
+                    colonnes[j].push_back(static_cast<std::int16_t>(p.bas + static_cast<std::int64_t>(debut + t.sous(fin - debut))));
+                }
+                for (std::size_t s = n; s-- > 1;) std::swap(colonnes[j][s], colonnes[j][t.sous(s + 1)]);
+            }
+            for (std::size_t s = 0; s < n; ++s) {
+                std::vector<std::int16_t> p(k);
+                for (std::size_t j = 0; j < k; ++j) p[j] = colonnes[j][s];
+                points.insert(p);
+            }
+            break;
+        }
+        case SorteDesign::hasard: {
+            double espace = 1;
+            for (const Plage& p : plages) espace *= static_cast<double>(largeur(p));
+            if (espace < static_cast<double>(d.nombre)) {
+                erreur = "--sample random:" + std::to_string(d.nombre) + ": the ranges hold fewer settings";
+                return std::nullopt;
+            }
+            // N settings, each once: a setting drawn again is drawn anew.
+            while (points.size() < static_cast<std::size_t>(d.nombre)) {
+                std::vector<std::int16_t> p(k);
+                for (std::size_t j = 0; j < k; ++j)
+                    p[j] = static_cast<std::int16_t>(plages[j].bas + static_cast<std::int64_t>(t.sous(static_cast<std::uint64_t>(largeur(plages[j])))));
+                points.insert(p);
+            }
+            break;
+        }
+        case SorteDesign::morris: {
+            if (niveaux < 2 || niveaux % 2 != 0) {
+                erreur = "--levels must be even, from 2";
+                return std::nullopt;
+            }
+            for (const Plage& p : plages)
+                if (p.haut - p.bas < niveaux - 1) {
+                    erreur = std::string("--range ") + p.parametre->nom + ": fewer values than --levels";
+                    return std::nullopt;
+                }
+            const std::int64_t saut = niveaux / 2;
+            for (std::int64_t r = 0; r < d.nombre; ++r) {
+                Trajectoire tr;
+                std::vector<std::size_t> ordre(k);
+                for (std::size_t j = 0; j < k; ++j) ordre[j] = j;
+                for (std::size_t j = k; j-- > 1;) std::swap(ordre[j], ordre[t.sous(j + 1)]);
+                std::vector<std::int64_t> depart(k), arrivee(k);
+                for (std::size_t j = 0; j < k; ++j) {
+                    const auto b = static_cast<std::int64_t>(t.sous(static_cast<std::uint64_t>(niveaux - saut)));
+                    const bool monte = t.sous(2) == 0;
+                    depart[j] = monte ? b : b + saut;
+                    arrivee[j] = monte ? b + saut : b;
+                }
+                std::vector<std::int16_t> p(k);
+                for (std::size_t j = 0; j < k; ++j) p[j] = niveau(plages[j], depart[j], niveaux);
+                tr.points.push_back(p);
+                for (const std::size_t j : ordre) {
+                    p[j] = niveau(plages[j], arrivee[j], niveaux);
+                    tr.points.push_back(p);
+                    tr.bouge.push_back(j);
+                    tr.sens.push_back(arrivee[j] > depart[j] ? 1 : -1);
+                }
+                for (const auto& q : tr.points) points.insert(q);
+                if (trajectoires != nullptr) trajectoires->push_back(std::move(tr));
+            }
+            break;
+        }
+    }
+    return std::vector<std::vector<std::int16_t>>(points.begin(), points.end());
+}
+
+std::string effets_morris(const std::string& table, const std::vector<AxeParametre>& axes,
+                          const std::vector<Trajectoire>& trajectoires, std::int64_t niveaux) {
+    std::istringstream flux(table);
+    std::string ligne;
+    std::getline(flux, ligne);
+    const auto colonnes = *champs_csv(ligne);
+    const auto colonne = [&](const std::string& nom) {
+        return static_cast<std::size_t>(std::find(colonnes.begin(), colonnes.end(), nom) - colonnes.begin());
+    };
+    const std::size_t fin = colonne("end"), cycle = colonne("cycle");
+    std::vector<std::size_t> places;
+    for (const AxeParametre& a : axes) places.push_back(colonne(colonne_parametre(*a.parametre)));
+    std::vector<std::size_t> figures;
+    for (std::size_t c = cycle + 1; c < colonnes.size(); ++c)
+        if (colonnes[c] != "message" && colonnes[c] != "seconds") figures.push_back(c);
+    const auto temps = [&](std::size_t c) {
+        const std::string& n = colonnes[c];
+        return n.size() > 6 && n.compare(n.size() - 6, 6, "_cycle") == 0;
+    };
+    // The figure's sum and count over the seeds, by setting.
+    std::map<std::vector<std::int16_t>, std::vector<std::pair<double, int>>> moyennes;
+    while (std::getline(flux, ligne)) {
+        const auto champs = champs_csv(ligne);
+        if (!champs || champs->size() != colonnes.size() || (*champs)[fin] == "error" || (*champs)[fin] == "crash")
+            continue;
+        std::vector<std::int16_t> p;
+        bool lu = true;
+        for (std::size_t j = 0; j < axes.size(); ++j) {
+            std::int16_t v = 0;
+            lu = lu && lire_valeur(*axes[j].parametre, (*champs)[places[j]], v).empty();
+            p.push_back(v);
+        }
+        if (!lu) continue;
+        auto& m = moyennes[p];
+        m.resize(figures.size());
+        for (std::size_t f = 0; f < figures.size(); ++f) {
+            auto v = valeur((*champs)[figures[f]]);
+            if (!v && temps(figures[f])) v = valeur((*champs)[cycle]);
+            if (v) m[f].first += *v, m[f].second += 1;
+        }
+    }
+    const double delta = static_cast<double>(niveaux / 2) / static_cast<double>(niveaux - 1);
+    std::string sortie = "parameter,figure,effects,mu_star,mu,sigma\n";
+    for (std::size_t j = 0; j < axes.size(); ++j)
+        for (std::size_t f = 0; f < figures.size(); ++f) {
+            std::vector<double> effets;
+            for (const Trajectoire& tr : trajectoires)
+                for (std::size_t m = 0; m < tr.bouge.size(); ++m) {
+                    if (tr.bouge[m] != j) continue;
+                    const auto a = moyennes.find(tr.points[m]), b = moyennes.find(tr.points[m + 1]);
+                    if (a == moyennes.end() || b == moyennes.end() || a->second[f].second == 0 || b->second[f].second == 0)
+                        continue;
+                    const double ya = a->second[f].first / a->second[f].second;
+                    const double yb = b->second[f].first / b->second[f].second;
+                    effets.push_back((yb - ya) / (tr.sens[m] * delta));
+                }
+            double mu = 0, etoile = 0, sigma = 0;
+            for (const double e : effets) mu += e, etoile += std::fabs(e);
+            const double n = static_cast<double>(effets.size());
+            if (!effets.empty()) mu /= n, etoile /= n;
+            for (const double e : effets) sigma += (e - mu) * (e - mu);
+            sortie += std::string(axes[j].parametre->nom) + ',' + colonnes[figures[f]] + ',' +
+                      std::to_string(effets.size()) + ',' + (effets.empty() ? "" : fixe(etoile)) + ',' +
+                      (effets.empty() ? "" : fixe(mu)) + ',' + (effets.size() > 1 ? fixe(std::sqrt(sigma / (n - 1))) : "") +
+                      '\n';
+        }
+    return sortie;
+}
+
+bool tracer_morris(const std::string& chemin, const std::string& effets, std::string& erreur) {
+    // One panel per time-to-threshold figure: each parameter a point, named.
+    std::istringstream flux(effets);
+    std::string ligne;
+    std::getline(flux, ligne);
+    std::map<std::string, std::string> donnees;
+    std::vector<std::string> ordre;
+    while (std::getline(flux, ligne)) {
+        const auto c = *champs_csv(ligne);
+        if (c.size() < 6 || c[1].size() < 7 || c[1].compare(c[1].size() - 6, 6, "_cycle") != 0 || c[3].empty() ||
+            c[5].empty())
+            continue;
+        if (!donnees.count(c[1])) ordre.push_back(c[1]);
+        donnees[c[1]] += c[3] + " " + c[5] + " " + c[0] + "\n";
+    }
+    const std::string terminal = chemin.size() > 4 && chemin.compare(chemin.size() - 4, 4, ".svg") == 0
+                                     ? "svg size 900,"
+                                 : chemin.size() > 4 && chemin.compare(chemin.size() - 4, 4, ".pdf") == 0
+                                     ? "pdfcairo size 9in,"
+                                     : "pngcairo size 900,";
+    const bool pdf = terminal.rfind("pdf", 0) == 0;
+    const int panneaux = std::max<int>(1, static_cast<int>(ordre.size()));
+    std::string s = "set terminal " + terminal + (pdf ? std::to_string(4 * panneaux) + "in" : std::to_string(420 * panneaux)) +
+                    " font 'sans,10' background '#ffffff'\nset termoption noenhanced\nset output 'morris.out'\n"
+                    "set multiplot layout " + std::to_string(panneaux) + ",1 title \"Morris screening: mean size of the "
+                    "elementary effects against their spread\"\n"
+                    "set xlabel 'mu* (mean |effect|, cycles per range)'\nset ylabel 'sigma (spread of the effects)'\n"
+                    "set grid\nset key off\nset offsets graph 0.05, graph 0.2, graph 0.1, graph 0.05\n"
+                    "set xrange [0:*]\nset yrange [0:*]\n";
+    std::vector<std::pair<std::string, std::string>> fichiers;
+    for (std::size_t i = 0; i < ordre.size(); ++i) {
+        const std::string dat = "m" + std::to_string(i) + ".dat";
+        fichiers.push_back({dat, donnees[ordre[i]]});
+        s += "set title '" + ordre[i] + "'\n"
+             "plot '" + dat + "' using 1:2 with points pt 7 ps 1.2 lc rgb '#0072B2', "
+             "'' using 1:2:3 with labels offset char 1,0.6 left font 'sans,9' tc rgb '#000000'\n";
+    }
+    if (ordre.empty()) s += "set title 'no time-to-threshold figure'\nplot NaN notitle\n";
+    s += "unset multiplot\n";
+    return tracer_gnuplot(chemin, fichiers, s, "morris.out", erreur);
+}
+
+}  // namespace fm
