@@ -9,7 +9,7 @@ include(GNUInstallDirs)
 set(_paquetage ${CMAKE_CURRENT_LIST_DIR})
 set(_manuel ${CMAKE_BINARY_DIR}/installation/fourmiliere.1.gz)
 set(_completion ${CMAKE_BINARY_DIR}/installation/fourmiliere)
-# Both written by fourmiliere_documentation (program/options/options_documentation.cpp)
+# Both written by fourmiliere_documentation (program/commandes/options_documentation.cpp)
 # from the command line as the program declares it. gzip -n: no name nor date
 # in the file, the same bytes at every build.
 add_custom_command(OUTPUT ${_manuel}

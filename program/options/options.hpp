@@ -19,16 +19,13 @@ namespace fm {
 // A subcommand, `fourmiliere NAME ...`. The program runs the one its command
 // line names first (principal); the manual page and the bash completion are
 // written from its declaration (packaging/installation.cmake), so that a
-// subcommand added to sous_commandes() is in them with its options.
+// subcommand added to sous_commandes() (program/commandes/principal.hpp) is in them with its options.
 struct SousCommande {
     const char* nom;
     const char* resume;           // what it does, in one line
     void (*decrire)(CLI::App&);  // its options and texts, into CLI11's App
     int (*executer)(int argc, const char* const* argv);  // argv[0] is its name
 };
-
-// Every subcommand, in the order the manual gives them.
-const std::vector<SousCommande>& sous_commandes();
 
 // The declarations of the command lines, for a description alone: each into
 // an App of CLI11, the values it would read held apart.

@@ -135,19 +135,6 @@ std::string arguments(const CLI::App& app) {
     return texte;
 }
 
-std::unique_ptr<CLI::App> description() {
-    auto app = std::make_unique<CLI::App>();
-    decrire_options(*app);
-    for (const SousCommande& s : sous_commandes()) {
-        CLI::App* sous = app->add_subcommand(s.nom, s.resume);
-        s.decrire(*sous);
-        // Its help names it whole ("fourmiliere experiment"); here it is a
-        // word of the program's command line.
-        sous->name(s.nom);
-    }
-    return app;
-}
-
 namespace {
 
 // `texte` folded at blanks into lines of at most `largeur` characters, never

@@ -99,12 +99,6 @@ CLI::Option* option_periode_chemin(CLI::App& app, const std::string& nom, std::i
 // positional argument of `app`, by its type's name.
 std::string arguments(const CLI::App& app);
 
-// The whole command line as CLI11 holds it: the program's options, and each
-// subcommand of sous_commandes() as a subcommand of CLI11 with its own
-// options and texts (its description the long one, its resume in the
-// registry). The manual page and the completion are written from it.
-std::unique_ptr<CLI::App> description();
-
 // The layout of the help: the usage line and the program's description, the
 // options by group with their descriptions folded, the footer.
 std::shared_ptr<CLI::Formatter> mise_en_page();

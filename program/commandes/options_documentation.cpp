@@ -17,9 +17,27 @@
 
 #include "colony/parametres.hpp"
 #include "display/touches.hpp"
+#include "program/commandes/principal.hpp"
 #include "program/options/options_outils.hpp"
 
 namespace {
+
+// The whole command line as CLI11 holds it: the program's options, and each
+// subcommand of sous_commandes() as a subcommand of CLI11 with its own
+// options and texts (its description the long one, its resume in the
+// registry). The manual page and the completion are written from it.
+std::unique_ptr<CLI::App> description() {
+    auto app = std::make_unique<CLI::App>();
+    fm::decrire_options(*app);
+    for (const fm::SousCommande& s : fm::sous_commandes()) {
+        CLI::App* sous = app->add_subcommand(s.nom, s.resume);
+        s.decrire(*sous);
+        // Its help names it whole ("fourmiliere experiment"); here it is a
+        // word of the program's command line.
+        sous->name(s.nom);
+    }
+    return app;
+}
 
 using fm::SousCommande;
 
@@ -133,7 +151,7 @@ std::string parametres() {
 }
 
 std::string manuel(const std::string& version) {
-    const std::unique_ptr<CLI::App> app = fm::ligne_commande::description();
+    const std::unique_ptr<CLI::App> app = description();
     std::string t = ".TH FOURMILIERE 1 \"\" \"fourmiliere " + roff(version) + "\" \"User Commands\"\n";
     t += ".SH NAME\nfourmiliere \\- an ant colony foraging around its nest, on a 640 \\(mu 480, 16\\-colour screen\n";
     t += ".SH SYNOPSIS\n" + synopsis("fourmiliere", *app);
@@ -237,7 +255,7 @@ std::string cas(const std::string& motif, const CLI::App& app) {
 }
 
 std::string completion() {
-    const std::unique_ptr<CLI::App> app = fm::ligne_commande::description();
+    const std::unique_ptr<CLI::App> app = description();
     std::string sous, noms, interrupteurs;
     for (const SousCommande& s : fm::sous_commandes()) {
         sous += cas(s.nom, *app->get_subcommand(s.nom));
