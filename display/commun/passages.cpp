@@ -81,20 +81,13 @@ void Passages::oublier() {
 
 void Passages::dessiner_chaleur(std::uint8_t* monde, int pas) const {
     if (visites_.empty()) return;
-    // The squares tile the world exactly: each square's colour once, then
-    // its ground row by row, with no bounds to check.
-    static_assert(CASES_X * CASE_CHALEUR == LARGEUR && CASES_Y * CASE_CHALEUR == HAUTEUR);
-    for (int cy = 0; cy < CASES_Y; ++cy) {
-        const std::uint16_t* v = visites_.data() + static_cast<std::ptrdiff_t>(cy) * CASES_X;
+    for (int cy = 0; cy < CASES_Y; ++cy)
         for (int cx = 0; cx < CASES_X; ++cx) {
-            if (v[cx] == 0) continue;
-            const std::uint8_t c = couleur_chaleur(v[cx]);
-            std::uint8_t* p = monde + static_cast<std::ptrdiff_t>(cy) * CASE_CHALEUR * pas + cx * CASE_CHALEUR;
-            for (int y = 0; y < CASE_CHALEUR; ++y, p += pas)
-                for (int x = 0; x < CASE_CHALEUR; ++x)
-                    if (p[x] == SOL) p[x] = c;
+            const std::uint8_t c = couleur_chaleur(visites_[static_cast<std::size_t>(cy * CASES_X + cx)]);
+            if (c == SOL) continue;
+            for (int y = cy * CASE_CHALEUR; y < (cy + 1) * CASE_CHALEUR; ++y)
+                for (int x = cx * CASE_CHALEUR; x < (cx + 1) * CASE_CHALEUR; ++x) marquer(monde, pas, x, y, c);
         }
-    }
 }
 
 void Passages::dessiner_traces(std::uint8_t* monde, int pas) const {
@@ -117,17 +110,8 @@ void dessiner_destinations(std::uint8_t* monde, int pas, int nombre, int selecti
         const int dx = std::abs(l.xdes - x), dy = -std::abs(l.ydes - y);
         const int sx = x < l.xdes ? 1 : -1, sy = y < l.ydes ? 1 : -1;
         int erreur = dx + dy;
-        // A line between two points of the world stays in their box: its
-        // pixels need no bounds checked.
-        const bool dedans = x >= 0 && y >= 0 && x < LARGEUR && y < HAUTEUR && l.xdes >= 0 && l.ydes >= 0 &&
-                            l.xdes < LARGEUR && l.ydes < HAUTEUR;
         for (int k = 0; k <= LARGEUR + HAUTEUR; ++k) {
-            if (dedans) {
-                std::uint8_t& p = monde[static_cast<std::ptrdiff_t>(y) * pas + x];
-                if (p == SOL) p = c;
-            } else {
-                marquer(monde, pas, x, y, c);
-            }
+            marquer(monde, pas, x, y, c);
             if (x == l.xdes && y == l.ydes) break;
             const int e2 = 2 * erreur;
             if (e2 >= dy) {
