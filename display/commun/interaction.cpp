@@ -406,4 +406,26 @@ FaitsTitre Interaction::faits_titre() const {
     return faits;
 }
 
+std::optional<std::int64_t> Interaction::cycle_vise(std::int64_t cycle, std::int64_t horizon, std::int64_t& avance,
+                                                    std::string& annonce) {
+    avance = -1;
+    cycle = std::max<std::int64_t>(cycle, 0);
+    if (cycle > horizon && phase_ == Phase::course) {
+        avance = cycle;
+        annonce = "running ahead to cycle " + std::to_string(cycle);
+        cycle = horizon;
+        if (cycle == faits_course().cycle && case_attendue_ == 0) {
+            if (pause_) basculer_pause();
+            return std::nullopt;
+        }
+    }
+    cycle = std::min(cycle, horizon);
+    if (cycle == faits_course().cycle && case_attendue_ == 0) {
+        if (phase_ == Phase::course && !pause_) basculer_pause();
+        return std::nullopt;
+    }
+    pause_ = avance < 0;
+    return cycle;
+}
+
 }  // namespace fm

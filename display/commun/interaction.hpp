@@ -202,6 +202,12 @@ protected:
     void regler_vitesse(int vitesse);
     // After the cycles were held: the pace starts again from now.
     void reprendre();
+    // A move of the timeline to `cycle`: the cycle to put the run back at,
+    // or nothing when it stays where it stands (paused there). A cycle past
+    // the furthest reached (`horizon`) is run to from there: `avance` holds
+    // it (-1 otherwise) and `annonce` says so.
+    std::optional<std::int64_t> cycle_vise(std::int64_t cycle, std::int64_t horizon, std::int64_t& avance,
+                                           std::string& annonce);
     // A new run: the state of the last one let go (the pace kept).
     void recommencer();
 

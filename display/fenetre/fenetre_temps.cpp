@@ -149,27 +149,14 @@ void Fenetre::aller(std::int64_t cycle) {
         dire(services_course.sans_retour);
         return;
     }
-    avance_ = -1;
-    cycle = std::max<std::int64_t>(cycle, 0);
-    if (cycle > horizon() && phase_ == Phase::course) {
-        avance_ = cycle;
-        dire("running ahead to cycle " + std::to_string(cycle));
-        cycle = horizon();
-        if (cycle == faits_course().cycle && case_attendue_ == 0) {
-            if (pause_) basculer_pause();
-            return;
-        }
-    }
-    cycle = std::min(cycle, horizon());
-    if (cycle == faits_course().cycle && case_attendue_ == 0) {
-        if (phase_ == Phase::course && !pause_) basculer_pause();
-        return;
-    }
-    pause_ = avance_ < 0;
+    std::string annonce;
+    const std::optional<std::int64_t> vise = cycle_vise(cycle, horizon(), avance_, annonce);
+    if (!annonce.empty()) dire(annonce);
+    if (!vise) return;
     un_cycle_ = false;
     cases_a_taper_ = 0;
     dessin_.marquer(std::nullopt);
-    throw AllerAuCycle{cycle};
+    throw AllerAuCycle{*vise};
 }
 
 void Fenetre::retour_au_cycle(std::int64_t cycle) {

@@ -280,27 +280,14 @@ void Page::aller(std::int64_t cycle) {
     }
     // Past the furthest cycle reached, the run goes on to it from there
     // (not past the end of a finished one).
-    avance_ = -1;
-    cycle = std::max<std::int64_t>(cycle, 0);
-    if (cycle > horizon() && phase_ == Phase::course) {
-        avance_ = cycle;
-        js::message("running ahead to cycle " + std::to_string(cycle));
-        cycle = horizon();
-        if (cycle == faits_course().cycle && case_attendue_ == 0) {
-            if (pause_) basculer_pause();
-            return;
-        }
-    }
-    cycle = std::min(cycle, horizon());
-    if (cycle == faits_course().cycle && case_attendue_ == 0) {
-        if (phase_ == Phase::course && !pause_) basculer_pause();
-        return;
-    }
-    pause_ = avance_ < 0;
+    std::string annonce;
+    const std::optional<std::int64_t> vise = cycle_vise(cycle, horizon(), avance_, annonce);
+    if (!annonce.empty()) js::message(annonce);
+    if (!vise) return;
     un_cycle_ = false;
     pas_restants_ = 0;
     retenues_.clear();
-    throw AllerAuCycle{cycle};
+    throw AllerAuCycle{*vise};
 }
 
 // The ants and seed fields: before the number is taken, they give this
