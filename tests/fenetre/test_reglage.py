@@ -40,12 +40,13 @@ class Reglage(Fenetre):
             os.chdir(cwd)
         # The number was typed for the user; the run holds before its first cycle.
         self.attendre_titre(r"25 ants - seed 7 - cycle 0 .*paused")
+        # Said for a few seconds when the hold begins: looked for at once.
+        attendre(lambda: "F5 goes" in ligne_etat(self.image()), "the start's keys said")
         attendre(lambda: os.path.exists(self.chemin("depart.png")), "the start snapshot")
         # Above the status line, the window shows the start world as it is.
         depart = lire_png(self.chemin("depart.png")).codes[:Y_BANDE * 640]
         attendre(lambda: bytes(b for y in range(Y_BANDE) for b in self.image().codes[y * 1024:y * 1024 + 640])
                  == depart, "the start world shown")
-        self.assertIn("F5 goes", ligne_etat(self.image()))
 
         # F10: the model, every parameter with its value.
         self.x.touches("F10")
