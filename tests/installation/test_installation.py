@@ -485,7 +485,7 @@ class Paquets(Installe):
 
 class Recettes(Dossier):
     """The commands of README and docs/*.md as they are written, from a
-    folder that stands for the clone (its run.sh a link to the clone's):
+    folder that stands for the clone (its run.sh and worlds/ links to the clone's):
     whatever they write goes into scratch/. Each page's commands run in a
     folder of their own, in the page's order, as a reader follows it; within
     a page, a block that reads nothing its page wrote before it runs in a
@@ -535,6 +535,8 @@ class Recettes(Dossier):
             elif dossier is None or not (lus - ecrits_ici) <= ecrits or not lus - ecrits_ici:
                 dossier = tempfile.mkdtemp(dir=self.dossier)
                 os.symlink(os.path.join(SOURCE, "run.sh"), os.path.join(dossier, "run.sh"))
+                # The clone's worlds, which the pages' recipes name as the clone has them.
+                os.symlink(os.path.join(SOURCE, "worlds"), os.path.join(dossier, "worlds"))
                 if prepare:
                     os.mkdir(os.path.join(dossier, "scratch"))
                 ecrits = set()
