@@ -1,4 +1,5 @@
 #include "program/experience/comparaison.hpp"
+#include "program/experience/resume.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,19 +57,6 @@ struct Difference {
 };
 
 std::string montrer(const Difference& x) { return (x.borne < 0 ? "<" : x.borne > 0 ? ">" : "") + nombre(x.d); }
-
-// As the summary's: ranks l and n + 1 - l of the binomial of n and 1/2.
-std::size_t rang_intervalle(std::size_t n) {
-    double terme = -static_cast<double>(n) * std::log(2.0), cumul = 0;
-    std::size_t l = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        cumul += std::exp(terme);
-        if (cumul > 0.025) break;
-        l = k + 1;
-        terme += std::log(static_cast<double>(n - k) / static_cast<double>(k + 1));
-    }
-    return l;
-}
 
 std::string mediane(const std::vector<Difference>& x) {
     if (x.empty()) return {};

@@ -51,20 +51,6 @@ std::string quantile(const std::vector<Valeur>& x, double p) {
     return montrer({a.v + part * (b.v - a.v), a.censuree || b.censuree});
 }
 
-// The rank l (from 1) of the median's interval, 0 when none reaches 95 %.
-std::size_t rang_intervalle(std::size_t n) {
-    // P(B <= k) for B binomial of n and 1/2, term by term in logarithms.
-    double terme = -static_cast<double>(n) * std::log(2.0), cumul = 0;
-    std::size_t l = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        cumul += std::exp(terme);
-        if (cumul > 0.025) break;
-        l = k + 1;
-        terme += std::log(static_cast<double>(n - k) / static_cast<double>(k + 1));
-    }
-    return l;
-}
-
 // A field as CSV wants it.
 std::string champ(const std::string& s) {
     if (s.find_first_of(",\"") == std::string::npos) return s;
@@ -208,6 +194,19 @@ std::optional<double> valeur(const std::string& s) {
 }
 
 }  // namespace
+
+std::size_t rang_intervalle(std::size_t n) {
+    // P(B <= k) for B binomial of n and 1/2, term by term in logarithms.
+    double terme = -static_cast<double>(n) * std::log(2.0), cumul = 0;
+    std::size_t l = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        cumul += std::exp(terme);
+        if (cumul > 0.025) break;
+        l = k + 1;
+        terme += std::log(static_cast<double>(n - k) / static_cast<double>(k + 1));
+    }
+    return l;
+}
 
 Statistique resumer_valeurs(const std::vector<double>& valeurs, const std::vector<bool>& censurees) {
     Statistique s;

@@ -15,6 +15,7 @@
 // statistics (ranks l and n + 1 - l, l the largest with P(B < l) <= 2.5 %
 // for B binomial of n and 1/2), and is empty below 6 runs, where no two
 // ranks reach 95 %.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ namespace fm {
 // The summary as CSV, header first; nothing, with the reason (and the line)
 // in `erreur`, when the text is not a table.
 std::optional<std::string> resumer_table(const std::string& table, std::string& erreur);
+
+// The rank l (from 1) of the 95 % interval of a median of n values (ranks l
+// and n + 1 - l of the binomial of n and 1/2), 0 when none reaches 95 %.
+std::size_t rang_intervalle(std::size_t n);
 
 // One figure of one setting, for the plots: its values as the summary
 // writes them.
