@@ -46,19 +46,37 @@ public:
     void dessiner_chaleur(std::uint8_t* monde, int pas) const;
     void dessiner_traces(std::uint8_t* monde, int pas) const;
 
+    // The same as layers of their own, LARGEUR x HAUTEUR codes kept up to
+    // date at each note, 0 where they leave the world as it is; nullptr while
+    // nothing is kept. What dessiner_chaleur or dessiner_traces draws over the
+    // ground is the layer's code wherever it is not 0.
+    const std::uint8_t* calque_chaleur() const { return chaleur_.empty() ? nullptr : chaleur_.data(); }
+    const std::uint8_t* calque_traces() const { return traces_.empty() ? nullptr : traces_.data(); }
+
 private:
     using Places = std::vector<std::pair<std::int16_t, std::int16_t>>;
     const Places& il_y_a(std::size_t k) const;  // k cycles ago, 0 the last noted
     void compter(const Places& p, int pas);
+    // The places of `p` come into the tracks, pass from their newest quarter
+    // to the older or leave them: `pas` added to their pixels' counts.
+    void vieillir(const Places& p, std::uint64_t pas);
 
     std::vector<Places> anneau_;  // the places of the last cycles, in a ring
     std::size_t dernier_ = 0, nombre_ = 0;
     std::int64_t cycle_ = -1;  // the last noted, -1 for none
     std::vector<std::uint16_t> visites_;  // by square, over the last DUREE_CHALEUR cycles
+    // By pixel, the places of the tracks in their newest quarter and in the
+    // rest of their span; the tracks drawn first the older, only over the
+    // ground, a pixel shows the older colour when it has any.
+    std::vector<std::uint64_t> passes_;
+    std::vector<std::uint8_t> chaleur_, traces_;  // the layers
 };
 
 // Over `monde`: for each of the `nombre` ants out, or for the ant `selection`
 // alone when one is followed, a line to its destination.
 void dessiner_destinations(std::uint8_t* monde, int pas, int nombre, int selection);
+// The same lines into `calque`, LARGEUR x HAUTEUR codes all 0 before: where
+// lines cross, the code of the one dessiner_destinations draws first.
+void tracer_destinations(std::uint8_t* calque, int nombre, int selection);
 
 }  // namespace fm

@@ -25,24 +25,75 @@ void Vue::basculer_traces() {
     if (!chaleur_ && !traces_) passages_.oublier();
 }
 
-const std::uint8_t* Vue::composer_monde() {
+bool Vue::preparer() {
     choisie_ = {};
     if (selection_ != 0) {
         choisie_ = ligne_fourmi(selection_);
         // An ant that is no more (a new run with fewer) is let go.
         if (choisie_.num == 0) selection_ = 0;
     }
-    if (!couleurs_etat_ && selection_ == 0 && !destinations_ && !chaleur_ && !traces_) return nullptr;
+    return couleurs_etat_ || selection_ != 0 || destinations_ || chaleur_ || traces_;
+}
+
+namespace {
+
+// Each pixel of the raster's ground takes the first layer's code that is not
+// 0 (the lines', the tracks', the heat map's); the rest of the raster stays.
+template <bool L, bool T, bool C>
+void poser_calques(std::uint8_t* monde, const std::uint8_t* lignes, const std::uint8_t* traces,
+                   const std::uint8_t* chaleur) {
+    static_assert(SOL == 0);
+    const std::uint8_t* r = &raster[0][0];
+    for (std::size_t i = 0; i < static_cast<std::size_t>(LARGEUR) * HAUTEUR; ++i) {
+        std::uint8_t o = 0;
+        if constexpr (C) o = chaleur[i];
+        if constexpr (T) o = traces[i] != 0 ? traces[i] : o;
+        if constexpr (L) o = lignes[i] != 0 ? lignes[i] : o;
+        monde[i] = r[i] != 0 ? r[i] : o;
+    }
+}
+
+}  // namespace
+
+const std::uint8_t* Vue::composer_monde() {
+    if (!preparer()) return nullptr;
     monde_.resize(static_cast<std::size_t>(LARGEUR) * HAUTEUR);
-    std::memcpy(monde_.data(), raster, monde_.size());
+    const int nombre = faits_course().nombre_fourmis;
+    const std::uint8_t* l = nullptr;
+    if (destinations_) {
+        lignes_.assign(static_cast<std::size_t>(LARGEUR) * HAUTEUR, 0);
+        tracer_destinations(lignes_.data(), nombre, selection_);
+        l = lignes_.data();
+    }
+    const std::uint8_t* t = traces_ ? passages_.calque_traces() : nullptr;
+    const std::uint8_t* c = chaleur_ ? passages_.calque_chaleur() : nullptr;
+    std::uint8_t* m = monde_.data();
+    switch ((l != nullptr ? 4 : 0) | (t != nullptr ? 2 : 0) | (c != nullptr ? 1 : 0)) {
+    case 0: std::memcpy(m, raster, monde_.size()); break;
+    case 1: poser_calques<false, false, true>(m, l, t, c); break;
+    case 2: poser_calques<false, true, false>(m, l, t, c); break;
+    case 3: poser_calques<false, true, true>(m, l, t, c); break;
+    case 4: poser_calques<true, false, false>(m, l, t, c); break;
+    case 5: poser_calques<true, false, true>(m, l, t, c); break;
+    case 6: poser_calques<true, true, false>(m, l, t, c); break;
+    default: poser_calques<true, true, true>(m, l, t, c); break;
+    }
+    dessiner_calque(m, LARGEUR, nombre, couleurs_etat_, choisie_);
+    return m;
+}
+
+const std::uint8_t* Vue::composer_monde_simple() {
+    if (!preparer()) return nullptr;
+    monde_simple_.resize(static_cast<std::size_t>(LARGEUR) * HAUTEUR);
+    std::memcpy(monde_simple_.data(), raster, monde_simple_.size());
     const int nombre = faits_course().nombre_fourmis;
     // Each on the ground the ones before left: the lines first, so that they
     // show over the tracks and the heat map.
-    if (destinations_) dessiner_destinations(monde_.data(), LARGEUR, nombre, selection_);
-    if (traces_) passages_.dessiner_traces(monde_.data(), LARGEUR);
-    if (chaleur_) passages_.dessiner_chaleur(monde_.data(), LARGEUR);
-    dessiner_calque(monde_.data(), LARGEUR, nombre, couleurs_etat_, choisie_);
-    return monde_.data();
+    if (destinations_) dessiner_destinations(monde_simple_.data(), LARGEUR, nombre, selection_);
+    if (traces_) passages_.dessiner_traces(monde_simple_.data(), LARGEUR);
+    if (chaleur_) passages_.dessiner_chaleur(monde_simple_.data(), LARGEUR);
+    dessiner_calque(monde_simple_.data(), LARGEUR, nombre, couleurs_etat_, choisie_);
+    return monde_simple_.data();
 }
 
 const std::uint8_t* Vue::composer_panneau(int vitesse) {

@@ -62,8 +62,12 @@ public:
     }
 
     // The world as it stands with what is drawn over it, 640 x 480 codes;
-    // nullptr when that is the raster as it is.
+    // nullptr when that is the raster as it is. The overlays are layers of
+    // their own (passages.hpp), laid over the raster's ground in one pass.
     const std::uint8_t* composer_monde();
+    // The same picture drawn the plain way, each overlay over a copy of the
+    // raster in turn, into a buffer of its own: the rule composer_monde keeps.
+    const std::uint8_t* composer_monde_simple();
     // The panel, LARGEUR_PANNEAU x 480 codes, when it is shown (nullptr
     // otherwise). `vitesse`: the pace it shows.
     const std::uint8_t* composer_panneau(int vitesse);
@@ -74,6 +78,7 @@ public:
 
 private:
     static int faits_nombre();
+    bool preparer();  // the ant followed read again; whether anything is drawn over the raster
     bool panneau_;
     const PanneauModele* modele_ = nullptr;
     std::vector<int> cle_modele_;  // what the model's picture shows: drawn again only when it changes
@@ -82,7 +87,8 @@ private:
     Passages passages_;
     int selection_ = 0;
     LigneFourmi choisie_;  // the row of the ant followed, as composer_monde read it
-    std::vector<std::uint8_t> monde_;
+    std::vector<std::uint8_t> monde_, monde_simple_;
+    std::vector<std::uint8_t> lignes_;  // the layer of the lines to the destinations
     std::vector<std::uint8_t> image_panneau_;
     std::optional<ContenuPanneau> contenu_;
     // The food plot's scale: the most food any row has held, over the rows

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "display/commun/passages.hpp"
 #include "display/commun/vue.hpp"
+#include "display/sans_affichage.hpp"
 #include "platform/affichage.hpp"
 #include "platform/couleurs.hpp"
 #include "platform/plateforme.hpp"
+#include "program/course/chronologie.hpp"
+#include "simulation/cycle.hpp"
 #include "simulation/simulation.hpp"
 
 namespace {
@@ -129,6 +134,135 @@ TEST_F(Passages, TheHeatMapAndTheTracksKeepTheirSpanAndNoMore) {
     m = vue.composer_monde();
     EXPECT_EQ(px(137, 101), fm::couleur_chaleur(1));
     EXPECT_EQ(std::memcmp(avant.data(), fm::raster, sizeof fm::raster), 0);
+}
+
+// Where the layers' composition and the plain drawing part, if anywhere:
+// "" when the two pictures are the same, both nullptr alike.
+std::string ecart(fm::Vue& vue) {
+    const std::vector<std::uint8_t> avant(&fm::raster[0][0], &fm::raster[0][0] + sizeof fm::raster);
+    const std::uint8_t* a = vue.composer_monde();
+    std::vector<std::uint8_t> calques;
+    if (a != nullptr) calques.assign(a, a + sizeof fm::raster);
+    const std::uint8_t* b = vue.composer_monde_simple();
+    if (std::memcmp(avant.data(), fm::raster, sizeof fm::raster) != 0) return "the raster was written";
+    if ((a == nullptr) != (b == nullptr)) return a == nullptr ? "only the plain drawing drew" : "only the layers drew";
+    if (a == nullptr) return "";
+    for (int i = 0; i < fm::LARGEUR * fm::HAUTEUR; ++i)
+        if (calques[static_cast<std::size_t>(i)] != b[i])
+            return "pixel (" + std::to_string(i % fm::LARGEUR) + ", " + std::to_string(i / fm::LARGEUR) + "): " +
+                   std::to_string(calques[static_cast<std::size_t>(i)]) + " instead of " + std::to_string(b[i]);
+    return "";
+}
+
+// Lines that cross (the first ant's wins), that end off the screen or start
+// off it, that are one pixel, and the followed ant's alone: the layers show
+// what the plain drawing shows.
+TEST_F(Passages, TheLinesLayerShowsWhatThePlainDrawingShows) {
+    fourmis = {{1, 100, 100, 60, 200, 140, 5, 0, 0, 0, EtatFourmi::memoire},
+               {2, 200, 100, 20, 100, 140, 5, 0, 0, 0, EtatFourmi::cherche},
+               {3, 150, 90, 40, 150, 150, 5, 0, 0, 0, EtatFourmi::mur},
+               {4, 630, 470, 1, 700, 520, 5, 0, 0, 0, EtatFourmi::perdue},
+               {5, 5, 400, 1, -60, 300, 5, 0, 0, 0, EtatFourmi::cherche},
+               {6, -3, 10, 1, 20, 10, 5, 0, 0, 0, EtatFourmi::cherche},
+               {7, 320, 240, 50, 320, 240, 5, 0, 0, 0, EtatFourmi::memoire},
+               {8, 10, 470, 50, 2000, -900, 5, 0, 0, 0, EtatFourmi::memoire}};
+    for (const LigneFourmi& l : fourmis)
+        if (l.x >= 0 && l.y >= 0 && l.x < fm::LARGEUR && l.y < fm::HAUTEUR) fm::raster[l.y][l.x] = fm::FOURMI;
+    fm::raster[120][150] = fm::MUR;
+    fm::Vue vue(false);
+    vue.basculer_destinations();
+    EXPECT_EQ(ecart(vue), "");
+    for (int suivie : {1, 2, 4, 5, 6, 7, 8}) {
+        vue.selectionner(suivie);
+        EXPECT_EQ(ecart(vue), "") << suivie;
+    }
+}
+
+// The window's display for the test: the Vue hears the ends of the cycles,
+// those the timeline runs again among them, as the window's does.
+class Ecran : public fm::SansAffichage {
+public:
+    Ecran(std::istream* entree, fm::Vue& vue) : SansAffichage(entree, {}), vue_(vue) {}
+    void fin_cycle(std::int64_t cycle) override {
+        SansAffichage::fin_cycle(cycle);
+        vue_.fin_cycle(cycle);
+    }
+    std::int64_t cycles_a_revoir() const override { return vue_.duree_revue(); }
+    void cycle_revu(std::int64_t cycle) override { vue_.fin_cycle(cycle); }
+
+private:
+    fm::Vue& vue_;
+};
+
+// A run of 400 ants with the overlays switched on and off, an ant followed
+// and let go, the ants coloured, the panel shown and hidden, the timeline
+// moved back and forth: at every picture the layers show exactly what
+// drawing each overlay over a copy of the raster shows, and the raster is
+// never written.
+TEST(Calques, TheComposedPictureIsThePlainOneAsTheRunGoes) {
+    fm::reinitialiser_simulation();
+    fm::Vue vue(false);
+    std::istringstream entree("400\n");
+    Ecran ecran(&entree, vue);
+    fm::installer_affichage(&ecran);
+    fm::millitm_impose = 7;
+    fm::garder_touches = true;
+    fm::Chronologie chrono;
+    fm::ajouter_observateur(chrono);
+    fm::demarrage();
+    chrono.commencer();
+    std::int64_t cycle = 0;
+    // At each of these cycles, what is done before the picture.
+    struct Geste {
+        std::int64_t cycle;
+        const char* quoi;
+    };
+    const Geste gestes[] = {
+        {3, "destinations"}, {10, "traces"}, {40, "chaleur"}, {60, "suivre"}, {90, "couleurs"}, {130, "lacher"},
+        {150, "panneau"}, {180, "traces"}, {260, "traces"}, {300, "destinations"}, {420, "panneau"},
+        {500, "retour"}, {560, "destinations"}, {700, "chaleur"}, {720, "chaleur"}, {1150, "avant"},
+        {1180, "suivre"}, {1250, "couleurs"}, {1260, "lacher"}, {1300, "retour"}, {1330, "traces"},
+        {1340, "chaleur"}, {1360, "traces"}, {1400, "destinations"}, {1410, "traces"},
+    };
+    std::size_t g = 0;
+    int images = 0;
+    for (int pas = 1; cycle < 1450; pas = pas % 7 + 1) {
+        cycle += pas;
+        fm::cycles_max = cycle;
+        fm::boucle();
+        for (; g < std::size(gestes) && gestes[g].cycle <= cycle; ++g) {
+            const std::string quoi = gestes[g].quoi;
+            if (quoi == "destinations") vue.basculer_destinations();
+            if (quoi == "traces") vue.basculer_traces();
+            if (quoi == "chaleur") vue.basculer_chaleur();
+            if (quoi == "couleurs") vue.basculer_couleurs();
+            if (quoi == "suivre") vue.selectionner(17);
+            if (quoi == "lacher") vue.selectionner(0);
+            if (quoi == "panneau") {
+                vue.basculer_panneau();
+                vue.composer_panneau(200);
+            }
+            // Back along the timeline, the cycles the overlays show run again;
+            // then, for "avant", forward again along the same branch.
+            auto aller = [&](std::int64_t vise) {
+                chrono.aller(vise);
+                vue.autre_moment(vise);
+                cycle = vise;
+            };
+            if (quoi == "retour") aller(cycle - 333);
+            if (quoi == "avant") {
+                const std::int64_t depart = cycle;
+                aller(depart - 200);
+                ASSERT_EQ(ecart(vue), "") << "cycle " << cycle;
+                aller(depart - 5);
+            }
+        }
+        ASSERT_EQ(ecart(vue), "") << "cycle " << cycle;
+        ++images;
+    }
+    EXPECT_GT(images, 300);
+    fm::retirer_observateur(chrono);
+    fm::reinitialiser_simulation();
 }
 
 }  // namespace
