@@ -199,21 +199,35 @@ void tracer_destinations(std::uint8_t* calque, int nombre, int selection) {
         auto dedans = [](int a, int b) { return a >= 0 && b >= 0 && a < LARGEUR && b < HAUTEUR; };
         if (dedans(x, y) && dedans(l.xdes, l.ydes)) {
             // Both ends on the screen, and so every pixel between; the line
-            // ends long before the bound of the steps.
+            // ends long before the bound of the steps. Along its longer
+            // side, every step of the rule moves one pixel (checked for all
+            // the lines the screen holds): the steps are counted, and only
+            // the other side's move is tested.
             std::uint8_t* p = calque + static_cast<std::ptrdiff_t>(y) * LARGEUR + x;
-            const std::uint8_t* const fin = calque + static_cast<std::ptrdiff_t>(l.ydes) * LARGEUR + l.xdes;
             const std::ptrdiff_t px = sx, py = sy * LARGEUR;
-            for (;;) {
-                *p = c;
-                if (p == fin) break;
-                const int e2 = 2 * erreur;
-                if (e2 >= dy) {
+            if (dx >= -dy) {
+                for (int n = dx;; --n) {
+                    *p = c;
+                    if (n == 0) break;
+                    const int e2 = 2 * erreur;
                     erreur += dy;
                     p += px;
+                    if (e2 <= dx) {
+                        erreur += dx;
+                        p += py;
+                    }
                 }
-                if (e2 <= dx) {
+            } else {
+                for (int n = -dy;; --n) {
+                    *p = c;
+                    if (n == 0) break;
+                    const int e2 = 2 * erreur;
                     erreur += dx;
                     p += py;
+                    if (e2 >= dy) {
+                        erreur += dy;
+                        p += px;
+                    }
                 }
             }
             continue;

@@ -39,8 +39,9 @@ namespace {
 
 // Each pixel of the raster's ground takes the first layer's code that is not
 // 0 (the lines', the tracks', the heat map's); the rest of the raster stays.
+// The lines' layer is left all 0 for the next picture's.
 template <bool L, bool T, bool C>
-void poser_calques(std::uint8_t* monde, const std::uint8_t* lignes, const std::uint8_t* traces,
+void poser_calques(std::uint8_t* monde, std::uint8_t* lignes, const std::uint8_t* traces,
                    const std::uint8_t* chaleur) {
     static_assert(SOL == 0);
     const std::uint8_t* r = &raster[0][0];
@@ -48,7 +49,10 @@ void poser_calques(std::uint8_t* monde, const std::uint8_t* lignes, const std::u
         std::uint8_t o = 0;
         if constexpr (C) o = chaleur[i];
         if constexpr (T) o = traces[i] != 0 ? traces[i] : o;
-        if constexpr (L) o = lignes[i] != 0 ? lignes[i] : o;
+        if constexpr (L) {
+            o = lignes[i] != 0 ? lignes[i] : o;
+            lignes[i] = 0;
+        }
         monde[i] = r[i] != 0 ? r[i] : o;
     }
 }
@@ -59,9 +63,9 @@ const std::uint8_t* Vue::composer_monde() {
     if (!preparer()) return nullptr;
     monde_.resize(static_cast<std::size_t>(LARGEUR) * HAUTEUR);
     const int nombre = faits_course().nombre_fourmis;
-    const std::uint8_t* l = nullptr;
+    std::uint8_t* l = nullptr;
     if (destinations_) {
-        lignes_.assign(static_cast<std::size_t>(LARGEUR) * HAUTEUR, 0);
+        lignes_.resize(static_cast<std::size_t>(LARGEUR) * HAUTEUR);
         tracer_destinations(lignes_.data(), nombre, selection_);
         l = lignes_.data();
     }

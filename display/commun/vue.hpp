@@ -88,7 +88,7 @@ private:
     int selection_ = 0;
     LigneFourmi choisie_;  // the row of the ant followed, as composer_monde read it
     std::vector<std::uint8_t> monde_, monde_simple_;
-    std::vector<std::uint8_t> lignes_;  // the layer of the lines to the destinations
+    std::vector<std::uint8_t> lignes_;  // the layer of the lines to the destinations, 0 between pictures
     std::vector<std::uint8_t> image_panneau_;
     std::optional<ContenuPanneau> contenu_;
     // The food plot's scale: the most food any row has held, over the rows

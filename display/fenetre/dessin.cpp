@@ -1,6 +1,7 @@
 #include "display/fenetre/dessin.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstddef>
 #include <cstring>
@@ -64,33 +65,38 @@ void dessiner_couche(const Cible& c, bool tout, int largeur, int hauteur, Source
             }
             repeter_ligne(s, oy + y * e, ox, colonnes * e, e);
         } else {
-            // Ants change a pixel here and there along a row: the row is
-            // compared eight pixels at a time, and only the pixels that
-            // changed are drawn again.
+            // Ants change a pixel here and there along a row, the lines to
+            // the destinations many: the row is compared eight pixels at a
+            // time, and only the pixels that changed (the bytes that differ)
+            // are drawn again.
             if (std::memcmp(src, vu, static_cast<std::size_t>(colonnes)) == 0) {
                 clore();
                 continue;
             }
             x0 = colonnes;
             x1 = -1;
+            Uint32* const carre = ligne_de(s, oy + y * e) + ox;
+            const std::ptrdiff_t pas = s->pitch / 4;
             auto changer = [&](int x) {
                 vu[x] = src[x];
                 const Uint32 couleur = c.couleurs[src[x] & 15];
-                for (int k = 0; k < e; ++k) {
-                    Uint32* p = ligne_de(s, oy + y * e + k) + ox + x * e;
+                Uint32* p = carre + x * e;
+                for (int k = 0; k < e; ++k, p += pas)
                     for (int i = 0; i < e; ++i) p[i] = couleur;
-                }
                 x0 = std::min(x0, x);
-                x1 = x;
+                x1 = std::max(x1, x);
             };
             int x = 0;
             for (; x + 8 <= colonnes; x += 8) {
                 std::uint64_t a, b;
                 std::memcpy(&a, src + x, 8);
                 std::memcpy(&b, vu + x, 8);
-                if (a == b) continue;
-                for (int i = x; i < x + 8; ++i)
-                    if (src[i] != vu[i]) changer(i);
+                // In memory order, whatever the machine's byte order.
+                for (std::uint64_t d = a ^ b; d != 0;) {
+                    const int octet = std::countr_zero(d) / 8;
+                    d &= ~(std::uint64_t{0xFF} << (8 * octet));
+                    changer(x + (std::endian::native == std::endian::little ? octet : 7 - octet));
+                }
             }
             for (; x < colonnes; ++x)
                 if (src[x] != vu[x]) changer(x);
