@@ -191,6 +191,42 @@ class Panneau(Page):
                 attendre(lambda: not self.element(ident).is_selected(), ident + " unticked")
         attendre(lambda: self.image().differences(natif) == [], "the world alone again")
 
+    def test_the_lines_to_the_destinations_are_the_native_ants_lines(self):
+        # Over a finished run, a line from each ant out to its destination,
+        # in the colour of its memory, over the ground only, the first ant's
+        # where lines cross: drawn here again from the native run's rows.
+        self.ouvrir("seed=7&ants=200&cycles=600&speed=0")
+        self.attendre_fin()
+        fourmis = self.chemin("fourmis.csv")
+        natif = self.natif(200, "--seed", "7", "--cycles", "600", "--ants-every", "600", fourmis)
+        attendue = bytearray(lire_png(natif.chemins["--snapshot"]).codes)
+        with open(fourmis, "rb") as f:
+            rangs = [r for r in lignes_csv(f.read()) if r["cycle"] == "600"]
+        self.assertEqual(len(rangs), 200)
+        for r in rangs:
+            if r["state"] == "at_nest":
+                continue
+            m = int(r["memory"])
+            couleur = 8 if m <= 1 else 1 if m < 30 else 9 if m < 50 else 11
+            x, y, xd, yd = int(r["x"]), int(r["y"]), int(r["dest_x"]), int(r["dest_y"])
+            dx, dy = abs(xd - x), -abs(yd - y)
+            sx, sy = (1 if x < xd else -1), (1 if y < yd else -1)
+            erreur = dx + dy
+            while True:
+                if 0 <= x < 640 and 0 <= y < 480 and attendue[y * 640 + x] == 0:
+                    attendue[y * 640 + x] = couleur
+                if (x, y) == (xd, yd):
+                    break
+                e2 = 2 * erreur
+                if e2 >= dy:
+                    erreur += dy
+                    x += sx
+                if e2 <= dx:
+                    erreur += dx
+                    y += sy
+        self.cliquer("voir-destinations")
+        attendre(lambda: self.image().codes == bytes(attendue), "the native ants' lines")
+
     def test_the_model_panel_takes_keys_and_the_pointer(self):
         self.ouvrir("seed=7&ants=25&speed=1")
         self.attendre_etat(r"25 ants - seed 7")
