@@ -95,7 +95,17 @@ bool lire_valeur(const std::string& nom, const std::string& v, DemandeAdresse& d
         }
         d.touches = std::move(*s);
     } else if (nom == "change" || nom == "paint") {
-        auto m = nom == "change" ? lire_changement(v, erreur) : lire_peinture(v, erreur);
+        // At cycle 0 as well, as the replay file has them: what a paused
+        // start set or painted before the first cycle, which no parameter of
+        // the start stands for (the ants' first destinations are drawn before
+        // it). The rest is read as the option reads it.
+        const bool au_depart = v.rfind("0:", 0) == 0;
+        const std::string lu = au_depart ? "1" + v.substr(1) : v;
+        auto m = nom == "change" ? lire_changement(lu, erreur) : lire_peinture(lu, erreur);
+        if (m && au_depart) m->cycle = 0;
+        // A refusal quotes what was given.
+        if (const std::size_t k = erreur.find("'" + lu + "'"); !m && au_depart && k != std::string::npos)
+            erreur.replace(k + 1, lu.size(), v);
         if (!m) {
             // The address's name, not the option's.
             if (erreur.rfind("--", 0) == 0) erreur.erase(0, 2);

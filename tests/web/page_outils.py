@@ -280,7 +280,9 @@ class Page(unittest.TestCase):
         return r
 
     def natif_image(self, fourmis, *options):
-        return lire_png(self.natif(fourmis, *options).chemins["--snapshot"])
+        r = self.natif(fourmis, *options)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return lire_png(r.chemins["--snapshot"])
 
     def rejouer_lien(self, cycles):
         """The native run of the address bar's link until `cycles`, as the

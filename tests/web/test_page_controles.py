@@ -393,27 +393,42 @@ class Modele(Page):
     def test_a_paused_start_is_the_start_world_until_go(self):
         # Untouched, a paused start then go is the headless run.
         depart = self.natif(25, "--seed", "7", "--cycles", "300", sorties=("--start-snapshot", "--snapshot"))
+        debut, fin = (lire_png(depart.chemins[o]) for o in ("--start-snapshot", "--snapshot"))
         self.ouvrir("seed=7&ants=25&cycles=300&speed=0&paused")
         self.attendre_etat(r" - cycle 0 - .* - paused")
         self.assertTrue(self.element("depart-pause").is_selected())
         self.assertIn("paused", self.lien())
         # The start world, scene drawn and ants at the nest, held there.
         tenir(lambda: self.cycle() == 0, "the start held", 0.3)
-        self.assertMemeImage(self.image(), lire_png(depart.chemins["--start-snapshot"]))
+        self.assertMemeImage(self.image(), debut)
         self.cliquer("aller")
         self.assertEqual(self.attendre_fin(), 0)
-        self.assertMemeImage(self.image(), lire_png(depart.chemins["--snapshot"]))
-        # Set before go, and a step of one cycle: the change acts before the first cycle.
+        self.assertMemeImage(self.image(), fin)
+        # Set before go, and a step of one cycle: the change acts at the end
+        # of cycle 0, before the first (after the ants' first destinations,
+        # which a parameter of the start would change).
         self.ouvrir("seed=7&ants=25&cycles=300&speed=0&paused")
         self.attendre_etat(r" - cycle 0 - .* - paused")
-        self.champ("rest", "12")
-        self.attendre_etat(r"rest=12 at the end of cycle 0")
+        self.champ("pull_balance", "500")
+        self.attendre_etat(r"pull_balance=500 at the end of cycle 0")
         self.cliquer("pas-cycle")
         self.attendre_etat(r" - cycle 1 - .*step by step, ant 1")
         self.cliquer("aller")
         self.assertEqual(self.attendre_fin(), 0)
-        self.assertEqual(self.changements(), ["0:rest=12"])
-        q, natif = self.rejouer_lien_entier(300)
+        nom, octets = self.telecharge("telecharger-rejeu")
+        self.assertIn(b"\nchange 0 pull_balance 500\n", octets)
+        with open(self.chemin(nom), "wb") as f:
+            f.write(octets)
+        natif = self.natif_image(None, "--replay", self.chemin(nom))
+        self.assertMemeImage(self.image(), natif)
+        self.assertNotEqual(natif.differences(fin), [])
+        # Its link holds the change of cycle 0 (which the command line would
+        # take as --set, another run): followed, the same run.
+        self.assertEqual(self.changements(), ["0:pull_balance=500"])
+        self.ouvrir(urllib.parse.urlparse(self.navigateur.current_url).query)
+        self.attendre_etat(r" - cycle 0 - .* - paused")
+        self.cliquer("aller")
+        self.assertEqual(self.attendre_fin(), 0)
         self.assertMemeImage(self.image(), natif)
         # Unticked, the next run goes at once, and its link says so; ticked,
         # Set up holds the run it starts.
@@ -792,7 +807,7 @@ class Acces(Page):
         self.ouvrir("seed=1&ants=5&speed=50")
         self.attendre_etat(r" - running$")
         arbre = self.navigateur.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
-        roles = {"button", "checkbox", "slider", "textbox", "image", "link"}
+        roles = {"button", "checkbox", "switch", "slider", "textbox", "combobox", "image", "link"}
         vus = {}
         for n in arbre:
             role = n.get("role", {}).get("value")
@@ -802,7 +817,11 @@ class Acces(Page):
                 vus.setdefault(role, []).append(nom)
         self.assertEqual(len(vus["image"]), 2, vus.get("image"))
         self.assertGreaterEqual(len(vus["button"]), 12)
-        self.assertEqual(len(vus["slider"]), 1)
+        # The pace, and the model's rows that are not switches.
+        self.assertEqual(len(vus["slider"]), self.js("return document.querySelectorAll('input[type=range]').length"))
+        self.assertGreater(len(vus["slider"]), 10)
+        self.assertEqual(len(vus["switch"]), 1)
+        self.assertEqual(len(vus["combobox"]), 2)
 
     def test_focus_goes_back_to_the_world_after_a_pointer(self):
         # Worked with the mouse, every kind of control gives the keys back to
@@ -811,7 +830,8 @@ class Acces(Page):
         self.ouvrir("seed=1&ants=5&speed=50")
         self.attendre_etat(r" - running$")
         for ident in ["voir-panneau", "voir-couleurs", "voir-destinations", "voir-aide", "vitesse-defaut", "zoom-plus",
-                      "zoom-moins", "basculer", "basculer"]:
+                      "zoom-moins", "basculer", "basculer", "depart-pause", "depart-pause", "modele-exchange",
+                      "modele-exchange", "modele-defauts"]:
             with self.subTest(ident=ident):
                 self.element(ident).click()
                 attendre(lambda: self.js("return document.activeElement.id") == "ecran", "the focus on the world")
@@ -912,10 +932,13 @@ class Acces(Page):
         self.ouvrir("seed=5&ants=6&speed=50")
         self.attendre_etat(r" - running$")
         vus = []
-        for _ in range(40):
+        # Every control once, and round to the first again.
+        arrets = self.js("return document.querySelectorAll('a[href], button, input, select, [tabindex]').length")
+        for _ in range(arrets + 5):
             ActionChains(self.navigateur).send_keys(Keys.TAB).perform()
             vus.append(self.js("return document.activeElement.id"))
-        for ident in ["basculer", "fourmis", "vitesse", "fichier-rejeu", "telecharger-image", "lien", "ecran"]:
+        for ident in ["basculer", "fourmis", "depart-pause", "vitesse", "curseur-rest", "modele-rest", "modele-exchange",
+                      "pinceau", "modele-defauts", "fichier-rejeu", "telecharger-image", "lien", "ecran"]:
             self.assertIn(ident, vus)
         self.assertRegex(self.etat(), r" - running$")
         # Enter on the link follows it: the same run, from its start.
