@@ -235,7 +235,7 @@ var Module = (function () {
       const [nom, min, max, defaut, interrupteur, parametre, sens, places] = ligne.split('\t');
       const r = {nom: nom, min: Number(min), max: Number(max), defaut: Number(defaut), interrupteur: interrupteur === '1',
                  parametre: parametre === '1', sens: sens, quand: '',
-                 places: places ? places.split(',').map(Number) : null, glisse: false};
+                 places: places ? places.split(',').map(Number) : null, glisse: false, montree: ''};
       const div = document.createElement('div');
       div.className = 'rangee';
       div.id = 'rangee-' + nom;
@@ -313,8 +313,10 @@ var Module = (function () {
           demanderValeur(i, /^[0-9]{1,6}$/.test(t) ? Number(t) : NaN);
           rendreFocus();
         });
+        // Enter asks the value typed; Escape drops it (the keys then go back to the world).
         champ.addEventListener('keydown', function (e) {
           if (e.key === 'Enter') champ.dispatchEvent(new Event('change'));
+          if (e.key === 'Escape') champ.value = r.montree;
         });
         r.curseur = curseur;
         r.champ = champ;
@@ -347,6 +349,7 @@ var Module = (function () {
       if (r.interrupteur) {
         r.interrupteurElement.checked = valeur === '1';
       } else {
+        r.montree = valeur;
         if (document.activeElement !== r.champ) r.champ.value = valeur;
         if (!r.glisse) {
           r.curseur.value = place;

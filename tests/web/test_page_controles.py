@@ -376,6 +376,13 @@ class Modele(Page):
         attendre(lambda: self.js("return document.activeElement.id") == "ecran", "the world")
         self.attendre_etat(r" - 50 cycles/s - running$")
         self.assertNotIn("keys", self.lien())
+        # A value typed, then dropped with Escape: nothing asked.
+        c = self.element("modele-rest")
+        c.click()
+        c.send_keys(Keys.CONTROL + "a")
+        c.send_keys("777" + Keys.ESCAPE)
+        attendre(lambda: self.js("return document.activeElement.id") == "ecran", "the world")
+        tenir(lambda: "change" not in self.lien() and self.rangees()["rest"] == ["30", "", ""], "nothing asked", 0.3)
         # The brush chosen there paints the world where it is dragged.
         self.js("const s = document.getElementById('pinceau'); s.value = '2'; s.dispatchEvent(new Event('change'))")
         self.attendre_etat(r"brush: wall")
