@@ -795,7 +795,7 @@ var Module = (function () {
       bloc.append(a);
       bloc.hidden = false;
       fourmiliere.etat('fourmiliere - this address gives no run', 'this address gives no run');
-      for (const b of document.querySelectorAll('#commandes button, #commandes input')) b.disabled = true;
+      for (const b of document.querySelectorAll('#commandes button, #commandes input, #commandes select')) b.disabled = true;
       fourmiliere.phase = 'erreur';
       fourmiliere.statut = 2;
       fourmiliere.fini = true;

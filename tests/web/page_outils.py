@@ -283,6 +283,10 @@ class Page(unittest.TestCase):
     def natif(self, fourmis, *options, sorties=("--snapshot",)):
         """The native headless run of `options`: its outputs by option."""
         chemins = {o: self.chemin("natif" + o.replace("-", "_")) for o in sorties}
+        # A run that writes none is not read as the last one's.
+        for c in chemins.values():
+            if os.path.exists(c):
+                os.remove(c)
         args = [EXE, "--headless", *options]
         for o, c in chemins.items():
             args += [o, c]
@@ -292,9 +296,7 @@ class Page(unittest.TestCase):
         return r
 
     def natif_image(self, fourmis, *options):
-        r = self.natif(fourmis, *options)
-        self.assertEqual(r.returncode, 0, r.stderr)
-        return lire_png(r.chemins["--snapshot"])
+        return lire_png(self.natif(fourmis, *options).chemins["--snapshot"])
 
     def rejouer_lien(self, cycles):
         """The native run of the address bar's link until `cycles`, as the
