@@ -294,6 +294,9 @@ class Modele(Page):
         c.send_keys(Keys.CONTROL + "a")
         c.send_keys(texte + Keys.ENTER)
 
+    def lien_entier(self):
+        return urllib.parse.parse_qs(urllib.parse.urlparse(self.navigateur.current_url).query)
+
     def changements(self):
         return urllib.parse.parse_qs(urllib.parse.urlparse(self.navigateur.current_url).query).get("change", [])
 
@@ -418,12 +421,21 @@ class Modele(Page):
         self.attendre_etat(r" - cycle 0 - .* - paused")
         self.champ("pull_balance", "500")
         self.attendre_etat(r"pull_balance=500 at the end of cycle 0")
+        # And the world painted: a stroke of wall across the nest's way.
+        self.js("const s = document.getElementById('pinceau'); s.value = '2'; s.dispatchEvent(new Event('change'))")
+        ecran = self.element("ecran")
+        r = ecran.rect
+        point = lambda x, y: ((x + 0.5) * r["width"] / 640 - r["width"] / 2, (y + 0.5) * r["height"] / 480 - r["height"] / 2)
+        ActionChains(self.navigateur).move_to_element_with_offset(ecran, *point(300, 200)).click_and_hold() \
+            .move_to_element_with_offset(ecran, *point(340, 200)).release().perform()
+        attendre(lambda: any(p.startswith("0:") for p in self.lien_entier().get("paint", [])),
+                 "the paints of cycle 0 in the link")
         self.cliquer("pas-cycle")
         self.attendre_etat(r" - cycle 1 - .*step by step, ant 1")
         self.cliquer("aller")
         self.assertEqual(self.attendre_fin(), 0)
         nom, octets = self.telecharge("telecharger-rejeu")
-        self.assertIn(b"\nchange 0 pull_balance 500\n", octets)
+        self.assertIn(b"\nchange 0 pull_balance 500\npaint 0 ", octets)
         with open(self.chemin(nom), "wb") as f:
             f.write(octets)
         natif = self.natif_image(None, "--replay", self.chemin(nom))
@@ -432,6 +444,7 @@ class Modele(Page):
         # Its link holds the change of cycle 0 (which the command line would
         # take as --set, another run): followed, the same run.
         self.assertEqual(self.changements(), ["0:pull_balance=500"])
+        self.assertTrue(all(p.startswith("0:") for p in self.lien_entier()["paint"]))
         self.ouvrir(urllib.parse.urlparse(self.navigateur.current_url).query)
         self.attendre_etat(r" - cycle 0 - .* - paused")
         self.cliquer("aller")
