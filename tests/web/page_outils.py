@@ -25,6 +25,7 @@ import zlib
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.common.exceptions import WebDriverException
 
 # The window's tests hold what the text screen and the pictures must be.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fenetre"))
@@ -76,7 +77,15 @@ class Page(unittest.TestCase):
         o.add_experimental_option("prefs", {"download.default_directory": cls.telechargements,
                                             "download.prompt_for_download": False})
         o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        cls.navigateur = webdriver.Chrome(service=Service(CHROMEDRIVER), options=o)
+        # The driver's port is chosen free, then bound: another driver
+        # starting at the same moment can take it first. Tried again then.
+        for essai in range(3):
+            try:
+                cls.navigateur = webdriver.Chrome(service=Service(CHROMEDRIVER), options=o)
+                break
+            except WebDriverException:
+                if essai == 2:
+                    raise
         cls.navigateur.execute_cdp_cmd("Browser.setDownloadBehavior",
                                        {"behavior": "allow", "downloadPath": cls.telechargements})
 
@@ -178,6 +187,9 @@ class Page(unittest.TestCase):
             return len(vus) > 1 and vus[-1] == vus[-2]
         attendre(pose, "the canvas in its place")
         r = vus[-1]
+        # A phone's overlay scrollbar, shown for a moment after the scroll
+        # above, is the browser's and not the page's: kept off the picture.
+        self.navigateur.execute_cdp_cmd("Emulation.setScrollbarsHidden", {"hidden": True})
         png = self.navigateur.execute_cdp_cmd("Page.captureScreenshot", {
             "format": "png", "captureBeyondViewport": False})["data"]
         return self.navigateur.execute_async_script("""
@@ -271,6 +283,10 @@ class Page(unittest.TestCase):
     def natif(self, fourmis, *options, sorties=("--snapshot",)):
         """The native headless run of `options`: its outputs by option."""
         chemins = {o: self.chemin("natif" + o.replace("-", "_")) for o in sorties}
+        # A run that writes none is not read as the last one's.
+        for c in chemins.values():
+            if os.path.exists(c):
+                os.remove(c)
         args = [EXE, "--headless", *options]
         for o, c in chemins.items():
             args += [o, c]
@@ -290,6 +306,22 @@ class Page(unittest.TestCase):
         if "keys" in lien:
             options += ["--keys", lien["keys"]]
         return lien, self.natif_image(lien["ants"], *options)
+
+    def rejouer_lien_entier(self, cycles):
+        """The native run of the whole link, as the page has it now (its
+        parameters by name, changes and paints among them), until `cycles`:
+        the link's values and the snapshot."""
+        self.lien()
+        q = urllib.parse.parse_qs(urllib.parse.urlparse(self.navigateur.current_url).query,
+                                  keep_blank_values=True)
+        options = ["--cycles", str(cycles)]
+        for nom, valeurs in q.items():
+            for v in valeurs:
+                if nom in ("seed", "keys", "change", "paint"):
+                    options += ["--" + nom, v]
+                elif nom not in ("ants", "cycles", "speed", "paused"):
+                    options += ["--set", "%s=%s" % (nom, v)]
+        return q, self.natif_image(q["ants"][0], *options)
 
     def assertMemeImage(self, vue, attendue):
         self.assertEqual((vue.largeur, vue.hauteur), (attendue.largeur, attendue.hauteur))
