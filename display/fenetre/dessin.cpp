@@ -11,6 +11,10 @@
 #include "display/commun/police.hpp"
 #include "platform/palette.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fm {
 
 namespace {
@@ -26,6 +30,24 @@ Uint32* ligne_de(SDL_Surface* s, int y) {
 void repeter_ligne(SDL_Surface* s, int y, int x, int n, int e) {
     for (int k = 1; k < e; ++k)
         std::memcpy(ligne_de(s, y + k) + x, ligne_de(s, y) + x, static_cast<std::size_t>(n) * 4);
+}
+
+// A changed pixel of the window's image, stored past the caches where the
+// machine can: the X server reads the image between two pictures, so a line
+// of it written in the cache would first come back from another core's.
+// Ordered before the image is sent by fin_pixels().
+inline void poser_pixel_image(Uint32* p, Uint32 couleur) {
+#if defined(__SSE2__)
+    _mm_stream_si32(reinterpret_cast<int*>(p), static_cast<int>(couleur));
+#else
+    *p = couleur;
+#endif
+}
+
+inline void fin_pixels() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 struct Cible {
@@ -82,7 +104,7 @@ void dessiner_couche(const Cible& c, bool tout, int largeur, int hauteur, Source
                 const Uint32 couleur = c.couleurs[src[x] & 15];
                 Uint32* p = carre + x * e;
                 for (int k = 0; k < e; ++k, p += pas)
-                    for (int i = 0; i < e; ++i) p[i] = couleur;
+                    for (int i = 0; i < e; ++i) poser_pixel_image(p + i, couleur);
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
             };
@@ -188,6 +210,7 @@ void Dessin::presenter(bool curseur) {
             if (SDL_HasIntersection(&z, &c)) calque_a_dessiner_ = true;
         if (calque_a_dessiner_ || tout) dessiner_calque(cible);
     }
+    fin_pixels();
     if (SDL_MUSTLOCK(cible)) SDL_UnlockSurface(cible);
     if (tout) {
         zones_.clear();
