@@ -18,8 +18,8 @@ constexpr int CASES_X = LARGEUR / CASE_CHALEUR, CASES_Y = HAUTEUR / CASE_CHALEUR
 constexpr std::size_t RECENTES = DUREE_TRACES / 4;
 constexpr std::uint8_t TRACE_RECENTE = 7, TRACE_ANCIENNE = 8;
 // A pixel's places in the tracks, counted in one word: the newest quarter's
-// in its low half, the older in its high half (neither half can come near
-// its bound: a cycle holds fewer than 2^16 places).
+// in its low half, the older in its high half (neither half comes near its
+// bound: DUREE_TRACES cycles of as many places as there are ants).
 constexpr std::uint64_t UNE_RECENTE = 1, UNE_ANCIENNE = std::uint64_t{1} << 32;
 // The layers hold 0 where they show nothing: none of their colours is the ground's.
 static_assert(SOL == 0);
@@ -179,10 +179,6 @@ void dessiner_destinations(std::uint8_t* monde, int pas, int nombre, int selecti
         }
     }
 }
-
-}  // namespace fm
-
-namespace fm {
 
 void tracer_destinations(std::uint8_t* calque, int nombre, int selection) {
     // Over the world each line keeps to the ground the ones before left:
