@@ -118,7 +118,7 @@ Cellules cellules_question() {
     return encadrer(std::move(lignes));
 }
 
-Cellules cellules_fin(std::int64_t cycle, bool rejeu) {
+Cellules cellules_fin(std::int64_t cycle, bool rejeu, bool chronologie) {
     std::vector<Ligne> lignes;
     lignes.emplace_back().ecrire(std::string(rejeu ? "The replay" : "The run") + " has ended, at cycle " +
                                  std::to_string(cycle) + ".", TITRE);
@@ -130,7 +130,12 @@ Cellules cellules_fin(std::int64_t cycle, bool rejeu) {
         lignes.emplace_back().ecrire("  s   a new run, with the same seed");
     }
     lignes.emplace_back().ecrire("  q   quit (Escape, or closing the window, too)");
-    lignes.emplace_back().ecrire("  Other keys do nothing. F1 help, F4 hides this.");
+    if (chronologie) {
+        // The finished run keeps its timeline.
+        lignes.emplace_back().ecrire("  Left, PgUp, Home, the bar: the run at an earlier cycle,");
+        lignes.emplace_back().ecrire("      and F5 there goes on from it.");
+    }
+    lignes.emplace_back().ecrire("  The colony's other keys do nothing. F1 help, F4 hides this.");
     return encadrer(std::move(lignes));
 }
 

@@ -21,7 +21,8 @@ Cellules cellules_aide(std::string_view parametres = {}, std::string_view monde 
 // The question asked by F12 before the run is left.
 Cellules cellules_question();
 
-// What the keys do once the run has ended, at cycle `cycle`.
-Cellules cellules_fin(std::int64_t cycle, bool rejeu = false);
+// What the keys do once the run has ended, at cycle `cycle`: of a replay, or
+// of a run that keeps its timeline (`chronologie`).
+Cellules cellules_fin(std::int64_t cycle, bool rejeu = false, bool chronologie = false);
 
 }  // namespace fm

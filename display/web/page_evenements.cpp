@@ -190,7 +190,8 @@ void Page::commande_course(int code) {
     case COMMANDE_PAS_CYCLE:
     case COMMANDE_CASE:   // F8, as in the window: one slot
     case COMMANDE_CYCLE:  // F9: one cycle
-        if (rejeu_) break;
+        // A paused replay is taken over by a step.
+        if (rejeu_ && !prendre_la_main()) break;
         if (pause_) basculer_pause();
         // In a wait, the rest of the cycle: one key at each of its slots.
         if ((code == COMMANDE_PAS_CYCLE || code == COMMANDE_CYCLE) && en_attente_)
