@@ -420,7 +420,10 @@ Issue Deroulement::poursuivre(Issue issue) {
                 chrono_->aller(cycle);
                 affichage->retour_au_cycle(cycle_courant);
             }
-            boucle();
+            // Put back at its end (its last cycle, or the cycle its stop key
+            // ended), the run runs no cycle past it: it ends there again.
+            const bool finie = nb == 'F' || nb == 'f' || (cycles_max > 0 && cycle_courant >= cycles_max);
+            if (!finie) boucle();
         });
     }
     return issue;
