@@ -53,4 +53,14 @@ TEST(Aide, TheEndBoxOfAReplaySaysThatNAndSPlayItAgain) {
     EXPECT_NE(rejeu.find("The replay has ended, at cycle 300."), std::string::npos) << rejeu;
     EXPECT_NE(rejeu.find("n s the same replay again, from its start"), std::string::npos) << rejeu;
     EXPECT_EQ(rejeu.find("new seed"), std::string::npos) << rejeu;
+    // What the end's keys do is what the box says: the timeline's when the
+    // run keeps it, the colony's others nothing.
+    const std::string temps = tout(texte(fm::cellules_fin(300, false, true)));
+    EXPECT_NE(temps.find("Left, PgUp, Home, the bar: the run at an earlier cycle"), std::string::npos) << temps;
+    for (const std::string& t : {course, rejeu, temps}) {
+        EXPECT_EQ(t.find("Other keys do nothing"), std::string::npos) << t;
+        EXPECT_NE(t.find("The colony's other keys do nothing."), std::string::npos) << t;
+    }
+    EXPECT_EQ(course.find("timeline"), std::string::npos) << course;
+    EXPECT_EQ(course.find("earlier cycle"), std::string::npos) << course;
 }
