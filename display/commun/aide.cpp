@@ -1,6 +1,7 @@
 #include "display/commun/aide.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -80,12 +81,16 @@ void modele(std::vector<Ligne>& lignes, std::string_view parametres, std::string
 
 }  // namespace
 
-Cellules cellules_aide(std::string_view parametres, std::string_view monde) {
+Cellules cellules_aide(std::string_view parametres, std::string_view monde, bool rejeu) {
     std::vector<Ligne> lignes;
     lignes.emplace_back().ecrire("fourmiliere - help (F1 hides it)", TITRE);
     lignes.emplace_back();
     touches(lignes, "Keys the colony reads", TOUCHES_COLONIE);
-    touches(lignes, "Keys of the window (the colony sees only what F6 F8 F9 type)", TOUCHES_FENETRE, false);
+    std::vector<AideTouche> fenetre(std::begin(TOUCHES_FENETRE), std::end(TOUCHES_FENETRE));
+    // A replay's end is its own box's; how to take it over is what it needs
+    // said (the box has no row to spare).
+    if (rejeu) fenetre.back() = TOUCHE_REPRISE;
+    touches(lignes, "Keys of the window (the colony sees only what F6 F8 F9 type)", fenetre, false);
     modele(lignes, parametres, monde);
     lignes.emplace_back().ecrire("Colours of the world", TITRE);
     const auto pastille = [](Ligne& l, std::uint8_t code, std::string_view nom) {

@@ -122,7 +122,7 @@ void Fenetre::commande_propre(int code) {
     case COMMANDE_AIDE:
         aide_ = !aide_;
         // The run's model is known once the run is prepared.
-        if (aide_) cellules_aide_ = cellules_aide(faits_course().parametres, faits_course().monde);
+        if (aide_) cellules_aide_ = cellules_aide(faits_course().parametres, faits_course().monde, !vers_colonie_);
         montrer_calque();
         break;
     case COMMANDE_BANDE:

@@ -116,7 +116,7 @@ void Page::composer_monde(bool avec_panneau) {
 // screen's glyphs.
 void Page::dessiner_aide() {
     const FaitsCourse f = faits_course();
-    const Cellules cellules = cellules_aide(f.parametres, f.monde);
+    const Cellules cellules = cellules_aide(f.parametres, f.monde, rejeu_);
     const int lignes = static_cast<int>(cellules.size());
     const int colonnes = lignes > 0 ? static_cast<int>(cellules[0].size()) : 0;
     const int x0 = std::max(0, (LARGEUR - colonnes * 8) / 2), y0 = std::max(0, (HAUTEUR - lignes * 16) / 2);

@@ -39,6 +39,23 @@ TEST(Aide, TheModelOfTheRunIsListedOneParameterALineWithItsWorld) {
     ASSERT_EQ(monde.size(), propre.size() + 3);
 }
 
+// In a replay the help says how to take it over, in the place of the end's
+// keys (the replay's end box says those), and is no taller.
+TEST(Aide, AReplaysHelpSaysHowToTakeItOver) {
+    const auto course = texte(fm::cellules_aide());
+    const auto rejeu = texte(fm::cellules_aide("", "", true));
+    ASSERT_EQ(rejeu.size(), course.size());
+    std::size_t differentes = 0;
+    for (std::size_t i = 0; i < course.size(); ++i)
+        if (course[i] != rejeu[i]) {
+            ++differentes;
+            EXPECT_NE(course[i].find("after the end"), std::string::npos) << course[i];
+            EXPECT_NE(rejeu[i].find("a replay paused a key, a change or a paint takes it over"), std::string::npos)
+                << rejeu[i];
+        }
+    EXPECT_EQ(differentes, 1u);
+}
+
 }  // namespace
 
 TEST(Aide, TheEndBoxOfAReplaySaysThatNAndSPlayItAgain) {
