@@ -137,8 +137,7 @@ Cellules cellules_fin(std::int64_t cycle, bool rejeu, bool chronologie) {
     lignes.emplace_back().ecrire("  q   quit (Escape, or closing the window, too)");
     if (chronologie) {
         // The finished run keeps its timeline.
-        lignes.emplace_back().ecrire("  Left, PgUp, Home, the bar: the run at an earlier cycle,");
-        lignes.emplace_back().ecrire("      and F5 there goes on from it.");
+        lignes.emplace_back().ecrire("  Left PgUp Home, the bar: an earlier cycle; F5 goes on from it");
     }
     lignes.emplace_back().ecrire("  The colony's other keys do nothing. F1 help, F4 hides this.");
     return encadrer(std::move(lignes));

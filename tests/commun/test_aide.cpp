@@ -73,7 +73,7 @@ TEST(Aide, TheEndBoxOfAReplaySaysThatNAndSPlayItAgain) {
     // What the end's keys do is what the box says: the timeline's when the
     // run keeps it, the colony's others nothing.
     const std::string temps = tout(texte(fm::cellules_fin(300, false, true)));
-    EXPECT_NE(temps.find("Left, PgUp, Home, the bar: the run at an earlier cycle"), std::string::npos) << temps;
+    EXPECT_NE(temps.find("Left PgUp Home, the bar: an earlier cycle; F5 goes on from it"), std::string::npos) << temps;
     for (const std::string& t : {course, rejeu, temps}) {
         EXPECT_EQ(t.find("Other keys do nothing"), std::string::npos) << t;
         EXPECT_NE(t.find("The colony's other keys do nothing."), std::string::npos) << t;
