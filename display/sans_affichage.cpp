@@ -185,6 +185,11 @@ void SansAffichage::fin_saisie() {
     if (vitrine_ != nullptr) vitrine_->fin_saisie();
 }
 
+void SansAffichage::debut_course() {
+    // A replay may be held at its start by the display that shows it.
+    if (vitrine_ != nullptr) vitrine_->debut_course();
+}
+
 void SansAffichage::fin_cycle(std::int64_t cycle) {
     livrer_arrivees();
     progresser(cycle);

@@ -28,6 +28,7 @@ public:
     void installation() override;
     void changement_mode(int mode) override;
     void fin_saisie() override;
+    void debut_course() override;
     void fin_cycle(std::int64_t cycle) override;
     void fin_course() override;
     ~SansAffichage() override;

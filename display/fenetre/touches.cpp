@@ -192,9 +192,11 @@ std::optional<std::string> Fenetre::lire_ligne() {
 // Setup, then go: the start world shown, held until go (F5), one cycle (F9)
 // or one ant slot (F8).
 void Fenetre::debut_course() {
-    if (!en_pause_au_depart_ || !vers_colonie_) return;
+    if (!en_pause_au_depart_) return;
     pause_ = true;
-    dire("paused before the first cycle: F5 goes, F9 one cycle, F8 one ant slot");
+    // A replay held there can be taken over at its start.
+    dire(vers_colonie_ ? "paused before the first cycle: F5 goes, F9 one cycle, F8 one ant slot"
+                       : "before its first cycle: F5 plays, a key takes it over");
     tenir();
 }
 

@@ -452,7 +452,7 @@ bool Deroulement::reprendre(std::string& message) {
     services_course.reprendre = nullptr;
     services_course.sans_retour = sans_retour_propre();
     if (chrono_) chrono_->ouvrir();
-    message = "replay taken over at cycle " + std::to_string(cycle_courant) + ": yours from here, F5 goes on";
+    message = "replay taken over at cycle " + std::to_string(cycle_courant) + ": yours now, F5 goes on";
     return true;
 }
 

@@ -438,6 +438,35 @@ class Reprise(Explorer):
         self.assertEqual(lire_png(self.chemin("p.png")), lire_png(self.chemin("w.png")))
 
 
+    def test_a_replay_held_at_its_start_is_taken_over_there_by_a_key(self):
+        rep = self.chemin("s.rep")
+        r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "5000", "--keys", "40:3:x",
+                            "--change", "100:rest=5", "--record", rep],
+                           input=b"25\n", stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=DELAI)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.lancer_ici("--replay", rep, "--scale", "1", "--paused", "--speed", "1000",
+                        "--record", self.chemin("t.rep"), "--dump", self.chemin("w.tsv"))
+        self.attendre_titre(r" - cycle 0 - .* - paused$")
+        attendre(lambda: "before its first cycle: F5 plays, a key takes it over" in ligne_etat(self.image()), "the start said")
+        self.x.taper(self.w, "w")
+        attendre(lambda: "replay taken over at cycle 0: yours now, F5 goes on" in ligne_etat(self.image()),
+                 "taken over at the start")
+        self.x.touches("F5")
+        self.attendre_titre(r" - cycle ([2-9]\d\d|\d{4,}) - ")
+        self.x.taper(self.w, "f")
+        self.attendre_titre(r" - ended: ")
+        self.x.touches("q")
+        self.verifier_statut(0)
+        # None of the replay's keys and edits: the run of its seed and ants, with the key typed.
+        lignes = self.lu("t.rep").decode().splitlines()
+        self.assertEqual([l for l in lignes if l.startswith(("key ", "change "))][:1], ["key 1:1:w"])
+        self.assertFalse(any(l.startswith("change ") or l == "key 40:3:x" for l in lignes), lignes)
+        r = subprocess.run([EXE, "--headless", "--replay", self.chemin("t.rep"), "--dump", "-"],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=DELAI)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout, self.lu("w.tsv"))
+
+
 class Clics(Explorer):
     """A click on a moving ant at the default pace follows it."""
 
