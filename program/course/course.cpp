@@ -221,8 +221,8 @@ bool Deroulement::preparer() {
                                           ? "a replay follows its file: no going back till taken over"
                                           : sans_retour_propre();
         // A replay has its timeline once it is taken over: kept from its start.
-        const bool rejeu_seul = c_.rejeu != nullptr && !o_.film && !diffusion_;
-        if (services_course.sans_retour.empty() || rejeu_seul) ajouter_observateur(chrono_.emplace());
+        const bool chronologie_du_rejeu = c_.rejeu != nullptr && !o_.film && !diffusion_;
+        if (services_course.sans_retour.empty() || chronologie_du_rejeu) ajouter_observateur(chrono_.emplace());
         if (c_.rejeu != nullptr) services_course.reprendre = reprendre_course_en_cours;
     }
     if (c_.resultat != nullptr) capture_.emplace();
