@@ -442,6 +442,9 @@ bool Deroulement::reprendre(std::string& message) {
     sans_->abandonner();
     std::vector<Modification> gardees = modifications();
     std::erase_if(gardees, [](const Modification& m) { return m.cycle > cycle_courant; });
+    // They are the run's past now, as the replay's keys are: a branch the
+    // timeline starts before one of them goes without it.
+    for (Modification& m : gardees) m.demandee = true;
     remplacer_modifications(std::move(gardees));
     cycles_max = o_.cycles;
     ecran_ = c_.fenetre;
