@@ -89,17 +89,17 @@ std::string sur(const std::string& t) {
     return s;
 }
 
-// What a column counts, for an axis.
+// What a column counts, for an axis: the unit of the parameter it holds
+// (that of a change's parameter for its column, change_C_NAME), as the
+// parameters' table gives it; a column without one is shown bare.
 std::string unite(const std::string& colonne) {
     if (colonne == "ants") return "number of ants";
-    static const std::map<std::string, const char*> unites = {
-        {"rest", "cycles"},          {"home_after", "steps"},     {"memory_loss", "strength"},
-        {"exchange_loss", "strength"}, {"food_bonus", "steps"},   {"smell_until", "steps"},
-        {"pull_balance", "steps"},   {"lost_after", "steps"},     {"wall_band", "steps"},
-        {"start_spread", "cycles"},  {"dest_min", "pixels"},      {"dest_max", "pixels"},
-        {"crumbs", "food pixels"}};
-    const auto u = unites.find(colonne);
-    return u == unites.end() ? colonne : colonne + " (" + u->second + ")";
+    const DescriptionParametre* d = parametre_de_colonne(colonne);
+    if (d == nullptr && colonne.rfind("change_", 0) == 0) {
+        const std::size_t fin = colonne.find_first_not_of("0123456789", 7);
+        if (fin != std::string::npos && fin > 7 && colonne[fin] == '_') d = parametre_nomme(colonne.substr(fin + 1));
+    }
+    return d == nullptr || *d->unite == '\0' ? colonne : colonne + " (" + d->unite + ")";
 }
 
 // The percent of the food a threshold column stands for.

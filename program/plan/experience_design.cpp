@@ -107,108 +107,132 @@ std::optional<Design> lire_design(std::string_view texte, bool echantillon, std:
     return d;
 }
 
+namespace {
+
+using Points = std::set<std::vector<std::int16_t>>;
+
+// The default setting, and each value of each axis with the others at their defaults.
+void points_oat(const std::vector<AxeParametre>& axes, Points& points) {
+    std::vector<std::int16_t> defaut;
+    for (const AxeParametre& a : axes) defaut.push_back(a.parametre->defaut);
+    points.insert(defaut);
+    for (std::size_t j = 0; j < axes.size(); ++j)
+        for (const std::int16_t v : axes[j].valeurs) {
+            auto p = defaut;
+            p[j] = v;
+            points.insert(p);
+        }
+}
+
+// Each range cut in N strata of whole values, each stratum once per
+// parameter, in an order of its own; a value drawn within it.
+bool points_hypercube(std::int64_t nombre, std::size_t k, const std::vector<Plage>& plages, Tirage& t, Points& points,
+                      std::string& erreur) {
+    const auto n = static_cast<std::size_t>(nombre);
+    for (const Plage& p : plages)
+        if (largeur(p) < nombre) {
+            erreur = "--sample lhs:" + std::to_string(nombre) + ": the range of " + p.parametre->nom + " holds only " +
+                     std::to_string(largeur(p)) + " values, fewer than the strata";
+            return false;
+        }
+    std::vector<std::vector<std::int16_t>> colonnes(k);
+    for (std::size_t j = 0; j < k; ++j) {
+        const Plage& p = plages[j];
+        const auto w = static_cast<std::uint64_t>(largeur(p));
+        for (std::size_t s = 0; s < n; ++s) {
+            const std::uint64_t debut = s * w / n, fin = (s + 1) * w / n;  // [debut, fin) of the values
+            colonnes[j].push_back(static_cast<std::int16_t>(p.bas + static_cast<std::int64_t>(debut + t.sous(fin - debut))));
+        }
+        for (std::size_t s = n; s-- > 1;) std::swap(colonnes[j][s], colonnes[j][t.sous(s + 1)]);
+    }
+    for (std::size_t s = 0; s < n; ++s) {
+        std::vector<std::int16_t> p(k);
+        for (std::size_t j = 0; j < k; ++j) p[j] = colonnes[j][s];
+        points.insert(p);
+    }
+    return true;
+}
+
+// N settings, each once: a setting drawn again is drawn anew.
+bool points_hasard(std::int64_t nombre, std::size_t k, const std::vector<Plage>& plages, Tirage& t, Points& points,
+                   std::string& erreur) {
+    double espace = 1;
+    for (const Plage& p : plages) espace *= static_cast<double>(largeur(p));
+    if (espace < static_cast<double>(nombre)) {
+        erreur = "--sample random:" + std::to_string(nombre) + ": the ranges hold fewer settings";
+        return false;
+    }
+    while (points.size() < static_cast<std::size_t>(nombre)) {
+        std::vector<std::int16_t> p(k);
+        for (std::size_t j = 0; j < k; ++j)
+            p[j] = static_cast<std::int16_t>(plages[j].bas + static_cast<std::int64_t>(t.sous(static_cast<std::uint64_t>(largeur(plages[j])))));
+        points.insert(p);
+    }
+    return true;
+}
+
+// One of Morris's trajectories: a start drawn on the levels, then each
+// parameter in an order drawn moved by half the levels, up or down.
+Trajectoire trajectoire_morris(std::size_t k, const std::vector<Plage>& plages, std::int64_t niveaux, Tirage& t) {
+    const std::int64_t saut = niveaux / 2;
+    Trajectoire tr;
+    std::vector<std::size_t> ordre(k);
+    for (std::size_t j = 0; j < k; ++j) ordre[j] = j;
+    for (std::size_t j = k; j-- > 1;) std::swap(ordre[j], ordre[t.sous(j + 1)]);
+    std::vector<std::int64_t> depart(k), arrivee(k);
+    for (std::size_t j = 0; j < k; ++j) {
+        const auto b = static_cast<std::int64_t>(t.sous(static_cast<std::uint64_t>(niveaux - saut)));
+        const bool monte = t.sous(2) == 0;
+        depart[j] = monte ? b : b + saut;
+        arrivee[j] = monte ? b + saut : b;
+    }
+    std::vector<std::int16_t> p(k);
+    for (std::size_t j = 0; j < k; ++j) p[j] = niveau(plages[j], depart[j], niveaux);
+    tr.points.push_back(p);
+    for (const std::size_t j : ordre) {
+        p[j] = niveau(plages[j], arrivee[j], niveaux);
+        tr.points.push_back(p);
+        tr.bouge.push_back(j);
+        tr.sens.push_back(arrivee[j] > depart[j] ? 1 : -1);
+    }
+    return tr;
+}
+
+bool points_morris(std::int64_t nombre, std::size_t k, const std::vector<Plage>& plages, std::int64_t niveaux, Tirage& t,
+                   std::vector<Trajectoire>* trajectoires, Points& points, std::string& erreur) {
+    if (niveaux < 2 || niveaux % 2 != 0) {
+        erreur = "--levels must be even, from 2";
+        return false;
+    }
+    for (const Plage& p : plages)
+        if (p.haut - p.bas < niveaux - 1) {
+            erreur = std::string("--range ") + p.parametre->nom + ": fewer values than --levels";
+            return false;
+        }
+    for (std::int64_t r = 0; r < nombre; ++r) {
+        Trajectoire tr = trajectoire_morris(k, plages, niveaux, t);
+        for (const auto& q : tr.points) points.insert(q);
+        if (trajectoires != nullptr) trajectoires->push_back(std::move(tr));
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::vector<std::vector<std::int16_t>>> points_design(
     const Design& d, const std::vector<AxeParametre>& axes, const std::vector<Plage>& plages, std::uint64_t graine,
     std::int64_t niveaux, std::vector<Trajectoire>* trajectoires, std::string& erreur) {
-    std::set<std::vector<std::int16_t>> points;
-    const std::size_t k = axes.size();
+    Points points;
     Tirage t{graine};
+    bool ok = true;
     switch (d.sorte) {
         case SorteDesign::grille: break;
-        case SorteDesign::oat: {
-            // The default setting, and each value of each axis with the others at their defaults.
-            std::vector<std::int16_t> defaut;
-            for (const AxeParametre& a : axes) defaut.push_back(a.parametre->defaut);
-            points.insert(defaut);
-            for (std::size_t j = 0; j < k; ++j)
-                for (const std::int16_t v : axes[j].valeurs) {
-                    auto p = defaut;
-                    p[j] = v;
-                    points.insert(p);
-                }
-            break;
-        }
-        case SorteDesign::hypercube: {
-            // Each range cut in N strata of whole values, each stratum once per
-            // parameter, in an order of its own; a value drawn within it.
-            const auto n = static_cast<std::size_t>(d.nombre);
-            for (const Plage& p : plages)
-                if (largeur(p) < d.nombre) {
-                    erreur = "--sample lhs:" + std::to_string(d.nombre) + ": the range of " + p.parametre->nom +
-                             " holds only " + std::to_string(largeur(p)) + " values, fewer than the strata";
-                    return std::nullopt;
-                }
-            std::vector<std::vector<std::int16_t>> colonnes(k);
-            for (std::size_t j = 0; j < k; ++j) {
-                const Plage& p = plages[j];
-                const auto w = static_cast<std::uint64_t>(largeur(p));
-                for (std::size_t s = 0; s < n; ++s) {
-                    const std::uint64_t debut = s * w / n, fin = (s + 1) * w / n;  // [debut, fin) of the values
-                    colonnes[j].push_back(static_cast<std::int16_t>(p.bas + static_cast<std::int64_t>(debut + t.sous(fin - debut))));
-                }
-                for (std::size_t s = n; s-- > 1;) std::swap(colonnes[j][s], colonnes[j][t.sous(s + 1)]);
-            }
-            for (std::size_t s = 0; s < n; ++s) {
-                std::vector<std::int16_t> p(k);
-                for (std::size_t j = 0; j < k; ++j) p[j] = colonnes[j][s];
-                points.insert(p);
-            }
-            break;
-        }
-        case SorteDesign::hasard: {
-            double espace = 1;
-            for (const Plage& p : plages) espace *= static_cast<double>(largeur(p));
-            if (espace < static_cast<double>(d.nombre)) {
-                erreur = "--sample random:" + std::to_string(d.nombre) + ": the ranges hold fewer settings";
-                return std::nullopt;
-            }
-            // N settings, each once: a setting drawn again is drawn anew.
-            while (points.size() < static_cast<std::size_t>(d.nombre)) {
-                std::vector<std::int16_t> p(k);
-                for (std::size_t j = 0; j < k; ++j)
-                    p[j] = static_cast<std::int16_t>(plages[j].bas + static_cast<std::int64_t>(t.sous(static_cast<std::uint64_t>(largeur(plages[j])))));
-                points.insert(p);
-            }
-            break;
-        }
-        case SorteDesign::morris: {
-            if (niveaux < 2 || niveaux % 2 != 0) {
-                erreur = "--levels must be even, from 2";
-                return std::nullopt;
-            }
-            for (const Plage& p : plages)
-                if (p.haut - p.bas < niveaux - 1) {
-                    erreur = std::string("--range ") + p.parametre->nom + ": fewer values than --levels";
-                    return std::nullopt;
-                }
-            const std::int64_t saut = niveaux / 2;
-            for (std::int64_t r = 0; r < d.nombre; ++r) {
-                Trajectoire tr;
-                std::vector<std::size_t> ordre(k);
-                for (std::size_t j = 0; j < k; ++j) ordre[j] = j;
-                for (std::size_t j = k; j-- > 1;) std::swap(ordre[j], ordre[t.sous(j + 1)]);
-                std::vector<std::int64_t> depart(k), arrivee(k);
-                for (std::size_t j = 0; j < k; ++j) {
-                    const auto b = static_cast<std::int64_t>(t.sous(static_cast<std::uint64_t>(niveaux - saut)));
-                    const bool monte = t.sous(2) == 0;
-                    depart[j] = monte ? b : b + saut;
-                    arrivee[j] = monte ? b + saut : b;
-                }
-                std::vector<std::int16_t> p(k);
-                for (std::size_t j = 0; j < k; ++j) p[j] = niveau(plages[j], depart[j], niveaux);
-                tr.points.push_back(p);
-                for (const std::size_t j : ordre) {
-                    p[j] = niveau(plages[j], arrivee[j], niveaux);
-                    tr.points.push_back(p);
-                    tr.bouge.push_back(j);
-                    tr.sens.push_back(arrivee[j] > depart[j] ? 1 : -1);
-                }
-                for (const auto& q : tr.points) points.insert(q);
-                if (trajectoires != nullptr) trajectoires->push_back(std::move(tr));
-            }
-            break;
-        }
+        case SorteDesign::oat: points_oat(axes, points); break;
+        case SorteDesign::hypercube: ok = points_hypercube(d.nombre, axes.size(), plages, t, points, erreur); break;
+        case SorteDesign::hasard: ok = points_hasard(d.nombre, axes.size(), plages, t, points, erreur); break;
+        case SorteDesign::morris: ok = points_morris(d.nombre, axes.size(), plages, niveaux, t, trajectoires, points, erreur); break;
     }
+    if (!ok) return std::nullopt;
     return std::vector<std::vector<std::int16_t>>(points.begin(), points.end());
 }
 
