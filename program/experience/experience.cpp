@@ -638,7 +638,10 @@ int executer_experience(const OptionsExperience& e) {
     const int statut = balayer(e, table, plan, a_faire, r);
     if (statut >= 128 || !e.trace_nourriture) return statut;
     std::string erreur;
-    if (!tracer_nourriture(*e.trace_nourriture, series_nourriture(fm::plan(plan), r.statistiques), erreur)) {
+    const auto departs = e.trace_nourriture_part ? nourriture_depart(table.entete, table.lignes)
+                                                 : std::vector<std::int64_t>{};
+    if (!tracer_nourriture(*e.trace_nourriture, series_nourriture(fm::plan(plan), r.statistiques, departs),
+                           e.trace_nourriture_part, erreur)) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         return 1;
     }

@@ -98,6 +98,7 @@ struct OptionsExperience {
     std::optional<std::string> trace_x;         // --plot-x
     std::optional<std::string> trace_log;       // --log
     std::optional<std::string> trace_nourriture;  // --plot-food
+    bool trace_nourriture_part = false;           // --plot-food-share
     bool aide = false;
 };
 

@@ -173,6 +173,10 @@ void declarer_table(CLI::App& app, OptionsExperience& e) {
                    "with --stats-dir: draw the food left over the cycles, the median and quartiles of each "
                    "setting (FILE.png, .svg or .pdf)")
         ->group(TABLE);
+    app.add_flag("--plot-food-share", e.trace_nourriture_part,
+                 "with --plot-food: the food left as a percent of each run's start food, so that runs of other "
+                 "crumbs or worlds compare")
+        ->group(TABLE);
 }
 
 void declarer_experience(CLI::App& app, OptionsExperience& e) {
@@ -245,7 +249,8 @@ bool verifier_fusion(const CLI::App& app, const OptionsExperience& e, std::strin
     if (refuser(app, "--merge", {"--design", "--sample", "--range", "--sample-seed", "--levels", "--plot-morris", "--ants",
                                  "--seeds", "--cycles", "--set", "--change", "--world", "--keys", "--until", "--jobs",
                                  "--resume", "--timings", "--thresholds", "--snapshots", "--stats-dir", "--stats-every",
-                                 "--list", "--shard", "--plot-food", "--ants-every", "--flat"}, erreur))
+                                 "--list", "--shard", "--plot-food", "--plot-food-share", "--ants-every",
+                                 "--flat"}, erreur))
         return false;
     if (!verifier_axes_trace(e, erreur)) return false;
     if (e.fichiers.empty()) {
@@ -326,7 +331,7 @@ bool verifier_sorties_balayage(const CLI::App& app, const OptionsExperience& e, 
         }
     }
     if (e.liste && refuser(app, "--list", {"--out", "--jobs", "--resume", "--timings", "--plot", "--summary", "--plot-food",
-                                           "--plot-morris", "--plot-survival"}, erreur))
+                                           "--plot-food-share", "--plot-morris", "--plot-survival"}, erreur))
         return false;
     if (e.resume && *e.resume == "-" && e.sortie.value_or("-") == "-") {
         erreur = "--summary - needs the table in a file: --out FILE";
@@ -345,6 +350,10 @@ bool verifier_sorties_balayage(const CLI::App& app, const OptionsExperience& e, 
     }
     if (e.trace_nourriture && !e.statistiques) {
         erreur = "--plot-food needs the runs' statistics: --stats-dir DIR";
+        return false;
+    }
+    if (e.trace_nourriture_part && !e.trace_nourriture) {
+        erreur = "--plot-food-share is for --plot-food";
         return false;
     }
     if (e.periode_statistiques && !e.statistiques) {
