@@ -103,7 +103,8 @@ std::optional<Axes> axes_union(const std::vector<Table>& parties, const std::vec
         const Axes& a = parties[k].axes;
         const char* autre = a.monde != u.monde                  ? "worlds"
                             : a.seuils != u.seuils   ? "thresholds"
-                            : a.mesures != u.mesures ? "measures (one was made before them)"
+                            : a.mesures != u.mesures ? (a.mesures == 0 || u.mesures == 0 ? "measures (one was made before them)"
+                                                                                          : "measures (--measures)")
                             : (parties[k].entete != entete_csv(false, a)) != secondes ? "seconds (--timings)"
                                                                                      : nullptr;
         if (autre != nullptr) {
@@ -314,9 +315,12 @@ bool reprendre(const OptionsExperience& e, const std::string& sortie, const Plan
         if (avant.axes == table.axes)
             std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (--timings %s)\n",
                          texte_affichable(sortie).c_str(), e.secondes ? "was not given" : "was given");
-        else if (avant.axes.mesures != table.axes.mesures)
+        else if (avant.axes.mesures != table.axes.mesures && avant.axes.mesures == 0)
             std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (made before the whole run's "
                          "measures: make it again without --resume, or into another --out)\n", texte_affichable(sortie).c_str());
+        else if (avant.axes.mesures != table.axes.mesures)
+            std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (its --measures differ: %s)\n",
+                         texte_affichable(sortie).c_str(), texte_mesures(avant.axes.mesures).c_str());
         else
             std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (another sweep: its --set "
                          "or --world differ)\n", texte_affichable(sortie).c_str());
@@ -572,6 +576,7 @@ void preparer_table(const OptionsExperience& e, const Plan& plan, const std::vec
     table.axes.monde = !e.mondes.empty();
     table.axes.seuils = e.seuils;
     table.axes.taches = table.axes.monde ? plan.taches : -1;
+    table.axes.mesures = e.mesures;
     table.entete = entete_csv(e.secondes, table.axes);
     table.lignes.resize(plan.taille());
 }
@@ -606,6 +611,7 @@ int executer_experience(const OptionsExperience& e) {
     Plan plan{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{}),
               e.jusqua, e.seuils, e.plat};
     plan.changements = e.changements;
+    plan.mesures = e.mesures;
     std::vector<Trajectoire> trajectoires;
     std::vector<AxeParametre> plan_axes;  // those the design moves
     if (e.plan_design.sorte != SorteDesign::grille && !appliquer_design(e, plan, plan_axes, trajectoires)) return 2;

@@ -453,15 +453,17 @@ bool tracer_experience(const std::string& chemin, const std::vector<std::string>
 }
 
 ScriptTrace script_nourriture(const std::string& chemin, const std::vector<SerieNourriture>& series, bool part) {
+    // A run whose start food is not known has no share of it.
+    const auto gardee = [part](const SerieNourriture& s) { return !part || s.depart > 0; };
     std::vector<std::string> reglages;
     for (const SerieNourriture& s : series)
-        if (std::find(reglages.begin(), reglages.end(), s.reglage) == reglages.end()) reglages.push_back(s.reglage);
+        if (gardee(s) && std::find(reglages.begin(), reglages.end(), s.reglage) == reglages.end())
+            reglages.push_back(s.reglage);
     std::string d;
     for (const std::string& r : reglages) {
         std::map<std::int64_t, std::vector<double>> par_cycle;
         for (const SerieNourriture& s : series)
-            // A run whose start food is not known has no share of it.
-            if (s.reglage == r && (!part || s.depart > 0))
+            if (s.reglage == r && gardee(s))
                 for (const auto& [cycle, reste] : s.points)
                     par_cycle[cycle].push_back(part ? 100.0 * static_cast<double>(reste) / static_cast<double>(s.depart)
                                                     : static_cast<double>(reste));
@@ -493,7 +495,8 @@ ScriptTrace script_nourriture(const std::string& chemin, const std::vector<Serie
         p += idx + " using 1:2 with lines lw 2 dt " + std::to_string(1 + i % 5) + " " + ci + " title '" +
              sur(reglages[i].empty() ? "median" : reglages[i]) + "'";
     }
-    t.script = s + (reglages.empty() ? std::string("plot NaN notitle") : p) + "\n";
+    // No run to draw: an empty frame, which gnuplot cannot scale by itself.
+    t.script = s + (reglages.empty() ? std::string("set xrange [0:1]\nset yrange [0:1]\nplot NaN notitle") : p) + "\n";
     return t;
 }
 

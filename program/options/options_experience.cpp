@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "program/plan/experience_ligne.hpp"
 #include "simulation/cycle.hpp"
 
 namespace fm {
@@ -135,6 +136,10 @@ void declarer_table(CLI::App& app, OptionsExperience& e) {
                           "write each run's ants every K cycles (as --ants-every of a run) in DIR, one file a "
                           "run (ants25_seed7.csv)")
         ->group(TABLE);
+    option_mesures(app, e.mesures,
+                   "only these of the whole run's measures in the table, by their columns' names (shares: "
+                   "the five shares), or all, the default, or none")
+        ->group(TABLE);
     option_nombre(app, "--flat", e.plat, {1, CYCLE_MAX, false},
                   "flat_cycle is the last cycle that took food before N cycles took none (empty when the "
                   "run never had N such cycles); 1000 by default")
@@ -250,7 +255,7 @@ bool verifier_fusion(const CLI::App& app, const OptionsExperience& e, std::strin
                                  "--seeds", "--cycles", "--set", "--change", "--world", "--keys", "--until", "--jobs",
                                  "--resume", "--timings", "--thresholds", "--snapshots", "--stats-dir", "--stats-every",
                                  "--list", "--shard", "--plot-food", "--plot-food-share", "--ants-every",
-                                 "--flat"}, erreur))
+                                 "--flat", "--measures"}, erreur))
         return false;
     if (!verifier_axes_trace(e, erreur)) return false;
     if (e.fichiers.empty()) {
@@ -354,6 +359,12 @@ bool verifier_sorties_balayage(const CLI::App& app, const OptionsExperience& e, 
     }
     if (e.trace_nourriture_part && !e.trace_nourriture) {
         erreur = "--plot-food-share is for --plot-food";
+        return false;
+    }
+    // The start food of a run: its column, or what went and what was left.
+    std::string sans_erreur;
+    if (e.trace_nourriture_part && e.seuils.empty() && (e.mesures & *lire_mesures("food_eaten", sans_erreur)) == 0) {
+        erreur = "--plot-food-share needs each run's start food: --thresholds, or food_eaten among --measures";
         return false;
     }
     if (e.periode_statistiques && !e.statistiques) {
