@@ -10,8 +10,9 @@ namespace {
 constexpr double POINT = 1000.0 / 720.0;
 // Of a sans font: the widest average letter (digits and '/'), and the line.
 constexpr double LARGEUR_LETTRE = 0.62, HAUTEUR_LIGNE = 1.3;
-// Between a point and its label.
-constexpr double ECART = 4;
+// Between a point and its label; and between two labels, so that the
+// places written with six digits never bring two onto each other.
+constexpr double ECART = 4, JEU = 1;
 
 }  // namespace
 
@@ -31,13 +32,14 @@ std::optional<Boite> placer_etiquette(double x, double y, std::size_t lettres, d
     const auto libre = [&](double cy) -> std::optional<Boite> {
         const Boite b{cx - l, cy - h, cx + l, cy + h};
         if (b.bas < cadre.bas || b.haut > cadre.haut) return std::nullopt;
+        const Boite large{b.gauche - JEU, b.bas - JEU, b.droite + JEU, b.haut + JEU};
         for (const Boite& p : prises)
-            if (p.touche(b)) return std::nullopt;
+            if (p.touche(large)) return std::nullopt;
         return b;
     };
     for (int sens : {1, -1})
         for (double cy = y + sens * (ECART + h); sens > 0 ? cy + h <= cadre.haut : cy - h >= cadre.bas;
-             cy += sens * 2 * h)
+             cy += sens * (2 * h + JEU))
             if (const auto b = libre(cy)) {
                 prises.push_back(*b);
                 return b;
