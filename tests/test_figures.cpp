@@ -13,6 +13,7 @@
 
 #include "colony/parametres.hpp"
 #include "program/experience/experience_trace.hpp"
+#include "program/plan/experience_design.hpp"
 #include "program/plan/experience_ligne.hpp"
 #include "program/sorties/etiquettes.hpp"
 
@@ -175,6 +176,37 @@ TEST(Figures, NoTwoNeverLabelsLieOnOneAnotherAndEachIsPlacedOrSaid) {
             EXPECT_GT(p[0].laissees, 0u);
         }
     }
+}
+
+TEST(Figures, MorrissNamesLieOnNoOtherName) {
+    // Six parameters of one figure on one point, three of another spread out.
+    std::string effets = "parameter,figure,effects,mu_star,mu,sigma\n";
+    for (const char* p : {"rest", "home_after", "memory_loss", "exchange_loss", "food_bonus", "smell_until"})
+        effets += std::string(p) + ",half_food_cycle,4,120.5,10,33\n";
+    effets += "rest,nine_tenths_food_cycle,4,10,1,900\ndest_min,nine_tenths_food_cycle,4,4000,1,900\n"
+              "dest_max,nine_tenths_food_cycle,4,4000,1,0\n";
+    const fm::ScriptMorris m = fm::script_morris("m.png", effets);
+    std::istringstream s(m.script);
+    std::vector<std::vector<fm::Boite>> panneaux;
+    std::vector<std::string> noms;
+    const double hauteur = 2 * 420;
+    for (std::string l; std::getline(s, l);) {
+        if (l == "unset label") panneaux.emplace_back();
+        if (l.rfind("set label ", 0) != 0) continue;
+        const std::size_t debut = l.find('\''), fin = l.find('\'', debut + 1);
+        noms.push_back(l.substr(debut + 1, fin - debut - 1));
+        double x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(l.c_str() + l.find(" at screen ") + 11, "%lf,%lf", &x, &y), 2) << l;
+        // The names' font, as the PDF's taller panel draws it.
+        panneaux.back().push_back(fm::boite_texte(x * 900, y * hauteur, noms.back().size(), 9 * (420.0 / 288) / (900.0 / 648)));
+    }
+    ASSERT_EQ(panneaux.size(), 2u);
+    EXPECT_EQ(panneaux[0].size(), 6u);
+    EXPECT_EQ(panneaux[1].size(), 3u);
+    EXPECT_EQ(m.script.find("with labels"), std::string::npos);
+    for (const auto& p : panneaux)
+        for (std::size_t i = 0; i < p.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(p[i].touche(p[j])) << i << " and " << j;
 }
 
 TEST(Figures, TheFoodLeftIsAShareOfEachRunsStartFoodOnRequest) {

@@ -10,6 +10,7 @@
 #include "colony/parametres.hpp"
 #include "program/ecriture/decimal.hpp"
 #include "program/plan/experience_ligne.hpp"
+#include "program/sorties/etiquettes.hpp"
 #include "program/sorties/gnuplot.hpp"
 
 namespace fm {
@@ -305,12 +306,71 @@ std::string effets_morris(const std::string& table, const std::vector<AxeParamet
     return sortie;
 }
 
-bool tracer_morris(const std::string& chemin, const std::string& effets, std::string& erreur) {
+namespace {
+
+// Morris's figure: 900 wide, a panel of 420 per figure, each plot within
+// fixed margins so that a value's place on the canvas is known; the names
+// set there. The PDF's panel is 4 in (288 points for 420), a little taller
+// for its font than its 9 in width: the names' font is reckoned that much larger.
+constexpr double LARGEUR_MORRIS = 900, PANNEAU_MORRIS = 420;
+constexpr double MORRIS_GAUCHE = 80, MORRIS_DROITE = 30, MORRIS_HAUT = 45, MORRIS_BAS = 55, MORRIS_TITRE = 30;
+constexpr double POINTS_NOM = 9 * (PANNEAU_MORRIS / 288) / (LARGEUR_MORRIS / 648);
+
+struct EffetParametre {
+    double etoile, sigma;
+    std::string nom;
+};
+
+std::string chiffres_morris(double v) {
+    char t[48];
+    std::snprintf(t, sizeof t, "%.6g", v);
+    return t;
+}
+
+// A panel: its margins and range, its parameters' names where none lies on
+// another (those left out for room said in its title), the points.
+std::string panneau_morris(const std::string& dat, const std::string& titre, const std::vector<EffetParametre>& effets,
+                           std::size_t i, double hauteur) {
+    double xmax = 0, ymax = 0;
+    for (const EffetParametre& e : effets) xmax = std::max(xmax, e.etoile), ymax = std::max(ymax, e.sigma);
+    xmax = xmax > 0 ? xmax * 1.3 : 1;
+    ymax = ymax > 0 ? ymax * 1.3 : 1;
+    const double haut = hauteur - PANNEAU_MORRIS * static_cast<double>(i) - MORRIS_HAUT - (i == 0 ? MORRIS_TITRE : 0);
+    const Boite cadre{MORRIS_GAUCHE, hauteur - PANNEAU_MORRIS * static_cast<double>(i + 1) + MORRIS_BAS,
+                      LARGEUR_MORRIS - MORRIS_DROITE, haut};
+    std::string s = "set lmargin at screen " + chiffres_morris(cadre.gauche / LARGEUR_MORRIS) +
+                    "\nset rmargin at screen " + chiffres_morris(cadre.droite / LARGEUR_MORRIS) +
+                    "\nset tmargin at screen " + chiffres_morris(cadre.haut / hauteur) + "\nset bmargin at screen " +
+                    chiffres_morris(cadre.bas / hauteur) + "\nset xrange [0:" + chiffres_morris(xmax) +
+                    "]\nset yrange [0:" + chiffres_morris(ymax) + "]\nunset label\n";
+    std::vector<Boite> prises;
+    std::size_t sans_place = 0, n = 0;
+    for (const EffetParametre& e : effets) {
+        const double x = cadre.gauche + std::strtod(chiffres_morris(e.etoile).c_str(), nullptr) / xmax * (cadre.droite - cadre.gauche);
+        const double y = cadre.bas + std::strtod(chiffres_morris(e.sigma).c_str(), nullptr) / ymax * (cadre.haut - cadre.bas);
+        const auto b = placer_etiquette(x, y, e.nom.size(), POINTS_NOM, cadre, prises);
+        if (!b) {
+            ++sans_place;
+            continue;
+        }
+        s += "set label " + std::to_string(++n) + " '" + e.nom + "' at screen " +
+             chiffres_morris((b->gauche + b->droite) / 2 / LARGEUR_MORRIS) + "," +
+             chiffres_morris((b->bas + b->haut) / 2 / hauteur) + " center front font ',9' tc rgb '#000000'\n";
+    }
+    return s + "set title '" + titre +
+           (sans_place ? " (" + std::to_string(sans_place) + " names left out for room: the summary has them)" : std::string()) +
+           "'\nplot '" + dat + "' using 1:2 with points pt 7 ps 1.2 lc rgb '#0072B2'\n";
+}
+
+}  // namespace
+
+ScriptMorris script_morris(const std::string& chemin, const std::string& effets) {
     // One panel per time-to-threshold figure: each parameter a point, named.
     std::istringstream flux(effets);
     std::string ligne;
     std::getline(flux, ligne);
     std::map<std::string, std::string> donnees;
+    std::map<std::string, std::vector<EffetParametre>> par_figure;
     std::vector<std::string> ordre;
     while (std::getline(flux, ligne)) {
         const auto c = *champs_csv(ligne);
@@ -319,6 +379,7 @@ bool tracer_morris(const std::string& chemin, const std::string& effets, std::st
             continue;
         if (!donnees.count(c[1])) ordre.push_back(c[1]);
         donnees[c[1]] += c[3] + " " + c[5] + " " + c[0] + "\n";
+        par_figure[c[1]].push_back({std::strtod(c[3].c_str(), nullptr), std::strtod(c[5].c_str(), nullptr), c[0]});
     }
     const std::string terminal = chemin.size() > 4 && chemin.compare(chemin.size() - 4, 4, ".svg") == 0
                                      ? "svg size 900,"
@@ -327,24 +388,25 @@ bool tracer_morris(const std::string& chemin, const std::string& effets, std::st
                                      : "pngcairo size 900,";
     const bool pdf = terminal.rfind("pdf", 0) == 0;
     const int panneaux = std::max<int>(1, static_cast<int>(ordre.size()));
+    ScriptMorris m;
     std::string s = "set terminal " + terminal + (pdf ? std::to_string(4 * panneaux) + "in" : std::to_string(420 * panneaux)) +
                     " font 'sans,10' background '#ffffff'\nset termoption noenhanced\nset output 'morris.out'\n"
-                    "set multiplot layout " + std::to_string(panneaux) + ",1 title \"Morris screening: mean size of the "
-                    "elementary effects against their spread\"\n"
+                    "set multiplot title \"Morris screening: mean size of the elementary effects against their spread\"\n"
                     "set xlabel 'mu* (mean |effect|, cycles per range)'\nset ylabel 'sigma (spread of the effects)'\n"
-                    "set grid\nset key off\nset offsets graph 0.05, graph 0.2, graph 0.1, graph 0.05\n"
-                    "set xrange [0:*]\nset yrange [0:*]\n";
-    std::vector<std::pair<std::string, std::string>> fichiers;
+                    "set grid\nset key off\n";
     for (std::size_t i = 0; i < ordre.size(); ++i) {
         const std::string dat = "m" + std::to_string(i) + ".dat";
-        fichiers.push_back({dat, donnees[ordre[i]]});
-        s += "set title '" + ordre[i] + "'\n"
-             "plot '" + dat + "' using 1:2 with points pt 7 ps 1.2 lc rgb '#0072B2', "
-             "'' using 1:2:3 with labels offset char 1,0.6 left font 'sans,9' tc rgb '#000000'\n";
+        m.fichiers.push_back({dat, donnees[ordre[i]]});
+        s += panneau_morris(dat, ordre[i], par_figure[ordre[i]], i, PANNEAU_MORRIS * panneaux);
     }
-    if (ordre.empty()) s += "set title 'no time-to-threshold figure'\nplot NaN notitle\n";
-    s += "unset multiplot\n";
-    return tracer_gnuplot(chemin, fichiers, s, "morris.out", erreur);
+    if (ordre.empty()) s += "set xrange [0:1]\nset yrange [0:1]\nset title 'no time-to-threshold figure'\nplot NaN notitle\n";
+    m.script = s + "unset multiplot\n";
+    return m;
+}
+
+bool tracer_morris(const std::string& chemin, const std::string& effets, std::string& erreur) {
+    const ScriptMorris m = script_morris(chemin, effets);
+    return tracer_gnuplot(chemin, m.fichiers, m.script, "morris.out", erreur);
 }
 
 }  // namespace fm
