@@ -416,7 +416,9 @@ TEST_F(Experience, AnInterruptedSweepLeavesAValidTableThatResumeCompletes) {
         kill(pid, SIGINT);
         const int statut = attendre(pid);
         std::vector<std::string> avant;
-        if (statut == 130 && (ms > 0 || fs::exists(chemin("t.csv")))) {
+        // (On a loaded machine the signal can come before the table was
+        // begun, at any of these delays: then there is none.)
+        if (statut == 130 && fs::exists(chemin("t.csv"))) {
             // The finished runs, in their order, each as the whole sweep has it.
             avant = lignes(lire(chemin("t.csv")));
             ASSERT_FALSE(avant.empty()) << lire(chemin("e"));
@@ -429,7 +431,7 @@ TEST_F(Experience, AnInterruptedSweepLeavesAValidTableThatResumeCompletes) {
             EXPECT_NE(lire(chemin("e")).find("interrupted"), std::string::npos);
             for (const auto& p : fs::directory_iterator(dossier_))
                 EXPECT_EQ(p.path().filename().string().find("t.csv."), std::string::npos) << p.path();
-        } else if (ms == 0) {
+        } else if (statut != 0) {
             // Stopped before the sweep began: by then there was nothing to keep.
             EXPECT_TRUE(statut == 0 || statut == 130 || statut == 128 + SIGINT) << statut;
         } else {

@@ -140,6 +140,10 @@ private:
     // Whether the panel was shown, and the window's size, when fullscreen began.
     bool panneau_avant_plein_ecran_ = false;
     int l_avant_plein_ecran_ = 0, h_avant_plein_ecran_ = 0;
+    // The size asked on leaving fullscreen, asked again while the window
+    // manager's own restore of the old size may still come after it.
+    std::optional<std::pair<int, int>> taille_apres_plein_ecran_;
+    Instant apres_plein_ecran_jusqua_{};
     SuiviTitre suivi_titre_;
 
     // Its events.

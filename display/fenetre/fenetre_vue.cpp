@@ -28,6 +28,7 @@ constexpr int RAYON_CLIC = 4;
 void Fenetre::basculer_panneau() {
     const bool avant = vue_.panneau();
     vue_.basculer_panneau();
+    taille_apres_plein_ecran_.reset();
     // Fullscreen or maximized, the size is not the window's to choose: the
     // picture is laid out again in it (and the size it comes back to from
     // fullscreen follows the panel then).

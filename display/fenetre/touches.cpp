@@ -69,8 +69,15 @@ void Fenetre::traiter(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) fermee_ = true;
-        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // The manager's restore of the size fullscreen began at, come
+            // after the size asked for the panel shown or hidden since.
+            if (taille_apres_plein_ecran_ && Horloge::now() < apres_plein_ecran_jusqua_ &&
+                (SDL_GetWindowFlags(fenetre_) & SDL_WINDOW_FULLSCREEN) == 0 &&
+                std::pair{e.window.data1, e.window.data2} != *taille_apres_plein_ecran_)
+                SDL_SetWindowSize(fenetre_, taille_apres_plein_ecran_->first, taille_apres_plein_ecran_->second);
             dessin_.surface_changee();
+        }
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
             dessin_.tout_a_redessiner();
@@ -137,9 +144,15 @@ void Fenetre::commande_propre(int code) {
             SDL_GetWindowSize(fenetre_, &l_avant_plein_ecran_, &h_avant_plein_ecran_);
         }
         SDL_SetWindowFullscreen(fenetre_, plein ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        taille_apres_plein_ecran_.reset();
         // F2 pressed meanwhile: the window it comes back to follows the panel.
-        if (plein && panneau_avant_plein_ecran_ != vue_.panneau())
+        if (plein && panneau_avant_plein_ecran_ != vue_.panneau()) {
             suivre_panneau(panneau_avant_plein_ecran_, l_avant_plein_ecran_, h_avant_plein_ecran_);
+            int l = 0, h = 0;
+            SDL_GetWindowSize(fenetre_, &l, &h);
+            taille_apres_plein_ecran_ = std::pair{l, h};
+            apres_plein_ecran_jusqua_ = Horloge::now() + std::chrono::seconds(1);
+        }
         dessin_.surface_changee();
         dessin_.tout_a_redessiner();
         break;

@@ -25,6 +25,7 @@ import zlib
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.common.exceptions import WebDriverException
 
 # The window's tests hold what the text screen and the pictures must be.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fenetre"))
@@ -76,7 +77,15 @@ class Page(unittest.TestCase):
         o.add_experimental_option("prefs", {"download.default_directory": cls.telechargements,
                                             "download.prompt_for_download": False})
         o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        cls.navigateur = webdriver.Chrome(service=Service(CHROMEDRIVER), options=o)
+        # The driver's port is chosen free, then bound: another driver
+        # starting at the same moment can take it first. Tried again then.
+        for essai in range(3):
+            try:
+                cls.navigateur = webdriver.Chrome(service=Service(CHROMEDRIVER), options=o)
+                break
+            except WebDriverException:
+                if essai == 2:
+                    raise
         cls.navigateur.execute_cdp_cmd("Browser.setDownloadBehavior",
                                        {"behavior": "allow", "downloadPath": cls.telechargements})
 
@@ -178,6 +187,9 @@ class Page(unittest.TestCase):
             return len(vus) > 1 and vus[-1] == vus[-2]
         attendre(pose, "the canvas in its place")
         r = vus[-1]
+        # A phone's overlay scrollbar, shown for a moment after the scroll
+        # above, is the browser's and not the page's: kept off the picture.
+        self.navigateur.execute_cdp_cmd("Emulation.setScrollbarsHidden", {"hidden": True})
         png = self.navigateur.execute_cdp_cmd("Page.captureScreenshot", {
             "format": "png", "captureBeyondViewport": False})["data"]
         return self.navigateur.execute_async_script("""
