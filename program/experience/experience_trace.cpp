@@ -243,7 +243,7 @@ std::string donnees_seuil(const std::vector<std::vector<PointSeuil>>& lignes) {
 // The figure's page: 1000 wide, a title, then a panel per threshold, each
 // a plot within fixed margins so that a value's place on the canvas is known
 // (the labels are set there).
-constexpr int LARGEUR_PAGE = 1000, TITRE_PAGE = 120, PANNEAU = 330;
+constexpr int LARGEUR_PAGE = 1000, TITRE_PAGE = 80, PANNEAU = 330;
 constexpr double MARGE_GAUCHE = 80, MARGE_HAUT = 40, MARGE_BAS = 55;
 constexpr double POINTS_ETIQUETTE = 8;  // the labels' font
 
