@@ -13,27 +13,29 @@ file(MAKE_DIRECTORY ${FOURMILIERE_SORTIE_WEB})
 add_library(fourmiliere_fenetre STATIC ${CMAKE_SOURCE_DIR}/display/fenetre_absente.cpp)
 target_link_libraries(fourmiliere_fenetre PUBLIC fourmiliere_display)
 
+# Each concern's stand-ins for what this build lacks, in the concern's own
+# web/ folder: the PNG writer and the refused movie (sorties), standard input
+# through Node and the refused world (rejeu), the refused experiment.
 set(FOURMILIERE_PROGRAMME_WEB_sorties
-  program/web/png_web.cpp
-  program/web/film_web.cpp)
+  program/sorties/web/png_web.cpp
+  program/sorties/web/film_web.cpp)
 set(FOURMILIERE_PROGRAMME_WEB_rejeu
-  program/web/entree_node.cpp
-  program/web/monde_web.cpp)
+  program/rejeu/web/entree_node.cpp
+  program/rejeu/web/monde_web.cpp)
 set(FOURMILIERE_PROGRAMME_WEB_experience
-  program/web/experience_web.cpp)
+  program/experience/web/experience_web.cpp)
 fourmiliere_programme(WEB)
-# libpng's place is taken by the writer of program/web; giflib has none (no
-# --movie): the movie that stands in leaves the encoder's fields unused.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/program/web/film_web.cpp PROPERTIES
+# libpng's place is taken by the writer of program/sorties/web, the snapshot's
+# alone (its <png.h>); giflib has none (no --movie): the movie that stands in
+# leaves the encoder's fields unused.
+target_include_directories(fourmiliere_program_sorties PRIVATE ${CMAKE_SOURCE_DIR}/program/sorties/web/png)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/program/sorties/web/film_web.cpp PROPERTIES
   COMPILE_OPTIONS -Wno-unused-private-field)
 # No experiment either, which starts processes (and orders its keys by a
 # comparison of strings that Emscripten's C++ library lacks): the key's
 # comparison goes unused, and is left undefined without a word.
 foreach(_concern IN LISTS FOURMILIERE_CIBLES_PROGRAMME)
   target_compile_options(${_concern} PUBLIC -Wno-defaulted-function-deleted)
-endforeach()
-foreach(_concern IN LISTS FOURMILIERE_CIBLES_PROGRAMME)
-  target_include_directories(${_concern} PRIVATE ${CMAKE_SOURCE_DIR}/program/web/png)
 endforeach()
 foreach(_concern IN LISTS FOURMILIERE_CIBLES_PROGRAMME)
   target_compile_definitions(${_concern} PUBLIC FOURMILIERE_VERSION="${PROJECT_VERSION}")

@@ -1,5 +1,5 @@
 // Whether standard input speaks, on a system that polls its descriptors
-// (the Node build has its own, program/web/entree_node.cpp).
+// (the Node build has its own, program/rejeu/web/entree_node.cpp).
 #include <poll.h>
 #include <unistd.h>
 

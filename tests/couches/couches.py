@@ -5,11 +5,13 @@ A file of a layer includes headers of its own layer and of the layers below it
 only; the displays see the platform alone (and each other). No include climbs
 out of its folder with "..". SDL's headers are the window's alone, and
 Emscripten's the web folders' (so that what the window and the page share,
-display/commun/, builds for both). Inside program/, each concern (a folder,
-in the order of FOURMILIERE_COUCHES_PROGRAMME in the top CMakeLists.txt)
-includes its own and those below it; main.cpp and the page (program/web/) may
-include any, and nothing else lies in program/ outside a concern. Prints each
-fault and exits 1 when there is one.
+display/commun/, builds for both): display/web/, the page's program
+(program/web/) and a concern's stand-ins for that build (program/NAME/web/).
+Inside program/, each concern (a folder, in the order of
+FOURMILIERE_COUCHES_PROGRAMME in the top CMakeLists.txt) includes its own and
+those below it; main.cpp and the page (program/web/) may include any, and
+nothing else lies in program/ outside a concern. Prints each fault and exits 1
+when there is one.
 """
 import pathlib
 import re
@@ -24,8 +26,10 @@ AU_DESSUS = {"tests", "bench", "web"}
 
 INCLUSION = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SYSTEME = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
-# The folders that alone may include a system library's headers.
-BIBLIOTHEQUES = {"SDL": ("display/fenetre/",), "emscripten": ("display/web/", "program/web/")}
+# The folders that alone may include a system library's headers (the start
+# of a file's path).
+BIBLIOTHEQUES = {"SDL": re.compile(r"display/fenetre/"),
+                 "emscripten": re.compile(r"display/web/|program/web/|program/[^/]+/web/")}
 
 
 # The program's concerns, bottom to top, as the build makes their libraries.
@@ -83,8 +87,9 @@ def fautes(racine):
             s = SYSTEME.match(ligne)
             if s:
                 for prefixe, dossiers in BIBLIOTHEQUES.items():
-                    if s.group(1).startswith(prefixe) and not rel.as_posix().startswith(dossiers):
-                        yield f"{rel}:{n}: includes <{s.group(1)}>, which only {' and '.join(dossiers)} may"
+                    if s.group(1).startswith(prefixe) and not dossiers.match(rel.as_posix()):
+                        qui = " or ".join(dossiers.pattern.replace("[^/]+", "NAME").split("|"))
+                        yield f"{rel}:{n}: includes <{s.group(1)}>, which only {qui} may"
                 continue
             m = INCLUSION.match(ligne)
             if not m:

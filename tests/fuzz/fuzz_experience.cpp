@@ -5,36 +5,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "program/ecriture/ecriture.hpp"
 #include "program/options/options.hpp"
 #include "simulation/cycle.hpp"
 
+#include "fuzz.hpp"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     // The arguments are the input cut at its zero bytes.
-    std::vector<std::string> args{"fourmiliere", "experiment"};
-    std::string courant;
-    for (std::size_t i = 0; i < taille; ++i) {
-        if (donnees[i] == 0) {
-            args.push_back(courant);
-            courant.clear();
-        } else {
-            courant += static_cast<char>(donnees[i]);
-        }
-    }
-    args.push_back(courant);
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-
+    const fm::fuzz::LigneCommande ligne({"fourmiliere", "experiment"}, donnees, taille);
     std::string erreur;
-    const auto o = fm::lire_options(static_cast<int>(args.size()), argv.data(), erreur);
+    const auto o = fm::lire_options(ligne.argc(), ligne.argv(), erreur);
     if (!o) {
-        const std::string montre = fm::texte_affichable(erreur);
-        if (montre.empty()) std::abort();
-        for (const unsigned char c : montre)
-            if (c < 0x20 || c == 0x7F) std::abort();
+        if (!fm::fuzz::une_ligne_propre(fm::texte_affichable(erreur))) std::abort();
         return 0;
     }
     if (!o->experience) std::abort();

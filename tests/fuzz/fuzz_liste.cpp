@@ -10,6 +10,8 @@
 #include "program/ecriture/ecriture.hpp"
 #include "program/plan/experience_plan.hpp"
 
+#include "fuzz.hpp"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     if (taille == 0) return 0;
     const bool fourmis = donnees[0] % 2 == 0;
@@ -20,9 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     const auto valeurs = fm::lire_liste(texte, min, max, nom, erreur);
     if (!valeurs) {
         const std::string montre = fm::texte_affichable(erreur);
-        if (montre.rfind(nom, 0) != 0) std::abort();
-        for (const unsigned char c : montre)
-            if (c < 0x20 || c == 0x7F) std::abort();
+        if (montre.rfind(nom, 0) != 0 || !fm::fuzz::une_ligne_propre(montre)) std::abort();
         return 0;
     }
     if (valeurs->empty()) std::abort();

@@ -11,14 +11,14 @@
 #include "platform/plateforme.hpp"
 #include "program/rejeu/monde.hpp"
 
+#include "fuzz.hpp"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
-    const std::string octets(reinterpret_cast<const char*>(donnees), taille);
+    const std::string octets = fm::fuzz::texte(donnees, taille);
     std::string erreur;
     const auto codes = fm::monde_de_png(octets, "m.png", erreur);
     if (!codes) {
-        if (erreur.rfind("m.png: ", 0) != 0) std::abort();
-        for (const unsigned char c : erreur)
-            if (c < 0x20 || c == 0x7F) std::abort();
+        if (erreur.rfind("m.png: ", 0) != 0 || !fm::fuzz::une_ligne_propre(erreur)) std::abort();
         return 0;
     }
     if (codes->size() != static_cast<std::size_t>(fm::LARGEUR) * fm::HAUTEUR) std::abort();

@@ -9,23 +9,14 @@
 #include "program/plan/experience_ligne.hpp"
 #include "program/experience/resume.hpp"
 
-namespace {
-
-bool une_ligne_propre(const std::string& erreur) {
-    if (erreur.empty()) return false;
-    for (const unsigned char c : erreur)
-        if (c < 0x20 || c == 0x7F) return false;
-    return true;
-}
-
-}  // namespace
+#include "fuzz.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
-    const std::string texte(reinterpret_cast<const char*>(donnees), taille);
+    const std::string texte = fm::fuzz::texte(donnees, taille);
     std::string erreur;
     const auto resume = fm::resumer_table(texte, erreur);
     if (!resume) {
-        if (!une_ligne_propre(erreur)) std::abort();
+        if (!fm::fuzz::une_ligne_propre(erreur)) std::abort();
         return 0;
     }
     std::string encore;

@@ -6,8 +6,10 @@
 
 #include "program/options/options.hpp"
 
+#include "fuzz.hpp"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
-    const std::string texte(reinterpret_cast<const char*>(donnees), taille);
+    const std::string texte = fm::fuzz::texte(donnees, taille);
     std::string erreur;
     const auto script = fm::lire_script(texte, erreur);
     if (!script) {

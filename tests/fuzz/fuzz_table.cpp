@@ -10,19 +10,10 @@
 
 #include "program/experience/experience_table.hpp"
 
-namespace {
-
-bool une_ligne_propre(const std::string& erreur) {
-    if (erreur.empty()) return false;
-    for (const unsigned char c : erreur)
-        if (c < 0x20 || c == 0x7F) return false;
-    return true;
-}
-
-}  // namespace
+#include "fuzz.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
-    const std::string texte(reinterpret_cast<const char*>(donnees), taille);
+    const std::string texte = fm::fuzz::texte(donnees, taille);
     std::string erreur;
     fm::Table table;
     std::istringstream flux(texte);
@@ -34,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     std::istringstream flux2(texte);
     const bool prise_tolerante = fm::lire_table(flux2, "t.csv", tolerante, erreur_tolerante, &abimees);
     for (const std::string& a : abimees)
-        if (!une_ligne_propre(a)) std::abort();
+        if (!fm::fuzz::une_ligne_propre(a)) std::abort();
     if (!prise) {
-        if (!une_ligne_propre(erreur)) std::abort();
-        if (!prise_tolerante && !une_ligne_propre(erreur_tolerante)) std::abort();
+        if (!fm::fuzz::une_ligne_propre(erreur)) std::abort();
+        if (!prise_tolerante && !fm::fuzz::une_ligne_propre(erreur_tolerante)) std::abort();
         return 0;
     }
     if (!prise_tolerante || !abimees.empty() || tolerante.lignes != table.lignes) std::abort();
