@@ -107,6 +107,44 @@ int PanneauModele::valeur_montree(int i) const {
     return ligne(i).valeur;
 }
 
+RangeeModele PanneauModele::rangee(int i) const {
+    const Ligne l = ligne(i);
+    RangeeModele r;
+    r.nom = l.nom;
+    r.valeur = valeur_montree(i);
+    r.defaut = l.defaut;
+    r.min = l.min;
+    r.max = l.max;
+    r.interrupteur = l.interrupteur;
+    r.au_depart = au_depart(i);
+    r.marquee = i >= 2 && r.valeur != l.defaut;
+    const auto u = static_cast<std::size_t>(i);
+    r.suivante = (i == 0 && fourmis_) || (i == 1 && graine_) || (i >= 2 && prochains_[u].has_value());
+    r.attente = !r.suivante && i >= 2 && demandes_[u].has_value();
+    r.sans_valeur = i == 0 && r.valeur == 0;
+    r.sens = l.sens;
+    return r;
+}
+
+void PanneauModele::fixer(int i, int valeur, std::string& message) {
+    if (i < 0 || i >= nombre_rangees()) return;
+    choisir(i);
+    if (valeur == valeur_montree(i) && !rangee(i).sans_valeur) return;
+    regler(i, valeur, message);
+}
+
+void PanneauModele::choisir_pinceau(int k, std::string& message) {
+    if (k < 0 || k > 3) return;
+    pinceau_ = k;
+    message = std::string("brush: ") + NOMS_PINCEAU[k];
+}
+
+void PanneauModele::choisir_taille(int k, std::string& message) {
+    if (k < 0 || k > 3) return;
+    taille_ = k;
+    message = "brush size: " + std::to_string(taille_pinceau());
+}
+
 void PanneauModele::choisir(int i) {
     saisie_.reset();
     selection_ = std::clamp(i, 0, nombre_lignes() - 1);
@@ -150,11 +188,9 @@ void PanneauModele::pas(int sens, std::string& message) {
     saisie_.reset();
     const int n = static_cast<int>(parametres_.size());
     if (selection_ == n + 2) {
-        pinceau_ = (pinceau_ + (sens > 0 ? 1 : 3)) % 4;
-        message = std::string("brush: ") + NOMS_PINCEAU[pinceau_];
+        choisir_pinceau((pinceau_ + (sens > 0 ? 1 : 3)) % 4, message);
     } else if (selection_ == n + 3) {
-        taille_ = std::clamp(taille_ + sens, 0, 3);
-        message = "brush size: " + std::to_string(taille_pinceau());
+        choisir_taille(std::clamp(taille_ + sens, 0, 3), message);
     } else if (selection_ < n + 2) {
         const Ligne l = ligne(selection_);
         const int v = valeur_montree(selection_);
@@ -224,10 +260,7 @@ bool PanneauModele::souris(int x, int y, bool appui, bool relache, std::string& 
         int c = 15;
         for (int k = 0; k < 4; ++k) {
             const int fin = c + static_cast<int>(std::strlen(NOMS_PINCEAU[k]));
-            if (colonne >= c && colonne < fin) {
-                pinceau_ = k;
-                message = std::string("brush: ") + NOMS_PINCEAU[k];
-            }
+            if (colonne >= c && colonne < fin) choisir_pinceau(k, message);
             c = fin + 1;
         }
         return true;
@@ -236,10 +269,7 @@ bool PanneauModele::souris(int x, int y, bool appui, bool relache, std::string& 
         int c = 15;
         for (int k = 0; k < 4; ++k) {
             const int fin = c + static_cast<int>(std::to_string(TAILLES_PINCEAU[k]).size());
-            if (colonne >= c && colonne < fin) {
-                taille_ = k;
-                message = "brush size: " + std::to_string(taille_pinceau());
-            }
+            if (colonne >= c && colonne < fin) choisir_taille(k, message);
             c = fin + 1;
         }
         return true;
@@ -353,32 +383,31 @@ void PanneauModele::dessiner(std::uint8_t* image, int pas, int x0) const {
     const int n = static_cast<int>(parametres_.size());
     for (int i = 0; i < n + 2; ++i) {
         const Ligne l = ligne(i);
+        const RangeeModele rg = rangee(i);
         const int r = LIGNE_FOURMIS_MODELE + i;
-        const int v = valeur_montree(i);
+        const int v = rg.valeur;
         const bool choisie = i == selection_;
         if (choisie) ecrire(image, pas, x0, r, 0, ">", JAUNE);
         // A value away from its default is marked.
-        if (i >= 2 && v != l.defaut) ecrire(image, pas, x0, r, 1, "*", JAUNE);
+        if (rg.marquee) ecrire(image, pas, x0, r, 1, "*", JAUNE);
         ecrire(image, pas, x0, r, 2, l.nom, choisie ? BLANC : GRIS_CLAIR);
         ecrire(image, pas, x0, r, 15, "-", GRIS);
         ecrire(image, pas, x0, r, 34, "+", GRIS);
         const int y = r * 16 + 8;
         if (l.interrupteur) {
             ecrire(image, pas, x0, r, 17, v != 0 ? "[on ]  off " : " on   [off]", v != 0 ? VERT_CLAIR : GRIS_CLAIR);
-        } else if (!(i == 0 && v == 0)) {
+        } else if (!rg.sans_valeur) {
             const int p = position_du_curseur(v, LARGEUR_CURSEUR_MODELE, l.min, l.max);
             trait(image, pas, x0 + X_CURSEUR_MODELE, y, LARGEUR_CURSEUR_MODELE, GRIS);
             trait(image, pas, x0 + X_CURSEUR_MODELE, y, p, CYAN);
             for (int dy = -4; dy <= 4; ++dy)
                 trait(image, pas, x0 + X_CURSEUR_MODELE + std::min(p, LARGEUR_CURSEUR_MODELE - 2), y + dy, 2, BLANC);
         }
-        std::string valeur = i == 0 && v == 0 ? "-" : texte_de(v, l.interrupteur);
+        std::string valeur = rg.sans_valeur ? "-" : texte_de(v, l.interrupteur);
         if (choisie && saisie_) valeur = *saisie_ + "_";
         ecrire(image, pas, x0, r, COLONNE_VALEUR + 6 - static_cast<int>(valeur.size()), valeur, choisie && saisie_ ? JAUNE : BLANC);
-        const bool suivante = (i == 0 && fourmis_) || (i == 1 && graine_) ||
-                              (i >= 2 && prochains_[static_cast<std::size_t>(i)].has_value());
-        if (suivante) ecrire(image, pas, x0, r, 43, "next", JAUNE);
-        else if (i >= 2 && demandes_[static_cast<std::size_t>(i)]) ecrire(image, pas, x0, r, 43, "wait", JAUNE);
+        if (rg.suivante) ecrire(image, pas, x0, r, 43, "next", JAUNE);
+        else if (rg.attente) ecrire(image, pas, x0, r, 43, "wait", JAUNE);
     }
     const int rb = LIGNE_FOURMIS_MODELE + n + 2;
     ecrire(image, pas, x0, rb, 0, selection_ == n + 2 ? ">" : "", JAUNE);
@@ -410,7 +439,7 @@ void PanneauModele::dessiner(std::uint8_t* image, int pas, int x0) const {
         for (const std::string& s : couper(l.sens, 46))
             if (r < LIGNES_PANNEAU - 1) ecrire(image, pas, x0, r++, 0, s, GRIS_CLAIR);
         ecrire(image, pas, x0, std::min(r, LIGNES_PANNEAU - 1), 0,
-               au_depart(selection_) ? "acts at the next run (n, s)" : "acts at the end of the cycle going on", GRIS);
+               quand_agit(au_depart(selection_)), GRIS);
     } else if (selection_ < n + 4) {
         ecrire(image, pas, x0, r++, 0, "drag on the world to paint it", GRIS_CLAIR);
         ecrire(image, pas, x0, r++, 0, "(the ants read it from the end of the cycle)", GRIS_CLAIR);

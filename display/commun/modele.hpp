@@ -42,6 +42,27 @@ int position_du_curseur(int valeur, int largeur, int min, int max);
 // tenth of the value for the large.
 int pas_de(int valeur);
 
+// A row of the panel (the ants, the seed, a parameter) as it stands, for a
+// display that shows it with controls of its own (the page's): the same
+// values, marks and tags as the drawing.
+struct RangeeModele {
+    const char* nom = "";
+    int valeur = 0;  // as shown: the one asked for, or the run's
+    int defaut = 0, min = 0, max = 0;
+    bool interrupteur = false;
+    bool au_depart = false;  // acts at the next run (n, s), not at the end of the cycle going on
+    bool marquee = false;    // a parameter away from its default
+    bool suivante = false;   // set for the next run
+    bool attente = false;    // asked of the run, not yet the colony's
+    bool sans_valeur = false;  // the ants before the run has its number
+    const char* sens = "";
+};
+
+// When a change of a row acts, in words.
+inline const char* quand_agit(bool au_depart) {
+    return au_depart ? "acts at the next run (n, s)" : "acts at the end of the cycle going on";
+}
+
 class PanneauModele {
 public:
     // What the run is, before the panel acts or is drawn: its number of
@@ -71,6 +92,12 @@ public:
     // the panel's.
     bool souris(int x, int y, bool appui, bool relache, std::string& message);
 
+    // The ants, the seed, then the parameters: a row as it stands, and the
+    // row set to `valeur` as if typed on it.
+    int nombre_rangees() const { return 2 + static_cast<int>(parametres_.size()); }
+    RangeeModele rangee(int i) const;
+    void fixer(int i, int valeur, std::string& message);
+
     // Every value back to its default: changes asked for those that differ
     // now, the next run's back too.
     void defauts(std::string& message);
@@ -78,6 +105,11 @@ public:
     // The brush: the colour it paints (-1: off) and its side.
     int couleur_pinceau() const { return COULEURS_PINCEAU[pinceau_]; }
     int taille_pinceau() const { return TAILLES_PINCEAU[taille_]; }
+    // Which of NOMS_PINCEAU and TAILLES_PINCEAU, and the choice of them.
+    int pinceau() const { return pinceau_; }
+    int taille() const { return taille_; }
+    void choisir_pinceau(int k, std::string& message);
+    void choisir_taille(int k, std::string& message);
     // A stroke on world pixel (x, y), from the last point of the stroke if
     // `suite`: squares of the brush along the way, each asked as a paint.
     void peindre(int x, int y, bool suite, std::string& message);

@@ -44,6 +44,7 @@ Page::Page(const ReglagesPage& r)
     : Interaction(r.vitesse), reglages_(r), monde_(LARGEUR * HAUTEUR), monde_montre_(LARGEUR * HAUTEUR, 0xFF),
       panneau_(LARGEUR_PANNEAU * HAUTEUR), panneau_montre_(LARGEUR_PANNEAU * HAUTEUR, 0xFF),
       rgba_((LARGEUR + LARGEUR_PANNEAU) * HAUTEUR) {
+    depart_en_pause_ = r.en_pause;
     for (int i = 0; i < 16; ++i) couleurs_[i] = rgba(i);
     js::a_propos(texte_legende(reglages_.parametres));
 }
@@ -65,6 +66,8 @@ void Page::commencer(const CoursePage& course) {
     recues_.clear();
     pas_restants_ = 0;
     vue_.nouvelle_course();
+    // What the model panel set for this run is its own now.
+    modele_.nouvelle_course();
     js::message("");
     js::phase("saisie", 0);
     etat(true);

@@ -38,6 +38,7 @@ struct ReglagesPage {
     int vitesse = VITESSE_DEFAUT;          // cycles a second; 0: as fast as computed
     std::optional<int> vitesse_adresse;    // the address's speed, which the links give again
     std::int64_t cycles = 0;               // the address's last cycle (0: none), for every run
+    bool en_pause = false;                 // the address's paused: each run held before its first cycle
     // The colony's French texts on the text screen (code page 437), and their
     // English, shown beside the canvas.
     std::vector<std::pair<std::string, std::string>> sous_titres;
@@ -62,6 +63,10 @@ struct DemandePage {
     bool meme_graine = false;               // the seed of the run just left
     std::optional<unsigned short> graine;   // this seed (the seed field)
     std::optional<std::string> ligne;       // this number of ants (the ants field)
+    // The parameters set on the model panel for the next run (NAME=VALUE),
+    // in place of those the run had when `reglages_donnes`.
+    std::vector<std::string> reglages;
+    bool reglages_donnes = false;
     std::string texte_rejeu;                // this replay file (checked); empty: none
 };
 

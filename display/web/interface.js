@@ -26,15 +26,12 @@ var Module = (function () {
   const TOUCHES_PAGE = {F1: C.aide, F2: C.panneau, F3: C.couleurs, F5: C.basculer, Pause: C.basculer, F6: C.sortiePas,
                         F7: C.vitesseDefaut, F8: C.case, F9: C.cycle, F12: C.question,
                         Home: C.debut, PageUp: C.recul100, ArrowLeft: C.recul1, ArrowRight: C.avance1,
-                        PageDown: C.avance100, End: C.dernier,
-                        F10: -38, ArrowUp: -39, ArrowDown: -40, Delete: -44};
-  // While the model panel has the keys (F10), these are its own.
-  const TOUCHES_MODELE = {ArrowLeft: -41, ArrowRight: -42, Delete: -43};
-  let clavierModele = false;
-  // The pointer on the model panel (pressed, dragged, released); on the
-  // world pressed, dragged and released, for the brush's strokes.
-  const SOURIS_MODELE = -2000000, ETENDUE_SOURIS_MODELE = 200000, GLISSE_MONDE = -3000000,
-        RELACHE_MONDE = -3500000, APPUI_MONDE = -4000000;
+                        PageDown: C.avance100, End: C.dernier, Delete: -44};
+  // The pointer on the world pressed, dragged and released, for the brush's strokes.
+  const GLISSE_MONDE = -3000000, RELACHE_MONDE = -3500000, APPUI_MONDE = -4000000;
+  // The model's controls (page_web.hpp): row i set to v, the brush, the start held.
+  const MODELE_VALEUR = -5000000, ETENDUE_VALEUR = 70000, MODELE_PINCEAU = -7000000, MODELE_TAILLE = -7000010,
+        DEPART_LIBRE = -7000020, DEPART_PAUSE = -7000021;
   // With Shift, a thousand cycles.
   const TOUCHES_MAJ = {PageUp: C.recul1000, PageDown: C.avance1000};
   const TEMPS = new Set([C.debut, C.recul100, C.recul1, C.avance1, C.avance100, C.dernier, C.recul1000, C.avance1000]);
@@ -58,6 +55,20 @@ var Module = (function () {
   }
   document.addEventListener('keydown', function (e) {
     parPointeur = false;
+    // F10 takes the keys to the model's controls and back; Escape there gives
+    // them back to the world. Keys typed in them stay theirs.
+    const dansModele = $('modele').contains(document.activeElement);
+    if (e.key === 'F10' && !e.ctrlKey && !e.metaKey && !e.altKey) {
+      e.preventDefault();
+      if (dansModele) ecrans[0].focus({preventScroll: true});
+      else focaliserModele();
+      return;
+    }
+    if (e.key === 'Escape' && dansModele) {
+      e.preventDefault();
+      ecrans[0].focus({preventScroll: true});
+      return;
+    }
     if (!clavierPourColonie()) return;
     if (e.ctrlKey && !e.metaKey && !e.altKey && !e.shiftKey && TOUCHES_CTRL[e.key] !== undefined) {
       e.preventDefault();
@@ -66,8 +77,7 @@ var Module = (function () {
       return;
     }
     if (e.ctrlKey || e.metaKey || e.altKey) return;
-    const page = clavierModele && TOUCHES_MODELE[e.key] !== undefined ? TOUCHES_MODELE[e.key]
-      : e.shiftKey && TOUCHES_MAJ[e.key] !== undefined ? TOUCHES_MAJ[e.key] : TOUCHES_PAGE[e.key];
+    const page = e.shiftKey && TOUCHES_MAJ[e.key] !== undefined ? TOUCHES_MAJ[e.key] : TOUCHES_PAGE[e.key];
     if (page !== undefined) {
       e.preventDefault();
       // The timeline's keys repeat, as the window's do.
@@ -112,27 +122,6 @@ var Module = (function () {
   });
   for (const fin of ['pointerup', 'pointercancel']) {
     ecrans[0].addEventListener(fin, function () { envoyer(RELACHE_MONDE); });
-  }
-  // The model panel: its sliders, switches and buttons under the pointer.
-  let modeleTenu = false;
-  function sourisModele(e, geste) {
-    const r = ecrans[1].getBoundingClientRect();
-    const x = Math.min(383, Math.max(0, Math.floor((e.clientX - r.left) * 384 / r.width)));
-    const y = Math.min(479, Math.max(0, Math.floor((e.clientY - r.top) * 480 / r.height)));
-    envoyer(SOURIS_MODELE - (geste * ETENDUE_SOURIS_MODELE + y * 384 + x));
-  }
-  ecrans[1].addEventListener('pointerdown', function (e) {
-    modeleTenu = true;
-    ecrans[1].setPointerCapture(e.pointerId);
-    sourisModele(e, 0);
-  });
-  ecrans[1].addEventListener('pointermove', function (e) { if (modeleTenu) sourisModele(e, 1); });
-  for (const fin of ['pointerup', 'pointercancel']) {
-    ecrans[1].addEventListener(fin, function (e) {
-      if (!modeleTenu) return;
-      modeleTenu = false;
-      sourisModele(e, 2);
-    });
   }
   ecrans[0].addEventListener('click', function (e) {
     if (fourmiliere.phase === 'saisie') return;
@@ -198,6 +187,187 @@ var Module = (function () {
       envoyer(code);
       rendreFocus();
     });
+  }
+
+  // Setup, then go: each run held at its start world until Go.
+  $('depart-pause').addEventListener('change', function () {
+    envoyer($('depart-pause').checked ? DEPART_PAUSE : DEPART_LIBRE);
+    rendreFocus();
+  });
+
+  // ------------------------------------------------------- the model
+
+  // The model panel of the program (display/commun/modele.*) as controls of
+  // the page: a row for the ants, the seed and each parameter (a slider and
+  // a field, or a switch), its mark away from the default and its tag, the
+  // brush. Each change goes to the program, which asks it of the run as the
+  // window's panel does, and sends back what the rows hold.
+  let rangees = [], rangeeDite = 0;
+  // A value no row takes: the program refuses it, saying the row's range.
+  const HORS_BORNES = ETENDUE_VALEUR - 1;
+  function demanderValeur(i, v) {
+    envoyer(MODELE_VALEUR - (i * ETENDUE_VALEUR + (Number.isInteger(v) && v >= 0 && v < HORS_BORNES ? v : HORS_BORNES)));
+  }
+  function texteValeur(r, v) { return r.interrupteur ? (v ? 'on' : 'off') : String(v); }
+  // The chosen row's words, as the window's panel writes them under its rows.
+  function dire(i) {
+    rangeeDite = i;
+    const r = rangees[i];
+    if (!r) return;
+    $('modele-sens').textContent = r.nom + ': ' + texteValeur(r, r.min) + ' ... ' + texteValeur(r, r.max) +
+      (r.parametre ? ', default ' + texteValeur(r, r.defaut) : '') + '. ' + r.sens + '; ' + r.quand + '.';
+  }
+  function structureModele(texte) {
+    const lignes = texte.split('\n').filter(function (l) { return l; });
+    const [noms, tailles] = lignes[0].split('\t');
+    for (const [id, valeurs] of [['pinceau', noms], ['taille-pinceau', tailles]]) {
+      $(id).textContent = '';
+      for (const [k, v] of valeurs.split(',').entries()) {
+        const o = document.createElement('option');
+        o.value = String(k);
+        o.textContent = v;
+        $(id).append(o);
+      }
+    }
+    const bloc = $('modele-rangees');
+    bloc.textContent = '';
+    rangees = lignes.slice(1).map(function (ligne, i) {
+      const [nom, min, max, defaut, interrupteur, parametre, sens, places] = ligne.split('\t');
+      const r = {nom: nom, min: Number(min), max: Number(max), defaut: Number(defaut), interrupteur: interrupteur === '1',
+                 parametre: parametre === '1', sens: sens, quand: '',
+                 places: places ? places.split(',').map(Number) : null, glisse: false, montree: ''};
+      const div = document.createElement('div');
+      div.className = 'rangee';
+      div.id = 'rangee-' + nom;
+      div.title = sens;
+      const marque = document.createElement('span');
+      marque.className = 'marque';
+      marque.setAttribute('aria-hidden', 'true');
+      const etiquette = document.createElement('label');
+      etiquette.className = 'nom';
+      etiquette.id = 'nom-' + nom;
+      etiquette.textContent = nom;
+      const differe = document.createElement('span');
+      differe.className = 'cache';
+      const sensCache = document.createElement('span');
+      sensCache.className = 'cache';
+      sensCache.id = 'sens-' + nom;
+      sensCache.textContent = sens;
+      etiquette.append(differe);
+      const tag = document.createElement('span');
+      tag.className = 'etiquette';
+      tag.id = 'tag-' + nom;
+      r.marque = marque;
+      r.differe = differe;
+      r.tag = tag;
+      r.div = div;
+      if (r.interrupteur) {
+        const c = document.createElement('input');
+        c.type = 'checkbox';
+        c.setAttribute('role', 'switch');
+        c.id = 'modele-' + nom;
+        etiquette.htmlFor = c.id;
+        c.setAttribute('aria-describedby', sensCache.id + ' ' + tag.id);
+        c.addEventListener('change', function () {
+          demanderValeur(i, c.checked ? 1 : 0);
+          rendreFocus();
+        });
+        r.interrupteurElement = c;
+        const place = document.createElement('span');
+        place.className = 'interrupteur';
+        place.append(c);
+        div.append(marque, etiquette, place, tag, sensCache);
+      } else {
+        const curseur = document.createElement('input');
+        curseur.type = 'range';
+        curseur.id = 'curseur-' + nom;
+        curseur.min = r.places ? '0' : String(r.min);
+        curseur.max = r.places ? String(r.places.length - 1) : String(r.max);
+        curseur.step = '1';
+        curseur.setAttribute('aria-labelledby', etiquette.id);
+        curseur.setAttribute('aria-describedby', sensCache.id + ' ' + tag.id);
+        const champ = document.createElement('input');
+        champ.type = 'text';
+        champ.inputMode = 'numeric';
+        champ.autocomplete = 'off';
+        champ.id = 'modele-' + nom;
+        champ.className = 'valeur';
+        etiquette.htmlFor = champ.id;
+        champ.setAttribute('aria-describedby', sensCache.id + ' ' + tag.id);
+        const valeurDe = function () { return r.places ? r.places[Number(curseur.value)] : Number(curseur.value); };
+        // Dragged, the slider shows its value; let go (or stepped with the
+        // keys), it asks it.
+        curseur.addEventListener('pointerdown', function () { r.glisse = true; });
+        curseur.addEventListener('input', function () {
+          champ.value = String(valeurDe());
+          curseur.setAttribute('aria-valuetext', nom + ', ' + valeurDe());
+        });
+        curseur.addEventListener('change', function () {
+          r.glisse = false;
+          demanderValeur(i, valeurDe());
+          rendreFocus();
+        });
+        champ.addEventListener('change', function () {
+          const t = champ.value.trim();
+          if (t === '') return;
+          demanderValeur(i, /^[0-9]{1,6}$/.test(t) ? Number(t) : NaN);
+          rendreFocus();
+        });
+        // Enter asks the value typed; Escape drops it (the keys then go back to the world).
+        champ.addEventListener('keydown', function (e) {
+          if (e.key === 'Enter') champ.dispatchEvent(new Event('change'));
+          if (e.key === 'Escape') champ.value = r.montree;
+        });
+        r.curseur = curseur;
+        r.champ = champ;
+        div.append(marque, etiquette, curseur, champ, tag, sensCache);
+      }
+      for (const quoi of ['focusin', 'pointerenter']) div.addEventListener(quoi, function () { dire(i); });
+      bloc.append(div);
+      return r;
+    });
+    dire(0);
+  }
+  $('pinceau').addEventListener('change', function () {
+    envoyer(MODELE_PINCEAU - Number($('pinceau').value));
+    rendreFocus();
+  });
+  $('taille-pinceau').addEventListener('change', function () {
+    envoyer(MODELE_TAILLE - Number($('taille-pinceau').value));
+    rendreFocus();
+  });
+  // What the rows hold now; a field being typed in, or a slider held, keeps its own.
+  function etatModele(texte) {
+    const lignes = texte.split('\n');
+    const [pinceau, taille] = lignes[0].split('\t');
+    if (document.activeElement !== $('pinceau')) $('pinceau').value = pinceau;
+    if (document.activeElement !== $('taille-pinceau')) $('taille-pinceau').value = taille;
+    for (const [i, r] of rangees.entries()) {
+      const ligne = lignes[i + 1];
+      if (ligne === undefined) break;
+      const [valeur, place, marquee, tag, quand] = ligne.split('\t');
+      if (r.interrupteur) {
+        r.interrupteurElement.checked = valeur === '1';
+      } else {
+        r.montree = valeur;
+        if (document.activeElement !== r.champ) r.champ.value = valeur;
+        if (!r.glisse) {
+          r.curseur.value = place;
+          r.curseur.setAttribute('aria-valuetext', r.nom + ', ' + (valeur === '' ? 'not set' : valeur));
+        }
+      }
+      r.marque.textContent = marquee === '1' ? '*' : '';
+      r.differe.textContent = marquee === '1' ? ' (not its default)' : '';
+      r.div.classList.toggle('differe', marquee === '1');
+      r.tag.textContent = tag;
+      r.quand = quand;
+    }
+    dire(rangeeDite);
+  }
+  // F10: the keys to the model's first row.
+  function focaliserModele() {
+    const premier = $('modele').querySelector('input, select, button');
+    if (premier) premier.focus();
   }
 
   // A replay file opened: its bytes, for the program to check and replay.
@@ -431,7 +601,7 @@ var Module = (function () {
       $('voir-chaleur').checked = (d & 1024) !== 0;
       $('voir-traces').checked = (d & 2048) !== 0;
       $('voir-aide').checked = (d & 4096) !== 0;
-      clavierModele = (d & 8192) !== 0;
+      $('depart-pause').checked = (d & 16384) !== 0;
       if (document.activeElement !== $('vitesse')) $('vitesse').value = String(indice);
       $('allure').textContent = allure;
       // The slider's value in words, as a screen reader says it.
@@ -533,6 +703,8 @@ var Module = (function () {
       }
     },
     modele: function (texte) { $('modele-texte').textContent = texte; },
+    structureModele: structureModele,
+    etatModele: etatModele,
     chiffres: function (texte) { $('chiffres').textContent = texte; },
     telecharger: function (nom, type, octets) {
       const url = URL.createObjectURL(new Blob([octets], {type: type}));
@@ -623,7 +795,7 @@ var Module = (function () {
       bloc.append(a);
       bloc.hidden = false;
       fourmiliere.etat('fourmiliere - this address gives no run', 'this address gives no run');
-      for (const b of document.querySelectorAll('#commandes button, #commandes input')) b.disabled = true;
+      for (const b of document.querySelectorAll('#commandes button, #commandes input, #commandes select')) b.disabled = true;
       fourmiliere.phase = 'erreur';
       fourmiliere.statut = 2;
       fourmiliere.fini = true;

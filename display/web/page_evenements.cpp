@@ -67,11 +67,14 @@ void Page::taper(int code) {
 }
 
 void Page::nouvelle_course(bool meme_graine) {
-    DemandePage d{.meme_graine = meme_graine};
+    DemandePage d;
+    d.meme_graine = meme_graine;
     // The next run's number of ants and seed, set on the model panel.
     PanneauModele& m = modele();
     if (m.graine_suivante()) d.graine = static_cast<unsigned short>(*m.graine_suivante());
     if (m.fourmis_suivantes()) d.ligne = std::to_string(*m.fourmis_suivantes());
+    d.reglages = m.reglages_suivants();
+    d.reglages_donnes = !d.reglages.empty() || m.graine_suivante() || m.fourmis_suivantes();
     quitter(std::move(d));
 }
 
@@ -87,18 +90,13 @@ void Page::basculer_couleurs() {
 
 [[noreturn]] void Page::quitter(DemandePage d) {
     demande_ = std::move(d);
-    throw NouvelleCourse{demande_.meme_graine};
+    NouvelleCourse n;
+    n.meme_graine = demande_.meme_graine;
+    throw n;
 }
 
-// The pointer on the model panel, or a stroke of the brush on the world:
-// true when the code was one of theirs.
+// A stroke of the brush on the world: true when the code was one of its.
 bool Page::pointeur(int code) {
-    if (code <= COMMANDE_SOURIS_MODELE && code > COMMANDE_SOURIS_MODELE - 3 * ETENDUE_SOURIS_MODELE) {
-        const int n = COMMANDE_SOURIS_MODELE - code, geste = n / ETENDUE_SOURIS_MODELE, p = n % ETENDUE_SOURIS_MODELE;
-        if (mode_video == MODE_GRAPHIQUE && p < LARGEUR_PANNEAU * HAUTEUR)
-            souris_modele(p % LARGEUR_PANNEAU, p / LARGEUR_PANNEAU, geste == 0, geste == 2);
-        return true;
-    }
     if (code <= COMMANDE_GLISSE_MONDE && code > COMMANDE_GLISSE_MONDE - LARGEUR * HAUTEUR) {
         const int p = COMMANDE_GLISSE_MONDE - code;
         if (mode_video == MODE_GRAPHIQUE) peindre_vers(p % LARGEUR, p / LARGEUR);
@@ -117,11 +115,45 @@ bool Page::pointeur(int code) {
     return false;
 }
 
-void Page::montrer_modele(bool oui) {
-    if (oui && !vue_.panneau()) vue_.basculer_panneau();
-    vue_.montrer_modele(oui ? &modele_ : nullptr);
-    presenter();
+// The page shows the model panel as controls of its own (the Model group),
+// never in the panel's canvas: what it holds is sent to them.
+void Page::montrer_modele(bool) {
+    panneau_modele();
     controles();
+}
+
+// The Model group's controls: a row set, the brush chosen, the start held;
+// each through the model panel's logic, as the window's panel asks it.
+bool Page::commande_modele_page(int code) {
+    std::string message;
+    if (code <= MODELE_VALEUR_PAGE && code > MODELE_VALEUR_PAGE - modele().nombre_rangees() * ETENDUE_VALEUR_PAGE) {
+        const int n = MODELE_VALEUR_PAGE - code;
+        modele().fixer(n / ETENDUE_VALEUR_PAGE, n % ETENDUE_VALEUR_PAGE, message);
+    } else if (code <= MODELE_PINCEAU_PAGE && code > MODELE_PINCEAU_PAGE - 4) {
+        modele().choisir_pinceau(MODELE_PINCEAU_PAGE - code, message);
+    } else if (code <= MODELE_TAILLE_PAGE && code > MODELE_TAILLE_PAGE - 4) {
+        modele().choisir_taille(MODELE_TAILLE_PAGE - code, message);
+    } else if (code == DEPART_PAUSE_PAGE || code == DEPART_LIBRE_PAGE) {
+        depart_en_pause_ = code == DEPART_PAUSE_PAGE;
+        cle_lien_.reset();
+        lien();
+    } else {
+        return false;
+    }
+    if (!message.empty()) dire_modele(message);
+    panneau_modele();
+    return true;
+}
+
+// Setup, then go: the start world shown, scene drawn and ants at the nest,
+// held until Go, Go once or Step an ant; what is set or painted meanwhile
+// acts before the first cycle.
+void Page::debut_course() {
+    if (!depart_en_pause_ || !vers_colonie_) return;
+    pause_ = true;
+    dire_modele("paused before the first cycle: Go (F5), Go once (F9), Step an ant (F8)");
+    controles();
+    tenir();
 }
 
 void Page::dire_modele(const std::string& message) {
@@ -133,7 +165,7 @@ void Page::dire_modele(const std::string& message) {
 // The page's own controls; those it shares with the window are taken by
 // Interaction::commande.
 void Page::commande_propre(int code) {
-    if (pointeur(code)) {
+    if (pointeur(code) || commande_modele_page(code)) {
         controles();
         return;
     }
@@ -153,10 +185,11 @@ void Page::commande_propre(int code) {
         return;
     }
     switch (code) {
-    case COMMANDE_NOUVELLE: quitter({});
+    // With what the model panel set for the next run.
+    case COMMANDE_NOUVELLE: nouvelle_course(false);
     case COMMANDE_MEME_GRAINE:
         // The seed of a run that has begun.
-        if (phase_ != Phase::saisie) quitter({.meme_graine = true});
+        if (phase_ != Phase::saisie) nouvelle_course(true);
         break;
     case COMMANDE_DEMARRER: demarrer(); break;
     case COMMANDE_OUVRIR: ouvrir_rejeu(); break;
@@ -310,6 +343,8 @@ void Page::demarrer() {
     DemandePage d;
     d.graine = graine;
     if (!fourmis.empty()) d.ligne = fourmis;
+    d.reglages = modele().reglages_suivants();
+    d.reglages_donnes = !d.reglages.empty();
     quitter(std::move(d));
 }
 

@@ -13,6 +13,7 @@
 #include "display/commun/disposition.hpp"
 #include "display/commun/ligne_etat.hpp"
 #include "display/commun/marque.hpp"
+#include "display/commun/modele.hpp"
 #include "display/commun/police.hpp"
 #include "display/web/page_web.hpp"
 #include "display/web/pont_js.hpp"
@@ -234,6 +235,7 @@ void Page::etat(bool tout_de_suite) {
         modele_montre_ = modele;
         js::modele(modele);
     }
+    panneau_modele();
     // The pace beside its slider, as the status says it.
     std::string allure = cadence_.vitesse() > 0 ? std::to_string(cadence_.vitesse()) + " cycles/s" : "unpaced";
     if (faits.atteinte) {
@@ -248,6 +250,52 @@ void Page::etat(bool tout_de_suite) {
         controles();
     }
     lien();
+}
+
+// The model panel for the page's controls (interface.js), each row a line
+// of fields apart by tabs. Its structure, once: the rows' names, bounds,
+// defaults, meanings and, for a range wider than a slider, the value at
+// each of its places (the panel's own slider); then, when it changed, what
+// the rows hold, their marks and tags, and the brush.
+void Page::panneau_modele() {
+    PanneauModele& m = modele();
+    // The rows' structure depends on the colony's table only: made once.
+    if (structure_modele_montree_.empty()) {
+        std::string structure;
+        for (std::size_t k = 0; k < std::size(NOMS_PINCEAU); ++k)
+            structure += (k > 0 ? "," : "") + std::string(NOMS_PINCEAU[k]);
+        structure += '\t';
+        for (std::size_t k = 0; k < std::size(TAILLES_PINCEAU); ++k)
+            structure += (k > 0 ? "," : "") + std::to_string(TAILLES_PINCEAU[k]);
+        structure += '\n';
+        for (int i = 0; i < m.nombre_rangees(); ++i) {
+            const RangeeModele r = m.rangee(i);
+            structure += std::string(r.nom) + '\t' + std::to_string(r.min) + '\t' + std::to_string(r.max) + '\t' +
+                         std::to_string(r.defaut) + '\t' + (r.interrupteur ? "1" : "0") + '\t' +
+                         (i >= 2 ? "1" : "0") + '\t' + r.sens + '\t';
+            if (!r.interrupteur && r.max - r.min > LARGEUR_CURSEUR_MODELE)
+                for (int p = 0; p <= LARGEUR_CURSEUR_MODELE; ++p)
+                    structure +=
+                        (p > 0 ? "," : "") + std::to_string(valeur_du_curseur(p, LARGEUR_CURSEUR_MODELE, r.min, r.max));
+            structure += '\n';
+        }
+        structure_modele_montree_ = std::move(structure);
+        etat_modele_montre_.clear();
+        js::structure_modele(structure_modele_montree_);
+    }
+    std::string etat = std::to_string(m.pinceau()) + '\t' + std::to_string(m.taille()) + '\n';
+    for (int i = 0; i < m.nombre_rangees(); ++i) {
+        const RangeeModele r = m.rangee(i);
+        const int p = r.interrupteur || r.max - r.min <= LARGEUR_CURSEUR_MODELE
+                          ? r.valeur
+                          : position_du_curseur(r.valeur, LARGEUR_CURSEUR_MODELE, r.min, r.max);
+        etat += (r.sans_valeur ? std::string() : std::to_string(r.valeur)) + '\t' + std::to_string(p) + '\t' +
+                (r.marquee ? "1" : "0") + '\t' + (r.suivante ? "next run" : r.attente ? "wait" : "") + '\t' +
+                quand_agit(r.au_depart) + '\n';
+    }
+    if (etat == etat_modele_montre_) return;
+    etat_modele_montre_ = etat;
+    js::etat_modele(etat);
 }
 
 void Page::montrer_etat(bool tout_de_suite) {
@@ -272,6 +320,7 @@ void Page::controles() {
     if (vue_.traces()) d |= PAGE_TRACES;
     if (aide_) d |= PAGE_AIDE;
     if (clavier_modele_ && modele_affiche_) d |= PAGE_MODELE;
+    if (depart_en_pause_) d |= PAGE_DEPART_PAUSE;
     // The pace's step on the slider: the ladder's, the next one up for a
     // pace between two, unpaced last.
     const int v = cadence_.vitesse();
@@ -315,6 +364,8 @@ void Page::lien() {
         q = requete_course(graine, 0, reglages_.cycles, reglages_.vitesse_adresse, course_.script, f.parametres,
                            f.modifications);
     }
+    // The page's paused start, as the address gave it or its box has it now.
+    if (depart_en_pause_ && !rejeu_) q += std::string(q.empty() ? "" : "&") + "paused";
     if (q.size() > LONGUEUR_LIEN_MAX) {
         raison = "this " + std::string(rejeu_ ? "replay" : "run") + "'s link would be " + std::to_string(q.size()) +
                  " characters long, more than an address holds (" + std::to_string(LONGUEUR_LIEN_MAX) +

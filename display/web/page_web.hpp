@@ -43,9 +43,20 @@ enum DrapeauPage : int {
     PAGE_TRACES = 2048,
     PAGE_AIDE = 4096,         // the help over the world
     PAGE_MODELE = 8192,       // the model panel has the keys (F10): Left, Right and Delete are its own
+    PAGE_DEPART_PAUSE = 16384,  // each run held at its start world, before its first cycle, until go
 };
 // A press or a drag on pixel x of the timeline's bar: BARRE_PAGE - x.
 constexpr int BARRE_PAGE = -800000;
+// The model's own controls on the page: row i of the model panel (the ants,
+// the seed, the parameters) set to v (0 ... 65535; ETENDUE_VALEUR_PAGE - 1
+// for a value no row takes), MODELE_VALEUR_PAGE - (i * ETENDUE_VALEUR_PAGE + v);
+// the brush's paint k and size k; the start held or not.
+constexpr int MODELE_VALEUR_PAGE = -5000000;
+constexpr int ETENDUE_VALEUR_PAGE = 70000;
+constexpr int MODELE_PINCEAU_PAGE = -7000000;
+constexpr int MODELE_TAILLE_PAGE = -7000010;
+constexpr int DEPART_LIBRE_PAGE = -7000020;
+constexpr int DEPART_PAUSE_PAGE = -7000021;
 
 class Page final : public AffichagePage, private Interaction {
 public:
@@ -64,6 +75,7 @@ public:
     void fin_saisie() override { Interaction::fin_saisie(); }
     void fin_cycle(std::int64_t cycle) override;
     void fin_course() override;
+    void debut_course() override;
     void arret_rejeu() override;
     void retour_au_cycle(std::int64_t cycle) override;
     std::int64_t cycles_a_revoir() const override { return vue_.duree_revue(); }
@@ -82,6 +94,7 @@ private:
     void montrer_modele(bool oui) override;
     void dire_modele(const std::string& message) override;
     bool pointeur(int code);
+    bool commande_modele_page(int code);
     void taper(int code) override;
     void pas_suivant() override;
     bool touche_du_script() override;
@@ -119,6 +132,7 @@ private:
     void sous_titres();
     void chiffres();
     void composer_barre();
+    void panneau_modele();
     void dessiner_aide();
 
     ReglagesPage reglages_;
@@ -159,6 +173,10 @@ private:
     std::string allure_montree_;
     std::string sous_titres_montres_;
     std::string modele_montre_;
+    // The model panel as the page's controls show it: its rows' ranges and
+    // sliders (sent once), then what they hold.
+    std::string structure_modele_montree_, etat_modele_montre_;
+    bool depart_en_pause_ = false;  // each run held before its first cycle
     std::string chiffres_montres_;
     Instant chiffres_envoyes_{};
     bool aide_ = false;

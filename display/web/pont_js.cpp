@@ -51,6 +51,8 @@ EM_JS(void, js_phase, (const char* phase, int statut), { Module.fourmiliere.chan
 
 EM_JS(void, js_a_propos, (const char* texte), { Module.fourmiliere.aPropos(UTF8ToString(texte)); });
 EM_JS(void, js_modele, (const char* texte), { Module.fourmiliere.modele(UTF8ToString(texte)); });
+EM_JS(void, js_structure_modele, (const char* texte), { Module.fourmiliere.structureModele(UTF8ToString(texte)); });
+EM_JS(void, js_etat_modele, (const char* texte), { Module.fourmiliere.etatModele(UTF8ToString(texte)); });
 EM_JS(void, js_chiffres, (const char* texte), { Module.fourmiliere.chiffres(UTF8ToString(texte)); });
 
 EM_JS(void, js_adresse_refusee, (const char* erreur), {
@@ -102,6 +104,8 @@ void phase(const char* phase, int statut) { js_phase(phase, statut); }
 void adresse_refusee(const std::string& erreur) { js_adresse_refusee(erreur.c_str()); }
 void a_propos(const std::string& texte) { js_a_propos(texte.c_str()); }
 void modele(const std::string& texte) { js_modele(texte.c_str()); }
+void structure_modele(const std::string& texte) { js_structure_modele(texte.c_str()); }
+void etat_modele(const std::string& texte) { js_etat_modele(texte.c_str()); }
 void chiffres(const std::string& texte) { js_chiffres(texte.c_str()); }
 
 std::string texte(const char* quoi) {

@@ -61,6 +61,10 @@ void phase(const char* phase, int statut);
 void a_propos(const std::string& texte);
 // The model of the run in words (its parameters that differ, its world).
 void modele(const std::string& texte);
+// The model panel for the page's own controls (Page::panneau_modele): its
+// rows' structure, then what they hold.
+void structure_modele(const std::string& texte);
+void etat_modele(const std::string& texte);
 // The panel's figures in words, for those who read text.
 void chiffres(const std::string& texte);
 // The address gives no run, and why.

@@ -80,6 +80,12 @@ bool lire_valeur(const std::string& nom, const std::string& v, DemandeAdresse& d
         const auto n = nombre(nom, v, 0, 1'000'000'000, "a whole number of cycles a second from 0", erreur);
         if (!n) return false;
         d.vitesse = static_cast<int>(*n);
+    } else if (nom == "paused") {
+        if (v != "" && v != "on" && v != "off") {
+            erreur = "paused takes no value (or on, off), not " + citer(v);
+            return false;
+        }
+        d.en_pause = v != "off";
     } else if (nom == "keys") {
         auto s = lire_script(v, erreur);
         if (!s) {
@@ -89,7 +95,17 @@ bool lire_valeur(const std::string& nom, const std::string& v, DemandeAdresse& d
         }
         d.touches = std::move(*s);
     } else if (nom == "change" || nom == "paint") {
-        auto m = nom == "change" ? lire_changement(v, erreur) : lire_peinture(v, erreur);
+        // At cycle 0 as well, as the replay file has them: what a paused
+        // start set or painted before the first cycle, which no parameter of
+        // the start stands for (the ants' first destinations are drawn before
+        // it). The rest is read as the option reads it.
+        const bool au_depart = v.rfind("0:", 0) == 0;
+        const std::string lu = au_depart ? "1" + v.substr(1) : v;
+        auto m = nom == "change" ? lire_changement(lu, erreur) : lire_peinture(lu, erreur);
+        if (m && au_depart) m->cycle = 0;
+        // A refusal quotes what was given.
+        if (const std::size_t k = erreur.find("'" + lu + "'"); !m && au_depart && k != std::string::npos)
+            erreur.replace(k + 1, lu.size(), v);
         if (!m) {
             // The address's name, not the option's.
             if (erreur.rfind("--", 0) == 0) erreur.erase(0, 2);
@@ -133,7 +149,7 @@ std::optional<DemandeAdresse> lire_adresse(std::string_view requete, std::string
         }
         if (!connu(nom) && parametre_nomme(nom) == nullptr) {
             erreur = "the address has no value named " + citer(nom) +
-                     " (it takes seed, ants, cycles, speed, keys, replay, change, paint and the colony's parameters)";
+                     " (it takes seed, ants, cycles, speed, keys, replay, change, paint, paused and the colony's parameters)";
             return std::nullopt;
         }
         if (!decoder(egal == std::string_view::npos ? std::string_view() : paire.substr(egal + 1), valeur)) {
@@ -154,7 +170,7 @@ std::optional<DemandeAdresse> lire_adresse(std::string_view requete, std::string
     }
     if (d.rejeu) {
         for (const auto& [n, v] : vus)
-            if (n != "replay" && n != "speed") {
+            if (n != "replay" && n != "speed" && n != "paused") {
                 erreur = "replay gives its run's seed, ants, keys, parameters, changes and end: " + n +
                          " cannot go with it";
                 return std::nullopt;

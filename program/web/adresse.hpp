@@ -20,6 +20,7 @@ struct DemandeAdresse {
     std::optional<std::string> fourmis;     // ants, as if typed on the text screen
     std::int64_t cycles = 0;                // cycles; 0: none
     std::optional<int> vitesse;             // speed, cycles a second (0: unpaced)
+    bool en_pause = false;                  // paused: each run held before its first cycle, as --paused
     std::vector<ToucheScript> touches;      // keys
     std::optional<Rejeu> rejeu;             // replay: a kept run's file, whole
     std::string texte_rejeu;                // ... and its text
@@ -29,9 +30,10 @@ struct DemandeAdresse {
 
 // The names an address takes, as the page's help lists them, besides the
 // colony's parameters (fourmiliere parameters), which it takes by their names.
-// change and paint may come many times, as their options (--change, --paint).
-inline constexpr std::string_view NOMS_ADRESSE[] = {"seed",   "ants",   "cycles", "speed",
-                                                    "keys",   "replay", "change", "paint"};
+// change and paint may come many times, as their options (--change, --paint);
+// paused takes no value (or on, off), as the window's flag.
+inline constexpr std::string_view NOMS_ADRESSE[] = {"seed",   "ants",   "cycles", "speed", "keys",
+                                                    "replay", "change", "paint",  "paused"};
 
 // `requete`: what follows the '?' (the '?' itself allowed), pairs name=value
 // joined by '&', '+' for a blank and %HH for any byte. Nothing, with one

@@ -164,6 +164,7 @@ fm::ReglagesPage reglages(const fm::DemandeAdresse& d) {
     if (d.vitesse) r.vitesse = *d.vitesse;
     r.vitesse_adresse = d.vitesse;
     r.cycles = d.cycles;
+    r.en_pause = d.en_pause;
     r.sous_titres = {{fm::TITRE, "Simulation of an ant colony."},
                      {fm::QUESTION, "Number of ants for this simulation:"},
                      {fm::MESSAGE_REFUS, "Number refused: type a whole number from 1 to 999."}};
@@ -202,7 +203,7 @@ int main() {
         return 2;
     }
     ::mkdir(DOSSIER, 0755);
-    const fm::Options o = options(*d);
+    fm::Options o = options(*d);
     std::optional<fm::Rejeu> rejeu = d->rejeu;
     std::optional<unsigned short> graine = d->graine;
     fm::CoursePage course{d->fourmis, d->touches, d->texte_rejeu};
@@ -225,6 +226,14 @@ int main() {
         } else {
             graine = demande.meme_graine ? std::optional<unsigned short>(derniere) : demande.graine;
             course.ligne = demande.ligne;
+            // The parameters the model panel set for it, in place of the
+            // address's (each checked by the panel's bounds, as --set would).
+            if (demande.reglages_donnes) {
+                std::vector<fm::Reglage> reglages;
+                for (const std::string& r : demande.reglages)
+                    if (!fm::ajouter_reglage(r, reglages, erreur)) fm::js::message(erreur);
+                o.reglages = std::move(reglages);
+            }
         }
     }
 }

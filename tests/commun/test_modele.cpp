@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "display/commun/modele.hpp"
@@ -136,6 +137,52 @@ TEST_F(ModelePanneau, TheMouseAloneDragsASliderTurnsASwitchAndPutsAllBackToTheDe
     m.souris(40, y_de(defauts), true, false, message);
     EXPECT_EQ(demandes, (std::vector<std::string>{"rest=30", "exchange=on"}));
     EXPECT_EQ(message, "every value back to its default");
+}
+
+// The rows as a display of its own controls reads and sets them (the
+// page's): the same values, marks and tags as the drawing, the same requests.
+TEST_F(ModelePanneau, ARowSetAsTypedIsAskedMarkedAndTaggedUntilTheColonyHasIt) {
+    ASSERT_EQ(m.nombre_rangees(), 5);
+    const fm::RangeeModele fourmis = m.rangee(0);
+    EXPECT_EQ(std::string(fourmis.nom), "ants");
+    EXPECT_EQ(fourmis.valeur, 25);
+    EXPECT_TRUE(fourmis.au_depart);
+    EXPECT_FALSE(m.rangee(2).au_depart);
+    EXPECT_TRUE(m.rangee(3).interrupteur);
+    EXPECT_TRUE(m.rangee(4).au_depart);
+    std::string message;
+    m.fixer(2, 12, message);
+    EXPECT_EQ(message, "rest=12 at the end of cycle 41");
+    fm::RangeeModele r = m.rangee(2);
+    EXPECT_EQ(std::tuple(r.valeur, r.marquee, r.attente, r.suivante), std::tuple(12, true, true, false));
+    // The same value again asks nothing; one out of range is refused.
+    message.clear();
+    m.fixer(2, 12, message);
+    EXPECT_EQ(message, "");
+    m.fixer(2, 40000, message);
+    EXPECT_EQ(message, "rest takes 0 ... 32767");
+    EXPECT_EQ(demandes, std::vector<std::string>{"rest=12"});
+    // Taken by the colony: no longer waiting, still marked.
+    table[0].valeur = 12;
+    m.actualiser(25, 7, true);
+    r = m.rangee(2);
+    EXPECT_EQ(std::tuple(r.valeur, r.marquee, r.attente), std::tuple(12, true, false));
+    // The next run's: the ants before the number is taken, and what is read at the start.
+    m.actualiser(0, 7, false);
+    EXPECT_TRUE(m.rangee(0).sans_valeur);
+    m.fixer(0, 30, message);
+    m.fixer(4, 0, message);
+    EXPECT_EQ(message, "crumbs=0 at the next run (n, s)");
+    EXPECT_TRUE(m.rangee(0).suivante && m.rangee(4).suivante && !m.rangee(4).attente);
+    EXPECT_EQ(m.fourmis_suivantes(), 30);
+    EXPECT_EQ(m.reglages_suivants(), (std::vector<std::string>{"rest=12", "crumbs=0"}));
+    // The brush, chosen by its place among the paints and sizes.
+    m.choisir_pinceau(2, message);
+    EXPECT_EQ(message, "brush: wall");
+    m.choisir_taille(3, message);
+    EXPECT_EQ(std::tuple(m.couleur_pinceau(), m.taille_pinceau()), std::tuple(4, 15));
+    m.choisir_pinceau(7, message);
+    EXPECT_EQ(m.pinceau(), 2);
 }
 
 TEST_F(ModelePanneau, ASliderReachesBothEndsAndKeepsRoomForSmallValues) {

@@ -283,6 +283,10 @@ class Page(unittest.TestCase):
     def natif(self, fourmis, *options, sorties=("--snapshot",)):
         """The native headless run of `options`: its outputs by option."""
         chemins = {o: self.chemin("natif" + o.replace("-", "_")) for o in sorties}
+        # A run that writes none is not read as the last one's.
+        for c in chemins.values():
+            if os.path.exists(c):
+                os.remove(c)
         args = [EXE, "--headless", *options]
         for o, c in chemins.items():
             args += [o, c]
@@ -302,6 +306,22 @@ class Page(unittest.TestCase):
         if "keys" in lien:
             options += ["--keys", lien["keys"]]
         return lien, self.natif_image(lien["ants"], *options)
+
+    def rejouer_lien_entier(self, cycles):
+        """The native run of the whole link, as the page has it now (its
+        parameters by name, changes and paints among them), until `cycles`:
+        the link's values and the snapshot."""
+        self.lien()
+        q = urllib.parse.parse_qs(urllib.parse.urlparse(self.navigateur.current_url).query,
+                                  keep_blank_values=True)
+        options = ["--cycles", str(cycles)]
+        for nom, valeurs in q.items():
+            for v in valeurs:
+                if nom in ("seed", "keys", "change", "paint"):
+                    options += ["--" + nom, v]
+                elif nom not in ("ants", "cycles", "speed", "paused"):
+                    options += ["--set", "%s=%s" % (nom, v)]
+        return q, self.natif_image(q["ants"][0], *options)
 
     def assertMemeImage(self, vue, attendue):
         self.assertEqual((vue.largeur, vue.hauteur), (attendue.largeur, attendue.hauteur))

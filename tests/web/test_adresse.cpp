@@ -96,9 +96,12 @@ TEST(Adresse, ABadAddressSaysWhichValueAndWhy) {
         {"ants=25%00", "ants holds a NUL byte (%00), which no value has"},
         {"ants=2%005", "ants holds a NUL byte (%00), which no value has"},
         {"seed=1&seed=1", "seed is given twice ('1' and '1'): give it once"},
-        {"ants=3&ANTS=3", "the address has no value named 'ANTS' (it takes seed, ants, cycles, speed, keys, replay, change, paint and the colony's parameters)"},
+        {"ants=3&ANTS=3", "the address has no value named 'ANTS' (it takes seed, ants, cycles, speed, keys, replay, change, paint, paused and the colony's parameters)"},
         {"change=5:crumbs=3", "crumbs acts only when a run starts: it cannot be changed during one (set it with --set)"},
-        {"change=0:rest=3", "change is written C:NAME=VALUE, C a cycle from 1 (at cycle 0, a parameter is --set), not '0:rest=3'"},
+        {"change=-1:rest=3", "change is written C:NAME=VALUE, C a cycle from 1 (at cycle 0, a parameter is --set), not '-1:rest=3'"},
+        {"change=0:crumbs=3", "crumbs acts only when a run starts: it cannot be changed during one (set it with --set)"},
+        {"paint=0:1,2,3:4", "paint is written C:X,Y,W,H:COLOUR, X and Y from -32768 to 32767, W and H from 0 to 32767, not '0:1,2,3:4'"},
+        {"paused=yes", "paused takes no value (or on, off), not 'yes'"},
         {"change=5:rest=3&change=6:smell=1", "unknown parameter 'smell'"},
         {"paint=5:1,2,3,4:15", "a paint's colour is a colour code from 0 to 14 (15 is the ants'), not 15"},
         {"a%zzb=1", "a name of the address has a % not followed by two hexadecimal digits"},
@@ -140,6 +143,24 @@ TEST(Adresse, TheChangesAndPaintsOfALinkReadBackInTheirOrder) {
         relu += std::string(relu.empty() ? "" : " ") + (m.peinture() ? "paint=" : "change=") + texte_modification(m);
     EXPECT_EQ(relu, "change=300:exchange=off paint=300:-5,10,20,30:6 change=300:rest=4 paint=1:0,0,640,480:0");
     ASSERT_EQ(d->reglages.size(), 1u);
+}
+
+// What a paused start set or painted before the first cycle: edits of
+// cycle 0, as the replay file holds them; and the paused start itself.
+TEST(Adresse, APausedStartAndItsEditsBeforeTheFirstCycleReadBack) {
+    const std::string q = requete_course(7, 25, 0, std::nullopt, {}, {}, "change=0:dest_max=60 paint=0:1,2,3,4:6") +
+                          "&paused";
+    std::string erreur;
+    const auto d = lire(q, &erreur);
+    ASSERT_TRUE(d) << erreur;
+    EXPECT_TRUE(d->en_pause);
+    ASSERT_EQ(d->modifications.size(), 2u);
+    EXPECT_EQ(texte_modification(d->modifications[0]), "0:dest_max=60");
+    EXPECT_EQ(texte_modification(d->modifications[1]), "0:1,2,3,4:6");
+    for (const auto& [requete, pause] : {std::pair{"paused=on", true}, {"paused=off", false}, {"seed=1", false}})
+        EXPECT_EQ(lire(requete)->en_pause, pause) << requete;
+    // A replay's pace and paused start are the page's own.
+    EXPECT_TRUE(lire(requete_rejeu(texte_rejeu(Rejeu{}), std::nullopt) + "&paused"));
 }
 
 TEST(Adresse, TheKeysTypedTakeTheirPlaceAmongTheAddresss) {

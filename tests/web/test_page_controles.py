@@ -7,6 +7,7 @@
 
 import os
 import re
+import subprocess
 import sys
 import time
 import unittest
@@ -191,38 +192,6 @@ class Panneau(Page):
                 attendre(lambda: not self.element(ident).is_selected(), ident + " unticked")
         attendre(lambda: self.image().differences(natif) == [], "the world alone again")
 
-    def test_the_model_panel_takes_keys_and_the_pointer(self):
-        self.ouvrir("seed=7&ants=25&speed=1")
-        self.attendre_etat(r"25 ants - seed 7")
-        # F10: the model in the panel's place, the ants' row chosen.
-        self.taper(Keys.F10)
-        attendre(lambda: lire_panneau(self.image("panneau"), ox=-640)[0].startswith("MODEL"), "the model panel")
-        texte = lire_panneau(self.image("panneau"), ox=-640)
-        self.assertRegex(texte[2], r"ants .* 25$")
-        self.assertRegex(texte[4], r"rest .* 30$")
-        # The keys alone: the next run's number typed.
-        self.taper("20" + Keys.ENTER)
-        self.attendre_etat(r"ants=20 at the next run")
-        # The pointer alone: the + of the seed's row.
-        panneau = self.element("panneau")
-        self.js("arguments[0].scrollIntoView({block: 'center'})", panneau)
-        r = panneau.rect
-        x, y = 8 + 34 * 8 + 3, 3 * 16 + 8
-        ActionChains(self.navigateur).move_to_element_with_offset(
-            panneau, (x + 0.5) * r["width"] / 384 - r["width"] / 2, (y + 0.5) * r["height"] / 480 - r["height"] / 2
-        ).click().perform()
-        self.attendre_etat(r"seed=8 at the next run")
-        attendre(lambda: lire_panneau(self.image("panneau"), ox=-640)[3].endswith("8 next"), "the seed shown")
-        # A parameter while the colony runs: at the end of the cycle going
-        # on, through the run's edits, so that the link carries it.
-        self.taper(Keys.ARROW_DOWN + Keys.ARROW_RIGHT)
-        self.attendre_etat(r"rest=31 at the end of cycle \d+")
-        attendre(lambda: "change=" in self.element("lien").text and "rest" in self.element("lien").text,
-                 "the change in the link")
-        # F10 again: the figures.
-        self.taper(Keys.F10)
-        attendre(lambda: not lire_panneau(self.image("panneau"), ox=-640)[0].startswith("MODEL"), "the figures")
-
     def fourmis_natives(self, *options, fourmis=30):
         """The native dump of a run: ant -> (x, y, xdes, ydes)."""
         r = self.natif(fourmis, *options, sorties=("--dump",))
@@ -291,6 +260,224 @@ class Panneau(Page):
             self.assertEqual(jaunes, anneau)
             self.taper("x")
             self.attendre_etat(r"step by step, ant %d$" % (case + 1))
+
+
+class Modele(Page):
+    """The model panel as the page's own controls, and the paused start: each
+    change asked as the window's panel asks it, shown, in the link, and
+    replayed natively byte for byte."""
+
+    def parametres(self):
+        """The colony's parameters as the native program lists them: name -> (default, min, max)."""
+        sortie = subprocess.run([EXE, "parameters"], capture_output=True, check=True, text=True).stdout
+        t = {}
+        for l in sortie.splitlines():
+            m = re.match(r"([a-z_]+) +(\w+) +(\w+)(?: \.\.\.|,) (\w+) ", l)
+            if m:
+                t[m.group(1)] = m.group(2, 3, 4)
+        return t
+
+    def rangees(self):
+        """Each row of the Model group: name -> [value, mark, tag]."""
+        return {n: [v, m, t] for n, v, m, t in self.js("""
+            return [...document.querySelectorAll('#modele-rangees .rangee')].map((d) => {
+                const n = d.querySelector('.nom').firstChild.textContent;
+                const c = document.getElementById('modele-' + n);
+                return [n, c.type === 'checkbox' ? (c.checked ? 'on' : 'off') : c.value,
+                        d.querySelector('.marque').textContent, d.querySelector('.etiquette').textContent];
+            });""")}
+
+    def champ(self, nom, texte):
+        """`texte` typed in a row's field, then Enter."""
+        c = self.element("modele-" + nom)
+        c.click()
+        c.send_keys(Keys.CONTROL + "a")
+        c.send_keys(texte + Keys.ENTER)
+
+    def lien_entier(self):
+        return urllib.parse.parse_qs(urllib.parse.urlparse(self.navigateur.current_url).query)
+
+    def changements(self):
+        return urllib.parse.parse_qs(urllib.parse.urlparse(self.navigateur.current_url).query).get("change", [])
+
+    def test_every_row_is_a_control_whose_change_acts_at_the_cycles_end(self):
+        self.ouvrir("seed=7&ants=25&speed=50")
+        self.attendre_etat(r" - running$")
+        # One row for the ants, the seed and each parameter, in the table's
+        # order, at its value, unmarked.
+        table = self.parametres()
+        attendre(lambda: list(self.rangees()) == ["ants", "seed"] + list(table), "the rows")
+        r = self.rangees()
+        self.assertEqual(r["ants"], ["25", "", ""])
+        self.assertEqual(r["seed"], ["7", "", ""])
+        for nom, (defaut, lo, hi) in table.items():
+            self.assertEqual(r[nom], [defaut, "", ""], nom)
+            if defaut not in ("on", "off"):
+                self.assertEqual((self.element("modele-" + nom).get_attribute("type"),
+                                  self.element("curseur-" + nom).get_attribute("type")), ("text", "range"))
+        # A value typed: asked at the end of the cycle going on, on the status
+        # line and in the link; the digits and Enter never reach the colony.
+        self.champ("rest", "10")
+        m = self.attendre_etat(r"rest=10 at the end of cycle (\d+)")
+        c1 = int(m.group(1))
+        attendre(lambda: "%d:rest=10" % c1 in self.changements(), "the change in the link")
+        attendre(lambda: self.rangees()["rest"] == ["10", "*", ""], "rest marked, taken")
+        self.assertNotIn("keys", self.lien())
+        # A switch turned with the pointer.
+        self.element("modele-exchange").click()
+        c2 = int(self.attendre_etat(r"exchange=off at the end of cycle (\d+)").group(1))
+        attendre(lambda: "%d:exchange=off" % c2 in self.changements(), "the switch in the link")
+        attendre(lambda: self.js("return document.activeElement.id") == "ecran", "the keys back to the world")
+        # A slider stepped with the keys: the next value up.
+        curseur = self.element("curseur-memory_loss")
+        self.js("arguments[0].focus()", curseur)
+        ActionChains(self.navigateur).send_keys(Keys.ARROW_RIGHT).perform()
+        c3 = int(self.attendre_etat(r"memory_loss=5 at the end of cycle (\d+)").group(1))
+        # A value out of its range is refused, saying the range; nothing asked.
+        self.champ("dest_min", "40000")
+        self.attendre_etat(r"dest_min takes 0 \.\.\. 32000")
+        # What acts at the start, and the ants and seed: the next run's.
+        self.champ("crumbs", "0")
+        self.attendre_etat(r"crumbs=0 at the next run \(n, s\)")
+        attendre(lambda: self.rangees()["crumbs"] == ["0", "*", "next run"], "crumbs for the next run")
+        # Escape gives the keys back to the world, where a key with a
+        # character is the colony's again.
+        ActionChains(self.navigateur).send_keys(Keys.ESCAPE).perform()
+        attendre(lambda: self.js("return document.activeElement.id") == "ecran", "the keys back to the world")
+        self.taper("a")
+        self.attendre_etat(r"step by step, ant 1( - |$)")
+        # All back to the defaults, asked in one, then stopped.
+        self.cliquer("modele-defauts")
+        self.attendre_etat(r"every value back to its default")
+        self.cliquer("arret")
+        self.assertEqual(self.attendre_fin(), 0)
+        # (Asked in the cycle the stop ended: shown, still waiting for a cycle to come.)
+        self.assertEqual(self.rangees()["rest"][:2], ["30", ""])
+        self.assertIn("%d:memory_loss=5" % c3, self.changements())
+        # The link and the replay saved are the run shown, natively.
+        q, natif = self.rejouer_lien_entier(10**9)
+        self.assertEqual(len(q["change"]), 6, q["change"])
+        self.assertMemeImage(self.image(), natif)
+        nom, octets = self.telecharge("telecharger-rejeu")
+        chemin = self.chemin(nom)
+        with open(chemin, "wb") as f:
+            f.write(octets)
+        self.assertMemeImage(self.image(), self.natif_image(None, "--replay", chemin))
+
+    def test_the_keys_go_to_the_model_with_f10_and_stay_there(self):
+        self.ouvrir("seed=3&ants=12&speed=50")
+        self.attendre_etat(r" - running$")
+        self.taper(Keys.F10)
+        attendre(lambda: self.js("return document.activeElement.id") == "curseur-ants", "the model's first row")
+        # Keys with a character typed there are the model's: none reaches the
+        # colony, which runs on; F10 gives them back.
+        ActionChains(self.navigateur).send_keys(Keys.TAB, "a f +").perform()
+        self.assertEqual(self.js("return document.activeElement.id"), "modele-ants")
+        self.assertEqual(self.element("modele-ants").get_attribute("value"), "a f +")
+        ActionChains(self.navigateur).send_keys(Keys.BACKSPACE * 5).perform()
+        ActionChains(self.navigateur).send_keys(Keys.F10).perform()
+        attendre(lambda: self.js("return document.activeElement.id") == "ecran", "the world")
+        self.attendre_etat(r" - 50 cycles/s - running$")
+        self.assertNotIn("keys", self.lien())
+        # A value typed, then dropped with Escape: nothing asked.
+        c = self.element("modele-rest")
+        c.click()
+        c.send_keys(Keys.CONTROL + "a")
+        c.send_keys("777" + Keys.ESCAPE)
+        attendre(lambda: self.js("return document.activeElement.id") == "ecran", "the world")
+        tenir(lambda: "change" not in self.lien() and self.rangees()["rest"] == ["30", "", ""], "nothing asked", 0.3)
+        # The brush chosen there paints the world where it is dragged.
+        self.js("const s = document.getElementById('pinceau'); s.value = '2'; s.dispatchEvent(new Event('change'))")
+        self.attendre_etat(r"brush: wall")
+        ecran = self.element("ecran")
+        r = ecran.rect
+        point = lambda x, y: ((x + 0.5) * r["width"] / 640 - r["width"] / 2, (y + 0.5) * r["height"] / 480 - r["height"] / 2)
+        ActionChains(self.navigateur).move_to_element_with_offset(ecran, *point(100, 400)).click_and_hold() \
+            .move_to_element_with_offset(ecran, *point(140, 400)).release().perform()
+        attendre(lambda: "paint" in self.lien(), "the paints in the link")
+        self.cliquer("arret")
+        self.attendre_fin()
+        q, natif = self.rejouer_lien_entier(10**9)
+        self.assertMemeImage(self.image(), natif)
+
+    def test_a_paused_start_is_the_start_world_until_go(self):
+        # Untouched, a paused start then go is the headless run.
+        depart = self.natif(25, "--seed", "7", "--cycles", "300", sorties=("--start-snapshot", "--snapshot"))
+        debut, fin = (lire_png(depart.chemins[o]) for o in ("--start-snapshot", "--snapshot"))
+        self.ouvrir("seed=7&ants=25&cycles=300&speed=0&paused")
+        self.attendre_etat(r" - cycle 0 - .* - paused")
+        self.assertTrue(self.element("depart-pause").is_selected())
+        self.assertIn("paused", self.lien())
+        # The start world, scene drawn and ants at the nest, held there.
+        tenir(lambda: self.cycle() == 0, "the start held", 0.3)
+        self.assertMemeImage(self.image(), debut)
+        self.cliquer("aller")
+        self.assertEqual(self.attendre_fin(), 0)
+        self.assertMemeImage(self.image(), fin)
+        # Set before go, and a step of one cycle: the change acts at the end
+        # of cycle 0, before the first (after the ants' first destinations,
+        # which a parameter of the start would change).
+        self.ouvrir("seed=7&ants=25&cycles=300&speed=0&paused")
+        self.attendre_etat(r" - cycle 0 - .* - paused")
+        self.champ("pull_balance", "500")
+        self.attendre_etat(r"pull_balance=500 at the end of cycle 0")
+        # And the world painted: a stroke of wall across the nest's way.
+        self.js("const s = document.getElementById('pinceau'); s.value = '2'; s.dispatchEvent(new Event('change'))")
+        ecran = self.element("ecran")
+        r = ecran.rect
+        point = lambda x, y: ((x + 0.5) * r["width"] / 640 - r["width"] / 2, (y + 0.5) * r["height"] / 480 - r["height"] / 2)
+        ActionChains(self.navigateur).move_to_element_with_offset(ecran, *point(300, 200)).click_and_hold() \
+            .move_to_element_with_offset(ecran, *point(340, 200)).release().perform()
+        attendre(lambda: any(p.startswith("0:") for p in self.lien_entier().get("paint", [])),
+                 "the paints of cycle 0 in the link")
+        self.cliquer("pas-cycle")
+        self.attendre_etat(r" - cycle 1 - .*step by step, ant 1")
+        self.cliquer("aller")
+        self.assertEqual(self.attendre_fin(), 0)
+        nom, octets = self.telecharge("telecharger-rejeu")
+        self.assertIn(b"\nchange 0 pull_balance 500\npaint 0 ", octets)
+        with open(self.chemin(nom), "wb") as f:
+            f.write(octets)
+        natif = self.natif_image(None, "--replay", self.chemin(nom))
+        self.assertMemeImage(self.image(), natif)
+        self.assertNotEqual(natif.differences(fin), [])
+        # Its link holds the change of cycle 0 (which the command line would
+        # take as --set, another run): followed, the same run.
+        self.assertEqual(self.changements(), ["0:pull_balance=500"])
+        self.assertTrue(all(p.startswith("0:") for p in self.lien_entier()["paint"]))
+        self.ouvrir(urllib.parse.urlparse(self.navigateur.current_url).query)
+        self.attendre_etat(r" - cycle 0 - .* - paused")
+        self.cliquer("aller")
+        self.assertEqual(self.attendre_fin(), 0)
+        self.assertMemeImage(self.image(), natif)
+        # Unticked, the next run goes at once, and its link says so; ticked,
+        # Set up holds the run it starts.
+        self.cliquer("depart-pause")
+        attendre(lambda: "paused" not in self.lien(), "the link without paused")
+        self.cliquer("meme-graine")
+        attendre(lambda: self.js("return fourmiliere.phase") == "saisie", "a new run")
+        self.taper("25" + Keys.ENTER)
+        self.assertEqual(self.attendre_fin(), 0)
+        self.cliquer("depart-pause")
+        self.element("fourmis").send_keys("9")
+        self.cliquer("demarrer")
+        self.attendre_etat(r"9 ants - seed \d+ - .*cycle 0 - .* - paused")
+
+    def test_what_is_set_for_the_next_run_is_its_own(self):
+        self.ouvrir("seed=9&ants=15&cycles=30&speed=0")
+        self.attendre_fin()
+        # Ended: every change is the next run's.
+        self.champ("rest", "10")
+        self.attendre_etat(r"rest=10 at the next run \(n, s\)")
+        self.champ("ants", "20")
+        self.attendre_etat(r"ants=20 at the next run")
+        attendre(lambda: self.rangees()["ants"][2] == "next run", "the ants tagged")
+        self.cliquer("meme-graine")
+        self.attendre_course(2)
+        self.assertEqual(self.attendre_fin(), 0)
+        self.assertEqual(self.lien(), {"seed": "9", "ants": "20", "rest": "10", "cycles": "30", "speed": "0"})
+        self.assertEqual(self.rangees()["rest"], ["10", "*", ""])
+        self.assertMemeImage(self.image(), self.natif_image(20, "--seed", "9", "--cycles", "30", "--set", "rest=10"))
 
 
 class Temps(Page):
@@ -693,7 +880,7 @@ class Acces(Page):
         self.ouvrir("seed=1&ants=5&speed=50")
         self.attendre_etat(r" - running$")
         arbre = self.navigateur.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
-        roles = {"button", "checkbox", "slider", "textbox", "image", "link"}
+        roles = {"button", "checkbox", "switch", "slider", "textbox", "combobox", "image", "link"}
         vus = {}
         for n in arbre:
             role = n.get("role", {}).get("value")
@@ -703,7 +890,11 @@ class Acces(Page):
                 vus.setdefault(role, []).append(nom)
         self.assertEqual(len(vus["image"]), 2, vus.get("image"))
         self.assertGreaterEqual(len(vus["button"]), 12)
-        self.assertEqual(len(vus["slider"]), 1)
+        # The pace, and the model's rows that are not switches.
+        self.assertEqual(len(vus["slider"]), self.js("return document.querySelectorAll('input[type=range]').length"))
+        self.assertGreater(len(vus["slider"]), 10)
+        self.assertEqual(len(vus["switch"]), 1)
+        self.assertEqual(len(vus["combobox"]), 2)
 
     def test_focus_goes_back_to_the_world_after_a_pointer(self):
         # Worked with the mouse, every kind of control gives the keys back to
@@ -712,7 +903,8 @@ class Acces(Page):
         self.ouvrir("seed=1&ants=5&speed=50")
         self.attendre_etat(r" - running$")
         for ident in ["voir-panneau", "voir-couleurs", "voir-destinations", "voir-aide", "vitesse-defaut", "zoom-plus",
-                      "zoom-moins", "basculer", "basculer"]:
+                      "zoom-moins", "basculer", "basculer", "depart-pause", "depart-pause", "modele-exchange",
+                      "modele-exchange", "modele-defauts"]:
             with self.subTest(ident=ident):
                 self.element(ident).click()
                 attendre(lambda: self.js("return document.activeElement.id") == "ecran", "the focus on the world")
@@ -813,10 +1005,13 @@ class Acces(Page):
         self.ouvrir("seed=5&ants=6&speed=50")
         self.attendre_etat(r" - running$")
         vus = []
-        for _ in range(40):
+        # Every control once, and round to the first again.
+        arrets = self.js("return document.querySelectorAll('a[href], button, input, select, [tabindex]').length")
+        for _ in range(arrets + 5):
             ActionChains(self.navigateur).send_keys(Keys.TAB).perform()
             vus.append(self.js("return document.activeElement.id"))
-        for ident in ["basculer", "fourmis", "vitesse", "fichier-rejeu", "telecharger-image", "lien", "ecran"]:
+        for ident in ["basculer", "fourmis", "depart-pause", "vitesse", "curseur-rest", "modele-rest", "modele-exchange",
+                      "pinceau", "modele-defauts", "fichier-rejeu", "telecharger-image", "lien", "ecran"]:
             self.assertIn(ident, vus)
         self.assertRegex(self.etat(), r" - running$")
         # Enter on the link follows it: the same run, from its start.
