@@ -10,6 +10,7 @@
 
 #include "colony/etat.hpp"
 #include "display/sans_affichage.hpp"
+#include "platform/modele.hpp"
 #include "platform/plateforme.hpp"
 #include "program/course/chronologie.hpp"
 #include "program/ecriture/ecriture.hpp"
@@ -145,10 +146,33 @@ bool reprendre_course_en_cours(std::string& message) {
     return course_en_cours != nullptr && course_en_cours->reprendre(message);
 }
 
+// A replay's edits are its file's: what a display asks of it is refused
+// until it is taken over (Interaction takes it over first), then goes to the
+// providers the replay stood in front of.
+constexpr const char* REFUS_REJEU = "a replay plays its file's changes and paints: paused, one takes it over";
+std::string (*changement_apres_rejeu)(std::string_view) = nullptr;
+std::string (*peinture_apres_rejeu)(std::int32_t, std::int32_t, std::int32_t, std::int32_t, int) = nullptr;
+bool rejeu_en_cours = false;
+std::string changer_hors_rejeu(std::string_view affectation) {
+    if (rejeu_en_cours || changement_apres_rejeu == nullptr) return REFUS_REJEU;
+    return changement_apres_rejeu(affectation);
+}
+std::string peindre_hors_rejeu(std::int32_t x, std::int32_t y, std::int32_t largeur, std::int32_t hauteur, int couleur) {
+    if (rejeu_en_cours || peinture_apres_rejeu == nullptr) return REFUS_REJEU;
+    return peinture_apres_rejeu(x, y, largeur, hauteur, couleur);
+}
+
 Deroulement::~Deroulement() {
     if (course_en_cours == this) course_en_cours = nullptr;
     fm::finir_en_gardant = nullptr;
     services_course.reprendre = nullptr;
+    if (changement_apres_rejeu != nullptr || peinture_apres_rejeu != nullptr) {
+        demander_changement_modele = changement_apres_rejeu;
+        demander_peinture_modele = peinture_apres_rejeu;
+        changement_apres_rejeu = nullptr;
+        peinture_apres_rejeu = nullptr;
+    }
+    rejeu_en_cours = false;
     for (ObservateurCycle* o : {static_cast<ObservateurCycle*>(&film_),
                                 suivi_ ? static_cast<ObservateurCycle*>(&*suivi_) : nullptr,
                                 fourmis_ ? static_cast<ObservateurCycle*>(&*fourmis_) : nullptr,
@@ -223,7 +247,14 @@ bool Deroulement::preparer() {
         // A replay has its timeline once it is taken over: kept from its start.
         const bool chronologie_du_rejeu = c_.rejeu != nullptr && !o_.film && !diffusion_;
         if (services_course.sans_retour.empty() || chronologie_du_rejeu) ajouter_observateur(chrono_.emplace());
-        if (c_.rejeu != nullptr) services_course.reprendre = reprendre_course_en_cours;
+        if (c_.rejeu != nullptr) {
+            services_course.reprendre = reprendre_course_en_cours;
+            rejeu_en_cours = true;
+            changement_apres_rejeu = demander_changement_modele;
+            peinture_apres_rejeu = demander_peinture_modele;
+            demander_changement_modele = changer_hors_rejeu;
+            demander_peinture_modele = peindre_hors_rejeu;
+        }
     }
     if (c_.resultat != nullptr) capture_.emplace();
     // From here a display that loses its connection ends the program
@@ -436,6 +467,7 @@ bool Deroulement::reprendre(std::string& message) {
         return false;
     }
     reprise_ = true;
+    rejeu_en_cours = false;
     fin_.reprise = true;
     // The replay's keys up to here were received, its edits up to the end of
     // this cycle are the run's; from here on the run is the window's.
