@@ -615,6 +615,26 @@ class Reprise(Page):
         with open(natif.chemins["--snapshot"], "rb") as f:
             self.assertEqual(f.read(), image)
 
+    def test_a_change_of_the_model_group_takes_a_paused_replay_over(self):
+        chemin = self.garder("s.txt", fourmis=25, options=["--seed", "7", "--cycles", "5000"])
+        with open(chemin) as f:
+            texte = f.read()
+        self.ouvrir("replay=%s&speed=200" % urllib.parse.quote(texte, safe=""))
+        self.attendre_etat(r" - cycle (1[5-9]\d|[2-9]\d\d) ")
+        self.cliquer("basculer")
+        self.attendre_etat(r" - paused")
+        cycle = self.cycle()
+        c = self.element("modele-rest")
+        c.click()
+        c.send_keys(Keys.CONTROL + "a")
+        c.send_keys("7" + Keys.ENTER)
+        self.attendre_etat(r"replay taken over; rest=7 at the end of cycle %d" % cycle)
+        attendre(lambda: self.lien().get("change") == "%d:rest=7" % cycle, "the change in the run's link")
+        self.cliquer("basculer")
+        self.attendre_etat(r" - seed 7 - rest=7 - cycle \d+ .* - running")
+        _, rejeu = self.telecharge("telecharger-rejeu")
+        self.assertIn("change %d rest 7" % cycle, rejeu.decode().splitlines())
+
 
 class Disposition(Page):
     """The canvas at every size: a fit scale, sharp, the same for both screens, re-laid out."""
