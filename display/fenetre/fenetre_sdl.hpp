@@ -94,6 +94,7 @@ private:
     bool quitter_permis() const override { return true; }
     void montrer_modele(bool oui) override;
     void dire_modele(const std::string& message) override { dire(message); }
+    void rejeu_repris() override;
     bool souris_modele(const SDL_Event& e);
 
     // What the window shows (fenetre.cpp).

@@ -200,6 +200,15 @@ void Fenetre::debut_course() {
     tenir();
 }
 
+// The replay shown is the window's run now: the help says what a run's does.
+void Fenetre::rejeu_repris() {
+    if (!aide_) return;
+    cellules_aide_ = cellules_aide(faits_course().parametres, faits_course().monde, false);
+    // The same box with other cells: drawn again.
+    dessin_.calque(nullptr);
+    montrer_calque();
+}
+
 void Fenetre::montrer_modele(bool oui) {
     if (oui && !vue_.panneau()) basculer_panneau();
     vue_.montrer_modele(oui ? &modele_ : nullptr);

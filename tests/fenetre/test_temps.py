@@ -396,6 +396,12 @@ class Reprise(Explorer):
         attendre(lambda: ligne_etat(self.image()).startswith("replaying, paused cycle "), "the replay paused")
         cycle = self.en_pause_a()
         self.assertLess(cycle, 4000)
+        # F1 says how to take it over.
+        self.x.touches("F1")
+        attendre(lambda: "a replay paused a key, a change or a paint takes it over" in boite(self.image()),
+                 "the help of a replay")
+        self.x.touches("F1")
+        attendre(lambda: boite(self.image()) == [], "the help hidden")
         # F10, then rest one step up: the replay is taken over there.
         self.x.touches("F10")
         attendre(lambda: lire_panneau(self.image())[0].startswith("MODEL"), "the model panel")
