@@ -129,7 +129,7 @@ void Fenetre::commande_propre(int code) {
     case COMMANDE_AIDE:
         aide_ = !aide_;
         // The run's model is known once the run is prepared.
-        if (aide_) cellules_aide_ = cellules_aide(faits_course().parametres, faits_course().monde, !vers_colonie_);
+        if (aide_) refaire_aide();
         montrer_calque();
         break;
     case COMMANDE_BANDE:
@@ -203,10 +203,17 @@ void Fenetre::debut_course() {
 // The replay shown is the window's run now: the help says what a run's does.
 void Fenetre::rejeu_repris() {
     if (!aide_) return;
-    cellules_aide_ = cellules_aide(faits_course().parametres, faits_course().monde, false);
+    refaire_aide();
     // The same box with other cells: drawn again.
     dessin_.calque(nullptr);
     montrer_calque();
+}
+
+// The help's model is the one in force: made again when a change acts.
+void Fenetre::refaire_aide() {
+    const FaitsCourse f = faits_course();
+    aide_parametres_ = std::string(f.parametres_en_vigueur);
+    cellules_aide_ = cellules_aide(f.parametres_en_vigueur, f.monde, !vers_colonie_);
 }
 
 void Fenetre::montrer_modele(bool oui) {

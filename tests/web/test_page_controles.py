@@ -322,6 +322,7 @@ class Modele(Page):
         c1 = int(m.group(1))
         attendre(lambda: "%d:rest=10" % c1 in self.changements(), "the change in the link")
         attendre(lambda: self.rangees()["rest"] == ["10", "*", ""], "rest marked, taken")
+        attendre(lambda: "rest=10" in self.element("modele-texte").text, "the model in force beside the controls")
         self.assertNotIn("keys", self.lien())
         # A switch turned with the pointer.
         self.element("modele-exchange").click()
