@@ -35,41 +35,49 @@ struct DescriptionParametre {
     std::int16_t Parametres::*champ;
     std::int16_t defaut, min, max;
     bool interrupteur;
+    const char* unite;  // what its values count, for an axis ("steps"); empty for a switch
     const char* sens;  // one line
 };
 
 // Every range is chosen so that the rules' arithmetic stays what it is
 // (BORNES_PARAMETRES says how).
 inline constexpr DescriptionParametre DESCRIPTIONS_PARAMETRES[] = {
-    {"rest", &Parametres::repos, 30, 0, 32767, false,
+    {"rest", &Parametres::repos, 30, 0, 32767, false, "cycles",
      "cycles a home ant rests: its step counter is set to -rest"},
-    {"home_after", &Parametres::retour_apres, 50, 0, 32767, false,
+    {"home_after", &Parametres::retour_apres, 50, 0, 32767, false, "steps",
      "an ant on the nest centre is home when its step counter is above this"},
-    {"memory_loss", &Parametres::perte_memoire, 4, 0, 100, false,
+    {"memory_loss", &Parametres::perte_memoire, 4, 0, 100, false, "strength",
      "what a home ant's memory loses at each return, while it is positive"},
-    {"exchange", &Parametres::echange, 1, 0, 1, true,
+    {"exchange", &Parametres::echange, 1, 0, 1, true, "",
      "on: ants that touch hand the stronger memory over; off: they look each other up and hand nothing over"},
-    {"exchange_loss", &Parametres::perte_echange, 4, 0, 100, false,
+    {"exchange_loss", &Parametres::perte_echange, 4, 0, 100, false, "strength",
      "of two ants that touch, the weaker takes the other's destination, with its strength less this"},
-    {"food_bonus", &Parametres::bonus_nourriture, 200, 0, 32767, false,
+    {"food_bonus", &Parametres::bonus_nourriture, 200, 0, 32767, false, "steps",
      "steps added to the step counter by a move onto food (it stops at 32767)"},
-    {"smell_until", &Parametres::odorat_jusqua, 2000, 0, 32767, false,
+    {"smell_until", &Parametres::odorat_jusqua, 2000, 0, 32767, false, "steps",
      "smelt food casts votes while the step counter is at most this"},
-    {"pull_balance", &Parametres::equilibre, 2000, 1, 32767, false,
+    {"pull_balance", &Parametres::equilibre, 2000, 1, 32767, false, "steps",
      "the destination pulls by this / step counter, the nest by step counter / this"},
-    {"lost_after", &Parametres::perdu_apres, 6000, 0, 32767, false,
+    {"lost_after", &Parametres::perdu_apres, 6000, 0, 32767, false, "steps",
      "above this step counter an ant wanders lost"},
-    {"wall_band", &Parametres::bande_mur, 200, 1, 32767, false,
+    {"wall_band", &Parametres::bande_mur, 200, 1, 32767, false, "steps",
      "below 9800 steps, walls are followed to the right in even bands of this many steps, to the left in odd ones"},
-    {"start_spread", &Parametres::etalement_depart, 1000, 0, 32767, false,
+    {"start_spread", &Parametres::etalement_depart, 1000, 0, 32767, false, "cycles",
      "start counters are drawn from -this to 0: the ants leave over that many cycles"},
-    {"dest_min", &Parametres::dest_min, 20, 0, 32000, false,
+    {"dest_min", &Parametres::dest_min, 20, 0, 32000, false, "pixels",
      "the nearest to the nest, in pixels, that a random destination is drawn (dest_max may be smaller)"},
-    {"dest_max", &Parametres::dest_max, 250, 0, 32000, false,
+    {"dest_max", &Parametres::dest_max, 250, 0, 32000, false, "pixels",
      "the farthest from the nest, in pixels, that a random destination is drawn (dest_min may be larger)"},
-    {"crumbs", &Parametres::miettes, 100, 0, 32767, false,
+    {"crumbs", &Parametres::miettes, 100, 0, 32767, false, "food pixels",
      "food pixels the scene scatters at random"},
 };
+// A figure's axis names what a parameter's values count: every one but a
+// switch says it.
+static_assert([] {
+    for (const DescriptionParametre& d : DESCRIPTIONS_PARAMETRES)
+        if (d.interrupteur != (*d.unite == '\0')) return false;
+    return true;
+}(), "each parameter but a switch has a unit, a switch none");
 // Why the ranges are what they are, for the listing.
 extern const char* const BORNES_PARAMETRES;
 

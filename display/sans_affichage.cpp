@@ -169,12 +169,25 @@ void SansAffichage::interrompre_a(std::int64_t cycle, int case_fourmi, bool atte
     statut_interruption_ = statut;
 }
 
+void SansAffichage::abandonner() {
+    suivante_ = script_.size();
+    cycle_fermeture_ = cycle_interruption_ = 0;
+    case_fermeture_ = case_interruption_ = 0;
+    attente_interruption_ = false;
+    prevoir();
+}
+
 void SansAffichage::changement_mode(int mode) {
     if (vitrine_ != nullptr) vitrine_->changement_mode(mode);
 }
 
 void SansAffichage::fin_saisie() {
     if (vitrine_ != nullptr) vitrine_->fin_saisie();
+}
+
+void SansAffichage::debut_course() {
+    // A replay may be held at its start by the display that shows it.
+    if (vitrine_ != nullptr) vitrine_->debut_course();
 }
 
 void SansAffichage::fin_cycle(std::int64_t cycle) {

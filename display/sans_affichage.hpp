@@ -28,6 +28,7 @@ public:
     void installation() override;
     void changement_mode(int mode) override;
     void fin_saisie() override;
+    void debut_course() override;
     void fin_cycle(std::int64_t cycle) override;
     void fin_course() override;
     ~SansAffichage() override;
@@ -55,6 +56,9 @@ public:
     // (it is told of the mode, the cycles and the end), while the number and
     // the keys still come from here.
     void montrer_par(Affichage* vitrine) { vitrine_ = vitrine; }
+    // A replay taken over where it stands: no key of the script from here,
+    // and it no longer ends where its session did.
+    void abandonner();
 
 protected:
     // Whether every key of the script has been typed.

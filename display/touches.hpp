@@ -43,4 +43,8 @@ inline constexpr AideTouche TOUCHES_FENETRE[] = {
     {"after the end", "n new run, s same seed, q or Escape quit"},
 };
 
+// In a replay, the help's last line of the window's keys: how to make it a
+// run of one's own.
+inline constexpr AideTouche TOUCHE_REPRISE = {"a replay paused", "a key, a change or a paint takes it over"};
+
 }  // namespace fm

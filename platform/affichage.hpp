@@ -98,6 +98,11 @@ struct FaitsCourse {
     // name; empty otherwise. Valid for the run.
     std::string_view parametres;
     std::string_view monde;
+    // The parameters in force now that differ from their defaults, as
+    // `parametres` names them: the run's start with the changes that acted.
+    std::string_view parametres_en_vigueur;
+    // The last cycle the run may reach (--cycles, a replay's end); 0: none.
+    std::int64_t cycle_max = 0;
     // The changes and paints of the run, done and waiting, in the order they
     // act, as the page's address writes them, blank-separated
     // ("change=5000:exchange=off paint=300:10,20,5,5:4"); empty: none.
@@ -163,6 +168,13 @@ struct ServicesCourse {
     std::string sans_retour;
     // The furthest cycle AllerAuCycle may name, as the run stands.
     std::int64_t (*horizon)() = nullptr;
+    // Takes over the replay that the display shows, where it stands between
+    // two cycles: from there the run is the display's own (its keys, changes
+    // and paints reach the colony, the timeline is there), and its record
+    // holds the replay's keys and edits up to there, then the display's.
+    // `message` says where it was taken over, or why it was not. Null when
+    // the run is no replay shown by a display, or once it has been taken over.
+    bool (*reprendre)(std::string& message) = nullptr;
     // Writes `quoi` through the program's one safe way of writing, in the
     // current folder under a name made of the seed, the number of ants and the
     // cycle; `message` then says what was written where, or why nothing was.

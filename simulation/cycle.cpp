@@ -40,6 +40,8 @@ FaitsCourse faits_simulation() {
     f.parametres = modele_course.parametres;
     f.monde = modele_course.monde;
     f.modifications = modele_course.modifications;
+    f.parametres_en_vigueur = modele_course.change ? modele_course.en_vigueur : modele_course.parametres;
+    f.cycle_max = cycles_max;
     // Each cycle polls once per ant slot, so the polls made so far tell the slot.
     f.case_fourmi = static_cast<int>(case_du_dernier_poll(nombre_polls, cycle_courant, nb_fourmi));
     if (f.case_fourmi > 0 && x_fourmi != nullptr && y_fourmi != nullptr) {

@@ -42,6 +42,10 @@ struct ModeleCourse {
     std::string parametres;
     std::string monde;
     std::string modifications;
+    // The parameters in force, named as `parametres`, once a change has
+    // acted (until then, `parametres`).
+    std::string en_vigueur;
+    bool change = false;
 };
 
 // The run's control (platform/globales.hpp says how a list reads). Beside it,

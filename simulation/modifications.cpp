@@ -146,6 +146,9 @@ void appliquer(const Modification& m) {
         return;
     }
     parametres.*m.parametre->champ = m.valeur;
+    // What the displays name as the model in force: made again only when a change acts.
+    modele_course.en_vigueur = parametres_changes(parametres);
+    modele_course.change = true;
 }
 
 void appliquer_modifications() {

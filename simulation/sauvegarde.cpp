@@ -75,7 +75,7 @@ std::size_t EtatCourse::octets() const {
     return sizeof *this + globales.size() + tables.size() * sizeof tables[0] + raster.size() +
            texte.size() * sizeof texte[0] +
            clavier.size() * sizeof(int) + modele.parametres.size() + modele.monde.size() +
-           modele.modifications.size();
+           modele.modifications.size() + modele.en_vigueur.size();
 }
 
 EtatCourse prendre_etat() {

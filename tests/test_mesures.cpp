@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,119 @@ TEST_F(Mesures, TheNewOptionsRefuseWhatTheyCannotDo) {
         EXPECT_EQ(r.statut, 2) << r.erreurs;
         EXPECT_NE(r.erreurs.find(c.message), std::string::npos) << r.erreurs;
     }
+}
+
+// --measures: the table holds the measures chosen, in the table's order,
+// each the same as in the full table; a listed command and a plan give the
+// same rows, and a table of other measures is neither resumed nor merged.
+TEST_F(Mesures, MeasuresChooseTheColumnsOfTheWholeRunsMeasures) {
+    const std::vector<std::string> toutes{"contacts_total", "exchanges_total", "distance", "food_eaten",
+                                          "last_food_cycle", "flat_cycle", "share_at_nest", "share_searching",
+                                          "share_remembering", "share_wall", "share_lost"};
+    const std::vector<std::string> balayage{"experiment", "--ants", "15,40", "--seeds", "1-2", "--cycles", "1500"};
+    auto avec = [&](std::vector<std::string> en_plus) {
+        std::vector<std::string> a = balayage;
+        a.insert(a.end(), en_plus.begin(), en_plus.end());
+        return a;
+    };
+    ASSERT_EQ(lancer(avec({"--out", "toutes.csv"})).statut, 0);
+    const auto pleine = lignes(lire(chemin("toutes.csv")));
+    ASSERT_EQ(pleine.size(), 5u);
+    const auto entete_pleine = champs(pleine[0]);
+    struct Cas {
+        const char* liste;
+        std::vector<std::string> colonnes;
+    };
+    const Cas cas[] = {
+        {"distance,shares", {"distance", "share_at_nest", "share_searching", "share_remembering", "share_wall", "share_lost"}},
+        // Given in any order, written in the table's.
+        {"flat_cycle,contacts_total", {"contacts_total", "flat_cycle"}},
+        {"none", {}},
+        {"all", toutes},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.liste);
+        const Resultat r = lancer(avec({"--measures", c.liste, "--out", "t.csv"}));
+        ASSERT_EQ(r.statut, 0) << r.erreurs;
+        const auto t = lignes(lire(chemin("t.csv")));
+        ASSERT_EQ(t.size(), pleine.size());
+        const auto entete = champs(t[0]);
+        const auto pas = std::find(entete.begin(), entete.end(), "ant_steps");
+        ASSERT_NE(pas, entete.end());
+        std::vector<std::string> apres(pas + 1, entete.end() - 1);
+        EXPECT_EQ(apres, c.colonnes);
+        EXPECT_EQ(entete.back(), "message");
+        // Every other column, and each measure, as in the full table.
+        for (std::size_t i = 1; i < t.size(); ++i) {
+            const auto ligne = champs(t[i]), complete = champs(pleine[i]);
+            ASSERT_EQ(ligne.size(), entete.size());
+            for (std::size_t k = 0; k < entete.size(); ++k)
+                EXPECT_EQ(ligne[k], champ(entete_pleine, complete, entete[k])) << entete[k];
+        }
+        // A listed command makes its row alone.
+        const Resultat l = lancer(avec({"--measures", c.liste, "--list"}));
+        ASSERT_EQ(l.statut, 0) << l.erreurs;
+        const auto commande = lignes(l.sortie).at(0);
+        EXPECT_EQ(commande.find("--measures") != std::string::npos, std::string(c.liste) != "all") << commande;
+        // Its words after the program's name hold no blank to quote.
+        std::vector<std::string> mots;
+        std::istringstream flux(commande.substr(commande.find(" --headless") + 1));
+        for (std::string m; flux >> m;) mots.push_back(m);
+        const Resultat seul = lancer(mots);
+        ASSERT_EQ(seul.statut, 0) << seul.erreurs;
+        EXPECT_EQ(lignes(seul.sortie), (std::vector<std::string>{t[0], t[1]}));
+    }
+    // A plan's measures are the command line's.
+    std::ofstream(chemin("plan.toml")) << "ants = [15, 40]\nseeds = \"1-2\"\ncycles = 1500\n"
+                                          "measures = [\"shares\", \"distance\"]\nout = \"plan.csv\"\n";
+    ASSERT_EQ(lancer({"experiment", "plan.toml"}).statut, 0);
+    ASSERT_EQ(lancer(avec({"--measures", "distance,shares", "--out", "t.csv"})).statut, 0);
+    EXPECT_EQ(lire(chemin("plan.csv")), lire(chemin("t.csv")));
+    // Other measures: neither resumed nor merged with the full table.
+    const Resultat reprise = lancer(avec({"--out", "t.csv", "--resume"}));
+    EXPECT_EQ(reprise.statut, 1);
+    EXPECT_NE(reprise.erreurs.find("its --measures differ"), std::string::npos) << reprise.erreurs;
+    const Resultat fusion = lancer({"experiment", "--merge", "t.csv", "toutes.csv", "--out", "u.csv"});
+    EXPECT_EQ(fusion.statut, 1);
+    EXPECT_NE(fusion.erreurs.find("differ in their measures"), std::string::npos) << fusion.erreurs;
+}
+
+TEST_F(Mesures, TheMeasuresAndTheFoodsShareRefuseWhatTheyCannotDo) {
+    struct Cas {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<std::string> b{"experiment", "--ants", "3", "--seeds", "1", "--cycles", "10"};
+    auto avec = [&](std::vector<std::string> en_plus) {
+        std::vector<std::string> a = b;
+        a.insert(a.end(), en_plus.begin(), en_plus.end());
+        return a;
+    };
+    const Cas cas[] = {
+        {avec({"--measures", "steps"}), "'steps' is not a measure"},
+        {avec({"--measures", "none,distance"}), "'none' is not a measure"},
+        {avec({"--measures", ""}), "'' is not a measure"},
+        {{"--headless", "--cycles", "5", "--ants", "3", "--measures", "distance"}, "--measures is for --result"},
+        {{"experiment", "--merge", "a.csv", "--measures", "distance"}, "--measures cannot be given with --merge"},
+        {avec({"--plot-food-share"}), "--plot-food-share is for --plot-food"},
+        {avec({"--stats-dir", "s", "--plot-food", "f.png", "--plot-food-share", "--measures", "distance"}),
+         "--plot-food-share needs each run's start food"},
+    };
+    for (const Cas& c : cas) {
+        const Resultat r = lancer(c.args);
+        EXPECT_EQ(r.statut, 2) << r.erreurs;
+        EXPECT_NE(r.erreurs.find(c.message), std::string::npos) << r.erreurs;
+    }
+    // A plan's flag is true or false, and a part's own figure of the food is its own.
+    std::ofstream(chemin("drapeau.toml")) << "ants = 3\nseeds = 1\ncycles = 10\nplot_food_share = \"yes\"\n";
+    const Resultat drapeau = lancer({"experiment", "drapeau.toml"});
+    EXPECT_EQ(drapeau.statut, 2);
+    EXPECT_NE(drapeau.erreurs.find("plot_food_share is true or false"), std::string::npos) << drapeau.erreurs;
+    std::ofstream(chemin("racine.toml")) << "ants = 3\nseeds = 1\ncycles = 10\nout = \"p.csv\"\nstats_dir = \"s\"\n"
+                                            "plot_food = \"f.png\"\n[experiments.a]\n[experiments.b]\n";
+    const Resultat racine = lancer({"experiment", "racine.toml"});
+    EXPECT_EQ(racine.statut, 2);
+    EXPECT_NE(racine.erreurs.find("plot_food draws the runs of one experiment"), std::string::npos) << racine.erreurs;
 }
 
 }  // namespace

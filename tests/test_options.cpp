@@ -321,7 +321,8 @@ TEST(Options, TheHelpListsTheOptionsByGroup) {
     const std::vector<std::string> attendus{
         "Run:",      "--seed",     "--cycles", "--set", "--change", "--paint", "--world", "--until", "--replay",
         "Outputs:",
-        "--start-snapshot", "--snapshot", "--dump", "--result", "--thresholds", "--flat", "--patch-columns", "--ants-every",
+        "--start-snapshot", "--snapshot", "--dump", "--result", "--thresholds", "--flat", "--measures", "--patch-columns",
+        "--ants-every",
         "--stats",   "--stats-every", "--stats-start", "--style", "--plot", "--record",  "--movie",    "--frame-every", "--zoom",
         "Window:",   "--speed",    "--scale",  "--paused", "--panel", "Headless:", "--headless", "--ants", "--keys",
         "Help:",     "--help",     "--version"};

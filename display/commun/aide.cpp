@@ -1,6 +1,7 @@
 #include "display/commun/aide.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -80,12 +81,16 @@ void modele(std::vector<Ligne>& lignes, std::string_view parametres, std::string
 
 }  // namespace
 
-Cellules cellules_aide(std::string_view parametres, std::string_view monde) {
+Cellules cellules_aide(std::string_view parametres, std::string_view monde, bool rejeu) {
     std::vector<Ligne> lignes;
     lignes.emplace_back().ecrire("fourmiliere - help (F1 hides it)", TITRE);
     lignes.emplace_back();
     touches(lignes, "Keys the colony reads", TOUCHES_COLONIE);
-    touches(lignes, "Keys of the window (the colony sees only what F6 F8 F9 type)", TOUCHES_FENETRE, false);
+    std::vector<AideTouche> fenetre(std::begin(TOUCHES_FENETRE), std::end(TOUCHES_FENETRE));
+    // A replay's end is its own box's; how to take it over is what it needs
+    // said (the box has no row to spare).
+    if (rejeu) fenetre.back() = TOUCHE_REPRISE;
+    touches(lignes, "Keys of the window (the colony sees only what F6 F8 F9 type)", fenetre, false);
     modele(lignes, parametres, monde);
     lignes.emplace_back().ecrire("Colours of the world", TITRE);
     const auto pastille = [](Ligne& l, std::uint8_t code, std::string_view nom) {
@@ -118,7 +123,7 @@ Cellules cellules_question() {
     return encadrer(std::move(lignes));
 }
 
-Cellules cellules_fin(std::int64_t cycle, bool rejeu) {
+Cellules cellules_fin(std::int64_t cycle, bool rejeu, bool chronologie) {
     std::vector<Ligne> lignes;
     lignes.emplace_back().ecrire(std::string(rejeu ? "The replay" : "The run") + " has ended, at cycle " +
                                  std::to_string(cycle) + ".", TITRE);
@@ -130,7 +135,11 @@ Cellules cellules_fin(std::int64_t cycle, bool rejeu) {
         lignes.emplace_back().ecrire("  s   a new run, with the same seed");
     }
     lignes.emplace_back().ecrire("  q   quit (Escape, or closing the window, too)");
-    lignes.emplace_back().ecrire("  Other keys do nothing. F1 help, F4 hides this.");
+    if (chronologie) {
+        // The finished run keeps its timeline.
+        lignes.emplace_back().ecrire("  Left PgUp Home, the bar: an earlier cycle; F5 goes on from it");
+    }
+    lignes.emplace_back().ecrire("  The colony's other keys do nothing. F1 help, F4 hides this.");
     return encadrer(std::move(lignes));
 }
 

@@ -15,13 +15,15 @@ using Cellules = std::vector<std::vector<Cellule>>;
 
 // The keys of the colony and of the window, the model of the run when it is
 // not the colony's own (FaitsCourse's parameters, NAME=VALUE separated by
-// blanks, and world), and the colours of the world.
-Cellules cellules_aide(std::string_view parametres = {}, std::string_view monde = {});
+// blanks, and world), and the colours of the world; in a replay (`rejeu`),
+// how to take it over.
+Cellules cellules_aide(std::string_view parametres = {}, std::string_view monde = {}, bool rejeu = false);
 
 // The question asked by F12 before the run is left.
 Cellules cellules_question();
 
-// What the keys do once the run has ended, at cycle `cycle`.
-Cellules cellules_fin(std::int64_t cycle, bool rejeu = false);
+// What the keys do once the run has ended, at cycle `cycle`: of a replay, or
+// of a run that keeps its timeline (`chronologie`).
+Cellules cellules_fin(std::int64_t cycle, bool rejeu = false, bool chronologie = false);
 
 }  // namespace fm

@@ -7,6 +7,7 @@
 #include "display/commun/ligne_ecran.hpp"
 #include "display/commun/rythme.hpp"
 #include "platform/affichage.hpp"
+#include "platform/modele.hpp"
 #include "platform/plateforme.hpp"
 
 namespace fm {
@@ -103,7 +104,11 @@ void Interaction::livrer(bool repetitions) {
             if (!t.repetition) basculer_pause();
             continue;
         }
-        if (t.code == '+' || t.code == '-') changer_vitesse(static_cast<char>(t.code));
+        if (t.code == '+' || t.code == '-') {
+            changer_vitesse(static_cast<char>(t.code));
+            // A replay's pace changes; the replay is not taken over for it.
+            if (!vers_colonie_) continue;
+        }
         pour_colonie(t.code);
     }
     if ((pause_ || confirmation_) && phase_ == Phase::course) tenir();
@@ -112,9 +117,10 @@ void Interaction::livrer(bool repetitions) {
 void Interaction::taper(int code) { empiler_touche(code); }
 
 // A key for the colony: held during a pause; in a replay, where the colony
-// reads the recorded keys, it goes nowhere.
+// reads the recorded keys, it goes nowhere, unless it takes the paused
+// replay over (then it waits, as any key typed during a pause).
 void Interaction::pour_colonie(int code) {
-    if (!vers_colonie_) return;
+    if (!vers_colonie_ && !prendre_la_main()) return;
     if (pause_) retenues_.push_back(code);
     else taper(code);
 }
@@ -214,8 +220,9 @@ void Interaction::commande(int code) {
 
 PanneauModele& Interaction::modele() {
     const FaitsCourse f = faits_course();
-    // A replay plays the edits of its file: what is set here is for a run after it.
-    modele_.actualiser(f.nombre_fourmis, f.graine, phase_ == Phase::course && vers_colonie_);
+    // A replay plays the edits of its file: what is set here is for a run
+    // after it, unless the replay is paused, where a change takes it over.
+    modele_.actualiser(f.nombre_fourmis, f.graine, phase_ == Phase::course && (vers_colonie_ || reprise_possible()));
     return modele_;
 }
 
@@ -224,8 +231,8 @@ PanneauModele& Interaction::modele() {
 bool Interaction::touche_du_modele(const Touche& t) {
     if (!clavier_modele_ || !modele_affiche_) return false;
     std::string message;
-    if (modele().touche(t.code, message)) {
-        if (!message.empty()) dire_modele(message);
+    if (sur_le_modele([&] { return modele().touche(t.code, message); })) {
+        dire_au_modele(message);
         montrer_etat(true);
         return true;
     }
@@ -240,21 +247,18 @@ bool Interaction::touche_du_modele(const Touche& t) {
 bool Interaction::souris_modele(int x, int y, bool appui, bool relache) {
     if (!modele_affiche_) return false;
     std::string message;
-    const bool pris = modele().souris(x, y, appui, relache, message);
-    if (!message.empty()) dire_modele(message);
+    const bool pris = sur_le_modele([&] { return modele().souris(x, y, appui, relache, message); });
+    dire_au_modele(message);
     if (pris) montrer_modele(true);
     return pris;
 }
 
 bool Interaction::peindre_depuis(int x, int y) {
     if (phase_ != Phase::course || modele().couleur_pinceau() < 0) return false;
-    if (!vers_colonie_) {
-        dire_modele("a replay plays the paints of its file");
-        return false;
-    }
+    if (!vers_colonie_ && !prendre_la_main()) return false;
     std::string message;
     modele_.peindre(x, y, false, message);
-    if (!message.empty()) dire_modele(message);
+    dire_au_modele(message);
     trait_ = true;
     return true;
 }
@@ -263,7 +267,7 @@ void Interaction::peindre_vers(int x, int y) {
     if (!trait_ || phase_ != Phase::course) return;
     std::string message;
     modele().peindre(x, y, true, message);
-    if (!message.empty()) dire_modele(message);
+    dire_au_modele(message);
 }
 
 void Interaction::commande_du_modele(int code) {
@@ -286,13 +290,88 @@ void Interaction::commande_du_modele(int code) {
         if (!modele_affiche_) return;
         modele().descendre();
         break;
-    case COMMANDE_MODELE_MOINS: modele().pas(-1, message); break;
-    case COMMANDE_MODELE_PLUS: modele().pas(1, message); break;
-    case COMMANDE_MODELE_DEFAUTS: modele().defauts(message); break;
+    case COMMANDE_MODELE_MOINS: sur_le_modele([&] { modele().pas(-1, message); }); break;
+    case COMMANDE_MODELE_PLUS: sur_le_modele([&] { modele().pas(1, message); }); break;
+    case COMMANDE_MODELE_DEFAUTS: sur_le_modele([&] { modele().defauts(message); }); break;
     default: return;
     }
-    if (!message.empty()) dire_modele(message);
+    dire_au_modele(message);
     montrer_modele(modele_affiche_);
+}
+
+// ------------------------------------------------- a replay taken over
+
+bool Interaction::reprise_possible() const {
+    return !vers_colonie_ && phase_ == Phase::course && pause_ && !confirmation_ && services_course.reprendre != nullptr;
+}
+
+bool Interaction::prendre_la_main() {
+    if (vers_colonie_) return true;
+    if (phase_ != Phase::course || confirmation_) return false;
+    if (services_course.reprendre == nullptr) {
+        dire_modele("a replay plays its file's keys, changes and paints");
+        return false;
+    }
+    if (!pause_) {
+        dire_modele("F5 pauses; then a key, a change or a paint takes the replay over");
+        return false;
+    }
+    std::string message;
+    if (!services_course.reprendre(message)) {
+        dire_modele(message);
+        return false;
+    }
+    vers_colonie_ = true;
+    rejeu_repris();
+    // Inside a move of the model panel, said briefly before what the panel
+    // says of it (the change and its cycle).
+    if (relais_) annonce_reprise_ = "replay taken over";
+    else dire_modele(message);
+    montrer_etat(true);
+    return true;
+}
+
+void Interaction::dire_au_modele(const std::string& message) {
+    std::string m = annonce_reprise_;
+    annonce_reprise_.clear();
+    if (!message.empty()) m += (m.empty() ? "" : "; ") + message;
+    if (!m.empty()) dire_modele(m);
+}
+
+namespace {
+// The interaction whose panel is relayed, and the providers it stands in front of.
+Interaction* relayee = nullptr;
+std::string (*changement_relaye)(std::string_view) = nullptr;
+std::string (*peinture_relayee)(std::int32_t, std::int32_t, std::int32_t, std::int32_t, int) = nullptr;
+}  // namespace
+
+Interaction::Relais::Relais(Interaction& i, bool actif) : actif_(actif && relayee == nullptr) {
+    if (!actif_) return;
+    relayee = &i;
+    i.relais_ = true;
+    changement_relaye = demander_changement_modele;
+    peinture_relayee = demander_peinture_modele;
+    if (changement_relaye != nullptr) demander_changement_modele = changer;
+    if (peinture_relayee != nullptr) demander_peinture_modele = peindre;
+}
+
+Interaction::Relais::~Relais() {
+    if (!actif_) return;
+    demander_changement_modele = changement_relaye;
+    demander_peinture_modele = peinture_relayee;
+    relayee->relais_ = false;
+    relayee = nullptr;
+}
+
+std::string Interaction::Relais::changer(std::string_view affectation) {
+    if (!relayee->prendre_la_main()) return "the replay plays on: nothing is changed in it";
+    return changement_relaye(affectation);
+}
+
+std::string Interaction::Relais::peindre(std::int32_t x, std::int32_t y, std::int32_t largeur, std::int32_t hauteur,
+                                         int couleur) {
+    if (!relayee->prendre_la_main()) return "the replay plays on: nothing is painted in it";
+    return peinture_relayee(x, y, largeur, hauteur, couleur);
 }
 
 // ------------------------------------------------------------ the pace
@@ -400,7 +479,8 @@ FaitsTitre Interaction::faits_titre() const {
     faits.pause = pause_;
     faits.confirmation = confirmation_;
     faits.touches_retenues = static_cast<int>(retenues_.size());
-    faits.parametres = f.parametres;
+    // The model in force: a change made during the run shows as soon as it acts.
+    faits.parametres = f.parametres_en_vigueur;
     faits.monde = f.monde;
     if (phase_ == Phase::course && !pause_ && !confirmation_ && !f.pas_a_pas) faits.atteinte = cadence_.atteinte();
     return faits;
@@ -410,9 +490,20 @@ std::optional<std::int64_t> Interaction::cycle_vise(std::int64_t cycle, std::int
                                                     std::string& annonce) {
     avance = -1;
     cycle = std::max<std::int64_t>(cycle, 0);
+    // A run with a last cycle never goes past it; one that ended otherwise
+    // (its stop key) goes on past its end only from a cycle before it.
+    const std::int64_t derniere = faits_course().cycle_max;
+    const bool au_dela = derniere > 0 && cycle > derniere;
+    if (au_dela) cycle = derniere;
+    if (au_dela && cycle <= horizon)
+        annonce = "cycle " + std::to_string(derniere) + " is the run's last: it cannot run past it";
+    else if (cycle > horizon && phase_ == Phase::fin)
+        annonce = "the run ended at cycle " + std::to_string(horizon) +
+                  ": to run past it, go back on the timeline and resume from there";
     if (cycle > horizon && phase_ == Phase::course) {
         avance = cycle;
-        annonce = "running ahead to cycle " + std::to_string(cycle);
+        annonce = "running ahead to cycle " + std::to_string(cycle) +
+                  (au_dela ? ", the run's last: it cannot run past it" : "");
         cycle = horizon;
         if (cycle == faits_course().cycle && case_attendue_ == 0) {
             if (pause_) basculer_pause();

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "display/commun/cadence.hpp"
 #include "display/commun/clavier.hpp"
@@ -211,6 +212,26 @@ protected:
     // A new run: the state of the last one let go (the pace kept).
     void recommencer();
 
+    // A replay shown here is taken over where it stands, paused between two
+    // cycles: from there the run is the person's (services_course.reprendre).
+    // True when the run is the person's, having been or just been taken over;
+    // otherwise the status line says how to take it over.
+    bool prendre_la_main();
+    // Whether the replay shown stands paused where it can be taken over.
+    bool reprise_possible() const;
+    // What the backend does once the replay shown is its own run (the page: its link).
+    virtual void rejeu_repris() {}
+    // `action`, a move on the model panel: a change or a paint it asks while
+    // a paused replay stands takes the replay over first.
+    template <class Action>
+    decltype(auto) sur_le_modele(Action&& action) {
+        const Relais relais(*this, reprise_possible());
+        return action();
+    }
+    // What the model panel says, on the status line, after what the
+    // takeover it made said.
+    void dire_au_modele(const std::string& message);
+
     Phase phase_ = Phase::saisie;
     bool vers_colonie_ = true;   // keys reach the colony (not in a replay)
     std::deque<Touche> recues_;  // received, not yet handed on
@@ -233,6 +254,24 @@ protected:
 private:
     bool touche_du_modele(const Touche& t);
     void commande_du_modele(int code);
+
+    // While it stands, what the model panel asks of the run goes through the
+    // takeover first: the providers of platform/modele.hpp relayed.
+    class Relais {
+    public:
+        Relais(Interaction& i, bool actif);
+        ~Relais();
+        Relais(const Relais&) = delete;
+        Relais& operator=(const Relais&) = delete;
+
+    private:
+        static std::string changer(std::string_view affectation);
+        static std::string peindre(std::int32_t x, std::int32_t y, std::int32_t largeur, std::int32_t hauteur,
+                                   int couleur);
+        bool actif_;
+    };
+    std::string annonce_reprise_;  // what the takeover said, for the panel's message
+    bool relais_ = false;          // inside a Relais
 };
 
 }  // namespace fm

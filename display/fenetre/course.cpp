@@ -106,7 +106,7 @@ void Fenetre::fin_course() {
     avance_ = -1;
     cases_a_taper_ = 0;
     cycle_tape_.reset();
-    cellules_fin_ = cellules_fin(faits_course().cycle, !vers_colonie_);
+    cellules_fin_ = cellules_fin(faits_course().cycle, !vers_colonie_, services_course.retour);
     // The end's box with the status line: the phase first.
     phase_ = Phase::fin;
     confirmation_ = false;

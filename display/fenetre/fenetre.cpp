@@ -230,6 +230,11 @@ void Fenetre::presenter() {
 void Fenetre::titre(bool tout_de_suite) {
     const Titre t = titre_fenetre(faits_titre());
     if (suivi_titre_.a_ecrire(t, tout_de_suite, Horloge::now())) SDL_SetWindowTitle(fenetre_, t.complet.c_str());
+    if (aide_ && faits_course().parametres_en_vigueur != aide_parametres_) {
+        refaire_aide();
+        dessin_.calque(nullptr);
+        montrer_calque();
+    }
 }
 
 void Fenetre::changement_mode(int mode) {

@@ -94,6 +94,8 @@ private:
     bool quitter_permis() const override { return true; }
     void montrer_modele(bool oui) override;
     void dire_modele(const std::string& message) override { dire(message); }
+    void rejeu_repris() override;
+    void refaire_aide();
     bool souris_modele(const SDL_Event& e);
 
     // What the window shows (fenetre.cpp).
@@ -165,6 +167,7 @@ private:
     std::int64_t avance_ = -1;
     std::vector<std::uint8_t> image_bande_;
     Cellules cellules_aide_;
+    std::string aide_parametres_;  // the model the help's cells were made for
     Cellules cellules_question_;
     Cellules cellules_fin_;
     void montrer_calque();

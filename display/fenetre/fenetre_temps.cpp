@@ -109,20 +109,15 @@ bool Fenetre::commande_du_temps(int code) {
 }
 
 void Fenetre::faire_une_case() {
-    if (!vers_colonie_) {
-        dire("a replay plays the keys of its file");
-        return;
-    }
+    // A paused replay is taken over by it.
+    if (!prendre_la_main()) return;
     if (pause_) basculer_pause();
     pour_colonie(TOUCHE_PAS);
 }
 
 void Fenetre::faire_un_cycle() {
     if (faits_course().pas_a_pas) {
-        if (!vers_colonie_) {
-            dire("a replay plays the keys of its file");
-            return;
-        }
+        if (!prendre_la_main()) return;
         // This wait's key now, then one at each wait up to the same slot of
         // the next cycle.
         if (pause_) basculer_pause();
@@ -211,28 +206,26 @@ bool Fenetre::souris_modele(const SDL_Event& e) {
             return true;
         }
         if (const auto p = pixel_sous(x, y, dessin_.agencement())) modele().peindre(p->first, p->second, true, message);
-        if (!message.empty()) dire(message);
+        dire_au_modele(message);
         return true;
     }
     const Agencement& a = dessin_.agencement();
     if (glisse_modele_ == Glisse::modele || (appui && modele_affiche_ && pixel_panneau(x, y, a))) {
         // Past the panel's edges, a drag holds the slider at its end.
         const int px = (x - a.xp) / std::max(1, a.echelle_panneau), py = (y - a.yp) / std::max(1, a.echelle_panneau);
-        const bool pris = modele().souris(px, py, appui, relache, message);
+        const bool pris = sur_le_modele([&] { return modele().souris(px, py, appui, relache, message); });
         glisse_modele_ = pris && !relache && appui ? Glisse::modele : relache ? Glisse::rien : glisse_modele_;
-        if (!message.empty()) dire(message);
+        dire_au_modele(message);
         return pris || appui;
     }
     if (appui && phase_ == Phase::course && modele().couleur_pinceau() >= 0) {
         const auto p = pixel_sous(x, y, a);
         if (!p) return false;
-        if (!vers_colonie_) {
-            dire("a replay plays the paints of its file");
-            return true;
-        }
+        // A paused replay is taken over by the stroke.
+        if (!prendre_la_main()) return true;
         glisse_modele_ = Glisse::pinceau;
         modele().peindre(p->first, p->second, false, message);
-        if (!message.empty()) dire(message);
+        dire_au_modele(message);
         return true;
     }
     return false;

@@ -129,7 +129,7 @@ void Fenetre::commande_propre(int code) {
     case COMMANDE_AIDE:
         aide_ = !aide_;
         // The run's model is known once the run is prepared.
-        if (aide_) cellules_aide_ = cellules_aide(faits_course().parametres, faits_course().monde);
+        if (aide_) refaire_aide();
         montrer_calque();
         break;
     case COMMANDE_BANDE:
@@ -192,10 +192,28 @@ std::optional<std::string> Fenetre::lire_ligne() {
 // Setup, then go: the start world shown, held until go (F5), one cycle (F9)
 // or one ant slot (F8).
 void Fenetre::debut_course() {
-    if (!en_pause_au_depart_ || !vers_colonie_) return;
+    if (!en_pause_au_depart_) return;
     pause_ = true;
-    dire("paused before the first cycle: F5 goes, F9 one cycle, F8 one ant slot");
+    // A replay held there can be taken over at its start.
+    dire(vers_colonie_ ? "paused before the first cycle: F5 goes, F9 one cycle, F8 one ant slot"
+                       : "before its first cycle: F5 plays, a key takes it over");
     tenir();
+}
+
+// The replay shown is the window's run now: the help says what a run's does.
+void Fenetre::rejeu_repris() {
+    if (!aide_) return;
+    refaire_aide();
+    // The same box with other cells: drawn again.
+    dessin_.calque(nullptr);
+    montrer_calque();
+}
+
+// The help's model is the one in force: made again when a change acts.
+void Fenetre::refaire_aide() {
+    const FaitsCourse f = faits_course();
+    aide_parametres_ = std::string(f.parametres_en_vigueur);
+    cellules_aide_ = cellules_aide(f.parametres_en_vigueur, f.monde, !vers_colonie_);
 }
 
 void Fenetre::montrer_modele(bool oui) {

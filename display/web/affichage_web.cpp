@@ -214,14 +214,7 @@ void Page::retour_au_cycle(std::int64_t cycle) {
     en_attente_ = false;
     pas_restants_ = 0;
     vue_.autre_moment(cycle);
-    std::vector<ToucheScript> recues;
-    const std::int64_t n = std::max<std::int64_t>(1, faits_course().nombre_fourmis);
-    for (const ToucheRecue& t : touches_recues) {
-        const PositionPoll p = position_poll(t.poll, n);
-        recues.push_back({p.cycle, p.case_fourmi, static_cast<char>(t.code)});
-    }
-    lien_ = LienCourse(std::move(recues));
-    cle_lien_.reset();
+    lien_des_touches_recues();
     cadence_.repartir(cycle, Horloge::now());
     cadence_.oublier();
     // Gone back from the end: the run goes on again from here.
@@ -233,6 +226,27 @@ void Page::retour_au_cycle(std::int64_t cycle) {
     etat(true);
     controles();
     if (pause_) tenir();
+}
+
+// The link made again of the keys the run received so far.
+void Page::lien_des_touches_recues() {
+    std::vector<ToucheScript> recues;
+    const std::int64_t n = std::max<std::int64_t>(1, faits_course().nombre_fourmis);
+    for (const ToucheRecue& t : touches_recues) {
+        const PositionPoll p = position_poll(t.poll, n);
+        recues.push_back({p.cycle, p.case_fourmi, static_cast<char>(t.code)});
+    }
+    lien_ = LienCourse(std::move(recues));
+    cle_lien_.reset();
+}
+
+// The replay taken over is the page's run: its link is the run's, made of
+// the keys so far (the replay's), with the page's keys from now on.
+void Page::rejeu_repris() {
+    rejeu_ = false;
+    course_.texte_rejeu.clear();
+    lien_des_touches_recues();
+    controles();
 }
 
 // A replay's last picture is the state it stops at, whichever frame was

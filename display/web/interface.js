@@ -217,6 +217,15 @@ var Module = (function () {
     $('modele-sens').textContent = r.nom + ': ' + texteValeur(r, r.min) + ' ... ' + texteValeur(r, r.max) +
       (r.parametre ? ', default ' + texteValeur(r, r.defaut) : '') + '. ' + r.sens + '; ' + r.quand + '.';
   }
+  // An element of the Model group, with its class, and its id and text where given.
+  function nouvel(balise, classe, id, texte) {
+    const e = document.createElement(balise);
+    e.className = classe;
+    if (id) e.id = id;
+    if (texte !== undefined) e.textContent = texte;
+    return e;
+  }
+
   function structureModele(texte) {
     const lignes = texte.split('\n').filter(function (l) { return l; });
     const [noms, tailles] = lignes[0].split('\t');
@@ -236,27 +245,15 @@ var Module = (function () {
       const r = {nom: nom, min: Number(min), max: Number(max), defaut: Number(defaut), interrupteur: interrupteur === '1',
                  parametre: parametre === '1', sens: sens, quand: '',
                  places: places ? places.split(',').map(Number) : null, glisse: false, montree: ''};
-      const div = document.createElement('div');
-      div.className = 'rangee';
-      div.id = 'rangee-' + nom;
+      const div = nouvel('div', 'rangee', 'rangee-' + nom);
       div.title = sens;
-      const marque = document.createElement('span');
-      marque.className = 'marque';
+      const marque = nouvel('span', 'marque');
       marque.setAttribute('aria-hidden', 'true');
-      const etiquette = document.createElement('label');
-      etiquette.className = 'nom';
-      etiquette.id = 'nom-' + nom;
-      etiquette.textContent = nom;
-      const differe = document.createElement('span');
-      differe.className = 'cache';
-      const sensCache = document.createElement('span');
-      sensCache.className = 'cache';
-      sensCache.id = 'sens-' + nom;
-      sensCache.textContent = sens;
+      const etiquette = nouvel('label', 'nom', 'nom-' + nom, nom);
+      const differe = nouvel('span', 'cache');
+      const sensCache = nouvel('span', 'cache', 'sens-' + nom, sens);
       etiquette.append(differe);
-      const tag = document.createElement('span');
-      tag.className = 'etiquette';
-      tag.id = 'tag-' + nom;
+      const tag = nouvel('span', 'etiquette', 'tag-' + nom);
       r.marque = marque;
       r.differe = differe;
       r.tag = tag;

@@ -128,7 +128,8 @@ bool Page::commande_modele_page(int code) {
     std::string message;
     if (code <= MODELE_VALEUR_PAGE && code > MODELE_VALEUR_PAGE - modele().nombre_rangees() * ETENDUE_VALEUR_PAGE) {
         const int n = MODELE_VALEUR_PAGE - code;
-        modele().fixer(n / ETENDUE_VALEUR_PAGE, n % ETENDUE_VALEUR_PAGE, message);
+        // A paused replay is taken over by a change.
+        sur_le_modele([&] { modele().fixer(n / ETENDUE_VALEUR_PAGE, n % ETENDUE_VALEUR_PAGE, message); });
     } else if (code <= MODELE_PINCEAU_PAGE && code > MODELE_PINCEAU_PAGE - 4) {
         modele().choisir_pinceau(MODELE_PINCEAU_PAGE - code, message);
     } else if (code <= MODELE_TAILLE_PAGE && code > MODELE_TAILLE_PAGE - 4) {
@@ -140,7 +141,7 @@ bool Page::commande_modele_page(int code) {
     } else {
         return false;
     }
-    if (!message.empty()) dire_modele(message);
+    dire_au_modele(message);
     panneau_modele();
     return true;
 }
@@ -149,9 +150,11 @@ bool Page::commande_modele_page(int code) {
 // held until Go, Go once or Step an ant; what is set or painted meanwhile
 // acts before the first cycle.
 void Page::debut_course() {
-    if (!depart_en_pause_ || !vers_colonie_) return;
+    if (!depart_en_pause_) return;
     pause_ = true;
-    dire_modele("paused before the first cycle: Go (F5), Go once (F9), Step an ant (F8)");
+    // A replay held there can be taken over at its start.
+    dire_modele(vers_colonie_ ? "paused before the first cycle: Go (F5), Go once (F9), Step an ant (F8)"
+                              : "paused before the first cycle: Go (F5) plays the replay, a key takes it over");
     controles();
     tenir();
 }
@@ -223,7 +226,8 @@ void Page::commande_course(int code) {
     case COMMANDE_PAS_CYCLE:
     case COMMANDE_CASE:   // F8, as in the window: one slot
     case COMMANDE_CYCLE:  // F9: one cycle
-        if (rejeu_) break;
+        // A paused replay is taken over by a step.
+        if (rejeu_ && !prendre_la_main()) break;
         if (pause_) basculer_pause();
         // In a wait, the rest of the cycle: one key at each of its slots.
         if ((code == COMMANDE_PAS_CYCLE || code == COMMANDE_CYCLE) && en_attente_)

@@ -117,7 +117,7 @@ void Page::composer_monde(bool avec_panneau) {
 // screen's glyphs.
 void Page::dessiner_aide() {
     const FaitsCourse f = faits_course();
-    const Cellules cellules = cellules_aide(f.parametres, f.monde);
+    const Cellules cellules = cellules_aide(f.parametres_en_vigueur, f.monde, rejeu_);
     const int lignes = static_cast<int>(cellules.size());
     const int colonnes = lignes > 0 ? static_cast<int>(cellules[0].size()) : 0;
     const int x0 = std::max(0, (LARGEUR - colonnes * 8) / 2), y0 = std::max(0, (HAUTEUR - lignes * 16) / 2);
@@ -221,10 +221,10 @@ void Page::etat(bool tout_de_suite) {
         resume += " - " + message_;
     }
     if (suivi_titre_.a_ecrire(t, tout_de_suite, Horloge::now())) js::etat(t.complet, resume);
-    // The model beside the controls.
+    // The model in force beside the controls: a change shows once it acts.
     const FaitsCourse f = faits_course();
     std::string modele;
-    for (std::string_view p = f.parametres; !p.empty();) {
+    for (std::string_view p = f.parametres_en_vigueur; !p.empty();) {
         const std::size_t blanc = std::min(p.find(' '), p.size());
         modele += (modele.empty() ? "" : ", ") + std::string(p.substr(0, blanc));
         p.remove_prefix(std::min(blanc + 1, p.size()));

@@ -101,6 +101,8 @@ private:
     std::optional<std::string> ligne_donnee() override;
     bool tenir_nombre() const override { return !ligne_donnee_; }
     void demarrer();
+    void rejeu_repris() override;
+    void lien_des_touches_recues();
     // The timeline (page_evenements.cpp).
     std::int64_t horizon() const;
     void aller(std::int64_t cycle);

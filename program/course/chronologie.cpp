@@ -58,14 +58,18 @@ Chronologie::~Chronologie() {
     services_course.horizon = nullptr;
 }
 
-void Chronologie::commencer() {
+void Chronologie::commencer(bool ouverte) {
     en_cours = this;
-    services_course.retour = true;
-    services_course.horizon = horizon_en_cours;
+    if (ouverte) ouvrir();
     points_.vider();
     arrivee_ = -1;
     branche_.clear();
     points_.garder(cycle_courant);
+}
+
+void Chronologie::ouvrir() {
+    services_course.retour = true;
+    services_course.horizon = horizon_en_cours;
 }
 
 void Chronologie::fin_cycle(std::int64_t cycle) {

@@ -25,8 +25,10 @@ public:
     ~Chronologie();
 
     // The run has started: the first checkpoint, cycle 0; the display may
-    // now ask for a cycle (services_course).
-    void commencer();
+    // now ask for a cycle (services_course), unless not `ouverte` (a replay,
+    // which follows its file until it is taken over: then `ouvrir`).
+    void commencer(bool ouverte = true);
+    void ouvrir();
     // End of a cycle: a checkpoint when it is due; the run going on from
     // a cycle it was put back at starts its branch there.
     void fin_cycle(std::int64_t cycle) override;

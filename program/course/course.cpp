@@ -10,6 +10,7 @@
 
 #include "colony/etat.hpp"
 #include "display/sans_affichage.hpp"
+#include "platform/modele.hpp"
 #include "platform/plateforme.hpp"
 #include "program/course/chronologie.hpp"
 #include "program/ecriture/ecriture.hpp"
@@ -88,6 +89,8 @@ public:
     // The outputs as the run stands, if not written yet, then the end of the
     // program: for a display that cannot unwind.
     [[noreturn]] void finir_en_gardant(int statut);
+    // The replay the window shows taken over where it stands (services_course.reprendre).
+    bool reprendre(std::string& message);
 
 private:
     void choisir_ecran();
@@ -100,6 +103,12 @@ private:
     bool verifier_fin_rejeu(bool fermee, int interruption);
     std::optional<std::int64_t> apres_la_fin();
     void finir_capture();
+    // Why the run has no timeline, a replay aside; empty when it has one.
+    std::string sans_retour_propre() const {
+        return o_.film ? "--movie is written as the run goes: no going back"
+               : diffusion_ ? "--stats - is written as the run goes: no going back"
+                            : "";
+    }
     void statut(int s) {
         if (fin_.statut == 0) fin_.statut = s;
     }
@@ -123,6 +132,7 @@ private:
     std::optional<Capture> capture_;
     bool sorties_ecrites_ = false;
     bool demarree_ = false;
+    bool reprise_ = false;  // the replay was taken over: the run is the window's own
     FinCourse fin_;
 };
 
@@ -132,9 +142,37 @@ Deroulement* course_en_cours = nullptr;
 
 void finir_course_en_gardant(int statut) { course_en_cours->finir_en_gardant(statut); }
 
+bool reprendre_course_en_cours(std::string& message) {
+    return course_en_cours != nullptr && course_en_cours->reprendre(message);
+}
+
+// A replay's edits are its file's: what a display asks of it is refused
+// until it is taken over (Interaction takes it over first), then goes to the
+// providers the replay stood in front of.
+constexpr const char* REFUS_REJEU = "a replay plays its file's changes and paints: paused, one takes it over";
+std::string (*changement_apres_rejeu)(std::string_view) = nullptr;
+std::string (*peinture_apres_rejeu)(std::int32_t, std::int32_t, std::int32_t, std::int32_t, int) = nullptr;
+bool rejeu_en_cours = false;
+std::string changer_hors_rejeu(std::string_view affectation) {
+    if (rejeu_en_cours || changement_apres_rejeu == nullptr) return REFUS_REJEU;
+    return changement_apres_rejeu(affectation);
+}
+std::string peindre_hors_rejeu(std::int32_t x, std::int32_t y, std::int32_t largeur, std::int32_t hauteur, int couleur) {
+    if (rejeu_en_cours || peinture_apres_rejeu == nullptr) return REFUS_REJEU;
+    return peinture_apres_rejeu(x, y, largeur, hauteur, couleur);
+}
+
 Deroulement::~Deroulement() {
     if (course_en_cours == this) course_en_cours = nullptr;
     fm::finir_en_gardant = nullptr;
+    services_course.reprendre = nullptr;
+    if (changement_apres_rejeu != nullptr || peinture_apres_rejeu != nullptr) {
+        demander_changement_modele = changement_apres_rejeu;
+        demander_peinture_modele = peinture_apres_rejeu;
+        changement_apres_rejeu = nullptr;
+        peinture_apres_rejeu = nullptr;
+    }
+    rejeu_en_cours = false;
     for (ObservateurCycle* o : {static_cast<ObservateurCycle*>(&film_),
                                 suivi_ ? static_cast<ObservateurCycle*>(&*suivi_) : nullptr,
                                 fourmis_ ? static_cast<ObservateurCycle*>(&*fourmis_) : nullptr,
@@ -203,11 +241,20 @@ bool Deroulement::preparer() {
     touches_recues.clear();
     if (c_.fenetre != nullptr) {
         prises_.brancher(o_.zoom.value_or(1), o_.images_tous.value_or(10));
-        services_course.sans_retour = c_.rejeu != nullptr ? "a replay follows its file: no going back"
-                                      : o_.film ? "--movie is written as the run goes: no going back"
-                                      : diffusion_ ? "--stats - is written as the run goes: no going back"
-                                                   : "";
-        if (services_course.sans_retour.empty()) ajouter_observateur(chrono_.emplace());
+        services_course.sans_retour = c_.rejeu != nullptr
+                                          ? "a replay follows its file: no going back till taken over"
+                                          : sans_retour_propre();
+        // A replay has its timeline once it is taken over: kept from its start.
+        const bool chronologie_du_rejeu = c_.rejeu != nullptr && !o_.film && !diffusion_;
+        if (services_course.sans_retour.empty() || chronologie_du_rejeu) ajouter_observateur(chrono_.emplace());
+        if (c_.rejeu != nullptr) {
+            services_course.reprendre = reprendre_course_en_cours;
+            rejeu_en_cours = true;
+            changement_apres_rejeu = demander_changement_modele;
+            peinture_apres_rejeu = demander_peinture_modele;
+            demander_changement_modele = changer_hors_rejeu;
+            demander_peinture_modele = peindre_hors_rejeu;
+        }
     }
     if (c_.resultat != nullptr) capture_.emplace();
     // From here a display that loses its connection ends the program
@@ -224,7 +271,7 @@ void Deroulement::demarrer() {
     demarree_ = true;
     if (suivi_) suivi_->commencer();
     if (fourmis_) fourmis_->commencer();
-    if (chrono_) chrono_->commencer();
+    if (chrono_) chrono_->commencer(c_.rejeu == nullptr);
     armer_signaux();
     std::vector<std::string> a_ecrire;
     for (const SortieDemandee& d : sorties_demandees(o_))
@@ -320,9 +367,11 @@ std::optional<std::int64_t> Deroulement::conclure(const Issue& issue) {
         else fin_.statut = 128 + signal_recu;
         interrompue = true;
         fin_.suite.reset();
-    } else if (c_.rejeu != nullptr && !fin_.suite) {
+    } else if (c_.rejeu != nullptr && !reprise_ && !fin_.suite) {
         interrompue = verifier_fin_rejeu(fermee, fin.interruption);
     }
+    // An ended replay is taken over no more.
+    if (!reprise_) services_course.reprendre = nullptr;
     if (!fermee && !fin_.suite && !interrompue)
         if (const std::optional<std::int64_t> retour = apres_la_fin()) {
             // The run goes on from there: what it writes now is at its new end.
@@ -402,10 +451,44 @@ Issue Deroulement::poursuivre(Issue issue) {
                 chrono_->aller(cycle);
                 affichage->retour_au_cycle(cycle_courant);
             }
-            boucle();
+            // Put back at its end (its last cycle, or the cycle its stop key
+            // ended), the run runs no cycle past it: it ends there again.
+            const bool finie = nb == 'F' || nb == 'f' || (cycles_max > 0 && cycle_courant >= cycles_max);
+            if (!finie) boucle();
         });
     }
     return issue;
+}
+
+bool Deroulement::reprendre(std::string& message) {
+    if (reprise_) return true;
+    if (c_.rejeu == nullptr || !sans_ || c_.fenetre == nullptr || cycle_en_cours) {
+        message = "a replay is taken over between two cycles";
+        return false;
+    }
+    reprise_ = true;
+    rejeu_en_cours = false;
+    fin_.reprise = true;
+    // The replay's keys up to here were received, its edits up to the end of
+    // this cycle are the run's; from here on the run is the window's.
+    sans_->abandonner();
+    std::vector<Modification> gardees = modifications();
+    std::erase_if(gardees, [](const Modification& m) { return m.cycle > cycle_courant; });
+    // They are the run's past now, as the replay's keys are: a branch the
+    // timeline starts before one of them goes without it.
+    for (Modification& m : gardees) m.demandee = true;
+    remplacer_modifications(std::move(gardees));
+    cycles_max = o_.cycles;
+    ecran_ = c_.fenetre;
+    echeance_poll = UINT64_MAX;
+    installer_affichage(ecran_);
+    // A signal that came meanwhile still ends the run at the next poll.
+    if (signal_recu != 0) echeance_poll = 0;
+    services_course.reprendre = nullptr;
+    services_course.sans_retour = sans_retour_propre();
+    if (chrono_) chrono_->ouvrir();
+    message = "replay taken over at cycle " + std::to_string(cycle_courant) + ": yours now, F5 goes on";
+    return true;
 }
 
 void Deroulement::finir_en_gardant(int s) {

@@ -28,6 +28,7 @@ struct FinCourse {
     int statut = 0;
     std::optional<NouvelleCourse> suite;  // another run asked for in the same window
     std::string echec;                    // why it failed, one line, for a row
+    bool reprise = false;                 // a replay taken over in the window: another run is no replay
 };
 
 // The whole run. `graine`: the seed it is given, or none for the clock's.

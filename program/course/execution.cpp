@@ -165,6 +165,8 @@ int executer(const Options& o, ResultatCourse* resultat, const Monde* monde_donn
         if (fin.statut != 0) statut = fin.statut;
         echec = std::move(fin.echec);
         if (!fin.suite) break;
+        // A replay taken over was the window's run: the next one is too.
+        if (fin.reprise) rejeu.reset();
         const unsigned short derniere = static_cast<unsigned short>(derniere_graine);
         reinitialiser_simulation();
         graine = fin.suite->meme_graine ? std::optional<unsigned short>(derniere) : std::nullopt;
@@ -183,6 +185,7 @@ int executer(const Options& o, ResultatCourse* resultat, const Monde* monde_donn
                             o.monde.value_or(""), o.jusqua, o.seuils, o.plat,
                             o.monde ? std::max(o.colonnes_taches.value_or(0), static_cast<int>(taches_de(monde).size())) : -1,
                             changements_de_la_ligne(o.modifications)};
+        resultat->course.mesures = o.mesures;
         resultat->cycle = cycle_courant;
         resultat->statut = statut;
         if (statut != 0) resultat->message = echec;

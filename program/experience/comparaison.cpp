@@ -132,11 +132,10 @@ std::string champ(const std::string& s) {
     return t + '"';
 }
 
-}  // namespace
-
-std::optional<std::string> comparer_table(const std::string& texte, const std::string& par, std::string& erreur) {
-    std::vector<std::string> colonnes;
-    std::vector<std::vector<std::string>> lignes;
+// The table's text as its header and rows (the parts' repeated headers
+// left out); false, with the line said, when a row is not one of it.
+bool lire_rangees(const std::string& texte, std::vector<std::string>& colonnes,
+                  std::vector<std::vector<std::string>>& lignes, std::string& erreur) {
     std::istringstream flux(texte);
     std::size_t numero = 0;
     for (std::string ligne; std::getline(flux, ligne);) {
@@ -146,7 +145,7 @@ std::optional<std::string> comparer_table(const std::string& texte, const std::s
         auto champs = champs_csv(ligne);
         if (!champs) {
             erreur = "line " + std::to_string(numero) + ": broken quotes";
-            return std::nullopt;
+            return false;
         }
         if (colonnes.empty()) {
             colonnes = std::move(*champs);
@@ -156,94 +155,124 @@ std::optional<std::string> comparer_table(const std::string& texte, const std::s
         if (champs->size() != colonnes.size()) {
             erreur = "line " + std::to_string(numero) + ": " + std::to_string(champs->size()) +
                      " fields where the header has " + std::to_string(colonnes.size());
-            return std::nullopt;
+            return false;
         }
         lignes.push_back(std::move(*champs));
     }
+    return true;
+}
+
+// Where the comparison reads: the columns of the runs' end, cycle and seed,
+// NAME's, the other settings' and the figures'.
+struct ColonnesComparees {
+    std::size_t fin, cycle, graine, k;
+    std::vector<std::size_t> reglage, figures;
+};
+
+std::optional<ColonnesComparees> colonnes_comparees(const std::vector<std::string>& colonnes, const std::string& par,
+                                                    std::string& erreur) {
     const auto colonne = [&](const std::string& nom) {
         return static_cast<std::size_t>(std::find(colonnes.begin(), colonnes.end(), nom) - colonnes.begin());
     };
     // A parameter is named as --set names it, whatever its column's name.
     const DescriptionParametre* parametre = parametre_nomme(par);
-    const std::size_t fin = colonne("end"), cycle = colonne("cycle"), graine = colonne("seed"),
-                      k = colonne(parametre != nullptr ? colonne_parametre(*parametre) : par);
-    if (fin >= colonnes.size() || cycle >= colonnes.size() || graine >= colonnes.size()) {
+    ColonnesComparees c{colonne("end"), colonne("cycle"), colonne("seed"),
+                        colonne(parametre != nullptr ? colonne_parametre(*parametre) : par), {}, {}};
+    if (c.fin >= colonnes.size() || c.cycle >= colonnes.size() || c.graine >= colonnes.size()) {
         erreur = "no seed, end and cycle columns: not a table of fourmiliere experiment";
         return std::nullopt;
     }
-    if (k >= fin || k == graine) {
+    if (c.k >= c.fin || c.k == c.graine) {
         erreur = "--by " + par + ": no such setting column in the table (one before end, not the seed)";
         return std::nullopt;
     }
-    std::vector<std::size_t> reglage, figures;
-    for (std::size_t c = 0; c < fin; ++c)
-        if (c != graine && c != k) reglage.push_back(c);
-    for (std::size_t c = cycle + 1; c < colonnes.size(); ++c)
-        if (colonnes[c] != "message" && colonnes[c] != "seconds") figures.push_back(c);
+    for (std::size_t i = 0; i < c.fin; ++i)
+        if (i != c.graine && i != c.k) c.reglage.push_back(i);
+    for (std::size_t i = c.cycle + 1; i < colonnes.size(); ++i)
+        if (colonnes[i] != "message" && colonnes[i] != "seconds") c.figures.push_back(i);
+    return c;
+}
+
+// The runs of one setting of the other columns, by seed and then by NAME's value.
+using ParGraine = std::map<std::string, std::map<std::string, const std::vector<std::string>*>>;
+
+// The comparison of NAME's values A and B on one figure over the pairs of
+// runs of one setting, as the row's fields after the setting's (line end included).
+std::string comparer_paire(const ParGraine& par_graine, const std::string& va, const std::string& vb, std::size_t c,
+                           std::size_t cycle, const std::vector<std::string>& colonnes) {
+    std::vector<Difference> diffs;
+    std::vector<double> pour_test;
+    long long a_bas = 0, b_bas = 0, egales = 0, censurees = 0;
+    for (const auto& [g, runs] : par_graine) {
+        const auto ra = runs.find(va), rb = runs.find(vb);
+        if (ra == runs.end() || rb == runs.end()) continue;
+        const auto mesure = [&](const std::vector<std::string>& l) -> std::optional<Mesure> {
+            if (const auto v = valeur(l[c])) return Mesure{*v, false};
+            if (const auto d = valeur(l[cycle]); temps(colonnes[c]) && d) return Mesure{*d, true};
+            return std::nullopt;
+        };
+        const auto a = mesure(*ra->second), b = mesure(*rb->second);
+        if (!a || !b) continue;
+        Difference d{b->v - a->v, a->censuree ? -1 : b->censuree ? 1 : 0};
+        if (a->censuree || b->censuree) ++censurees;
+        if (a->censuree && b->censuree) {
+            d = {0, 0};
+            ++egales;
+        } else if (a->censuree) {
+            // A is more than its C: B is lower when B <= C.
+            if (b->v <= a->v) ++b_bas;
+            else ++egales, d.borne = 0, d.d = 0;
+        } else if (b->censuree) {
+            if (a->v <= b->v) ++a_bas;
+            else ++egales, d.borne = 0, d.d = 0;
+        } else {
+            (d.d < 0 ? b_bas : d.d > 0 ? a_bas : egales) += 1;
+        }
+        diffs.push_back(d);
+        pour_test.push_back(d.d);
+    }
+    std::sort(diffs.begin(), diffs.end());
+    const long long n = static_cast<long long>(diffs.size());
+    std::string sortie = champ(va) + ',' + champ(vb) + ',' + colonnes[c] + ',' + std::to_string(n) + ',' +
+                         std::to_string(censurees) + ',' + mediane(diffs) + ',';
+    if (const std::size_t l = rang_intervalle(diffs.size()); l > 0)
+        sortie += montrer(diffs[l - 1]) + ',' + montrer(diffs[diffs.size() - l]) + ',';
+    else sortie += ",,";
+    return sortie + part(a_bas, n) + ',' + part(b_bas, n) + ',' + part(egales, n) + ',' +
+           (n > 0 ? p_wilcoxon(pour_test) : std::string()) + '\n';
+}
+
+}  // namespace
+
+std::optional<std::string> comparer_table(const std::string& texte, const std::string& par, std::string& erreur) {
+    std::vector<std::string> colonnes;
+    std::vector<std::vector<std::string>> lignes;
+    if (!lire_rangees(texte, colonnes, lignes, erreur)) return std::nullopt;
+    const auto cc = colonnes_comparees(colonnes, par, erreur);
+    if (!cc) return std::nullopt;
     // The runs by their other settings, then by seed and value of NAME.
     std::vector<std::string> valeurs;
     std::vector<std::vector<std::string>> ordre;
-    std::map<std::vector<std::string>, std::map<std::string, std::map<std::string, const std::vector<std::string>*>>> groupes;
+    std::map<std::vector<std::string>, ParGraine> groupes;
     for (const auto& l : lignes) {
-        if (l[fin] == "error" || l[fin] == "crash") continue;
+        if (l[cc->fin] == "error" || l[cc->fin] == "crash") continue;
         std::vector<std::string> cle;
-        for (std::size_t c : reglage) cle.push_back(l[c]);
+        for (std::size_t c : cc->reglage) cle.push_back(l[c]);
         if (groupes.find(cle) == groupes.end()) ordre.push_back(cle);
-        groupes[cle][l[graine]][l[k]] = &l;
-        if (std::find(valeurs.begin(), valeurs.end(), l[k]) == valeurs.end()) valeurs.push_back(l[k]);
+        groupes[cle][l[cc->graine]][l[cc->k]] = &l;
+        if (std::find(valeurs.begin(), valeurs.end(), l[cc->k]) == valeurs.end()) valeurs.push_back(l[cc->k]);
     }
     std::string sortie;
-    for (std::size_t c : reglage) sortie += champ(colonnes[c]) + ',';
+    for (std::size_t c : cc->reglage) sortie += champ(colonnes[c]) + ',';
     sortie += par + "_A," + par + "_B,figure,pairs,censored_pairs,median_diff,median_diff_ci_low,median_diff_ci_high,"
               "A_lower,B_lower,ties,p_value\n";
-    for (const auto& cle : ordre) {
-        const auto& parGraine = groupes[cle];
+    for (const auto& cle : ordre)
         for (std::size_t ia = 0; ia < valeurs.size(); ++ia)
             for (std::size_t ib = ia + 1; ib < valeurs.size(); ++ib)
-                for (std::size_t c : figures) {
-                    std::vector<Difference> diffs;
-                    std::vector<double> pour_test;
-                    long long a_bas = 0, b_bas = 0, egales = 0, censurees = 0;
-                    for (const auto& [g, runs] : parGraine) {
-                        const auto ra = runs.find(valeurs[ia]), rb = runs.find(valeurs[ib]);
-                        if (ra == runs.end() || rb == runs.end()) continue;
-                        const auto mesure = [&](const std::vector<std::string>& l) -> std::optional<Mesure> {
-                            if (const auto v = valeur(l[c])) return Mesure{*v, false};
-                            if (const auto d = valeur(l[cycle]); temps(colonnes[c]) && d) return Mesure{*d, true};
-                            return std::nullopt;
-                        };
-                        const auto a = mesure(*ra->second), b = mesure(*rb->second);
-                        if (!a || !b) continue;
-                        Difference d{b->v - a->v, a->censuree ? -1 : b->censuree ? 1 : 0};
-                        if (a->censuree || b->censuree) ++censurees;
-                        if (a->censuree && b->censuree) {
-                            d = {0, 0};
-                            ++egales;
-                        } else if (a->censuree) {
-                            // A is more than its C: B is lower when B <= C.
-                            if (b->v <= a->v) ++b_bas;
-                            else ++egales, d.borne = 0, d.d = 0;
-                        } else if (b->censuree) {
-                            if (a->v <= b->v) ++a_bas;
-                            else ++egales, d.borne = 0, d.d = 0;
-                        } else {
-                            (d.d < 0 ? b_bas : d.d > 0 ? a_bas : egales) += 1;
-                        }
-                        diffs.push_back(d);
-                        pour_test.push_back(d.d);
-                    }
-                    std::sort(diffs.begin(), diffs.end());
-                    const long long n = static_cast<long long>(diffs.size());
+                for (std::size_t c : cc->figures) {
                     for (const std::string& v : cle) sortie += champ(v) + ',';
-                    sortie += champ(valeurs[ia]) + ',' + champ(valeurs[ib]) + ',' + colonnes[c] + ',' + std::to_string(n) +
-                              ',' + std::to_string(censurees) + ',' + mediane(diffs) + ',';
-                    if (const std::size_t l = rang_intervalle(diffs.size()); l > 0)
-                        sortie += montrer(diffs[l - 1]) + ',' + montrer(diffs[diffs.size() - l]) + ',';
-                    else sortie += ",,";
-                    sortie += part(a_bas, n) + ',' + part(b_bas, n) + ',' + part(egales, n) + ',' +
-                              (n > 0 ? p_wilcoxon(pour_test) : std::string()) + '\n';
+                    sortie += comparer_paire(groupes[cle], valeurs[ia], valeurs[ib], c, cc->cycle, colonnes);
                 }
-    }
     return sortie;
 }
 

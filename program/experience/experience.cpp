@@ -103,7 +103,8 @@ std::optional<Axes> axes_union(const std::vector<Table>& parties, const std::vec
         const Axes& a = parties[k].axes;
         const char* autre = a.monde != u.monde                  ? "worlds"
                             : a.seuils != u.seuils   ? "thresholds"
-                            : a.mesures != u.mesures ? "measures (one was made before them)"
+                            : a.mesures != u.mesures ? (a.mesures == 0 || u.mesures == 0 ? "measures (one was made before them)"
+                                                                                          : "measures (--measures)")
                             : (parties[k].entete != entete_csv(false, a)) != secondes ? "seconds (--timings)"
                                                                                      : nullptr;
         if (autre != nullptr) {
@@ -314,9 +315,12 @@ bool reprendre(const OptionsExperience& e, const std::string& sortie, const Plan
         if (avant.axes == table.axes)
             std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (--timings %s)\n",
                          texte_affichable(sortie).c_str(), e.secondes ? "was not given" : "was given");
-        else if (avant.axes.mesures != table.axes.mesures)
+        else if (avant.axes.mesures != table.axes.mesures && avant.axes.mesures == 0)
             std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (made before the whole run's "
                          "measures: make it again without --resume, or into another --out)\n", texte_affichable(sortie).c_str());
+        else if (avant.axes.mesures != table.axes.mesures)
+            std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (its --measures differ: %s)\n",
+                         texte_affichable(sortie).c_str(), texte_mesures(avant.axes.mesures).c_str());
         else
             std::fprintf(stderr, "fourmiliere: --resume: %s has other columns (another sweep: its --set "
                          "or --world differ)\n", texte_affichable(sortie).c_str());
@@ -500,6 +504,99 @@ int verifier_table(const OptionsExperience& e) {
     return statut;
 }
 
+// A design's settings in place of the grid of the values, put into the plan:
+// the axes it moves (Morris's effects are theirs) and its trajectories; false,
+// having said why, when the design cannot be made.
+bool appliquer_design(const OptionsExperience& e, Plan& plan, std::vector<AxeParametre>& plan_axes,
+                      std::vector<Trajectoire>& trajectoires) {
+    const bool plages = !e.plages.empty();
+    std::vector<AxeParametre> axes = plages ? std::vector<AxeParametre>{} : e.parametres;
+    for (const Plage& p : e.plages) axes.push_back({p.parametre, {}});
+    std::string erreur;
+    auto points = points_design(e.plan_design, axes, e.plages, static_cast<std::uint64_t>(e.graine_echantillon),
+                                e.niveaux, &trajectoires, erreur);
+    if (!points) {
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        return false;
+    }
+    plan_axes = axes;
+    if (plages && !e.parametres.empty()) {
+        // The parameters --set fixes beside the ranges: columns of one value,
+        // in the table's order (a constant column keeps the settings' order).
+        std::vector<AxeParametre> tous = axes;
+        tous.insert(tous.end(), e.parametres.begin(), e.parametres.end());
+        std::sort(tous.begin(), tous.end(), [](const AxeParametre& a, const AxeParametre& b) {
+            return rang_parametre(a.parametre) < rang_parametre(b.parametre);
+        });
+        for (auto& p : *points) {
+            std::vector<std::int16_t> q;
+            for (const AxeParametre& a : tous) {
+                const auto i = std::find_if(axes.begin(), axes.end(),
+                                            [&](const AxeParametre& b) { return b.parametre == a.parametre; });
+                q.push_back(i != axes.end() ? p[static_cast<std::size_t>(i - axes.begin())] : a.valeurs.front());
+            }
+            p = std::move(q);
+        }
+        axes = tous;
+    }
+    plan.parametres = axes;
+    plan.points = std::move(*points);
+    return true;
+}
+
+// Every world read and checked before anything runs; the workers take them
+// from memory, so that a picture changed meanwhile changes no run. False,
+// having said why, when one cannot be read.
+bool charger_mondes(const OptionsExperience& e, Plan& plan, ReglagesTravail& r) {
+    for (const std::string& m : e.mondes) {
+        std::string erreur;
+        auto lu = charger_monde(m, erreur);
+        if (!lu) {
+            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+            return false;
+        }
+        // The table's patch columns: as many as the world of most patches has.
+        plan.taches = std::max(plan.taches, static_cast<int>(taches_de(lu->codes).size()));
+        r.mondes.emplace(m, std::move(*lu));
+    }
+    return true;
+}
+
+// The sweep's table before its first run: its columns and header, a row for
+// each run of the plan, and with Morris the effects made of its text.
+void preparer_table(const OptionsExperience& e, const Plan& plan, const std::vector<AxeParametre>& plan_axes,
+                    const std::vector<Trajectoire>& trajectoires, TableBalayage& table) {
+    table.axes.jusqua = e.jusqua.has_value();
+    for (const AxeParametre& a : plan.parametres) table.axes.parametres.push_back(a.parametre);
+    if (e.plan_design.sorte == SorteDesign::morris)
+        table.morris = [&](const std::string& rangees) {
+            return effets_morris(rangees, plan_axes, trajectoires, e.niveaux);
+        };
+    for (const AxeChangement& a : e.changements) table.axes.changements.push_back({a.cycle, a.parametre});
+    table.axes.monde = !e.mondes.empty();
+    table.axes.seuils = e.seuils;
+    table.axes.taches = table.axes.monde ? plan.taches : -1;
+    table.axes.mesures = e.mesures;
+    table.entete = entete_csv(e.secondes, table.axes);
+    table.lignes.resize(plan.taille());
+}
+
+// The table locked and the leftovers of killed runs removed beside its files;
+// false, having said why, when another sweep holds it.
+bool prendre_table(const OptionsExperience& e, const ReglagesTravail& r, VerrouTable& verrou) {
+    const std::string sortie = e.sortie.value_or("-");
+    std::string erreur;
+    if (!verrou.prendre(sortie, erreur)) {
+        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
+        return false;
+    }
+    // What sweeps and runs killed outright left beside the files of this one.
+    nettoyer_restes_des_sorties({sortie, e.trace.value_or("-"), r.instantanes.empty() ? "-" : r.instantanes + "/",
+                                 r.statistiques.empty() ? "-" : r.statistiques + "/",
+                                 r.fourmis.empty() ? "-" : r.fourmis + "/"});
+    return true;
+}
+
 }  // namespace
 
 int executer_experience(const OptionsExperience& e) {
@@ -514,104 +611,43 @@ int executer_experience(const OptionsExperience& e) {
     Plan plan{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{}),
               e.jusqua, e.seuils, e.plat};
     plan.changements = e.changements;
-    // A design's settings in place of the grid of the values.
+    plan.mesures = e.mesures;
     std::vector<Trajectoire> trajectoires;
-    std::vector<AxeParametre> plan_axes;  // those the design moves (Morris's effects are theirs)
-    if (e.plan_design.sorte != SorteDesign::grille) {
-        const bool plages = !e.plages.empty();
-        std::vector<AxeParametre> axes = plages ? std::vector<AxeParametre>{} : e.parametres;
-        for (const Plage& p : e.plages) axes.push_back({p.parametre, {}});
-        std::string erreur;
-        auto points = points_design(e.plan_design, axes, e.plages, static_cast<std::uint64_t>(e.graine_echantillon),
-                                    e.niveaux, &trajectoires, erreur);
-        if (!points) {
-            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
-            return 2;
-        }
-        plan_axes = axes;
-        if (plages && !e.parametres.empty()) {
-            // The parameters --set fixes beside the ranges: columns of one value,
-            // in the table's order (a constant column keeps the settings' order).
-            std::vector<AxeParametre> tous = axes;
-            tous.insert(tous.end(), e.parametres.begin(), e.parametres.end());
-            std::sort(tous.begin(), tous.end(), [](const AxeParametre& a, const AxeParametre& b) {
-                return rang_parametre(a.parametre) < rang_parametre(b.parametre);
-            });
-            for (auto& p : *points) {
-                std::vector<std::int16_t> q;
-                for (const AxeParametre& a : tous) {
-                    const auto i = std::find_if(axes.begin(), axes.end(),
-                                                [&](const AxeParametre& b) { return b.parametre == a.parametre; });
-                    q.push_back(i != axes.end() ? p[static_cast<std::size_t>(i - axes.begin())] : a.valeurs.front());
-                }
-                p = std::move(q);
-            }
-            axes = tous;
-        }
-        plan.parametres = axes;
-        plan.points = std::move(*points);
-    }
+    std::vector<AxeParametre> plan_axes;  // those the design moves
+    if (e.plan_design.sorte != SorteDesign::grille && !appliquer_design(e, plan, plan_axes, trajectoires)) return 2;
     if (plan.taille() > COURSES_MAX) {
         std::fprintf(stderr, "fourmiliere: %zu runs is too many for one sweep (at most %zu)\n", plan.taille(),
                      COURSES_MAX);
         return 2;
     }
     if (!sorties_hors_entrees(e)) return 2;
-    // Every world read and checked before anything runs; the workers take
-    // them from memory, so that a picture changed meanwhile changes no run.
     ReglagesTravail r;
-    for (const std::string& m : e.mondes) {
-        std::string erreur;
-        auto lu = charger_monde(m, erreur);
-        if (!lu) {
-            std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
-            return 2;
-        }
-        // The table's patch columns: as many as the world of most patches has.
-        plan.taches = std::max(plan.taches, static_cast<int>(taches_de(lu->codes).size()));
-        r.mondes.emplace(m, std::move(*lu));
-    }
-    const std::string instantanes = e.instantanes.value_or(""), statistiques = e.statistiques.value_or("");
+    if (!charger_mondes(e, plan, r)) return 2;
+    r.instantanes = e.instantanes.value_or("");
+    r.statistiques = e.statistiques.value_or("");
     r.periode_statistiques = e.periode_statistiques.value_or(0);
     r.fourmis = e.fourmis_dossier.value_or("");
     r.periode_fourmis = e.periode_fourmis;
-    if (e.liste) return lister(plan, instantanes, statistiques, r.periode_statistiques, r.fourmis, r.periode_fourmis);
+    if (e.liste) return lister(plan, r.instantanes, r.statistiques, r.periode_statistiques, r.fourmis, r.periode_fourmis);
     if (const int statut = verifier_table(e)) return statut;
-    if (!creer_dossiers(instantanes, statistiques, r.fourmis)) return 1;
-    const std::string sortie = e.sortie.value_or("-");
+    if (!creer_dossiers(r.instantanes, r.statistiques, r.fourmis)) return 1;
     VerrouTable verrou;
-    std::string erreur;
-    if (!verrou.prendre(sortie, erreur)) {
-        std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
-        return 1;
-    }
-    // What sweeps and runs killed outright left beside the files of this one.
-    nettoyer_restes_des_sorties({sortie, e.trace.value_or("-"), instantanes.empty() ? "-" : instantanes + "/",
-                                 statistiques.empty() ? "-" : statistiques + "/",
-                                 r.fourmis.empty() ? "-" : r.fourmis + "/"});
+    if (!prendre_table(e, r, verrou)) return 1;
     TableBalayage table;
-    table.axes.jusqua = e.jusqua.has_value();
-    for (const AxeParametre& a : plan.parametres) table.axes.parametres.push_back(a.parametre);
-    if (e.plan_design.sorte == SorteDesign::morris)
-        table.morris = [&](const std::string& rangees) {
-            return effets_morris(rangees, plan_axes, trajectoires, e.niveaux);
-        };
-    for (const AxeChangement& a : e.changements) table.axes.changements.push_back({a.cycle, a.parametre});
-    table.axes.monde = !e.mondes.empty();
-    table.axes.seuils = e.seuils;
-    table.axes.taches = table.axes.monde ? plan.taches : -1;
-    table.entete = entete_csv(e.secondes, table.axes);
-    table.lignes.resize(plan.taille());
+    preparer_table(e, plan, plan_axes, trajectoires, table);
+    const std::string sortie = e.sortie.value_or("-");
     if (e.reprise && std::filesystem::exists(sortie) && !reprendre(e, sortie, plan, table)) return 1;
     std::vector<std::size_t> a_faire;
     for (std::size_t j = 0; j < plan.taille(); ++j)
         if (table.lignes[j].empty()) a_faire.push_back(j);
     r.travailleurs = e.travailleurs.value_or(coeurs_disponibles());
-    r.instantanes = instantanes;
-    r.statistiques = statistiques;
     const int statut = balayer(e, table, plan, a_faire, r);
     if (statut >= 128 || !e.trace_nourriture) return statut;
-    if (!tracer_nourriture(*e.trace_nourriture, series_nourriture(fm::plan(plan), statistiques), erreur)) {
+    std::string erreur;
+    const auto departs = e.trace_nourriture_part ? nourriture_depart(table.entete, table.lignes)
+                                                 : std::vector<std::int64_t>{};
+    if (!tracer_nourriture(*e.trace_nourriture, series_nourriture(fm::plan(plan), r.statistiques, departs),
+                           e.trace_nourriture_part, erreur)) {
         std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
         return 1;
     }

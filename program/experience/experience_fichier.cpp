@@ -24,6 +24,10 @@ struct CleDuPlan {
     const char* option;
     bool chemin;  // a path, taken from the plan's folder
     bool sortie;  // an output of the table: the union's, not a part's
+    // Drawn from the runs' own files: a part's own, neither the plan's
+    // parts' nor the union's (which --merge makes from the tables alone).
+    bool propre = false;
+    bool drapeau = false;  // an option without a value: true or false in the plan
 };
 const CleDuPlan CLES[] = {
     {"ants", "--ants", false, false},          {"seeds", "--seeds", false, false},
@@ -36,6 +40,9 @@ const CleDuPlan CLES[] = {
     {"stats_every", "--stats-every", false, false}, {"plot_morris", "--plot-morris", true, false},
     {"summary", "--summary", true, true},      {"plot", "--plot", true, true},
     {"plot_x", "--plot-x", false, true},       {"log", "--log", false, true},
+    {"measures", "--measures", false, false},
+    {"plot_food", "--plot-food", true, false, true},
+    {"plot_food_share", "--plot-food-share", false, false, true, true},
 };
 
 // A value as the command line writes it: a number, a text, or a list of them joined by commas.
@@ -106,6 +113,10 @@ bool lire_niveau(const toml::table& t, Partie& p, const fs::path& dossier, bool 
             erreur = c == nullptr ? "unknown key " + k : k + " is not a value";
             return false;
         }
+        if (c->drapeau && !noeud.is_boolean()) {
+            erreur = k + " is true or false";
+            return false;
+        }
         if (c->chemin) {
             std::string chemins;
             for (std::size_t debut = 0; debut <= v->size();) {
@@ -125,8 +136,10 @@ bool lire_niveau(const toml::table& t, Partie& p, const fs::path& dossier, bool 
 std::vector<std::string> arguments(const Partie& p, bool sorties, const std::vector<std::string>& en_plus) {
     std::vector<std::string> a{"experiment"};
     for (const CleDuPlan& c : CLES)
-        if (const auto v = p.valeurs.find(c.nom); v != p.valeurs.end() && (sorties || !c.sortie))
-            a.insert(a.end(), {c.option, v->second});
+        if (const auto v = p.valeurs.find(c.nom); v != p.valeurs.end() && (sorties || !c.sortie)) {
+            if (!c.drapeau) a.insert(a.end(), {c.option, v->second});
+            else if (v->second == "on") a.push_back(c.option);
+        }
     for (const auto& [nom, v] : p.reglages) a.insert(a.end(), {"--set", nom + "=" + v});
     for (const auto& [nom, v] : p.plages) a.insert(a.end(), {"--range", nom + "=" + v});
     for (const auto& [nom, v] : p.changements) a.insert(a.end(), {"--change", nom + "=" + v});
@@ -185,6 +198,12 @@ int executer_plan(const std::string& chemin, int argc, const char* const* argv) 
                      texte_affichable(chemin).c_str());
         return 2;
     }
+    for (const CleDuPlan& c : CLES)
+        if (c.propre && racine.valeurs.count(c.nom)) {
+            std::fprintf(stderr, "fourmiliere: %s: %s draws the runs of one experiment: give it in "
+                                 "[experiments.NAME]\n", texte_affichable(chemin).c_str(), c.nom);
+            return 2;
+        }
     // Each part into a table of its own beside the whole one, then the whole one their union.
     const std::string out = racine.valeurs["out"];
     const fs::path base = fs::path(out).replace_extension();

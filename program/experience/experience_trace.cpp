@@ -8,6 +8,7 @@
 
 #include "colony/parametres.hpp"
 #include "program/plan/experience_ligne.hpp"
+#include "program/sorties/etiquettes.hpp"
 #include "program/sorties/gnuplot.hpp"
 #include "program/experience/resume.hpp"
 
@@ -89,17 +90,17 @@ std::string sur(const std::string& t) {
     return s;
 }
 
-// What a column counts, for an axis.
+// What a column counts, for an axis: the unit of the parameter it holds
+// (that of a change's parameter for its column, change_C_NAME), as the
+// parameters' table gives it; a column without one is shown bare.
 std::string unite(const std::string& colonne) {
     if (colonne == "ants") return "number of ants";
-    static const std::map<std::string, const char*> unites = {
-        {"rest", "cycles"},          {"home_after", "steps"},     {"memory_loss", "strength"},
-        {"exchange_loss", "strength"}, {"food_bonus", "steps"},   {"smell_until", "steps"},
-        {"pull_balance", "steps"},   {"lost_after", "steps"},     {"wall_band", "steps"},
-        {"start_spread", "cycles"},  {"dest_min", "pixels"},      {"dest_max", "pixels"},
-        {"crumbs", "food pixels"}};
-    const auto u = unites.find(colonne);
-    return u == unites.end() ? colonne : colonne + " (" + u->second + ")";
+    const DescriptionParametre* d = parametre_de_colonne(colonne);
+    if (d == nullptr && colonne.rfind("change_", 0) == 0) {
+        const std::size_t fin = colonne.find_first_not_of("0123456789", 7);
+        if (fin != std::string::npos && fin > 7 && colonne[fin] == '_') d = parametre_nomme(colonne.substr(fin + 1));
+    }
+    return d == nullptr || *d->unite == '\0' ? colonne : colonne + " (" + d->unite + ")";
 }
 
 // The percent of the food a threshold column stands for.
@@ -184,13 +185,19 @@ Lignes lignes_de(const std::vector<std::string>& entete, const std::vector<std::
     return l;
 }
 
-// One threshold's data: a block per line, a row per x value: x, median,
-// first and third quartiles, whether the median is a lower bound, the runs
-// that never got there and the runs.
-std::string donnees_seuil(const std::vector<std::vector<std::string>>& rangees, const Colonnes& c,
-                          std::size_t x, std::size_t seuil, const std::vector<std::size_t>& autres,
-                          const Lignes& l) {
-    std::string d;
+// One point of a setting's line: x, the median (a lower bound when `borne`),
+// the quartiles, the runs that never got there, and the runs.
+struct PointSeuil {
+    double x, mediane, q1, q3;
+    bool borne;
+    long long jamais, n;
+};
+
+// One threshold's points: a list per line, a point per x value.
+std::vector<std::vector<PointSeuil>> points_seuil(const std::vector<std::vector<std::string>>& rangees,
+                                                  const Colonnes& c, std::size_t x, std::size_t seuil,
+                                                  const std::vector<std::size_t>& autres, const Lignes& l) {
+    std::vector<std::vector<PointSeuil>> lignes;
     for (const auto& cle : l.cles) {
         std::map<double, std::pair<std::vector<double>, std::vector<bool>>> par_x;
         for (const auto& r : rangees) {
@@ -208,137 +215,258 @@ std::string donnees_seuil(const std::vector<std::vector<std::string>>& rangees, 
                 censurees.push_back(true);
             }
         }
+        auto& points = lignes.emplace_back();
         for (const auto& [vx, v] : par_x) {
             if (v.first.empty()) continue;
-            const Statistique s = resumer_valeurs(v.first, v.second);
-            const auto [m, m_borne] = borne(s.mediane);
-            d += chiffres(vx) + ' ' + chiffres(m) + ' ' + chiffres(borne(s.q1).first) + ' ' +
-                 chiffres(borne(s.q3).first) + ' ' + (m_borne ? "1 " : "0 ") + std::to_string(s.jamais) + ' ' +
-                 std::to_string(s.n) + '\n';
+            const Statistique st = resumer_valeurs(v.first, v.second);
+            const auto [m, m_borne] = borne(st.mediane);
+            points.push_back({vx, m, borne(st.q1).first, borne(st.q3).first, m_borne, st.jamais, st.n});
         }
+    }
+    return lignes;
+}
+
+// Their data file: a block per line, a row per point: x, median, first and
+// third quartiles, whether the median is a lower bound, the runs that never
+// got there and the runs.
+std::string donnees_seuil(const std::vector<std::vector<PointSeuil>>& lignes) {
+    std::string d;
+    for (const auto& points : lignes) {
+        for (const PointSeuil& p : points)
+            d += chiffres(p.x) + ' ' + chiffres(p.mediane) + ' ' + chiffres(p.q1) + ' ' + chiffres(p.q3) + ' ' +
+                 (p.borne ? "1 " : "0 ") + std::to_string(p.jamais) + ' ' + std::to_string(p.n) + '\n';
         d += "\n\n";
     }
     return d;
 }
 
-}  // namespace
+// The figure's page: 1000 wide, a title, then a panel per threshold, each
+// a plot within fixed margins so that a value's place on the canvas is known
+// (the labels are set there).
+constexpr int LARGEUR_PAGE = 1000, TITRE_PAGE = 80, PANNEAU = 330;
+constexpr double MARGE_GAUCHE = 80, MARGE_HAUT = 40, MARGE_BAS = 55;
+constexpr double POINTS_ETIQUETTE = 8;  // the labels' font
 
-bool tracer_experience(const std::string& chemin, const std::vector<std::string>& entete,
-                       const std::vector<std::vector<std::string>>& toutes, const ReglagesTrace& reglages,
-                       std::string& erreur) {
-    const auto c = colonnes_de(entete, erreur);
-    if (!c) {
-        erreur = "cannot draw " + chemin + ": " + erreur;
-        return false;
-    }
+// The x axis of the figure: the column, the columns of the other lines,
+// the range and its scale.
+struct AxeX {
+    std::size_t x = 0;
+    std::string nom;
+    std::vector<std::size_t> autres;
+    double bas = 0, haut = 1;
+    bool log_x = false, log_y = false, interrupteur = false;
+};
+
+// The rows of as many fields as the header.
+std::vector<std::vector<std::string>> rangees_entieres(const std::vector<std::string>& entete,
+                                                       const std::vector<std::vector<std::string>>& toutes) {
     std::vector<std::vector<std::string>> rangees;
     for (const auto& r : toutes)
         if (r.size() == entete.size()) rangees.push_back(r);
-    // The varied columns of the setting, and the one on the x axis.
+    return rangees;
+}
+
+// The varied columns of the setting, the one on the x axis (--plot-x, or
+// ants, or the first varied) and its range: within what the column can hold,
+// log by default when x spans more than a factor of 10.
+std::optional<AxeX> axe_x(const std::vector<std::string>& entete, const std::vector<std::vector<std::string>>& rangees,
+                          const Colonnes& c, const ReglagesTrace& reglages, std::string& erreur) {
     std::vector<std::size_t> variees;
-    for (const std::size_t k : c->reglage) {
+    for (const std::size_t k : c.reglage) {
         for (const auto& r : rangees)
             if (r[k] != rangees.front()[k]) {
                 variees.push_back(k);
                 break;
             }
     }
+    AxeX a;
     // --plot-x names a parameter as --set does, whatever its column's name.
     const DescriptionParametre* px = reglages.x ? parametre_nomme(*reglages.x) : nullptr;
-    const std::string nom_x = px != nullptr ? colonne_parametre(*px) : reglages.x.value_or(
+    a.nom = px != nullptr ? colonne_parametre(*px) : reglages.x.value_or(
         std::find(variees.begin(), variees.end(), 0) != variees.end() || variees.empty() ? "ants" : entete[variees[0]]);
-    const auto ix = std::find(c->reglage.begin(), c->reglage.end(),
-                              static_cast<std::size_t>(std::find(entete.begin(), entete.end(), nom_x) - entete.begin()));
-    if (ix == c->reglage.end()) {
-        erreur = "cannot draw " + chemin + ": the table has no column " + nom_x + " of the runs' settings";
-        return false;
+    const auto ix = std::find(c.reglage.begin(), c.reglage.end(),
+                              static_cast<std::size_t>(std::find(entete.begin(), entete.end(), a.nom) - entete.begin()));
+    if (ix == c.reglage.end()) {
+        erreur = "the table has no column " + a.nom + " of the runs' settings";
+        return std::nullopt;
     }
-    const std::size_t x = *ix;
-    std::vector<std::size_t> autres;
+    a.x = *ix;
     for (const std::size_t k : variees)
-        if (k != x) autres.push_back(k);
-    const Lignes l = lignes_de(entete, rangees, autres);
-    // The axes: log x by default when x spans more than a factor of 10.
+        if (k != a.x) a.autres.push_back(k);
     double xmin = INFINITY, xmax = -INFINITY;
     for (const auto& r : rangees)
-        if (const auto v = nombre(r[x])) xmin = std::min(xmin, *v), xmax = std::max(xmax, *v);
+        if (const auto v = nombre(r[a.x])) xmin = std::min(xmin, *v), xmax = std::max(xmax, *v);
     if (!(xmin <= xmax)) {
-        erreur = "cannot draw " + chemin + ": the column " + nom_x + " holds no number";
-        return false;
+        erreur = "the column " + a.nom + " holds no number";
+        return std::nullopt;
     }
     const std::string log = reglages.log.value_or(xmin > 0 && xmax > 10 * xmin ? "x" : "none");
-    const bool interrupteur = parametre_de_colonne(nom_x) != nullptr && parametre_de_colonne(nom_x)->interrupteur;
-
-    std::vector<std::pair<std::string, std::string>> fichiers;
-    std::string image;
-    const int hauteur = 120 + 330 * static_cast<int>(std::max<std::size_t>(1, c->seuils.size()));
-    std::string s = terminal(chemin, 1000, hauteur, image);
-    // Room above the highest point for the labels, none past the x values:
-    // the x axis stays within what the column can hold.
-    s += "set grid\nset key outside right top\nset offsets 0, 0, graph 0.2, 0\n";
-    if (!interrupteur) {
-        const double marge = log.find('x') != std::string::npos ? 0 : 0.03 * (xmax - xmin);
-        double bas = xmin - marge, haut = xmax + marge;
-        if (const DescriptionParametre* d = parametre_de_colonne(nom_x)) {
-            bas = std::max(bas, static_cast<double>(d->min));
-            haut = std::min(haut, static_cast<double>(d->max));
-        } else if (nom_x == "ants") {
-            bas = std::max(bas, 1.0);
-            haut = std::min(haut, 999.0);
-        }
-        if (log.find('x') != std::string::npos) bas /= 1.05, haut *= 1.05;
-        if (!(bas < haut)) bas -= 0.5, haut += 0.5;
-        s += "set xrange [" + chiffres(bas) + ":" + chiffres(haut) + "]\n";
+    a.log_x = log.find('x') != std::string::npos;
+    a.log_y = log.find('y') != std::string::npos;
+    const DescriptionParametre* d = parametre_de_colonne(a.nom);
+    a.interrupteur = d != nullptr && d->interrupteur;
+    if (a.interrupteur) {
+        a.bas = -0.5, a.haut = 1.5;
+        return a;
     }
-    if (log.find('x') != std::string::npos) s += "set logscale x\n";
-    if (log.find('y') != std::string::npos) s += "set logscale y\n";
-    else s += "set yrange [0:*]\n";
-    if (interrupteur) s += "set xtics ('off' 0, 'on' 1)\nset xrange [-0.5:1.5]\n";
-    s += "set xlabel '" + sur(unite(nom_x)) + "'\nset ylabel 'cycles'\n";
-    const std::size_t runs = rangees.size();
+    // None past the x values: the axis stays within what the column can hold.
+    const double marge = a.log_x ? 0 : 0.03 * (xmax - xmin);
+    a.bas = xmin - marge, a.haut = xmax + marge;
+    if (d != nullptr) {
+        a.bas = std::max(a.bas, static_cast<double>(d->min));
+        a.haut = std::min(a.haut, static_cast<double>(d->max));
+    } else if (a.nom == "ants") {
+        a.bas = std::max(a.bas, 1.0);
+        a.haut = std::min(a.haut, 999.0);
+    }
+    if (a.log_x) a.bas /= 1.05, a.haut *= 1.05;
+    if (!(a.bas < a.haut)) a.bas -= 0.5, a.haut += 0.5;
+    return a;
+}
+
+// Where a panel's plot lies on the canvas (y going up), the panels from the top.
+Boite cadre_panneau(std::size_t t, int hauteur, double droite) {
+    const double haut = hauteur - TITRE_PAGE - PANNEAU * static_cast<double>(t) - MARGE_HAUT;
+    return {MARGE_GAUCHE, haut - (PANNEAU - MARGE_HAUT - MARGE_BAS), droite, haut};
+}
+
+// A value's place along an axis running from `bas` to `haut` over [de, a].
+double place(double v, double bas, double haut, bool log, double de, double a) {
+    const double f = log ? (std::log(v) - std::log(bas)) / (std::log(haut) - std::log(bas)) : (v - bas) / (haut - bas);
+    return de + f * (a - de);
+}
+
+// The y range of a panel: from 0 (or below the least value on a log axis)
+// to a fifth more than the highest point, room for the labels above it.
+std::pair<double, double> plage_y(const std::vector<std::vector<PointSeuil>>& lignes, bool log) {
+    double bas = INFINITY, haut = 0;
+    for (const auto& points : lignes)
+        for (const PointSeuil& p : points)
+            for (const double v : {p.mediane, p.q1, p.q3})
+                if (v > 0) bas = std::min(bas, v), haut = std::max(haut, v);
+    if (!(haut > 0)) return {log ? 1 : 0, log ? 10 : 1};
+    if (log) return {bas / 1.5, haut * std::pow(haut / bas * 1.5, 0.25) * 1.2};
+    return {0, haut * 1.25};
+}
+
+// The panel of one threshold: its range, its `k/n never` labels set where
+// none lies on another (those that find no room said in its title), and the plot.
+std::string panneau_seuil(const std::string& dat, const std::string& titre, const std::vector<std::vector<PointSeuil>>& lignes,
+                          const Lignes& l, const AxeX& a, const Boite& cadre, int hauteur, bool bandes) {
+    const auto [ybas, yhaut] = plage_y(lignes, a.log_y);
+    const auto ecran = [&](double v, double total) { return chiffres(v / total); };
+    std::string s = "set lmargin at screen " + ecran(cadre.gauche, LARGEUR_PAGE) + "\nset rmargin at screen " +
+                    ecran(cadre.droite, LARGEUR_PAGE) + "\nset tmargin at screen " + ecran(cadre.haut, hauteur) +
+                    "\nset bmargin at screen " + ecran(cadre.bas, hauteur) + "\nset yrange [" + chiffres(ybas) + ":" +
+                    chiffres(yhaut) + "]\nunset label\n";
+    std::vector<Boite> prises;
+    std::size_t sans_place = 0, n = 0;
+    for (std::size_t i = 0; i < lignes.size(); ++i)
+        for (const PointSeuil& p : lignes[i]) {
+            if (p.jamais == 0) continue;
+            // Where gnuplot puts the point, from the values it reads.
+            const double x = std::strtod(chiffres(p.x).c_str(), nullptr), y = std::strtod(chiffres(p.mediane).c_str(), nullptr);
+            const std::string texte = std::to_string(p.jamais) + "/" + std::to_string(p.n) + " never";
+            const auto b = placer_etiquette(place(x, a.bas, a.haut, a.log_x, cadre.gauche, cadre.droite),
+                                            place(y, ybas, yhaut, a.log_y, cadre.bas, cadre.haut), texte.size(),
+                                            POINTS_ETIQUETTE, cadre, prises);
+            if (!b) {
+                ++sans_place;
+                continue;
+            }
+            s += "set label " + std::to_string(++n) + " '" + texte + "' at screen " +
+                 ecran((b->gauche + b->droite) / 2, LARGEUR_PAGE) + "," + ecran((b->bas + b->haut) / 2, hauteur) +
+                 " center front font '," + chiffres(POINTS_ETIQUETTE) + "' tc rgb '" + couleur(i) + "'\n";
+        }
+    s += "set title '" + titre + (sans_place ? " (" + std::to_string(sans_place) + " k/n never labels left out for room: "
+                                               "the summary has them)" : std::string()) + "'\n";
+    std::string p = "plot ";
+    for (std::size_t i = 0; i < l.cles.size(); ++i) {
+        const std::string ci = "lc rgb '" + std::string(couleur(i)) + "'";
+        const std::string idx = "'" + dat + "' index " + std::to_string(i);
+        if (i) p += ", \\\n     ";
+        if (bandes)
+            p += idx + " using 1:3:4 with filledcurves " + ci + " fs transparent solid 0.15 noborder notitle, \\\n     ";
+        p += idx + " using 1:2 with linespoints lw 2 " + style(i) + " " + ci + " title '" + sur(l.titres[i]) +
+             "', \\\n     " + idx + " using 1:($5 > 0 ? $2 : NaN) with points pt 8 ps 2 " + ci + " notitle";
+    }
+    return s + p + "\n";
+}
+
+// The room the key takes at the right of the panels: its longest title.
+double droite_des_panneaux(const Lignes& l) {
+    std::size_t plus_long = 0;
+    for (const std::string& t : l.titres) plus_long = std::max(plus_long, t.size());
+    const Boite b = boite_texte(0, 0, plus_long, 10);
+    return LARGEUR_PAGE - std::min(400.0, 90 + (b.droite - b.gauche));
+}
+
+}  // namespace
+
+std::optional<ScriptTrace> script_experience(const std::string& chemin, const std::vector<std::string>& entete,
+                                             const std::vector<std::vector<std::string>>& toutes,
+                                             const ReglagesTrace& reglages, std::string& erreur) {
+    const auto c = colonnes_de(entete, erreur);
+    if (!c) return std::nullopt;
+    const auto rangees = rangees_entieres(entete, toutes);
+    const auto a = axe_x(entete, rangees, *c, reglages, erreur);
+    if (!a) return std::nullopt;
+    const Lignes l = lignes_de(entete, rangees, a->autres);
+    ScriptTrace t;
+    const std::size_t panneaux = std::max<std::size_t>(1, c->seuils.size());
+    const int hauteur = TITRE_PAGE + PANNEAU * static_cast<int>(panneaux);
+    std::string s = terminal(chemin, LARGEUR_PAGE, hauteur, t.image);
+    s += "set grid\nset key outside right top\n";
+    s += "set xrange [" + chiffres(a->bas) + ":" + chiffres(a->haut) + "]\n";
+    if (a->log_x) s += "set logscale x\n";
+    if (a->log_y) s += "set logscale y\n";
+    if (a->interrupteur) s += "set xtics ('off' 0, 'on' 1)\n";
+    s += "set xlabel '" + sur(unite(a->nom)) + "'\nset ylabel 'cycles'\n";
     const bool bandes = l.cles.size() <= BANDES_MAX;
-    s += "set multiplot layout " + std::to_string(std::max<std::size_t>(1, c->seuils.size())) + ",1 title " +
-         titre_replie(std::to_string(runs) + " runs: median (line)" +
+    s += "set multiplot title " +
+         titre_replie(std::to_string(rangees.size()) + " runs: median (line)" +
                       (bandes ? ", quartiles (band)" : " (quartiles left out: more than 4 settings)") +
                       ", k/n never: of n runs, k never got there (their last cycle counted; an open triangle: the "
                       "median is more than that)") + "\n";
-    for (std::size_t t = 0; t < c->seuils.size(); ++t) {
-        const std::string dat = "seuil" + std::to_string(t) + ".dat";
-        fichiers.push_back({dat, donnees_seuil(rangees, *c, x, c->seuils[t], autres, l)});
-        s += "set title 'cycles until " + pourcent(entete[c->seuils[t]]) + " % of the start food is gone'\n";
-        std::string p = "plot ";
-        for (std::size_t i = 0; i < l.cles.size(); ++i) {
-            const std::string ci = "lc rgb '" + std::string(couleur(i)) + "'";
-            const std::string idx = "'" + dat + "' index " + std::to_string(i);
-            if (i) p += ", \\\n     ";
-            // Each setting's labels on a row of their own above its points, so
-            // that those of lines that meet never lie on one another.
-            const std::string decalage = chiffres(1.2 + 1.1 * static_cast<double>(i % 4));
-            if (bandes)
-                p += idx + " using 1:3:4 with filledcurves " + ci + " fs transparent solid 0.15 noborder notitle, \\\n     ";
-            p += idx + " using 1:2 with linespoints lw 2 " + style(i) + " " + ci + " title '" + sur(l.titres[i]) +
-                 "', \\\n     " +
-                 idx + " using 1:($5 > 0 ? $2 : NaN) with points pt 8 ps 2 " + ci + " notitle, \\\n     " + idx +
-                 " using 1:2:($6 > 0 ? sprintf('%d/%d never', $6, $7) : '') with labels offset 0," + decalage +
-                 " font ',8' tc rgb '" + couleur(i) + "' notitle";
-        }
-        s += p + "\n";
+    const double droite = droite_des_panneaux(l);
+    for (std::size_t k = 0; k < c->seuils.size(); ++k) {
+        const std::string dat = "seuil" + std::to_string(k) + ".dat";
+        const auto lignes = points_seuil(rangees, *c, a->x, c->seuils[k], a->autres, l);
+        t.fichiers.push_back({dat, donnees_seuil(lignes)});
+        s += panneau_seuil(dat, "cycles until " + pourcent(entete[c->seuils[k]]) + " % of the start food is gone",
+                           lignes, l, *a, cadre_panneau(k, hauteur, droite), hauteur, bandes);
     }
     if (c->seuils.empty()) s += "set title 'no threshold column'\nplot NaN notitle\n";
-    s += "unset multiplot\n";
-    return tracer_gnuplot(chemin, fichiers, s, image, erreur);
+    t.script = s + "unset multiplot\n";
+    return t;
 }
 
-bool tracer_nourriture(const std::string& chemin, const std::vector<SerieNourriture>& series, std::string& erreur) {
+bool tracer_experience(const std::string& chemin, const std::vector<std::string>& entete,
+                       const std::vector<std::vector<std::string>>& toutes, const ReglagesTrace& reglages,
+                       std::string& erreur) {
+    const auto t = script_experience(chemin, entete, toutes, reglages, erreur);
+    if (!t) {
+        erreur = "cannot draw " + chemin + ": " + erreur;
+        return false;
+    }
+    return tracer_gnuplot(chemin, t->fichiers, t->script, t->image, erreur);
+}
+
+ScriptTrace script_nourriture(const std::string& chemin, const std::vector<SerieNourriture>& series, bool part) {
+    // A run whose start food is not known has no share of it.
+    const auto gardee = [part](const SerieNourriture& s) { return !part || s.depart > 0; };
     std::vector<std::string> reglages;
     for (const SerieNourriture& s : series)
-        if (std::find(reglages.begin(), reglages.end(), s.reglage) == reglages.end()) reglages.push_back(s.reglage);
+        if (gardee(s) && std::find(reglages.begin(), reglages.end(), s.reglage) == reglages.end())
+            reglages.push_back(s.reglage);
     std::string d;
     for (const std::string& r : reglages) {
         std::map<std::int64_t, std::vector<double>> par_cycle;
         for (const SerieNourriture& s : series)
-            if (s.reglage == r)
-                for (const auto& [cycle, reste] : s.points) par_cycle[cycle].push_back(static_cast<double>(reste));
+            if (s.reglage == r && gardee(s))
+                for (const auto& [cycle, reste] : s.points)
+                    par_cycle[cycle].push_back(part ? 100.0 * static_cast<double>(reste) / static_cast<double>(s.depart)
+                                                    : static_cast<double>(reste));
         for (const auto& [cycle, v] : par_cycle) {
             const Statistique st = resumer_valeurs(v, {});
             d += std::to_string(cycle) + ' ' + chiffres(borne(st.mediane).first) + ' ' +
@@ -346,13 +474,16 @@ bool tracer_nourriture(const std::string& chemin, const std::vector<SerieNourrit
         }
         d += "\n\n";
     }
-    std::string image;
-    std::string s = terminal(chemin, 1000, 600, image);
+    ScriptTrace t;
+    t.fichiers = {{"nourriture.dat", d}};
+    std::string s = terminal(chemin, 1000, 600, t.image);
     // A little room above the start food, so that a line that never falls stays off the frame.
     const bool bandes = reglages.size() <= BANDES_MAX;
-    s += "set grid\nset key outside right top\nset yrange [0:*]\nset xrange [0:*]\nset offsets 0, 0, graph 0.06, 0\n"
-         "set xlabel 'cycle'\nset ylabel 'food left (pixels)'\n"
-         "set title " + titre_replie(std::string("food left over the cycles: the median of the runs of each setting (line)") +
+    s += std::string("set grid\nset key outside right top\nset yrange [0:*]\nset xrange [0:*]\nset offsets 0, 0, graph 0.06, 0\n"
+                     "set xlabel 'cycle'\nset ylabel ") + (part ? "'food left (% of the start food)'\n" : "'food left (pixels)'\n") +
+         "set title " + titre_replie(std::string(part ? "food left over the cycles, as a percent of each run's start food: the median "
+                                                        "of the runs of each setting (line)"
+                                                      : "food left over the cycles: the median of the runs of each setting (line)") +
                                      (bandes ? " and its quartiles (band)" : "") + ", over the runs still going", 90) + "\n";
     std::string p = "plot ";
     for (std::size_t i = 0; i < reglages.size(); ++i) {
@@ -364,13 +495,51 @@ bool tracer_nourriture(const std::string& chemin, const std::vector<SerieNourrit
         p += idx + " using 1:2 with lines lw 2 dt " + std::to_string(1 + i % 5) + " " + ci + " title '" +
              sur(reglages[i].empty() ? "median" : reglages[i]) + "'";
     }
-    s += (reglages.empty() ? std::string("plot NaN notitle") : p) + "\n";
-    return tracer_gnuplot(chemin, {{"nourriture.dat", d}}, s, image, erreur);
+    // No run to draw: an empty frame, which gnuplot cannot scale by itself.
+    t.script = s + (reglages.empty() ? std::string("set xrange [0:1]\nset yrange [0:1]\nplot NaN notitle") : p) + "\n";
+    return t;
+}
+
+bool tracer_nourriture(const std::string& chemin, const std::vector<SerieNourriture>& series, bool part,
+                       std::string& erreur) {
+    const ScriptTrace t = script_nourriture(chemin, series, part);
+    return tracer_gnuplot(chemin, t.fichiers, t.script, t.image, erreur);
+}
+
+std::vector<std::int64_t> nourriture_depart(const std::string& entete, const std::vector<std::string>& lignes) {
+    const auto colonnes = champs_csv(std::string_view(entete).substr(0, entete.empty() ? 0 : entete.size() - 1));
+    std::vector<std::int64_t> departs(lignes.size(), 0);
+    if (!colonnes) return departs;
+    const auto colonne = [&](const char* nom) {
+        return static_cast<std::size_t>(std::find(colonnes->begin(), colonnes->end(), nom) - colonnes->begin());
+    };
+    const std::size_t depart = colonne("start_food"), mangee = colonne("food_eaten"), reste = colonne("food_left");
+    const std::size_t sources[] = {colonne("big_block"), colonne("small_block"), colonne("crumbs")};
+    for (std::size_t j = 0; j < lignes.size(); ++j) {
+        const std::string& l = lignes[j];
+        const auto champs = champs_csv(std::string_view(l).substr(0, l.empty() ? 0 : l.size() - 1));
+        if (!champs || champs->size() != colonnes->size()) continue;
+        const auto v = [&](std::size_t k) { return k < champs->size() ? nombre((*champs)[k]) : std::nullopt; };
+        if (const auto d = v(depart)) {
+            departs[j] = static_cast<std::int64_t>(*d);
+            continue;
+        }
+        // Without the start food's column: what was left at the end and what
+        // went (the food of a sweep's run only goes).
+        std::optional<double> fin = v(reste);
+        if (reste == colonnes->size()) {
+            const auto a = v(sources[0]), b = v(sources[1]), c = v(sources[2]);
+            if (a && b && c) fin = *a + *b + *c;
+        }
+        if (const auto m = v(mangee); fin && m) departs[j] = static_cast<std::int64_t>(*fin + *m);
+    }
+    return departs;
 }
 
 // --plot-food: each run's food left over the cycles, from its statistics
 // file, named by the columns of its setting that vary in the sweep.
-std::vector<SerieNourriture> series_nourriture(const std::vector<Course>& courses, const std::string& dossier) {
+std::vector<SerieNourriture> series_nourriture(const std::vector<Course>& courses, const std::string& dossier,
+                                               const std::vector<std::int64_t>& departs) {
     const auto reglage = [](const Course& c) {
         std::vector<std::string> r{"ants=" + std::to_string(c.fourmis)};
         for (const Reglage& g : c.reglages)
@@ -385,8 +554,10 @@ std::vector<SerieNourriture> series_nourriture(const std::vector<Course>& course
         for (std::size_t i = 0; i < r.size(); ++i) varie[i] = varie[i] || r[i] != premier[i];
     }
     std::vector<SerieNourriture> series;
-    for (const Course& c : courses) {
+    for (std::size_t j = 0; j < courses.size(); ++j) {
+        const Course& c = courses[j];
         SerieNourriture s;
+        s.depart = j < departs.size() ? departs[j] : 0;
         const auto r = reglage(c);
         for (std::size_t i = 0; i < r.size(); ++i)
             if (varie[i]) s.reglage += (s.reglage.empty() ? "" : ", ") + r[i];

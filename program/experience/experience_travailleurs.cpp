@@ -106,6 +106,7 @@ std::string ligne_course(const Course& c, const ReglagesTravail& r) {
     o.jusqua = c.jusqua;
     o.seuils = c.seuils;
     o.plat = c.plat;
+    o.mesures = c.mesures;
     if (c.taches >= 0 && !c.monde.empty()) o.colonnes_taches = c.taches;
     const Monde* monde = nullptr;
     if (!c.monde.empty()) {

@@ -71,6 +71,10 @@ void declarer_sorties(CLI::App& app, Options& o) {
                   "with --result: flat_cycle is the last cycle that took food before N cycles took none; "
                   "1000 by default")
         ->group(OUTPUTS);
+    option_mesures(app, o.mesures,
+                   "with --result: only these of the whole run's measures, by their columns' names "
+                   "(shares: the five shares), or all, the default, or none")
+        ->group(OUTPUTS);
     option_nombre(app, "--patch-columns", o.colonnes_taches, {0, 640 * 480, false},
                   "with --result and --world: at least N columns patch_1 ..., those of a sweep whose worlds "
                   "have more patches than this one, as --list gives them")
@@ -260,6 +264,10 @@ bool verifier_course(const Options& o, std::string& erreur) {
     }
     if (o.style != "screen" && !o.trace) {
         erreur = "--style is for --plot";
+        return false;
+    }
+    if (o.mesures != MESURES_TOUTES && !o.resultat) {
+        erreur = "--measures is for --result (and experiments)";
         return false;
     }
     if (o.plat != 1000 && !o.resultat) {

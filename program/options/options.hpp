@@ -71,6 +71,7 @@ struct OptionsExperience {
     std::optional<Jusqua> jusqua;               // --until
     std::vector<std::int64_t> seuils;           // --thresholds
     std::int64_t plat = 1000;                   // --flat
+    std::uint16_t mesures = MESURES_TOUTES;     // --measures
     std::optional<std::string> design;          // --design
     std::optional<std::string> echantillon;     // --sample
     Design plan_design;                         // either, read
@@ -98,6 +99,7 @@ struct OptionsExperience {
     std::optional<std::string> trace_x;         // --plot-x
     std::optional<std::string> trace_log;       // --log
     std::optional<std::string> trace_nourriture;  // --plot-food
+    bool trace_nourriture_part = false;           // --plot-food-share
     bool aide = false;
 };
 
@@ -112,6 +114,7 @@ struct Options {
     std::optional<Jusqua> jusqua;           // --until
     std::vector<std::int64_t> seuils;       // --thresholds
     std::int64_t plat = 1000;               // --flat
+    std::uint16_t mesures = MESURES_TOUTES; // --measures
     std::optional<int> colonnes_taches;     // --patch-columns
     std::int64_t periode_fourmis = 0;       // --ants-every K FILE: K
     std::optional<std::string> fourmis_fichier;  // ... FILE

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "program/plan/experience_ligne.hpp"
 #include "simulation/cycle.hpp"
 
 namespace fm {
@@ -135,6 +136,10 @@ void declarer_table(CLI::App& app, OptionsExperience& e) {
                           "write each run's ants every K cycles (as --ants-every of a run) in DIR, one file a "
                           "run (ants25_seed7.csv)")
         ->group(TABLE);
+    option_mesures(app, e.mesures,
+                   "only these of the whole run's measures in the table, by their columns' names (shares: "
+                   "the five shares), or all, the default, or none")
+        ->group(TABLE);
     option_nombre(app, "--flat", e.plat, {1, CYCLE_MAX, false},
                   "flat_cycle is the last cycle that took food before N cycles took none (empty when the "
                   "run never had N such cycles); 1000 by default")
@@ -172,6 +177,10 @@ void declarer_table(CLI::App& app, OptionsExperience& e) {
     option_fichier(app, "--plot-food", e.trace_nourriture,
                    "with --stats-dir: draw the food left over the cycles, the median and quartiles of each "
                    "setting (FILE.png, .svg or .pdf)")
+        ->group(TABLE);
+    app.add_flag("--plot-food-share", e.trace_nourriture_part,
+                 "with --plot-food: the food left as a percent of each run's start food, so that runs of other "
+                 "crumbs or worlds compare")
         ->group(TABLE);
 }
 
@@ -215,59 +224,60 @@ void declarer_experience(CLI::App& app, OptionsExperience& e) {
     for (CLI::Option* opt : app.get_options()) opt->trigger_on_parse();
 }
 
-// What an experiment's options may not be given with.
-std::optional<OptionsExperience> verifier_experience(const CLI::App& app, OptionsExperience e,
-                                                     std::string& erreur) {
-    if (e.aide) return e;
-    auto donnee = [&](const char* nom) { return app.get_option(nom)->count() > 0; };
-    auto refuser = [&](const char* avec, std::initializer_list<const char*> noms) {
-        for (const char* nom : noms)
-            if (donnee(nom)) {
-                erreur = std::string(nom) + " cannot be given with " + avec;
-                return true;
-            }
+bool donnee(const CLI::App& app, const char* nom) { return app.get_option(nom)->count() > 0; }
+
+// The first of `noms` given, refused with `avec`; false when none was.
+bool refuser(const CLI::App& app, const char* avec, std::initializer_list<const char*> noms, std::string& erreur) {
+    for (const char* nom : noms)
+        if (donnee(app, nom)) {
+            erreur = std::string(nom) + " cannot be given with " + avec;
+            return true;
+        }
+    return false;
+}
+
+// --plot-x and --log: for --plot, and --log's axes known.
+bool verifier_axes_trace(const OptionsExperience& e, std::string& erreur) {
+    if ((e.trace_x || e.trace_log) && !e.trace) {
+        erreur = std::string(e.trace_x ? "--plot-x" : "--log") + " is for --plot";
         return false;
-    };
-    if (e.fusion) {
-        if (refuser("--merge", {"--design", "--sample", "--range", "--sample-seed", "--levels", "--plot-morris", "--ants",
-                                "--seeds", "--cycles", "--set", "--change", "--world", "--keys", "--until", "--jobs",
-                                "--resume", "--timings", "--thresholds", "--snapshots", "--stats-dir", "--stats-every",
-                                "--list", "--shard", "--plot-food", "--ants-every", "--flat"}))
-            return std::nullopt;
-        if ((e.trace_x || e.trace_log) && !e.trace) {
-            erreur = std::string(e.trace_x ? "--plot-x" : "--log") + " is for --plot";
-            return std::nullopt;
-        }
-        if (e.trace_log && !log_connu(*e.trace_log)) {
-            erreur = "--log takes x, y, xy or none, not '" + *e.trace_log + "'";
-            return std::nullopt;
-        }
-        if (e.fichiers.empty()) {
-            erreur = "--merge needs the tables to merge";
-            return std::nullopt;
-        }
-        if (e.resume && *e.resume == "-" && e.sortie.value_or("-") == "-") {
-            erreur = "--summary - needs the table in a file: --out FILE";
-            return std::nullopt;
-        }
-        return e;
     }
-    if (!e.fichiers.empty()) {
-        erreur = "unexpected argument " + e.fichiers.front() + " (only --merge reads tables)";
-        return std::nullopt;
+    if (e.trace_log && !log_connu(*e.trace_log)) {
+        erreur = "--log takes x, y, xy or none, not '" + *e.trace_log + "'";
+        return false;
     }
-    for (const char* nom : {"--ants", "--seeds", "--cycles"})
-        if (!donnee(nom)) {
-            erreur = std::string("an experiment needs ") + nom;
-            return std::nullopt;
-        }
+    return true;
+}
+
+// --merge makes no run: only the outputs of a table go with it.
+bool verifier_fusion(const CLI::App& app, const OptionsExperience& e, std::string& erreur) {
+    if (refuser(app, "--merge", {"--design", "--sample", "--range", "--sample-seed", "--levels", "--plot-morris", "--ants",
+                                 "--seeds", "--cycles", "--set", "--change", "--world", "--keys", "--until", "--jobs",
+                                 "--resume", "--timings", "--thresholds", "--snapshots", "--stats-dir", "--stats-every",
+                                 "--list", "--shard", "--plot-food", "--plot-food-share", "--ants-every",
+                                 "--flat", "--measures"}, erreur))
+        return false;
+    if (!verifier_axes_trace(e, erreur)) return false;
+    if (e.fichiers.empty()) {
+        erreur = "--merge needs the tables to merge";
+        return false;
+    }
+    if (e.resume && *e.resume == "-" && e.sortie.value_or("-") == "-") {
+        erreur = "--summary - needs the table in a file: --out FILE";
+        return false;
+    }
+    return true;
+}
+
+// The design read (into e.plan_design) and checked against the axes it takes.
+bool verifier_design(const CLI::App& app, OptionsExperience& e, std::string& erreur) {
     if (e.design && e.echantillon) {
         erreur = "--design and --sample are two designs: give one";
-        return std::nullopt;
+        return false;
     }
     if (e.design || e.echantillon) {
         const auto d = lire_design(e.design ? *e.design : *e.echantillon, !e.design, erreur);
-        if (!d) return std::nullopt;
+        if (!d) return false;
         e.plan_design = *d;
     }
     const SorteDesign sorte = e.plan_design.sorte;
@@ -275,14 +285,14 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
     if (plages && e.plages.empty()) {
         erreur = std::string(sorte == SorteDesign::morris ? "--design morris" : "--sample") +
                  " needs the parameters' ranges: --range NAME=LOW..HIGH";
-        return std::nullopt;
+        return false;
     }
     for (const AxeParametre& a : e.parametres) {
         const bool aussi = std::any_of(e.plages.begin(), e.plages.end(), [&](const Plage& p) { return p.parametre == a.parametre; });
         if (plages && (a.valeurs.size() != 1 || aussi)) {
             erreur = std::string(sorte == SorteDesign::morris ? "--design morris" : "--sample") +
                      " takes its parameters from --range, not --set (which fixes others, one value each)";
-            return std::nullopt;
+            return false;
         }
     }
     // A design chooses the parameters' settings; it has no say over a change,
@@ -293,48 +303,46 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
             if (a.valeurs.size() != 1) {
                 erreur = "--design and --sample take one value for each --change, not " +
                          std::to_string(a.valeurs.size()) + " for " + colonne_changement(a.cycle, a.parametre);
-                return std::nullopt;
+                return false;
             }
     if (!plages && !e.plages.empty()) {
         erreur = "--range is for --sample and --design morris";
-        return std::nullopt;
+        return false;
     }
     if (sorte == SorteDesign::oat && e.parametres.empty()) {
         erreur = "--design oat needs the parameters and their values: --set NAME=LIST";
-        return std::nullopt;
+        return false;
     }
-    if (!plages && donnee("--sample-seed")) {
+    if (!plages && donnee(app, "--sample-seed")) {
         erreur = "--sample-seed is for --sample and --design morris";
-        return std::nullopt;
+        return false;
     }
-    if (sorte != SorteDesign::morris && (donnee("--levels") || e.trace_morris)) {
-        erreur = std::string(donnee("--levels") ? "--levels" : "--plot-morris") + " is for --design morris";
-        return std::nullopt;
+    if (sorte != SorteDesign::morris && (donnee(app, "--levels") || e.trace_morris)) {
+        erreur = std::string(donnee(app, "--levels") ? "--levels" : "--plot-morris") + " is for --design morris";
+        return false;
     }
+    return true;
+}
+
+// What the sweep's outputs need of the rest of the command line.
+bool verifier_sorties_balayage(const CLI::App& app, const OptionsExperience& e, std::string& erreur) {
     if (e.trace_survie && !e.fusion) {
         const bool connu = e.seuils.empty() ? e.seuil_survie == 50 || e.seuil_survie == 90
                                             : std::find(e.seuils.begin(), e.seuils.end(), e.seuil_survie) != e.seuils.end();
         if (!connu) {
             erreur = "--plot-survival " + std::to_string(e.seuil_survie) + ": P must be one of --thresholds (or 50 or 90 "
                      "without them)";
-            return std::nullopt;
+            return false;
         }
     }
-    if (e.liste && refuser("--list", {"--out", "--jobs", "--resume", "--timings", "--plot", "--summary", "--plot-food",
-                                       "--plot-morris", "--plot-survival"}))
-        return std::nullopt;
+    if (e.liste && refuser(app, "--list", {"--out", "--jobs", "--resume", "--timings", "--plot", "--summary", "--plot-food",
+                                           "--plot-food-share", "--plot-morris", "--plot-survival"}, erreur))
+        return false;
     if (e.resume && *e.resume == "-" && e.sortie.value_or("-") == "-") {
         erreur = "--summary - needs the table in a file: --out FILE";
-        return std::nullopt;
+        return false;
     }
-    if ((e.trace_x || e.trace_log) && !e.trace) {
-        erreur = std::string(e.trace_x ? "--plot-x" : "--log") + " is for --plot";
-        return std::nullopt;
-    }
-    if (e.trace_log && !log_connu(*e.trace_log)) {
-        erreur = "--log takes x, y, xy or none, not '" + *e.trace_log + "'";
-        return std::nullopt;
-    }
+    if (!verifier_axes_trace(e, erreur)) return false;
     if (e.trace_x && *e.trace_x != "ants" &&
         std::none_of(e.parametres.begin(), e.parametres.end(),
                      [&](const AxeParametre& a) { return a.parametre->nom == *e.trace_x; }) &&
@@ -343,20 +351,51 @@ std::optional<OptionsExperience> verifier_experience(const CLI::App& app, Option
             return colonne_changement(a.cycle, a.parametre) == *e.trace_x;
         })) {
         erreur = "--plot-x takes ants, a parameter set by --set or the column of a --change, not '" + *e.trace_x + "'";
-        return std::nullopt;
+        return false;
     }
     if (e.trace_nourriture && !e.statistiques) {
         erreur = "--plot-food needs the runs' statistics: --stats-dir DIR";
-        return std::nullopt;
+        return false;
+    }
+    if (e.trace_nourriture_part && !e.trace_nourriture) {
+        erreur = "--plot-food-share is for --plot-food";
+        return false;
+    }
+    // The start food of a run: its column, or what went and what was left.
+    std::string sans_erreur;
+    if (e.trace_nourriture_part && e.seuils.empty() && (e.mesures & *lire_mesures("food_eaten", sans_erreur)) == 0) {
+        erreur = "--plot-food-share needs each run's start food: --thresholds, or food_eaten among --measures";
+        return false;
     }
     if (e.periode_statistiques && !e.statistiques) {
         erreur = "--stats-every is for --stats-dir";
-        return std::nullopt;
+        return false;
     }
     if (e.reprise && e.sortie.value_or("-") == "-") {
         erreur = "--resume needs the table in a file: --out FILE";
+        return false;
+    }
+    return true;
+}
+
+// What an experiment's options may not be given with.
+std::optional<OptionsExperience> verifier_experience(const CLI::App& app, OptionsExperience e,
+                                                     std::string& erreur) {
+    if (e.aide) return e;
+    if (e.fusion) {
+        if (!verifier_fusion(app, e, erreur)) return std::nullopt;
+        return e;
+    }
+    if (!e.fichiers.empty()) {
+        erreur = "unexpected argument " + e.fichiers.front() + " (only --merge reads tables)";
         return std::nullopt;
     }
+    for (const char* nom : {"--ants", "--seeds", "--cycles"})
+        if (!donnee(app, nom)) {
+            erreur = std::string("an experiment needs ") + nom;
+            return std::nullopt;
+        }
+    if (!verifier_design(app, e, erreur) || !verifier_sorties_balayage(app, e, erreur)) return std::nullopt;
     return e;
 }
 

@@ -4,7 +4,22 @@
 #include <sstream>
 #include <utility>
 
+#include "program/plan/experience_ligne.hpp"
+
 namespace fm::ligne_commande {
+
+CLI::Option* option_mesures(CLI::App& app, std::uint16_t& cible, const std::string& aide) {
+    const CLI::Validator mesures(
+        [&cible](std::string& texte) -> std::string {
+            std::string erreur;
+            const auto m = lire_mesures(texte, erreur);
+            if (!m) return erreur;
+            cible = *m;
+            return {};
+        },
+        "", "mesures");
+    return app.add_option("--measures", aide)->type_name("LIST")->check(mesures);
+}
 
 // An option that names an output file; "-" is the standard output.
 std::string defaut_nom_fichier(const std::string& option, const std::string& valeur) {

@@ -60,6 +60,9 @@ CLI::Option* option_nombre(CLI::App& app, const std::string& nom, T& cible, cons
     return app.add_option(nom, cible, aide + " " + plage)->type_name("N")->transform(nombre);
 }
 
+// --measures: the whole run's measures of a row, read by lire_mesures into `cible`.
+CLI::Option* option_mesures(CLI::App& app, std::uint16_t& cible, const std::string& aide);
+
 // An option that names an output file; "-" is the standard output.
 // Why `valeur` is no file name for `option`: empty, or an option's name
 // (what a forgotten value leaves); empty when it is one.

@@ -10,6 +10,7 @@
 #include "colony/parametres.hpp"
 #include "program/ecriture/decimal.hpp"
 #include "program/plan/experience_ligne.hpp"
+#include "program/sorties/etiquettes.hpp"
 #include "program/sorties/gnuplot.hpp"
 
 namespace fm {
@@ -107,108 +108,132 @@ std::optional<Design> lire_design(std::string_view texte, bool echantillon, std:
     return d;
 }
 
+namespace {
+
+using Points = std::set<std::vector<std::int16_t>>;
+
+// The default setting, and each value of each axis with the others at their defaults.
+void points_oat(const std::vector<AxeParametre>& axes, Points& points) {
+    std::vector<std::int16_t> defaut;
+    for (const AxeParametre& a : axes) defaut.push_back(a.parametre->defaut);
+    points.insert(defaut);
+    for (std::size_t j = 0; j < axes.size(); ++j)
+        for (const std::int16_t v : axes[j].valeurs) {
+            auto p = defaut;
+            p[j] = v;
+            points.insert(p);
+        }
+}
+
+// Each range cut in N strata of whole values, each stratum once per
+// parameter, in an order of its own; a value drawn within it.
+bool points_hypercube(std::int64_t nombre, std::size_t k, const std::vector<Plage>& plages, Tirage& t, Points& points,
+                      std::string& erreur) {
+    const auto n = static_cast<std::size_t>(nombre);
+    for (const Plage& p : plages)
+        if (largeur(p) < nombre) {
+            erreur = "--sample lhs:" + std::to_string(nombre) + ": the range of " + p.parametre->nom + " holds only " +
+                     std::to_string(largeur(p)) + " values, fewer than the strata";
+            return false;
+        }
+    std::vector<std::vector<std::int16_t>> colonnes(k);
+    for (std::size_t j = 0; j < k; ++j) {
+        const Plage& p = plages[j];
+        const auto w = static_cast<std::uint64_t>(largeur(p));
+        for (std::size_t s = 0; s < n; ++s) {
+            const std::uint64_t debut = s * w / n, fin = (s + 1) * w / n;  // [debut, fin) of the values
+            colonnes[j].push_back(static_cast<std::int16_t>(p.bas + static_cast<std::int64_t>(debut + t.sous(fin - debut))));
+        }
+        for (std::size_t s = n; s-- > 1;) std::swap(colonnes[j][s], colonnes[j][t.sous(s + 1)]);
+    }
+    for (std::size_t s = 0; s < n; ++s) {
+        std::vector<std::int16_t> p(k);
+        for (std::size_t j = 0; j < k; ++j) p[j] = colonnes[j][s];
+        points.insert(p);
+    }
+    return true;
+}
+
+// N settings, each once: a setting drawn again is drawn anew.
+bool points_hasard(std::int64_t nombre, std::size_t k, const std::vector<Plage>& plages, Tirage& t, Points& points,
+                   std::string& erreur) {
+    double espace = 1;
+    for (const Plage& p : plages) espace *= static_cast<double>(largeur(p));
+    if (espace < static_cast<double>(nombre)) {
+        erreur = "--sample random:" + std::to_string(nombre) + ": the ranges hold fewer settings";
+        return false;
+    }
+    while (points.size() < static_cast<std::size_t>(nombre)) {
+        std::vector<std::int16_t> p(k);
+        for (std::size_t j = 0; j < k; ++j)
+            p[j] = static_cast<std::int16_t>(plages[j].bas + static_cast<std::int64_t>(t.sous(static_cast<std::uint64_t>(largeur(plages[j])))));
+        points.insert(p);
+    }
+    return true;
+}
+
+// One of Morris's trajectories: a start drawn on the levels, then each
+// parameter in an order drawn moved by half the levels, up or down.
+Trajectoire trajectoire_morris(std::size_t k, const std::vector<Plage>& plages, std::int64_t niveaux, Tirage& t) {
+    const std::int64_t saut = niveaux / 2;
+    Trajectoire tr;
+    std::vector<std::size_t> ordre(k);
+    for (std::size_t j = 0; j < k; ++j) ordre[j] = j;
+    for (std::size_t j = k; j-- > 1;) std::swap(ordre[j], ordre[t.sous(j + 1)]);
+    std::vector<std::int64_t> depart(k), arrivee(k);
+    for (std::size_t j = 0; j < k; ++j) {
+        const auto b = static_cast<std::int64_t>(t.sous(static_cast<std::uint64_t>(niveaux - saut)));
+        const bool monte = t.sous(2) == 0;
+        depart[j] = monte ? b : b + saut;
+        arrivee[j] = monte ? b + saut : b;
+    }
+    std::vector<std::int16_t> p(k);
+    for (std::size_t j = 0; j < k; ++j) p[j] = niveau(plages[j], depart[j], niveaux);
+    tr.points.push_back(p);
+    for (const std::size_t j : ordre) {
+        p[j] = niveau(plages[j], arrivee[j], niveaux);
+        tr.points.push_back(p);
+        tr.bouge.push_back(j);
+        tr.sens.push_back(arrivee[j] > depart[j] ? 1 : -1);
+    }
+    return tr;
+}
+
+bool points_morris(std::int64_t nombre, std::size_t k, const std::vector<Plage>& plages, std::int64_t niveaux, Tirage& t,
+                   std::vector<Trajectoire>* trajectoires, Points& points, std::string& erreur) {
+    if (niveaux < 2 || niveaux % 2 != 0) {
+        erreur = "--levels must be even, from 2";
+        return false;
+    }
+    for (const Plage& p : plages)
+        if (p.haut - p.bas < niveaux - 1) {
+            erreur = std::string("--range ") + p.parametre->nom + ": fewer values than --levels";
+            return false;
+        }
+    for (std::int64_t r = 0; r < nombre; ++r) {
+        Trajectoire tr = trajectoire_morris(k, plages, niveaux, t);
+        for (const auto& q : tr.points) points.insert(q);
+        if (trajectoires != nullptr) trajectoires->push_back(std::move(tr));
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::vector<std::vector<std::int16_t>>> points_design(
     const Design& d, const std::vector<AxeParametre>& axes, const std::vector<Plage>& plages, std::uint64_t graine,
     std::int64_t niveaux, std::vector<Trajectoire>* trajectoires, std::string& erreur) {
-    std::set<std::vector<std::int16_t>> points;
-    const std::size_t k = axes.size();
+    Points points;
     Tirage t{graine};
+    bool ok = true;
     switch (d.sorte) {
         case SorteDesign::grille: break;
-        case SorteDesign::oat: {
-            // The default setting, and each value of each axis with the others at their defaults.
-            std::vector<std::int16_t> defaut;
-            for (const AxeParametre& a : axes) defaut.push_back(a.parametre->defaut);
-            points.insert(defaut);
-            for (std::size_t j = 0; j < k; ++j)
-                for (const std::int16_t v : axes[j].valeurs) {
-                    auto p = defaut;
-                    p[j] = v;
-                    points.insert(p);
-                }
-            break;
-        }
-        case SorteDesign::hypercube: {
-            // Each range cut in N strata of whole values, each stratum once per
-            // parameter, in an order of its own; a value drawn within it.
-            const auto n = static_cast<std::size_t>(d.nombre);
-            for (const Plage& p : plages)
-                if (largeur(p) < d.nombre) {
-                    erreur = "--sample lhs:" + std::to_string(d.nombre) + ": the range of " + p.parametre->nom +
-                             " holds only " + std::to_string(largeur(p)) + " values, fewer than the strata";
-                    return std::nullopt;
-                }
-            std::vector<std::vector<std::int16_t>> colonnes(k);
-            for (std::size_t j = 0; j < k; ++j) {
-                const Plage& p = plages[j];
-                const auto w = static_cast<std::uint64_t>(largeur(p));
-                for (std::size_t s = 0; s < n; ++s) {
-                    const std::uint64_t debut = s * w / n, fin = (s + 1) * w / n;  // [debut, fin) of the values
-                    colonnes[j].push_back(static_cast<std::int16_t>(p.bas + static_cast<std::int64_t>(debut + t.sous(fin - debut))));
-                }
-                for (std::size_t s = n; s-- > 1;) std::swap(colonnes[j][s], colonnes[j][t.sous(s + 1)]);
-            }
-            for (std::size_t s = 0; s < n; ++s) {
-                std::vector<std::int16_t> p(k);
-                for (std::size_t j = 0; j < k; ++j) p[j] = colonnes[j][s];
-                points.insert(p);
-            }
-            break;
-        }
-        case SorteDesign::hasard: {
-            double espace = 1;
-            for (const Plage& p : plages) espace *= static_cast<double>(largeur(p));
-            if (espace < static_cast<double>(d.nombre)) {
-                erreur = "--sample random:" + std::to_string(d.nombre) + ": the ranges hold fewer settings";
-                return std::nullopt;
-            }
-            // N settings, each once: a setting drawn again is drawn anew.
-            while (points.size() < static_cast<std::size_t>(d.nombre)) {
-                std::vector<std::int16_t> p(k);
-                for (std::size_t j = 0; j < k; ++j)
-                    p[j] = static_cast<std::int16_t>(plages[j].bas + static_cast<std::int64_t>(t.sous(static_cast<std::uint64_t>(largeur(plages[j])))));
-                points.insert(p);
-            }
-            break;
-        }
-        case SorteDesign::morris: {
-            if (niveaux < 2 || niveaux % 2 != 0) {
-                erreur = "--levels must be even, from 2";
-                return std::nullopt;
-            }
-            for (const Plage& p : plages)
-                if (p.haut - p.bas < niveaux - 1) {
-                    erreur = std::string("--range ") + p.parametre->nom + ": fewer values than --levels";
-                    return std::nullopt;
-                }
-            const std::int64_t saut = niveaux / 2;
-            for (std::int64_t r = 0; r < d.nombre; ++r) {
-                Trajectoire tr;
-                std::vector<std::size_t> ordre(k);
-                for (std::size_t j = 0; j < k; ++j) ordre[j] = j;
-                for (std::size_t j = k; j-- > 1;) std::swap(ordre[j], ordre[t.sous(j + 1)]);
-                std::vector<std::int64_t> depart(k), arrivee(k);
-                for (std::size_t j = 0; j < k; ++j) {
-                    const auto b = static_cast<std::int64_t>(t.sous(static_cast<std::uint64_t>(niveaux - saut)));
-                    const bool monte = t.sous(2) == 0;
-                    depart[j] = monte ? b : b + saut;
-                    arrivee[j] = monte ? b + saut : b;
-                }
-                std::vector<std::int16_t> p(k);
-                for (std::size_t j = 0; j < k; ++j) p[j] = niveau(plages[j], depart[j], niveaux);
-                tr.points.push_back(p);
-                for (const std::size_t j : ordre) {
-                    p[j] = niveau(plages[j], arrivee[j], niveaux);
-                    tr.points.push_back(p);
-                    tr.bouge.push_back(j);
-                    tr.sens.push_back(arrivee[j] > depart[j] ? 1 : -1);
-                }
-                for (const auto& q : tr.points) points.insert(q);
-                if (trajectoires != nullptr) trajectoires->push_back(std::move(tr));
-            }
-            break;
-        }
+        case SorteDesign::oat: points_oat(axes, points); break;
+        case SorteDesign::hypercube: ok = points_hypercube(d.nombre, axes.size(), plages, t, points, erreur); break;
+        case SorteDesign::hasard: ok = points_hasard(d.nombre, axes.size(), plages, t, points, erreur); break;
+        case SorteDesign::morris: ok = points_morris(d.nombre, axes.size(), plages, niveaux, t, trajectoires, points, erreur); break;
     }
+    if (!ok) return std::nullopt;
     return std::vector<std::vector<std::int16_t>>(points.begin(), points.end());
 }
 
@@ -281,12 +306,71 @@ std::string effets_morris(const std::string& table, const std::vector<AxeParamet
     return sortie;
 }
 
-bool tracer_morris(const std::string& chemin, const std::string& effets, std::string& erreur) {
+namespace {
+
+// Morris's figure: 900 wide, a panel of 420 per figure, each plot within
+// fixed margins so that a value's place on the canvas is known; the names
+// set there. The PDF's panel is 4 in (288 points for 420), a little taller
+// for its font than its 9 in width: the names' font is reckoned that much larger.
+constexpr double LARGEUR_MORRIS = 900, PANNEAU_MORRIS = 420;
+constexpr double MORRIS_GAUCHE = 80, MORRIS_DROITE = 30, MORRIS_HAUT = 45, MORRIS_BAS = 55, MORRIS_TITRE = 30;
+constexpr double POINTS_NOM = 9 * (PANNEAU_MORRIS / 288) / (LARGEUR_MORRIS / 648);
+
+struct EffetParametre {
+    double etoile, sigma;
+    std::string nom;
+};
+
+std::string chiffres_morris(double v) {
+    char t[48];
+    std::snprintf(t, sizeof t, "%.6g", v);
+    return t;
+}
+
+// A panel: its margins and range, its parameters' names where none lies on
+// another (those left out for room said in its title), the points.
+std::string panneau_morris(const std::string& dat, const std::string& titre, const std::vector<EffetParametre>& effets,
+                           std::size_t i, double hauteur) {
+    double xmax = 0, ymax = 0;
+    for (const EffetParametre& e : effets) xmax = std::max(xmax, e.etoile), ymax = std::max(ymax, e.sigma);
+    xmax = xmax > 0 ? xmax * 1.3 : 1;
+    ymax = ymax > 0 ? ymax * 1.3 : 1;
+    const double haut = hauteur - PANNEAU_MORRIS * static_cast<double>(i) - MORRIS_HAUT - (i == 0 ? MORRIS_TITRE : 0);
+    const Boite cadre{MORRIS_GAUCHE, hauteur - PANNEAU_MORRIS * static_cast<double>(i + 1) + MORRIS_BAS,
+                      LARGEUR_MORRIS - MORRIS_DROITE, haut};
+    std::string s = "set lmargin at screen " + chiffres_morris(cadre.gauche / LARGEUR_MORRIS) +
+                    "\nset rmargin at screen " + chiffres_morris(cadre.droite / LARGEUR_MORRIS) +
+                    "\nset tmargin at screen " + chiffres_morris(cadre.haut / hauteur) + "\nset bmargin at screen " +
+                    chiffres_morris(cadre.bas / hauteur) + "\nset xrange [0:" + chiffres_morris(xmax) +
+                    "]\nset yrange [0:" + chiffres_morris(ymax) + "]\nunset label\n";
+    std::vector<Boite> prises;
+    std::size_t sans_place = 0, n = 0;
+    for (const EffetParametre& e : effets) {
+        const double x = cadre.gauche + std::strtod(chiffres_morris(e.etoile).c_str(), nullptr) / xmax * (cadre.droite - cadre.gauche);
+        const double y = cadre.bas + std::strtod(chiffres_morris(e.sigma).c_str(), nullptr) / ymax * (cadre.haut - cadre.bas);
+        const auto b = placer_etiquette(x, y, e.nom.size(), POINTS_NOM, cadre, prises);
+        if (!b) {
+            ++sans_place;
+            continue;
+        }
+        s += "set label " + std::to_string(++n) + " '" + e.nom + "' at screen " +
+             chiffres_morris((b->gauche + b->droite) / 2 / LARGEUR_MORRIS) + "," +
+             chiffres_morris((b->bas + b->haut) / 2 / hauteur) + " center front font ',9' tc rgb '#000000'\n";
+    }
+    return s + "set title '" + titre +
+           (sans_place ? " (" + std::to_string(sans_place) + " names left out for room: the summary has them)" : std::string()) +
+           "'\nplot '" + dat + "' using 1:2 with points pt 7 ps 1.2 lc rgb '#0072B2'\n";
+}
+
+}  // namespace
+
+ScriptMorris script_morris(const std::string& chemin, const std::string& effets) {
     // One panel per time-to-threshold figure: each parameter a point, named.
     std::istringstream flux(effets);
     std::string ligne;
     std::getline(flux, ligne);
     std::map<std::string, std::string> donnees;
+    std::map<std::string, std::vector<EffetParametre>> par_figure;
     std::vector<std::string> ordre;
     while (std::getline(flux, ligne)) {
         const auto c = *champs_csv(ligne);
@@ -295,6 +379,7 @@ bool tracer_morris(const std::string& chemin, const std::string& effets, std::st
             continue;
         if (!donnees.count(c[1])) ordre.push_back(c[1]);
         donnees[c[1]] += c[3] + " " + c[5] + " " + c[0] + "\n";
+        par_figure[c[1]].push_back({std::strtod(c[3].c_str(), nullptr), std::strtod(c[5].c_str(), nullptr), c[0]});
     }
     const std::string terminal = chemin.size() > 4 && chemin.compare(chemin.size() - 4, 4, ".svg") == 0
                                      ? "svg size 900,"
@@ -303,24 +388,25 @@ bool tracer_morris(const std::string& chemin, const std::string& effets, std::st
                                      : "pngcairo size 900,";
     const bool pdf = terminal.rfind("pdf", 0) == 0;
     const int panneaux = std::max<int>(1, static_cast<int>(ordre.size()));
+    ScriptMorris m;
     std::string s = "set terminal " + terminal + (pdf ? std::to_string(4 * panneaux) + "in" : std::to_string(420 * panneaux)) +
                     " font 'sans,10' background '#ffffff'\nset termoption noenhanced\nset output 'morris.out'\n"
-                    "set multiplot layout " + std::to_string(panneaux) + ",1 title \"Morris screening: mean size of the "
-                    "elementary effects against their spread\"\n"
+                    "set multiplot title \"Morris screening: mean size of the elementary effects against their spread\"\n"
                     "set xlabel 'mu* (mean |effect|, cycles per range)'\nset ylabel 'sigma (spread of the effects)'\n"
-                    "set grid\nset key off\nset offsets graph 0.05, graph 0.2, graph 0.1, graph 0.05\n"
-                    "set xrange [0:*]\nset yrange [0:*]\n";
-    std::vector<std::pair<std::string, std::string>> fichiers;
+                    "set grid\nset key off\n";
     for (std::size_t i = 0; i < ordre.size(); ++i) {
         const std::string dat = "m" + std::to_string(i) + ".dat";
-        fichiers.push_back({dat, donnees[ordre[i]]});
-        s += "set title '" + ordre[i] + "'\n"
-             "plot '" + dat + "' using 1:2 with points pt 7 ps 1.2 lc rgb '#0072B2', "
-             "'' using 1:2:3 with labels offset char 1,0.6 left font 'sans,9' tc rgb '#000000'\n";
+        m.fichiers.push_back({dat, donnees[ordre[i]]});
+        s += panneau_morris(dat, ordre[i], par_figure[ordre[i]], i, PANNEAU_MORRIS * panneaux);
     }
-    if (ordre.empty()) s += "set title 'no time-to-threshold figure'\nplot NaN notitle\n";
-    s += "unset multiplot\n";
-    return tracer_gnuplot(chemin, fichiers, s, "morris.out", erreur);
+    if (ordre.empty()) s += "set xrange [0:1]\nset yrange [0:1]\nset title 'no time-to-threshold figure'\nplot NaN notitle\n";
+    m.script = s + "unset multiplot\n";
+    return m;
+}
+
+bool tracer_morris(const std::string& chemin, const std::string& effets, std::string& erreur) {
+    const ScriptMorris m = script_morris(chemin, effets);
+    return tracer_gnuplot(chemin, m.fichiers, m.script, "morris.out", erreur);
 }
 
 }  // namespace fm

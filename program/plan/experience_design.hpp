@@ -42,6 +42,13 @@ std::string effets_morris(const std::string& table, const std::vector<AxeParamet
                           const std::vector<Trajectoire>& trajectoires, std::int64_t niveaux);
 
 // μ* against σ for each time-to-threshold figure, by gnuplot (.png, .svg, .pdf).
+// Its script (the names of the parameters set where none lies on another)
+// and data files, as gnuplot is given them.
+struct ScriptMorris {
+    std::string script;
+    std::vector<std::pair<std::string, std::string>> fichiers;
+};
+ScriptMorris script_morris(const std::string& chemin, const std::string& effets);
 bool tracer_morris(const std::string& chemin, const std::string& effets, std::string& erreur);
 
 }  // namespace fm

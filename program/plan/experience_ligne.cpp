@@ -43,8 +43,17 @@ std::string colonnes_fin(const Axes& a) {
         for (const std::int64_t p : a.seuils) c += "," + colonne_seuil(p);
     }
     c += std::string(",") + COLONNES_PAS;
-    if (a.mesures) c += std::string(",") + COLONNES_MESURES;
+    const auto mesures = champs_csv(COLONNES_MESURES);
+    for (std::size_t k = 0; k < mesures->size(); ++k)
+        if (a.mesures & (1u << k)) c += "," + (*mesures)[k];
     return c + ",message";
+}
+
+// The number of the measures chosen.
+std::size_t nombre_mesures(std::uint16_t m) {
+    std::size_t n = 0;
+    for (; m != 0; m &= static_cast<std::uint16_t>(m - 1)) ++n;
+    return n;
 }
 
 // A share of the ant-cycles, to the ten-thousandth.
@@ -95,6 +104,35 @@ bool nom_de_figure(std::string_view nom) {
 
 }  // namespace
 
+std::optional<std::uint16_t> lire_mesures(std::string_view texte, std::string& erreur) {
+    const auto noms = champs_csv(COLONNES_MESURES);
+    std::uint16_t m = 0;
+    for (std::size_t debut = 0; debut <= texte.size();) {
+        const std::size_t virgule = std::min(texte.find(',', debut), texte.size());
+        const std::string_view nom = texte.substr(debut, virgule - debut);
+        debut = virgule + 1;
+        const auto k = std::find(noms->begin(), noms->end(), nom) - noms->begin();
+        if (nom == "all") m = MESURES_TOUTES;
+        else if (nom == "none" && texte == "none") m = 0;
+        else if (nom == "shares") m = static_cast<std::uint16_t>(m | (((1u << std::size(ORDRE_PARTS)) - 1) << (noms->size() - std::size(ORDRE_PARTS))));
+        else if (static_cast<std::size_t>(k) < noms->size()) m = static_cast<std::uint16_t>(m | (1u << k));
+        else {
+            erreur = "--measures: '" + std::string(nom) + "' is not a measure (" + COLONNES_MESURES +
+                     ", shares, all, or none alone)";
+            return std::nullopt;
+        }
+    }
+    return m;
+}
+
+std::string texte_mesures(std::uint16_t mesures) {
+    const auto noms = champs_csv(COLONNES_MESURES);
+    std::string t;
+    for (std::size_t k = 0; k < noms->size(); ++k)
+        if (mesures & (1u << k)) t += (t.empty() ? "" : ",") + (*noms)[k];
+    return t.empty() ? "none" : t;
+}
+
 std::string colonne_parametre(const DescriptionParametre& d) {
     return nom_de_figure(d.nom) ? std::string("set_") + d.nom : std::string(d.nom);
 }
@@ -112,6 +150,7 @@ Axes axes_de(const Course& c) {
     a.monde = !c.monde.empty();
     a.seuils = c.seuils;
     a.taches = a.monde ? c.taches : -1;
+    a.mesures = c.mesures;
     return a;
 }
 
@@ -171,9 +210,17 @@ std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
             if (!p || (!a.seuils.empty() && *p <= a.seuils.back())) return std::nullopt;
             a.seuils.push_back(*p);
         }
-    // A table made before the measures ends its figures with the steps.
-    a.mesures = std::find(entete.begin() + static_cast<std::ptrdiff_t>(i), entete.end(), "contacts_total") !=
-                entete.end();
+    // The measures chosen, after the steps: those of their columns that
+    // follow it (none in a table made before them), checked whole below.
+    a.mesures = 0;
+    const auto pas = std::find(entete.begin() + static_cast<std::ptrdiff_t>(i), entete.end(), COLONNES_PAS);
+    const auto mesures = champs_csv(COLONNES_MESURES);
+    std::size_t k = 0;
+    for (auto c = pas == entete.end() ? pas : pas + 1; c != entete.end(); ++c) {
+        while (k < mesures->size() && (*mesures)[k] != *c) ++k;
+        if (k == mesures->size()) break;
+        a.mesures = static_cast<std::uint16_t>(a.mesures | (1u << k));
+    }
     const auto fin = champs_csv(colonnes_fin(a));
     if (entete.size() - i < fin->size() || !std::equal(fin->begin(), fin->end(), entete.begin() + static_cast<std::ptrdiff_t>(i)))
         return std::nullopt;
@@ -225,14 +272,17 @@ std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes) {
         }
         l += std::to_string(r.pas) + ',';
         const Mesures& m = r.mesures;
-        for (const std::int64_t v : {m.contacts, m.echanges, m.distance, m.mangee, m.derniere_prise})
-            l += std::to_string(v) + ',';
-        l += facultatif(m.plat) + ',';
-        for (const EtatFourmi e : ORDRE_PARTS) l += part(m.etats[static_cast<int>(e)], m.fourmis_cycles) + ',';
+        std::vector<std::string> v;
+        for (const std::int64_t n : {m.contacts, m.echanges, m.distance, m.mangee, m.derniere_prise})
+            v.push_back(std::to_string(n));
+        v.push_back(facultatif(m.plat));
+        for (const EtatFourmi e : ORDRE_PARTS) v.push_back(part(m.etats[static_cast<int>(e)], m.fourmis_cycles));
+        for (std::size_t k = 0; k < v.size(); ++k)
+            if (c.mesures & (1u << k)) l += v[k] + ',';
     } else {
         // The figures, the thresholds (and the start food), the steps and the measures, empty.
         const int taches = axes_de(c).taches;
-        const std::size_t vides = (taches >= 0 ? static_cast<std::size_t>(taches) + 1 + 5 : 8) + (c.seuils.empty() ? 2 : 1 + c.seuils.size()) + 1 + champs_csv(COLONNES_MESURES)->size();
+        const std::size_t vides = (taches >= 0 ? static_cast<std::size_t>(taches) + 1 + 5 : 8) + (c.seuils.empty() ? 2 : 1 + c.seuils.size()) + 1 + nombre_mesures(c.mesures);
         l += std::string(vides, ',');
     }
     l += champ(r.message);

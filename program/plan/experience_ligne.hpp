@@ -84,9 +84,9 @@ struct Axes {
     std::vector<ColonneChangement> changements = {};
     bool monde = false;
     std::vector<std::int64_t> seuils;
-    // The measures of a whole run after the steps (every table written now
-    // has them; one made before them is read without).
-    bool mesures = true;
+    // The measures of a whole run after the steps, those of --measures
+    // (MESURES_TOUTES by default; one made before them is read without: 0).
+    std::uint16_t mesures = MESURES_TOUTES;
     // With worlds: the patch columns (patch_1 ... and food_left, in place of
     // the scene's three sources), as many as the world of most patches has;
     // -1 with the colony's own scene.
@@ -96,6 +96,13 @@ struct Axes {
         return (jusqua ? 1 : 0) + parametres.size() + changements.size() + (monde ? 1 : 0);
     }
 };
+// --measures: a list of the whole run's measures, each a column's name
+// (contacts_total, ..., share_lost), `shares` for the five shares, `all` or
+// `none`, as its bits; nothing, with why, when a name is none of them.
+std::optional<std::uint16_t> lire_mesures(std::string_view texte, std::string& erreur);
+// Those bits as the list of their columns' names, in their order ("none" for none).
+std::string texte_mesures(std::uint16_t mesures);
+
 // The columns of a run's row (the sweep's runs all have the same).
 Axes axes_de(const Course& c);
 // Those of a header line's fields; nothing when its columns are not a table's.

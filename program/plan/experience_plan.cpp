@@ -246,6 +246,7 @@ Course Plan::course(std::size_t j) const {
     c.seuils = seuils;
     c.plat = plat;
     if (!c.monde.empty()) c.taches = taches;
+    c.mesures = mesures;
     return c;
 }
 
@@ -398,6 +399,7 @@ std::string commande_course(const std::string& programme, const Course& c, const
         for (std::size_t i = 0; i < c.seuils.size(); ++i) l += (i ? "," : "") + std::to_string(c.seuils[i]);
     }
     if (c.plat != 1000) l += " --flat " + std::to_string(c.plat);
+    if (c.mesures != MESURES_TOUTES) l += " --measures " + texte_mesures(c.mesures);
     if (!c.monde.empty() && c.taches >= 0) l += " --patch-columns " + std::to_string(c.taches);
     if (!instantanes.empty())
         l += " --snapshot " + pour_le_shell(instantanes + "/" + nom_course(c, ".png"));

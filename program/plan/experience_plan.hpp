@@ -91,6 +91,11 @@ std::optional<Jusqua> lire_jusqua(std::string_view texte, std::string& erreur);
 std::string texte_jusqua(const Jusqua& j);
 
 // One run of a sweep: what makes it, all of it.
+// The whole run's measures a row holds (--measures), a bit for each of
+// their columns in the table's order (contacts_total ... share_lost, see
+// experience_ligne.hpp): all by default; none in a table made before them.
+constexpr std::uint16_t MESURES_TOUTES = (1u << 11) - 1;
+
 struct Course {
     int fourmis = 0;
     unsigned int graine = 0;
@@ -107,6 +112,7 @@ struct Course {
     // The changes of its axes (by cycle, then in the table's order), each
     // with the value of this run.
     std::vector<Modification> changements = {};
+    std::uint16_t mesures = MESURES_TOUTES;  // --measures
 };
 
 // The most runs one sweep may hold.
@@ -137,6 +143,7 @@ struct Plan {
     std::vector<std::vector<std::int16_t>> points = {};
     int taches = -1;                        // with worlds: the patches of the world of most
     std::vector<AxeChangement> changements = {};  // by cycle, then in the table's order
+    std::uint16_t mesures = MESURES_TOUTES;       // --measures
 
     // The runs of the part (SIZE_MAX when there are more than that).
     std::size_t taille() const;

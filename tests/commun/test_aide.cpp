@@ -39,6 +39,23 @@ TEST(Aide, TheModelOfTheRunIsListedOneParameterALineWithItsWorld) {
     ASSERT_EQ(monde.size(), propre.size() + 3);
 }
 
+// In a replay the help says how to take it over, in the place of the end's
+// keys (the replay's end box says those), and is no taller.
+TEST(Aide, AReplaysHelpSaysHowToTakeItOver) {
+    const auto course = texte(fm::cellules_aide());
+    const auto rejeu = texte(fm::cellules_aide("", "", true));
+    ASSERT_EQ(rejeu.size(), course.size());
+    std::size_t differentes = 0;
+    for (std::size_t i = 0; i < course.size(); ++i)
+        if (course[i] != rejeu[i]) {
+            ++differentes;
+            EXPECT_NE(course[i].find("after the end"), std::string::npos) << course[i];
+            EXPECT_NE(rejeu[i].find("a replay paused a key, a change or a paint takes it over"), std::string::npos)
+                << rejeu[i];
+        }
+    EXPECT_EQ(differentes, 1u);
+}
+
 }  // namespace
 
 TEST(Aide, TheEndBoxOfAReplaySaysThatNAndSPlayItAgain) {
@@ -53,4 +70,14 @@ TEST(Aide, TheEndBoxOfAReplaySaysThatNAndSPlayItAgain) {
     EXPECT_NE(rejeu.find("The replay has ended, at cycle 300."), std::string::npos) << rejeu;
     EXPECT_NE(rejeu.find("n s the same replay again, from its start"), std::string::npos) << rejeu;
     EXPECT_EQ(rejeu.find("new seed"), std::string::npos) << rejeu;
+    // What the end's keys do is what the box says: the timeline's when the
+    // run keeps it, the colony's others nothing.
+    const std::string temps = tout(texte(fm::cellules_fin(300, false, true)));
+    EXPECT_NE(temps.find("Left PgUp Home, the bar: an earlier cycle; F5 goes on from it"), std::string::npos) << temps;
+    for (const std::string& t : {course, rejeu, temps}) {
+        EXPECT_EQ(t.find("Other keys do nothing"), std::string::npos) << t;
+        EXPECT_NE(t.find("The colony's other keys do nothing."), std::string::npos) << t;
+    }
+    EXPECT_EQ(course.find("timeline"), std::string::npos) << course;
+    EXPECT_EQ(course.find("earlier cycle"), std::string::npos) << course;
 }

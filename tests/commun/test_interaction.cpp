@@ -11,6 +11,7 @@
 
 #include "display/commun/interaction.hpp"
 #include "platform/affichage.hpp"
+#include "platform/modele.hpp"
 #include "platform/plateforme.hpp"
 #include "tests/outils.hpp"
 
@@ -35,6 +36,7 @@ public:
     using Interaction::lire_ligne;
     using Interaction::attendre_touche;
     using Interaction::fin_saisie;
+    using Interaction::cycle_vise;
 
     // Each wait brings the next of these.
     std::deque<std::vector<Touche>> vagues;
@@ -50,6 +52,9 @@ public:
     bool confirmation() const { return confirmation_; }
     int vitesse() const { return cadence_.vitesse(); }
     void rejeu() { vers_colonie_ = false; }
+    bool vers_colonie() const { return vers_colonie_; }
+    std::vector<std::string> dits;  // said on the status line, in order
+    int repris = 0;                 // times the backend heard the replay was taken over
     const std::deque<Touche>& recues() const { return recues_; }
     void vider() { recues_.clear(); }
     void recevoir_maintenant(std::vector<Touche> v) {
@@ -79,6 +84,8 @@ private:
     [[noreturn]] void nouvelle_course(bool meme_graine) override { throw Nouvelle{meme_graine}; }
     void basculer_panneau() override { ++panneaux; }
     void basculer_couleurs() override {}
+    void dire_modele(const std::string& message) override { dits.push_back(message); }
+    void rejeu_repris() override { ++repris; }
     void marquer(bool oui) override { marque = oui; }
     bool tenir_nombre() const override { return tient; }
     bool quitter_permis() const override { return quitte; }
@@ -166,6 +173,119 @@ TEST_F(Interactions, AReplayTakesNoKeyButPauses) {
     e.livrer(true);
     EXPECT_EQ(colonie(), "");
     EXPECT_FALSE(e.pause());
+}
+
+// The program's side of a takeover, and the model's: what was asked of them.
+int reprises = 0;
+bool reprise_refusee = false;
+bool reprendre_essai(std::string& message) {
+    ++reprises;
+    message = reprise_refusee ? "refused here" : "taken over here";
+    return !reprise_refusee;
+}
+std::vector<std::string> changements;
+std::string changer_essai(std::string_view a) {
+    changements.emplace_back(a);
+    return {};
+}
+int un_parametre() { return 1; }
+ParametreModele le_parametre(int) { return {"rest", 30, 0, 32767, false, false, "cycles a home ant rests", 30}; }
+std::int64_t cycle_essai() { return 41; }
+
+// A replay shown is taken over where it is paused, by a key for the colony
+// (which then waits, as any key of a pause) or by a change on the model
+// panel; running, a key only says how; its pace keys never take it over.
+// The panel while a replay runs sets the next run (ModelePanneau's).
+TEST_F(Interactions, APausedReplayIsTakenOverByAKeyOrAChange) {
+    services_course.reprendre = reprendre_essai;
+    nombre_parametres_modele = un_parametre;
+    parametre_modele = le_parametre;
+    demander_changement_modele = changer_essai;
+    cycle_demande_modele = cycle_essai;
+    struct Cas {
+        const char* nom;
+        bool refusee;
+        std::vector<Touche> pendant_la_pause;  // Space pauses before, Space resumes after
+        std::string colonie;
+        std::vector<std::string> changements;
+        std::string dit;  // the last thing said
+    };
+    const Cas cas[] = {
+        {"a key", false, {k('+'), k('x')}, "x", {}, "taken over here"},
+        {"a change", false, {k(COMMANDE_MODELE), k(COMMANDE_MODELE_BAS), k(COMMANDE_MODELE_BAS), k(COMMANDE_MODELE_PLUS)},
+         "", {"rest=31"}, "replay taken over; rest=31 at the end of cycle 41"},
+        {"refused by the program", true, {k('x')}, "", {}, "refused here"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Essai r;
+        r.phase(Phase::course);
+        r.rejeu();
+        reprises = 0;
+        reprise_refusee = c.refusee;
+        changements.clear();
+        // Running, a key does not take it over.
+        r.recevoir_maintenant({k('y')});
+        r.livrer(true);
+        EXPECT_EQ(reprises, 0);
+        EXPECT_TRUE(changements.empty());
+        ASSERT_FALSE(r.dits.empty());
+        EXPECT_EQ(r.dits.front(), "F5 pauses; then a key, a change or a paint takes the replay over");
+        r.vagues = {c.pendant_la_pause, {k(' ')}};
+        r.recevoir_maintenant({k(' ')});
+        r.livrer(true);
+        EXPECT_EQ(reprises, 1);
+        EXPECT_EQ(r.repris, c.refusee ? 0 : 1);
+        EXPECT_EQ(r.vers_colonie(), !c.refusee);
+        EXPECT_EQ(colonie(), c.colonie);
+        EXPECT_EQ(changements, c.changements);
+        EXPECT_EQ(r.dits.back(), c.dit);
+    }
+    services_course.reprendre = nullptr;
+    demander_changement_modele = nullptr;
+}
+
+// Held at the end, or run ahead to the last cycle: what a move past the
+// furthest cycle says.
+TEST_F(Interactions, ACyclePastTheEndIsHeldThereAndSaidWhy) {
+    struct Cas {
+        const char* nom;
+        Phase phase;
+        std::int64_t cycle_max, horizon, demande;
+        std::optional<std::int64_t> vise;
+        std::int64_t avance;
+        std::string annonce;
+    };
+    const Cas cas[] = {
+        {"ended at its last cycle", Phase::fin, 300, 300, 400, std::nullopt, -1,
+         "cycle 300 is the run's last: it cannot run past it"},
+        {"ended by its stop key", Phase::fin, 0, 250, 400, std::nullopt, -1,
+         "the run ended at cycle 250: to run past it, go back on the timeline and resume from there"},
+        {"running, past its last cycle", Phase::course, 1000, 500, 2000, std::nullopt, 1000,
+         "running ahead to cycle 1000, the run's last: it cannot run past it"},
+        {"running, before its last cycle", Phase::course, 1000, 500, 700, std::nullopt, 700,
+         "running ahead to cycle 700"},
+        {"an earlier cycle", Phase::fin, 300, 300, 100, 100, -1, ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Essai r;
+        r.phase(c.phase);
+        faits_essai.cycle = c.horizon;
+        faits_essai.cycle_max = c.cycle_max;
+        std::int64_t avance = 0;
+        std::string annonce;
+        EXPECT_EQ(r.cycle_vise(c.demande, c.horizon, avance, annonce), c.vise);
+        EXPECT_EQ(avance, c.avance);
+        EXPECT_EQ(annonce, c.annonce);
+    }
+}
+
+// The title names the parameters in force, not only those the run started with.
+TEST_F(Interactions, TheTitleNamesTheParametersInForce) {
+    faits_essai.parametres = "rest=10";
+    faits_essai.parametres_en_vigueur = "rest=5 exchange=off";
+    EXPECT_EQ(e.faits_titre().parametres, "rest=5 exchange=off");
 }
 
 // The question of a new run: n and s leave, any other key goes on with the

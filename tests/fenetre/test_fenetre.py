@@ -869,8 +869,9 @@ class Fin(Fenetre):
                 self.assertEqual(boite(derniere.reduite(2)),
                                  ["The run has ended, at cycle %d." % cycle, "n a new run, with a new seed",
                                   "s a new run, with the same seed", "q quit (Escape, or closing the window, too)",
-                                  "Other keys do nothing. F1 help, F4 hides this."])
-                # Other keys do nothing: the picture stays, the program waits
+                                  "Left PgUp Home, the bar: an earlier cycle; F5 goes on from it",
+                                  "The colony's other keys do nothing. F1 help, F4 hides this."])
+                # The colony's other keys do nothing: the picture stays, the program waits
                 # (the timeline's keys still go back in the run, test_temps.Fin).
                 # Without the status line and the box (F4, read after them),
                 # once unscaled, the window shows the snapshot pixel for pixel.

@@ -336,6 +336,11 @@ class Fin(Explorer):
         self.entrer_nombre()
         self.x.taper(self.w, "++")
         self.attendre_titre(r" - ended")
+        # Past its last cycle it cannot go: held at the end, and said so.
+        self.aller_a(400)
+        attendre(lambda: "cycle 300 is the run's last: it cannot run past it" in ligne_etat(self.image()),
+                 "the end held, said")
+        self.assertRegex(self.titre(), r" - cycle 300 - .* - ended: ")
         self.aller_a(150)
         attendre(lambda: self.cycle() == 150 and self.titre().endswith(" - paused"), "cycle 150 after the end")
         self.comme_headless(150)
@@ -365,6 +370,107 @@ class Fin(Explorer):
         self.aller_a(900)
         attendre(lambda: self.cycle() == 900 and self.titre().endswith(" - paused"), "run ahead to cycle 900")
         self.comme_headless(900)
+
+
+class Reprise(Explorer):
+    """A replay taken over where it is paused: a run of one's own from there,
+    its record the replay's up to there, then what was done in the window."""
+
+    def test_a_paused_replay_is_taken_over_by_a_change_and_its_record_replays_headless(self):
+        # A session with a change before the takeover and one after it, which
+        # the run taken over never makes.
+        rep = self.chemin("s.rep")
+        r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "5000", "--keys", "40:3:x",
+                            "--change", "100:rest=5", "--change", "4000:exchange=off", "--record", rep],
+                           input=b"25\n", stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=DELAI)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.lancer_ici("--replay", rep, "--scale", "1", "--panel", "--record", self.chemin("t.rep"),
+                        "--dump", self.chemin("w.tsv"), "--snapshot", self.chemin("w.png"))
+        # The title names the parameters in force: the replay's change has acted.
+        self.attendre_titre(r"^fourmiliere - 25 ants - seed 7 - rest=5 - cycle (1[5-9]\d|[2-9]\d\d)\b")
+        # Running, a key only says how to take the replay over.
+        self.x.taper(self.w, "y")
+        attendre(lambda: "F5 pauses; then a key, a change or a paint takes the replay over"
+                 in ligne_etat(self.image()), "how to take it over said")
+        self.x.touches("F5")
+        attendre(lambda: ligne_etat(self.image()).startswith("replaying, paused cycle "), "the replay paused")
+        cycle = self.en_pause_a()
+        self.assertLess(cycle, 4000)
+        # F1 says how to take it over.
+        self.x.touches("F1")
+        attendre(lambda: "a replay paused a key, a change or a paint takes it over" in boite(self.image()),
+                 "the help of a replay")
+        self.x.touches("F1")
+        attendre(lambda: boite(self.image()) == [], "the help hidden")
+        # F10, then rest one step up: the replay is taken over there.
+        self.x.touches("F10")
+        attendre(lambda: lire_panneau(self.image())[0].startswith("MODEL"), "the model panel")
+        self.x.touches("Down", "Down", "Right")
+        attendre(lambda: "replay taken over; rest=6 at the end of cycle %d" % cycle in ligne_etat(self.image()),
+                 "the replay taken over by the change")
+        self.assertTrue(ligne_etat(self.image()).startswith("paused "), ligne_etat(self.image()))
+        # A key for the colony now waits, as in any pause; then the run goes on,
+        # its title the model in force, and stops on a key.
+        self.x.touches("F10")
+        self.x.taper(self.w, "z")
+        attendre(lambda: "paused, 1 key waiting" in ligne_etat(self.image()), "the key waiting")
+        self.x.touches("F5")
+        self.attendre_titre(r" - rest=6 - cycle \d+ .* - running$")
+        self.attendre_titre(r" - cycle (%s)\b" % "|".join(str(c) for c in range(cycle + 150, cycle + 400)))
+        self.x.taper(self.w, "f")
+        fin = int(re.search(r" - cycle (\d+) - .* - ended: ", self.attendre_titre(r" - ended: ").string).group(1))
+        # The run taken over keeps its timeline; at its end it runs no further.
+        self.x.touches("Home")
+        attendre(lambda: self.cycle() == 0, "cycle 0 of the run taken over")
+        self.x.touches("End")
+        attendre(lambda: self.cycle() == fin and self.titre().endswith(" - paused"), "back at the end")
+        self.x.touches("F5")
+        self.attendre_titre(r" - cycle %d - .* - ended: " % fin)
+        self.x.touches("q")
+        self.verifier_statut(0)
+        lignes = self.lu("t.rep").decode().splitlines()
+        self.assertIn("key 40:3:x", lignes)
+        self.assertIn("change 100 rest 5", lignes)
+        self.assertIn("change %d rest 6" % cycle, lignes)
+        self.assertNotIn("change 4000 exchange off", lignes)
+        self.assertTrue(any(re.fullmatch(r"key \d+:\d+:z", l) for l in lignes), lignes)
+        self.assertFalse(any(re.fullmatch(r"key \d+:\d+:y", l) for l in lignes), lignes)
+        # Replayed headless, the record is the run the window made, byte for byte.
+        r = subprocess.run([EXE, "--headless", "--replay", self.chemin("t.rep"), "--dump", "-",
+                            "--snapshot", self.chemin("p.png")],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=DELAI)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout, self.lu("w.tsv"))
+        self.assertEqual(lire_png(self.chemin("p.png")), lire_png(self.chemin("w.png")))
+
+
+    def test_a_replay_held_at_its_start_is_taken_over_there_by_a_key(self):
+        rep = self.chemin("s.rep")
+        r = subprocess.run([EXE, "--headless", "--seed", "7", "--cycles", "5000", "--keys", "40:3:x",
+                            "--change", "100:rest=5", "--record", rep],
+                           input=b"25\n", stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=DELAI)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.lancer_ici("--replay", rep, "--scale", "1", "--paused", "--speed", "1000",
+                        "--record", self.chemin("t.rep"), "--dump", self.chemin("w.tsv"))
+        self.attendre_titre(r" - cycle 0 - .* - paused$")
+        attendre(lambda: "before its first cycle: F5 plays, a key takes it over" in ligne_etat(self.image()), "the start said")
+        self.x.taper(self.w, "w")
+        attendre(lambda: "replay taken over at cycle 0: yours now, F5 goes on" in ligne_etat(self.image()),
+                 "taken over at the start")
+        self.x.touches("F5")
+        self.attendre_titre(r" - cycle ([2-9]\d\d|\d{4,}) - ")
+        self.x.taper(self.w, "f")
+        self.attendre_titre(r" - ended: ")
+        self.x.touches("q")
+        self.verifier_statut(0)
+        # None of the replay's keys and edits: the run of its seed and ants, with the key typed.
+        lignes = self.lu("t.rep").decode().splitlines()
+        self.assertEqual([l for l in lignes if l.startswith(("key ", "change "))][:1], ["key 1:1:w"])
+        self.assertFalse(any(l.startswith("change ") or l == "key 40:3:x" for l in lignes), lignes)
+        r = subprocess.run([EXE, "--headless", "--replay", self.chemin("t.rep"), "--dump", "-"],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=DELAI)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout, self.lu("w.tsv"))
 
 
 class Clics(Explorer):

@@ -358,6 +358,7 @@ class Modele(Page):
         c1 = int(m.group(1))
         attendre(lambda: "%d:rest=10" % c1 in self.changements(), "the change in the link")
         attendre(lambda: self.rangees()["rest"] == ["10", "*", ""], "rest marked, taken")
+        attendre(lambda: "rest=10" in self.element("modele-texte").text, "the model in force beside the controls")
         self.assertNotIn("keys", self.lien())
         # A switch turned with the pointer.
         self.element("modele-exchange").click()
@@ -597,6 +598,79 @@ class Temps(Page):
         self.aller_a(cible)
         self.attendre_etat(r" - cycle %d - .* - paused$" % cible)
         self.assertMemeImage(self.image(), self.natif_image(25, "--seed", "7", "--cycles", str(cible)))
+
+
+class Reprise(Page):
+    """A replay opened on the page, taken over where it is paused: the
+    page's run from there, its record the replay's up to there."""
+
+    def test_a_paused_replay_is_taken_over_by_a_key_and_its_record_replays_natively(self):
+        chemin = self.garder("s.txt", fourmis=25, options=[
+            "--seed", "7", "--cycles", "5000", "--keys", "40:3:x", "--change", "100:rest=5",
+            "--change", "4000:exchange=off"])
+        with open(chemin) as f:
+            texte = f.read()
+        self.ouvrir("replay=%s&speed=200" % urllib.parse.quote(texte, safe=""))
+        # The status names the parameters in force: the replay's change has acted.
+        self.attendre_etat(r" - seed 7 - rest=5 - cycle (1[5-9]\d|[2-9]\d\d) ")
+        # Running, a key only says how to take it over.
+        self.taper("y")
+        self.attendre_etat(r"F5 pauses; then a key, a change or a paint takes the replay over")
+        self.cliquer("basculer")
+        self.attendre_etat(r" - paused")
+        cycle = self.cycle()
+        self.assertLess(cycle, 4000)
+        self.assertIn("replay", self.lien())
+        # A key: the replay is taken over there; the link is the run's now.
+        self.taper("z")
+        self.attendre_etat(r"replay taken over at cycle %d" % cycle)
+        attendre(lambda: "replay" not in self.lien(), "the run's own link")
+        lien = self.lien()
+        # The key waits for the run to go on, as any key of a pause.
+        self.assertEqual((lien["seed"], lien["ants"], lien["change"], lien["keys"]), ("7", "25", "100:rest=5", "40:3:x"))
+        # On from there, stopped by a key: the record is the replay's up to
+        # the takeover, then the page's, and replays natively the same.
+        self.cliquer("basculer")
+        self.attendre_etat(r" - running")
+        attendre(lambda: self.lien().get("keys", "").startswith("40:3:x,") and self.lien()["keys"].endswith(":z"),
+                 "the key typed in the link")
+        self.attendre_etat(r" - cycle (%s) " % "|".join(str(c) for c in range(cycle + 150, cycle + 400)))
+        self.taper("f")
+        self.attendre_etat(r" - ended")
+        _, rejeu = self.telecharge("telecharger-rejeu")
+        _, image = self.telecharge("telecharger-image")
+        lignes = rejeu.decode().splitlines()
+        self.assertIn("key 40:3:x", lignes)
+        self.assertIn("change 100 rest 5", lignes)
+        self.assertNotIn("change 4000 exchange off", lignes)
+        self.assertFalse(any(re.fullmatch(r"key \d+:\d+:y", l) for l in lignes), lignes)
+        fichier = self.chemin("t.txt")
+        with open(fichier, "wb") as f:
+            f.write(rejeu)
+        natif = self.natif(None, "--replay", fichier)
+        self.assertEqual(natif.returncode, 0, natif.stderr)
+        with open(natif.chemins["--snapshot"], "rb") as f:
+            self.assertEqual(f.read(), image)
+
+    def test_a_change_of_the_model_group_takes_a_paused_replay_over(self):
+        chemin = self.garder("s.txt", fourmis=25, options=["--seed", "7", "--cycles", "5000"])
+        with open(chemin) as f:
+            texte = f.read()
+        self.ouvrir("replay=%s&speed=200" % urllib.parse.quote(texte, safe=""))
+        self.attendre_etat(r" - cycle (1[5-9]\d|[2-9]\d\d) ")
+        self.cliquer("basculer")
+        self.attendre_etat(r" - paused")
+        cycle = self.cycle()
+        c = self.element("modele-rest")
+        c.click()
+        c.send_keys(Keys.CONTROL + "a")
+        c.send_keys("7" + Keys.ENTER)
+        self.attendre_etat(r"replay taken over; rest=7 at the end of cycle %d" % cycle)
+        attendre(lambda: self.lien().get("change") == "%d:rest=7" % cycle, "the change in the run's link")
+        self.cliquer("basculer")
+        self.attendre_etat(r" - seed 7 - rest=7 - cycle \d+ .* - running")
+        _, rejeu = self.telecharge("telecharger-rejeu")
+        self.assertIn("change %d rest 7" % cycle, rejeu.decode().splitlines())
 
 
 class Disposition(Page):
