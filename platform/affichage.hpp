@@ -96,8 +96,8 @@ struct FaitsCourse {
     // The model, when it is not the colony's own: the parameters that differ
     // from their defaults ("rest=10 exchange=off") and the user's world's
     // name; empty otherwise. Valid for the run.
-    std::string_view parametres;
-    std::string_view monde;
+    std::string_view parametres_hors_defaut;
+    std::string_view nom_monde;
     // The parameters in force now that differ from their defaults, as
     // `parametres` names them: the run's start with the changes that acted.
     std::string_view parametres_en_vigueur;

@@ -61,10 +61,10 @@ Depart lire_depart(const std::vector<std::string>& arguments, bool fourmis_requi
     d.releve_depart = o->releve_depart;
     if (std::find(arguments.begin(), arguments.end(), "--stats-every") != arguments.end())
         d.periode_statistiques = o->periode_statistiques;
-    if (o->monde) {
-        std::optional<Monde> m = charger_monde(*o->monde, erreur);
+    if (o->chemin_monde) {
+        std::optional<Monde> m = charger_monde(*o->chemin_monde, erreur);
         if (!m) throw ArgumentRefuse{erreur};
-        d.monde = std::move(*m);
+        d.monde_demande = std::move(*m);
     }
     return d;
 }
@@ -211,9 +211,9 @@ Colonie::Colonie(const Depart& d) {
             k.statut_interruption = 128 + r.signal;
         }
     }
-    appliquer_modele(parametres_de(d.reglages), d.monde ? &*d.monde : nullptr);
+    appliquer_modele(parametres_de(d.reglages), d.monde_demande ? &*d.monde_demande : nullptr);
     prevoir_modifications(d.rejeu != nullptr ? d.rejeu->modifications : d.modifications);
-    if (d.rejeu != nullptr) parametres = d.rejeu->parametres, modele_course.parametres = parametres_changes(parametres);
+    if (d.rejeu != nullptr) parametres = d.rejeu->parametres_depart, modele_course.parametres_hors_defaut = parametres_changes(parametres);
     millitm_impose = d.rejeu != nullptr ? std::optional<unsigned short>(d.rejeu->graine) : d.graine;
     relever_tous(d.periode_statistiques);
     ajouter_observateur(c_.garde);
@@ -258,9 +258,9 @@ Colonie::~Colonie() {
 
 void Colonie::ranger() {
     c_.etat = prendre_etat();
-    c_.parametres = parametres;
-    c_.monde = monde;
-    c_.nom_monde = modele_course.monde;
+    c_.parametres_courants = parametres;
+    c_.codes_monde = monde;
+    c_.nom_monde = modele_course.nom_monde;
     c_.releves = releves;
     c_.periode_releve = periode_releve;
     c_.touches_recues = touches_recues;
@@ -277,10 +277,10 @@ void Colonie::mettre() {
     // The tables exist while a colony has started; the last one gone, they
     // went with it.
     if (x_fourmi == nullptr) init_tables();
-    parametres = c_.parametres;
-    monde = c_.monde;
-    modele_course.parametres = parametres_changes(parametres);
-    modele_course.monde = c_.nom_monde;
+    parametres = c_.parametres_courants;
+    monde = c_.codes_monde;
+    modele_course.parametres_hors_defaut = parametres_changes(parametres);
+    modele_course.nom_monde = c_.nom_monde;
     remettre_etat(c_.etat);
     releves = c_.releves;
     reinitialiser_observateurs();

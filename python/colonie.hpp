@@ -42,7 +42,7 @@ struct Depart {
     int fourmis = 1;
     std::optional<unsigned short> graine;  // none: the clock's, as the program
     std::vector<Reglage> reglages;
-    std::optional<Monde> monde;
+    std::optional<Monde> monde_demande;
     std::vector<ToucheScript> touches;
     std::vector<Modification> modifications;  // --change and --paint
     std::int64_t periode_statistiques = 0;  // rows of the statistics kept every N cycles; 0: none
@@ -112,8 +112,8 @@ public:
 // itself while the colony is not in the globals.
 struct Contexte {
     EtatCourse etat;
-    Parametres parametres = PARAMETRES_DEFAUT;
-    std::vector<std::uint8_t> monde;
+    Parametres parametres_courants = PARAMETRES_DEFAUT;
+    std::vector<std::uint8_t> codes_monde;
     std::string nom_monde;
     std::vector<Figures> releves;
     std::int64_t periode_releve = 0;

@@ -203,7 +203,7 @@ PYBIND11_MODULE(_fourmiliere, m) {
                      py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast> a(codes);
                      if (a.ndim() != 2 || a.shape(0) != HAUTEUR || a.shape(1) != LARGEUR)
                          throw ArgumentRefuse{"a world is an array of 480 rows of 640 colour codes"};
-                     d.monde = monde_de_codes({a.data(), a.data() + a.size()});
+                     d.monde_demande = monde_de_codes({a.data(), a.data() + a.size()});
                  }
                  return new Colonie(d);
              }),
@@ -214,10 +214,10 @@ PYBIND11_MODULE(_fourmiliere, m) {
                  const std::optional<Rejeu> r = lire_rejeu(texte, erreur);
                  if (!r) throw ArgumentRefuse{erreur};
                  Depart d = lire_depart(arguments, false);
-                 if (r->monde && (!d.monde || d.monde->somme != *r->monde))
-                     throw ArgumentRefuse{d.monde ? "the world given is not the world of the replay"
+                 if (r->somme_monde && (!d.monde_demande || d.monde_demande->somme != *r->somme_monde))
+                     throw ArgumentRefuse{d.monde_demande ? "the world given is not the world of the replay"
                                                   : "the replay is of a world of the user's: give its world"};
-                 if (!r->monde) d.monde.reset();
+                 if (!r->somme_monde) d.monde_demande.reset();
                  d.fourmis = r->fourmis;
                  d.rejeu = &*r;
                  // Not kept if Ctrl-C stops the replay on its way.

@@ -37,10 +37,10 @@ FaitsCourse faits_simulation() {
     f.graine = derniere_graine;
     f.cycle = cycle_courant;
     f.pas_a_pas = nb == 'a';
-    f.parametres = modele_course.parametres;
-    f.monde = modele_course.monde;
+    f.parametres_hors_defaut = modele_course.parametres_hors_defaut;
+    f.nom_monde = modele_course.nom_monde;
     f.modifications = modele_course.modifications;
-    f.parametres_en_vigueur = modele_course.change ? modele_course.en_vigueur : modele_course.parametres;
+    f.parametres_en_vigueur = modele_course.change ? modele_course.en_vigueur : modele_course.parametres_hors_defaut;
     f.cycle_max = cycles_max;
     // Each cycle polls once per ant slot, so the polls made so far tell the slot.
     f.case_fourmi = static_cast<int>(case_du_dernier_poll(nombre_polls, cycle_courant, nb_fourmi));

@@ -36,11 +36,11 @@ void arret();
 // copies nothing. The reset empties it.
 // The edits of the run (done and waiting, in the order they act) are named
 // there too, as the page's address writes them ("change=5000:exchange=off
-// paint=300:10,20,5,5:4"), each time one comes or goes; `parametres` stays
+// paint=300:10,20,5,5:4"), each time one comes or goes; `parametres_hors_defaut` stays
 // the run's start.
 struct ModeleCourse {
-    std::string parametres;
-    std::string monde;
+    std::string parametres_hors_defaut;
+    std::string nom_monde;
     std::string modifications;
     // The parameters in force, named as `parametres`, once a change has
     // acted (until then, `parametres`).

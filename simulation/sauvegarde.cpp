@@ -74,7 +74,7 @@ std::span<const Globales> etat_declare() { return LISTES; }
 std::size_t EtatCourse::octets() const {
     return sizeof *this + globales.size() + tables.size() * sizeof tables[0] + raster.size() +
            texte.size() * sizeof texte[0] +
-           clavier.size() * sizeof(int) + modele.parametres.size() + modele.monde.size() +
+           clavier.size() * sizeof(int) + modele.parametres_hors_defaut.size() + modele.nom_monde.size() +
            modele.modifications.size() + modele.en_vigueur.size();
 }
 

@@ -64,7 +64,7 @@ void relever_depart();
 // The connected patches of food of a drawn world (its colour codes, a pixel
 // a byte in reading order; eight neighbours touch), each the places of its
 // pixels as y * LARGEUR + x, in the reading order of their first pixel.
-std::vector<std::vector<std::uint32_t>> taches_de(const std::vector<std::uint8_t>& monde);
+std::vector<std::vector<std::uint32_t>> taches_de(const std::vector<std::uint8_t>& codes);
 
 // The statistics file: a header line, then one line per row, comma-separated.
 // The colony's own scene's (ENTETE_CSV), or in a drawn world of `taches`

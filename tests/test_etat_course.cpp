@@ -152,7 +152,7 @@ const std::set<std::string> COMPARES_PAR_CONTENU = {"clavier", "modele_course", 
 std::string contenu_a_part() {
     std::ostringstream s;
     for (const int c : fm::clavier_en_attente()) s << c << ' ';
-    s << '|' << fm::modele_course.parametres << '|' << fm::modele_course.monde << '|';
+    s << '|' << fm::modele_course.parametres_hors_defaut << '|' << fm::modele_course.nom_monde << '|';
     for (const fm::Figures& f : fm::releves) s << fm::ligne_csv(f);
     return s.str();
 }
@@ -196,7 +196,7 @@ TEST_F(EtatCourse, ACheckpointPutsBackEveryByteOfTheStateARunChanges) {
     // Run on, the parameters and the names of the model changed on the way.
     c.jusqua(280);
     EXPECT_EQ(fm::regler_parametre("exchange_loss=9"), "");
-    fm::modele_course.parametres = fm::parametres_changes(fm::parametres);
+    fm::modele_course.parametres_hors_defaut = fm::parametres_changes(fm::parametres);
     c.jusqua(420);
     fm::remettre_etat(e);
     const Photo apres = photographier();

@@ -48,15 +48,15 @@ TEST(FichierRejeu, WhatIsPrintedReadsBackTheSame) {
     r.touches.push_back({40, 26, 'q'});
     cas.push_back(r);
     r = exemple();  // another model: parameters at the ends of their ranges, a world
-    r.parametres.repos = 32767;
-    r.parametres.echange = 0;
-    r.parametres.equilibre = 1;
-    r.parametres.miettes = 0;
-    r.monde = 0x0000abcdu;
+    r.parametres_depart.repos = 32767;
+    r.parametres_depart.echange = 0;
+    r.parametres_depart.equilibre = 1;
+    r.parametres_depart.miettes = 0;
+    r.somme_monde = 0x0000abcdu;
     cas.push_back(r);
-    r.monde.reset();
-    r.parametres = fm::PARAMETRES_DEFAUT;
-    r.parametres.dest_max = 32000;
+    r.somme_monde.reset();
+    r.parametres_depart = fm::PARAMETRES_DEFAUT;
+    r.parametres_depart.dest_max = 32000;
     cas.push_back(r);
     r = exemple();  // edits: at cycle 0, among the keys of a cycle, several in one, at the last cycle
     auto changement = [](std::int64_t c, const char* nom, std::int16_t v) {
@@ -96,10 +96,10 @@ TEST(FichierRejeu, WhatIsPrintedReadsBackTheSame) {
     Rejeu m = exemple();
     m.touches.resize(1);
     m.fin = FinRejeu::cycles;
-    m.parametres.miettes = 0;
-    m.parametres.repos = 10;
-    m.parametres.echange = 0;
-    m.monde = 0x5e0c2d1au;
+    m.parametres_depart.miettes = 0;
+    m.parametres_depart.repos = 10;
+    m.parametres_depart.echange = 0;
+    m.somme_monde = 0x5e0c2d1au;
     const std::string tm = fm::texte_rejeu(m);
     EXPECT_EQ(tm.substr(0, tm.rfind("check ")),
               "fourmiliere-replay 1\nseed 7\nants 25\nset rest 10\nset exchange off\nset crumbs 0\n"
@@ -258,9 +258,9 @@ TEST(FichierRejeu, AnyByteChangedOrAnyCutIsRefused) {
         r.case_fourmi = 3;
         r.touches.pop_back();
         if (modele) {
-            r.parametres.perte_echange = 7;
-            r.parametres.echange = 0;
-            r.monde = 0x12345678u;
+            r.parametres_depart.perte_echange = 7;
+            r.parametres_depart.echange = 0;
+            r.somme_monde = 0x12345678u;
         }
         const std::string t = fm::texte_rejeu(r);
         std::string erreur;

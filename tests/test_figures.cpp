@@ -36,7 +36,7 @@ struct Table {
 
 Table table(const std::vector<const char*>& parametres) {
     fm::Axes a;
-    for (const char* p : parametres) a.parametres.push_back(fm::parametre_nomme(p));
+    for (const char* p : parametres) a.axes_parametres.push_back(fm::parametre_nomme(p));
     const std::string e = fm::entete_csv(false, a);
     return {*fm::champs_csv(std::string_view(e).substr(0, e.size() - 1)), {}};
 }
@@ -51,7 +51,7 @@ std::string ligne_de(const std::string& script, const std::string& debut) {
 TEST(Figures, TheXAxisSaysTheUnitOfItsParameterFromTheParametersTable) {
     struct Cas {
         const char* x;               // --plot-x, as --set names it
-        std::vector<const char*> parametres;
+        std::vector<const char*> noms_parametres;
         const char* xlabel;
     };
     const Cas cas[] = {
@@ -66,8 +66,8 @@ TEST(Figures, TheXAxisSaysTheUnitOfItsParameterFromTheParametersTable) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.x);
-        Table t = table(c.parametres);
-        const fm::DescriptionParametre* d = fm::parametre_nomme(c.parametres[0]);
+        Table t = table(c.noms_parametres);
+        const fm::DescriptionParametre* d = fm::parametre_nomme(c.noms_parametres[0]);
         for (int fourmis : {10, 40})
             for (const std::int16_t v : {d->min, d->interrupteur ? d->max : static_cast<std::int16_t>(d->min + 5)})
                 t.ajouter({{"ants", std::to_string(fourmis)}, {"seed", "1"}, {"cycles", "100"}, {"cycle", "100"},

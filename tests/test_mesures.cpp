@@ -212,9 +212,9 @@ TEST_F(Mesures, NoTwoColumnsOfATableShareAName) {
 // as the world of most patches has (empty past a world's own), food_left
 // their sum at the end as in the run's series.
 TEST_F(Mesures, ADrawnWorldsFoodIsGivenByPatch) {
-    const std::string monde = FOURMILIERE_SOURCES "/worlds/patches.png", vide = FOURMILIERE_SOURCES "/worlds/empty.png";
+    const std::string chemin_monde = FOURMILIERE_SOURCES "/worlds/patches.png", vide = FOURMILIERE_SOURCES "/worlds/empty.png";
     const Resultat b = lancer({"experiment", "--ants", "30", "--seeds", "1", "--cycles", "1500", "--world",
-                               monde + "," + vide, "--out", "t.csv", "--summary", "s.csv"});
+                               chemin_monde + "," + vide, "--out", "t.csv", "--summary", "s.csv"});
     ASSERT_EQ(b.statut, 0) << b.erreurs;
     const auto t = lignes(lire(chemin("t.csv")));
     ASSERT_EQ(t.size(), 3u);
@@ -235,7 +235,7 @@ TEST_F(Mesures, ADrawnWorldsFoodIsGivenByPatch) {
         EXPECT_EQ(champ(entete, r, "food_left"), std::to_string(somme));
         if (sans) continue;
         // The run alone: its series ends with the same patches.
-        const Resultat seul = lancer({"--headless", "--ants", "30", "--seed", "1", "--cycles", "1500", "--world", monde,
+        const Resultat seul = lancer({"--headless", "--ants", "30", "--seed", "1", "--cycles", "1500", "--world", chemin_monde,
                                       "--stats", "-"});
         ASSERT_EQ(seul.statut, 0) << seul.erreurs;
         const auto serie = lignes(seul.sortie);

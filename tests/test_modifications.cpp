@@ -317,7 +317,7 @@ TEST_F(Modifications, ADisplayAsksForTheEndOfTheCycleGoingOn) {
         ASSERT_TRUE(relu) << erreur;
         EXPECT_EQ(relu->modifications,
                   (std::vector<Modification>{changement(120, "exchange", 0), peinture(120, 0, 0, 640, 240, 0)}));
-        EXPECT_EQ(relu->parametres.etalement_depart, 100);
+        EXPECT_EQ(relu->parametres_depart.etalement_depart, 100);
     }
     // While cycle 120 runs (from the deadline of a poll, the first one's
     // among them, made before any poll of it is counted), cycle_courant is 119.

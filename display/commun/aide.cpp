@@ -61,27 +61,27 @@ void touches(std::vector<Ligne>& lignes, std::string_view titre, const Liste& li
 }
 
 // The parameters that differ from their defaults, one a line, and the world.
-void modele(std::vector<Ligne>& lignes, std::string_view parametres, std::string_view monde) {
-    if (parametres.empty() && monde.empty()) return;
+void modele(std::vector<Ligne>& lignes, std::string_view parametres_hors_defaut, std::string_view nom_monde) {
+    if (parametres_hors_defaut.empty() && nom_monde.empty()) return;
     lignes.emplace_back().ecrire("This run's model (every other parameter at its default)", TITRE);
-    while (!parametres.empty()) {
-        const std::size_t blanc = std::min(parametres.find(' '), parametres.size());
+    while (!parametres_hors_defaut.empty()) {
+        const std::size_t blanc = std::min(parametres_hors_defaut.find(' '), parametres_hors_defaut.size());
         Ligne& l = lignes.emplace_back();
         l.ecrire("  ");
-        l.ecrire(parametres.substr(0, blanc));
-        parametres.remove_prefix(std::min(blanc + 1, parametres.size()));
+        l.ecrire(parametres_hors_defaut.substr(0, blanc));
+        parametres_hors_defaut.remove_prefix(std::min(blanc + 1, parametres_hors_defaut.size()));
     }
-    if (!monde.empty()) {
+    if (!nom_monde.empty()) {
         Ligne& l = lignes.emplace_back();
         l.ecrire("  world ");
-        l.ecrire(monde);
+        l.ecrire(nom_monde);
     }
     lignes.emplace_back();
 }
 
 }  // namespace
 
-Cellules cellules_aide(std::string_view parametres, std::string_view monde, bool rejeu) {
+Cellules cellules_aide(std::string_view parametres_hors_defaut, std::string_view nom_monde, bool rejeu) {
     std::vector<Ligne> lignes;
     lignes.emplace_back().ecrire("fourmiliere - help (F1 hides it)", TITRE);
     lignes.emplace_back();
@@ -91,7 +91,7 @@ Cellules cellules_aide(std::string_view parametres, std::string_view monde, bool
     // said (the box has no row to spare).
     if (rejeu) fenetre.back() = TOUCHE_REPRISE;
     touches(lignes, "Keys of the window (the colony sees only what F6 F8 F9 type)", fenetre, false);
-    modele(lignes, parametres, monde);
+    modele(lignes, parametres_hors_defaut, nom_monde);
     lignes.emplace_back().ecrire("Colours of the world", TITRE);
     const auto pastille = [](Ligne& l, std::uint8_t code, std::string_view nom) {
         l.ecrire(" ");

@@ -17,7 +17,7 @@ using Cellules = std::vector<std::vector<Cellule>>;
 // not the colony's own (FaitsCourse's parameters, NAME=VALUE separated by
 // blanks, and world), and the colours of the world; in a replay (`rejeu`),
 // how to take it over.
-Cellules cellules_aide(std::string_view parametres = {}, std::string_view monde = {}, bool rejeu = false);
+Cellules cellules_aide(std::string_view parametres_hors_defaut = {}, std::string_view nom_monde = {}, bool rejeu = false);
 
 // The question asked by F12 before the run is left.
 Cellules cellules_question();

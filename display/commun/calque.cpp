@@ -32,9 +32,9 @@ std::vector<std::pair<int, int>> marque() {
     return p;
 }
 
-void poser(std::uint8_t* monde, int pas, int x, int y, std::uint8_t c) {
+void poser(std::uint8_t* image_monde, int pas, int x, int y, std::uint8_t c) {
     if (x < 0 || y < 0 || x >= LARGEUR || y >= HAUTEUR) return;
-    monde[static_cast<std::ptrdiff_t>(y) * pas + x] = c;
+    image_monde[static_cast<std::ptrdiff_t>(y) * pas + x] = c;
 }
 
 }  // namespace
@@ -66,20 +66,20 @@ const std::vector<std::pair<int, int>>& points_marque() {
     return p;
 }
 
-void dessiner_calque(std::uint8_t* monde, int pas, int nombre, bool couleurs_etat, const LigneFourmi& selection) {
+void dessiner_calque(std::uint8_t* image_monde, int pas, int nombre, bool couleurs_etat, const LigneFourmi& selection) {
     if (couleurs_etat) {
         for (int i = 1; i <= nombre; ++i) {
             const LigneFourmi l = ligne_fourmi(i);
             if (l.num == 0 || l.x < 0 || l.y < 0 || l.x >= LARGEUR || l.y >= HAUTEUR) continue;
-            std::uint8_t& p = monde[static_cast<std::ptrdiff_t>(l.y) * pas + l.x];
+            std::uint8_t& p = image_monde[static_cast<std::ptrdiff_t>(l.y) * pas + l.x];
             // Only where the raster shows an ant: one in the nest's ring, or
             // hidden under another, stays as it is drawn.
             if (p == FOURMI) p = couleur_etat(l.etat);
         }
     }
     if (selection.num == 0) return;
-    for (auto [dx, dy] : points_marque()) poser(monde, pas, selection.xdes + dx, selection.ydes + dy, COULEUR_SELECTION);
-    for (auto [dx, dy] : points_anneau()) poser(monde, pas, selection.x + dx, selection.y + dy, COULEUR_SELECTION);
+    for (auto [dx, dy] : points_marque()) poser(image_monde, pas, selection.xdes + dx, selection.ydes + dy, COULEUR_SELECTION);
+    for (auto [dx, dy] : points_anneau()) poser(image_monde, pas, selection.x + dx, selection.y + dy, COULEUR_SELECTION);
 }
 
 }  // namespace fm

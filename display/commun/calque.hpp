@@ -29,10 +29,10 @@ constexpr std::uint8_t COULEUR_SELECTION = 14;
 constexpr int RAYON_MARQUE = 2;
 constexpr std::uint8_t COULEUR_MARQUE = 14;
 
-// Over `monde`, a copy of the raster whose rows are `pas` codes apart: with
+// Over `image_monde`, a copy of the raster whose rows are `pas` codes apart: with
 // `couleurs_etat`, each of the `nombre` ants whose pixel is an ant's (colour
 // FOURMI) in that colour; then, for the selected ant (`selection`: its row, num 0
 // for none), the ring and the marker, cut at the world's edges.
-void dessiner_calque(std::uint8_t* monde, int pas, int nombre, bool couleurs_etat, const LigneFourmi& selection);
+void dessiner_calque(std::uint8_t* image_monde, int pas, int nombre, bool couleurs_etat, const LigneFourmi& selection);
 
 }  // namespace fm

@@ -480,8 +480,8 @@ FaitsTitre Interaction::faits_titre() const {
     faits.confirmation = confirmation_;
     faits.touches_retenues = static_cast<int>(retenues_.size());
     // The model in force: a change made during the run shows as soon as it acts.
-    faits.parametres = f.parametres_en_vigueur;
-    faits.monde = f.monde;
+    faits.parametres_hors_defaut = f.parametres_en_vigueur;
+    faits.nom_monde = f.nom_monde;
     if (phase_ == Phase::course && !pause_ && !confirmation_ && !f.pas_a_pas) faits.atteinte = cadence_.atteinte();
     return faits;
 }

@@ -67,7 +67,7 @@ std::string hexa(std::uint8_t code) {
 
 }  // namespace
 
-std::string texte_legende(const std::vector<ParametreLegende>& parametres) {
+std::string texte_legende(const std::vector<ParametreLegende>& table_parametres) {
     std::string t;
     auto ligne = [&t](std::initializer_list<std::string_view> champs) {
         bool premier = true;
@@ -84,7 +84,7 @@ std::string texte_legende(const std::vector<ParametreLegende>& parametres) {
                                EtatFourmi::perdue})
         ligne({"etat", hexa(couleur_etat(e)), mot_etat(e), sens_etat(e)});
     for (const Calque& c : CALQUES) ligne({"calque", c.touche, c.nom, c.sens});
-    for (const ParametreLegende& p : parametres) ligne({"parametre", p.nom, p.defaut, p.bornes, p.sens});
+    for (const ParametreLegende& p : table_parametres) ligne({"parametre", p.nom, p.defaut, p.bornes, p.sens});
     return t;
 }
 

@@ -46,6 +46,6 @@ struct ParametreLegende {
 //   p TEXT | monde CODE NAME MEANING | etat CODE NAME MEANING |
 //   calque KEY NAME MEANING | parametre NAME DEFAULT RANGE MEANING
 // the colours as #rrggbb of the palette.
-std::string texte_legende(const std::vector<ParametreLegende>& parametres);
+std::string texte_legende(const std::vector<ParametreLegende>& table_parametres);
 
 }  // namespace fm

@@ -25,9 +25,9 @@ constexpr std::uint64_t UNE_RECENTE = 1, UNE_ANCIENNE = std::uint64_t{1} << 32;
 static_assert(SOL == 0);
 
 // Over ground only: walls, food, the nest and the ants stay as they are.
-void marquer(std::uint8_t* monde, int pas, int x, int y, std::uint8_t c) {
+void marquer(std::uint8_t* image_monde, int pas, int x, int y, std::uint8_t c) {
     if (x < 0 || y < 0 || x >= LARGEUR || y >= HAUTEUR) return;
-    std::uint8_t& p = monde[static_cast<std::ptrdiff_t>(y) * pas + x];
+    std::uint8_t& p = image_monde[static_cast<std::ptrdiff_t>(y) * pas + x];
     if (p == SOL) p = c;
 }
 
@@ -133,28 +133,28 @@ void Passages::oublier() {
     cycle_ = -1;
 }
 
-void Passages::dessiner_chaleur(std::uint8_t* monde, int pas) const {
+void Passages::dessiner_chaleur(std::uint8_t* image_monde, int pas) const {
     if (visites_.empty()) return;
     for (int cy = 0; cy < CASES_Y; ++cy)
         for (int cx = 0; cx < CASES_X; ++cx) {
             const std::uint8_t c = couleur_chaleur(visites_[static_cast<std::size_t>(cy * CASES_X + cx)]);
             if (c == SOL) continue;
             for (int y = cy * CASE_CHALEUR; y < (cy + 1) * CASE_CHALEUR; ++y)
-                for (int x = cx * CASE_CHALEUR; x < (cx + 1) * CASE_CHALEUR; ++x) marquer(monde, pas, x, y, c);
+                for (int x = cx * CASE_CHALEUR; x < (cx + 1) * CASE_CHALEUR; ++x) marquer(image_monde, pas, x, y, c);
         }
 }
 
-void Passages::dessiner_traces(std::uint8_t* monde, int pas) const {
+void Passages::dessiner_traces(std::uint8_t* image_monde, int pas) const {
     const std::size_t n = std::min<std::size_t>(nombre_, DUREE_TRACES);
     // The oldest first, so that the newer are drawn over them.
     for (std::size_t k = n; k-- > 0;) {
         const std::uint8_t c = k < RECENTES ? TRACE_RECENTE : TRACE_ANCIENNE;
         const Places& p = il_y_a(k);
-        for (std::size_t i = 1; i < p.size(); ++i) marquer(monde, pas, p[i].first, p[i].second, c);
+        for (std::size_t i = 1; i < p.size(); ++i) marquer(image_monde, pas, p[i].first, p[i].second, c);
     }
 }
 
-void dessiner_destinations(std::uint8_t* monde, int pas, int nombre, int selection) {
+void dessiner_destinations(std::uint8_t* image_monde, int pas, int nombre, int selection) {
     for (int i = selection != 0 ? selection : 1; i <= (selection != 0 ? selection : nombre); ++i) {
         const LigneFourmi l = ligne_fourmi(i);
         if (l.num == 0 || (selection == 0 && l.etat == EtatFourmi::au_nid)) continue;
@@ -165,7 +165,7 @@ void dessiner_destinations(std::uint8_t* monde, int pas, int nombre, int selecti
         const int sx = x < l.xdes ? 1 : -1, sy = y < l.ydes ? 1 : -1;
         int erreur = dx + dy;
         for (int k = 0; k <= LARGEUR + HAUTEUR; ++k) {
-            marquer(monde, pas, x, y, c);
+            marquer(image_monde, pas, x, y, c);
             if (x == l.xdes && y == l.ydes) break;
             const int e2 = 2 * erreur;
             if (e2 >= dy) {

@@ -42,9 +42,9 @@ public:
     }
     std::size_t cycles() const { return nombre_; }
 
-    // Over `monde`, a copy of the raster whose rows are `pas` codes apart.
-    void dessiner_chaleur(std::uint8_t* monde, int pas) const;
-    void dessiner_traces(std::uint8_t* monde, int pas) const;
+    // Over `image_monde`, a copy of the raster whose rows are `pas` codes apart.
+    void dessiner_chaleur(std::uint8_t* image_monde, int pas) const;
+    void dessiner_traces(std::uint8_t* image_monde, int pas) const;
 
     // The same as layers of their own, LARGEUR x HAUTEUR codes kept up to
     // date at each note, 0 where they leave the world as it is; nullptr while
@@ -72,9 +72,9 @@ private:
     std::vector<std::uint8_t> chaleur_, traces_;  // the layers
 };
 
-// Over `monde`: for each of the `nombre` ants out, or for the ant `selection`
+// Over `image_monde`: for each of the `nombre` ants out, or for the ant `selection`
 // alone when one is followed, a line to its destination.
-void dessiner_destinations(std::uint8_t* monde, int pas, int nombre, int selection);
+void dessiner_destinations(std::uint8_t* image_monde, int pas, int nombre, int selection);
 // The same lines into `calque`, LARGEUR x HAUTEUR codes all 0 before: where
 // lines cross, the code of the one dessiner_destinations draws first.
 void tracer_destinations(std::uint8_t* calque, int nombre, int selection);

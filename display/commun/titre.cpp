@@ -22,8 +22,8 @@ Titre titre_fenetre(const FaitsTitre& f) {
         return t;
     }
     std::string debut = t.sans_cycle + " - " + fourmis + " - seed " + std::to_string(f.graine);
-    if (!f.parametres.empty()) debut.append(" - ").append(f.parametres);
-    if (!f.monde.empty()) debut.append(" - world ").append(f.monde);
+    if (!f.parametres_hors_defaut.empty()) debut.append(" - ").append(f.parametres_hors_defaut);
+    if (!f.nom_monde.empty()) debut.append(" - world ").append(f.nom_monde);
     const bool attente = f.case_attendue > 0;
     const std::string cycle = " - cycle " + std::to_string(attente ? f.cycle + 1 : f.cycle);
     std::string allure =

@@ -31,8 +31,8 @@ struct FaitsTitre {
     int touches_retenues = 0;        // keys for the colony typed during the pause, waiting for it
     // The model when it is not the colony's own (FaitsCourse): shown after
     // the seed, so that a screenshot tells which model ran.
-    std::string_view parametres;
-    std::string_view monde;
+    std::string_view parametres_hors_defaut;
+    std::string_view nom_monde;
 };
 
 // The pace reached is shown beside the pace asked when it is farther from it

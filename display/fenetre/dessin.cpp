@@ -138,8 +138,8 @@ void dessiner_couche(const Cible& c, bool tout, int largeur, int hauteur, Source
 
 }  // namespace
 
-void Dessin::image(const std::uint8_t* monde, const std::uint8_t* bande, int y_bande, const std::uint8_t* panneau) {
-    monde_ = monde;
+void Dessin::image(const std::uint8_t* image_monde, const std::uint8_t* bande, int y_bande, const std::uint8_t* panneau) {
+    monde_ = image_monde;
     bande_ = bande;
     y_bande_ = bande != nullptr ? std::clamp(y_bande, 0, HAUTEUR) : HAUTEUR;
     image_panneau_ = panneau;

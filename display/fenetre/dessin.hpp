@@ -50,12 +50,12 @@ public:
     // caller as long as they are shown.
     void calque(const Cellules* cellules, bool en_bas = false);
 
-    // What the graphics screen shows: `monde`, 640 x 480 codes in place of
+    // What the graphics screen shows: `image_monde`, 640 x 480 codes in place of
     // the raster (nullptr: the raster as it is); `bande`, 640 codes a row in
     // place of the world's rows from `y_bande` down (nullptr: none); `panneau`,
     // LARGEUR_PANNEAU x 480 codes (nullptr: its place black). Each is kept by
     // the caller until the next call.
-    void image(const std::uint8_t* monde, const std::uint8_t* bande, int y_bande, const std::uint8_t* panneau);
+    void image(const std::uint8_t* image_monde, const std::uint8_t* bande, int y_bande, const std::uint8_t* panneau);
 
     // Whether the layout keeps the panel's place, on both screens.
     void montrer_panneau(bool oui);

@@ -218,9 +218,9 @@ void Fenetre::presenter() {
     dessin_.montrer_panneau(vue_.panneau());
     if (modele_affiche_) modele();
     if (mode_video == MODE_GRAPHIQUE) {
-        const std::uint8_t* monde = vue_.composer_monde();
+        const std::uint8_t* image_monde = vue_.composer_monde();
         noter_positions(faits_course().cycle);
-        dessin_.image(monde, composer_bande(), Y_BANDE, vue_.composer_panneau(cadence_.vitesse()));
+        dessin_.image(image_monde, composer_bande(), Y_BANDE, vue_.composer_panneau(cadence_.vitesse()));
     } else {
         dessin_.image(nullptr, nullptr, HAUTEUR, nullptr);
     }

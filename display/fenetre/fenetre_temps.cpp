@@ -272,7 +272,7 @@ void Fenetre::capturer_vue() {
         dire("nothing can be written from here");
         return;
     }
-    const std::uint8_t* monde = vue_.composer_monde();
+    const std::uint8_t* image_monde = vue_.composer_monde();
     const std::uint8_t* bande = composer_bande();
     const std::uint8_t* panneau = vue_.composer_panneau(cadence_.vitesse());
     const int largeur = LARGEUR + (panneau != nullptr ? LARGEUR_PANNEAU : 0);
@@ -280,7 +280,7 @@ void Fenetre::capturer_vue() {
     for (int y = 0; y < HAUTEUR; ++y) {
         std::uint8_t* ligne = image.data() + static_cast<std::ptrdiff_t>(y) * largeur;
         const std::uint8_t* source = bande != nullptr && y >= Y_BANDE ? bande + static_cast<std::ptrdiff_t>(y - Y_BANDE) * LARGEUR
-                                     : monde != nullptr ? monde + static_cast<std::ptrdiff_t>(y) * LARGEUR
+                                     : image_monde != nullptr ? image_monde + static_cast<std::ptrdiff_t>(y) * LARGEUR
                                                         : raster[y];
         std::copy(source, source + LARGEUR, ligne);
         if (panneau != nullptr)

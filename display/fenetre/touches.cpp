@@ -213,7 +213,7 @@ void Fenetre::rejeu_repris() {
 void Fenetre::refaire_aide() {
     const FaitsCourse f = faits_course();
     aide_parametres_ = std::string(f.parametres_en_vigueur);
-    cellules_aide_ = cellules_aide(f.parametres_en_vigueur, f.monde, !vers_colonie_);
+    cellules_aide_ = cellules_aide(f.parametres_en_vigueur, f.nom_monde, !vers_colonie_);
 }
 
 void Fenetre::montrer_modele(bool oui) {

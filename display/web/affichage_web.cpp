@@ -46,7 +46,7 @@ Page::Page(const ReglagesPage& r)
       rgba_((LARGEUR + LARGEUR_PANNEAU) * HAUTEUR) {
     depart_en_pause_ = r.en_pause;
     for (int i = 0; i < 16; ++i) couleurs_[i] = rgba(i);
-    js::a_propos(texte_legende(reglages_.parametres));
+    js::a_propos(texte_legende(reglages_.table_parametres));
 }
 
 void Page::commencer(const CoursePage& course) {

@@ -48,7 +48,7 @@ struct ReglagesPage {
     // Whether a replay file's text can be replayed; `erreur` says why not.
     std::function<bool(const std::string& texte, std::string& erreur)> verifier_rejeu;
     // The parameters of the colony's rules, for the page's part about the colony.
-    std::vector<ParametreLegende> parametres;
+    std::vector<ParametreLegende> table_parametres;
 };
 
 // One run on the page.

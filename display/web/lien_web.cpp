@@ -82,7 +82,7 @@ std::string encoder_adresse(std::string_view valeur) {
 
 std::string requete_course(std::optional<unsigned int> graine, int fourmis, std::int64_t cycles,
                            std::optional<int> vitesse, const std::vector<ToucheScript>& touches,
-                           std::string_view parametres, std::string_view modifications) {
+                           std::string_view parametres_hors_defaut, std::string_view modifications) {
     std::string q;
     auto ajouter = [&q](const char* nom, const std::string& valeur) {
         if (!q.empty()) q += '&';
@@ -94,13 +94,13 @@ std::string requete_course(std::optional<unsigned int> graine, int fourmis, std:
     if (fourmis > 0) ajouter("ants", std::to_string(fourmis));
     // The parameters that differ, NAME=VALUE each (names, digits, on and
     // off: nothing to encode).
-    while (!parametres.empty()) {
-        const std::size_t blanc = std::min(parametres.find(' '), parametres.size());
-        const std::string_view a = parametres.substr(0, blanc);
+    while (!parametres_hors_defaut.empty()) {
+        const std::size_t blanc = std::min(parametres_hors_defaut.find(' '), parametres_hors_defaut.size());
+        const std::string_view a = parametres_hors_defaut.substr(0, blanc);
         const std::size_t egal = a.find('=');
         if (egal != std::string_view::npos)
             ajouter(std::string(a.substr(0, egal)).c_str(), std::string(a.substr(egal + 1)));
-        parametres.remove_prefix(std::min(blanc + 1, parametres.size()));
+        parametres_hors_defaut.remove_prefix(std::min(blanc + 1, parametres_hors_defaut.size()));
     }
     // change=C:NAME=VALUE and paint=C:X,Y,W,H:COLOUR, each as many times as
     // there are, their values encoded.

@@ -53,12 +53,12 @@ inline constexpr const char* MARQUE_TROP_LONG = "too-long";
 std::string encoder_adresse(std::string_view valeur);
 
 // The address's part that gives a run: seed, ants (when known), the
-// parameters that differ from their defaults (FaitsCourse::parametres, each
+// parameters that differ from their defaults (FaitsCourse::parametres_hors_defaut, each
 // NAME=VALUE), the changes and paints (FaitsCourse::modifications, each
 // change=... or paint=..., in their order), cycles, speed and keys.
 std::string requete_course(std::optional<unsigned int> graine, int fourmis, std::int64_t cycles,
                            std::optional<int> vitesse, const std::vector<ToucheScript>& touches,
-                           std::string_view parametres = {}, std::string_view modifications = {});
+                           std::string_view parametres_hors_defaut = {}, std::string_view modifications = {});
 
 // The address's part that gives a replay: its file's text, and the pace.
 std::string requete_rejeu(std::string_view texte, std::optional<int> vitesse);

@@ -117,7 +117,7 @@ void Page::composer_monde(bool avec_panneau) {
 // screen's glyphs.
 void Page::dessiner_aide() {
     const FaitsCourse f = faits_course();
-    const Cellules cellules = cellules_aide(f.parametres_en_vigueur, f.monde, rejeu_);
+    const Cellules cellules = cellules_aide(f.parametres_en_vigueur, f.nom_monde, rejeu_);
     const int lignes = static_cast<int>(cellules.size());
     const int colonnes = lignes > 0 ? static_cast<int>(cellules[0].size()) : 0;
     const int x0 = std::max(0, (LARGEUR - colonnes * 8) / 2), y0 = std::max(0, (HAUTEUR - lignes * 16) / 2);
@@ -230,7 +230,7 @@ void Page::etat(bool tout_de_suite) {
         p.remove_prefix(std::min(blanc + 1, p.size()));
     }
     modele = modele.empty() ? "The colony's own: every parameter at its default." : "This run: " + modele + ", every other parameter at its default.";
-    if (!f.monde.empty()) modele += " World: " + std::string(f.monde) + ".";
+    if (!f.nom_monde.empty()) modele += " World: " + std::string(f.nom_monde) + ".";
     if (modele != modele_montre_) {
         modele_montre_ = modele;
         js::modele(modele);
@@ -353,7 +353,7 @@ void Page::lien() {
         q = requete_rejeu(course_.texte_rejeu, reglages_.vitesse_adresse);
     } else if (commencee) {
         q = requete_course(f.graine, f.nombre_fourmis, reglages_.cycles, reglages_.vitesse_adresse,
-                           lien_.touches(f.nombre_fourmis), f.parametres, f.modifications);
+                           lien_.touches(f.nombre_fourmis), f.parametres_hors_defaut, f.modifications);
         if (!lien_.complet())
             raison = "keys other than printable characters were typed: the link does not hold them; "
                      "the replay file does";
@@ -361,7 +361,7 @@ void Page::lien() {
         // Before the number: what is known of the run.
         std::optional<unsigned int> graine;
         if (millitm_impose) graine = *millitm_impose;
-        q = requete_course(graine, 0, reglages_.cycles, reglages_.vitesse_adresse, course_.script, f.parametres,
+        q = requete_course(graine, 0, reglages_.cycles, reglages_.vitesse_adresse, course_.script, f.parametres_hors_defaut,
                            f.modifications);
     }
     // The page's paused start, as the address gave it or its box has it now.

@@ -139,7 +139,7 @@ std::string touches(const char* titre, const fm::AideTouche (&liste)[N]) {
     return t;
 }
 
-std::string parametres() {
+std::string section_parametres() {
     std::string t;
     for (const fm::DescriptionParametre& d : fm::DESCRIPTIONS_PARAMETRES) {
         const std::string plage =
@@ -184,7 +184,7 @@ std::string manuel(const std::string& version) {
     t += ".SH PARAMETERS\n"
          "What \\fB\\-\\-set\\fR \\fINAME\\fR=\\fIVALUE\\fR sets, and \\fBexperiment \\-\\-set\\fR "
          "\\fINAME\\fR=\\fILIST\\fR sweeps; each at its default is the colony's own rule.\n" +
-         parametres();
+         section_parametres();
     t += ".SH EXAMPLES\n"
          "A headless run of 25 ants for 3000 cycles, the ants' table on the standard\n"
          "output and the picture in a file:\n"
@@ -261,9 +261,9 @@ std::string completion() {
         sous += cas(s.nom, *app->get_subcommand(s.nom));
         noms += std::string(noms.empty() ? "" : " ") + s.nom;
     }
-    std::string parametres;
+    std::string noms_parametres;
     for (const fm::DescriptionParametre& d : fm::DESCRIPTIONS_PARAMETRES) {
-        parametres += std::string(parametres.empty() ? "" : " ") + d.nom + "=";
+        noms_parametres += std::string(noms_parametres.empty() ? "" : " ") + d.nom + "=";
         if (d.interrupteur) interrupteurs += std::string(interrupteurs.empty() ? "" : " ") + d.nom;
     }
     return "# bash completion for fourmiliere: its options, its subcommands and theirs, the\n"
@@ -305,7 +305,7 @@ std::string completion() {
            "            [[ \" " + interrupteurs + " \" == *\" $nom \"* ]] &&\n"
            "                mapfile -t COMPREPLY < <(compgen -W \"$nom=on $nom=off\" -- \"$cur\")\n"
            "        else\n"
-           "            mapfile -t COMPREPLY < <(compgen -W \"" + parametres + "\" -- \"$cur\")\n"
+           "            mapfile -t COMPREPLY < <(compgen -W \"" + noms_parametres + "\" -- \"$cur\")\n"
            "        fi\n"
            "        return 0 ;;\n"
            "    esac\n"

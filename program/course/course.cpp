@@ -224,7 +224,7 @@ bool Deroulement::preparer() {
         }
     }
     installer_affichage(ecran_);
-    appliquer_modele(c_.rejeu != nullptr ? c_.rejeu->parametres : parametres_de(o_.reglages), c_.monde);
+    appliquer_modele(c_.rejeu != nullptr ? c_.rejeu->parametres_depart : parametres_de(o_.reglages), c_.monde_demande);
     prevoir_modifications(c_.rejeu != nullptr ? c_.rejeu->modifications : o_.modifications);
     millitm_impose = c_.rejeu != nullptr ? std::optional<unsigned short>(c_.rejeu->graine) : graine_;
     cycles_max = c_.rejeu != nullptr ? c_.rejeu->cycle : o_.cycles;

@@ -20,7 +20,7 @@ struct CadreCourse {
     Affichage* fenetre = nullptr;       // the window it shows in; none: headless
     ResultatCourse* resultat = nullptr; // a row of a table: the run is followed
     std::istream* nombre = nullptr;     // the number of ants when --ants gives it
-    const Monde* monde = nullptr;       // the world of --world; none: the colony's own scene
+    const Monde* monde_demande = nullptr;  // the world of --world; none: the colony's own scene
 };
 
 // How a run ended.

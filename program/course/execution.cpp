@@ -65,27 +65,27 @@ bool lire_rejeu_demande(const Options& o, std::optional<Rejeu>& rejeu) {
 // The world of --world, read and checked, and the replay's, which it must
 // be; false when it is not (said, status 2).
 bool lire_monde_demande(const Options& o, const std::optional<Rejeu>& rejeu, std::optional<Monde>& lu,
-                        const Monde*& monde) {
+                        const Monde*& monde_demande) {
     std::string erreur;
-    if (o.monde && monde == nullptr) {
-        lu = charger_monde(*o.monde, erreur);
+    if (o.chemin_monde && monde_demande == nullptr) {
+        lu = charger_monde(*o.chemin_monde, erreur);
         if (!lu) {
             std::fprintf(stderr, "fourmiliere: %s\n", erreur.c_str());
             return false;
         }
-        monde = &*lu;
+        monde_demande = &*lu;
     }
-    if (!rejeu || rejeu->monde == (monde ? std::optional<std::uint32_t>(monde->somme) : std::nullopt)) return true;
+    if (!rejeu || rejeu->somme_monde == (monde_demande ? std::optional<std::uint32_t>(monde_demande->somme) : std::nullopt)) return true;
     const std::string fichier = texte_affichable(*o.rejeu);
-    if (monde == nullptr)
+    if (monde_demande == nullptr)
         std::fprintf(stderr, "fourmiliere: %s: the run it replays had a world of its own: give its picture "
                      "with --world\n", fichier.c_str());
-    else if (!rejeu->monde)
+    else if (!rejeu->somme_monde)
         std::fprintf(stderr, "fourmiliere: %s: the run it replays had the colony's own scene, not a world "
                      "(--world)\n", fichier.c_str());
     else
         std::fprintf(stderr, "fourmiliere: --world %s is not the world of the run %s replays (another "
-                     "picture: its check differs)\n", texte_affichable(monde->chemin).c_str(), fichier.c_str());
+                     "picture: its check differs)\n", texte_affichable(monde_demande->chemin).c_str(), fichier.c_str());
     return false;
 }
 
@@ -182,8 +182,8 @@ int executer(const Options& o, ResultatCourse* resultat, const Monde* monde_donn
     }
     if (resultat != nullptr) {
         resultat->course = {nb_fourmi, o.graine ? *o.graine : derniere_graine, o.cycles, o.touches, o.reglages,
-                            o.monde.value_or(""), o.jusqua, o.seuils, o.plat,
-                            o.monde ? std::max(o.colonnes_taches.value_or(0), static_cast<int>(taches_de(monde).size())) : -1,
+                            o.chemin_monde.value_or(""), o.jusqua, o.seuils, o.plat,
+                            o.chemin_monde ? std::max(o.colonnes_taches.value_or(0), static_cast<int>(taches_de(monde).size())) : -1,
                             changements_de_la_ligne(o.modifications)};
         resultat->course.mesures = o.mesures;
         resultat->cycle = cycle_courant;

@@ -31,8 +31,8 @@ Rejeu course_terminee(const FinBoucle& fin) {
     r.graine = static_cast<unsigned short>(derniere_graine);
     r.fourmis = nb_fourmi;
     r.cycle = cycle_courant;
-    r.parametres = parametres_au_depart;
-    if (!monde.empty()) r.monde = somme_monde(monde);
+    r.parametres_depart = parametres_au_depart;
+    if (!monde.empty()) r.somme_monde = somme_monde(monde);
     // The slot of the last poll of the cycle under way (0: none yet).
     const int dernier_poll = static_cast<int>(case_du_dernier_poll(nombre_polls, cycle_courant, nb_fourmi));
     // The slot of the cycle under way: the one that waits, or the one whose

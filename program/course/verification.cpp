@@ -19,7 +19,7 @@ namespace {
 // replace what the run reads: refused as a bad command line, with its line
 // in `erreur`.
 bool entree_ecrasee(const std::vector<SortieDemandee>& sorties, const Options& o, std::string& erreur) {
-    for (const auto& [option, chemin] : {std::pair{"--replay", &o.rejeu}, std::pair{"--world", &o.monde}}) {
+    for (const auto& [option, chemin] : {std::pair{"--replay", &o.rejeu}, std::pair{"--world", &o.chemin_monde}}) {
         struct stat entree {};
         if (!*chemin || ::stat((*chemin)->c_str(), &entree) != 0) continue;
         for (const SortieDemandee& s : sorties) {
@@ -56,7 +56,7 @@ bool enregistrements_ecrases(const std::vector<SortieDemandee>& sorties, const O
     if (o.headless || !o.enregistrement) return false;
     std::vector<SortieDemandee> autres = sorties;
     if (o.rejeu) autres.push_back({"--replay", *o.rejeu});
-    if (o.monde) autres.push_back({"--world", *o.monde});
+    if (o.chemin_monde) autres.push_back({"--world", *o.chemin_monde});
     for (const SortieDemandee& s : autres) {
         if (s.option == "--record" || !enregistrement_suivant(*o.enregistrement, s.chemin)) continue;
         erreur = s.option + " " + texte_affichable(s.chemin) + " is the name of a later run's record of --record " +
@@ -71,7 +71,7 @@ bool enregistrements_ecrases(const std::vector<SortieDemandee>& sorties, const O
 std::string enregistrement_en_conflit(const Options& o, const std::string& numerote) {
     std::vector<SortieDemandee> autres = sorties_demandees(o);
     if (o.rejeu) autres.push_back({"--replay", *o.rejeu});
-    if (o.monde) autres.push_back({"--world", *o.monde});
+    if (o.chemin_monde) autres.push_back({"--world", *o.chemin_monde});
     struct stat la {};
     const bool existe = ::stat(numerote.c_str(), &la) == 0;
     for (const SortieDemandee& s : autres) {

@@ -101,7 +101,7 @@ std::optional<Axes> axes_union(const std::vector<Table>& parties, const std::vec
     const bool secondes = parties.front().entete != entete_csv(false, u);
     for (std::size_t k = 1; k < parties.size(); ++k) {
         const Axes& a = parties[k].axes;
-        const char* autre = a.monde != u.monde                  ? "worlds"
+        const char* autre = a.axe_monde != u.axe_monde                  ? "worlds"
                             : a.seuils != u.seuils   ? "thresholds"
                             : a.mesures != u.mesures ? (a.mesures == 0 || u.mesures == 0 ? "measures (one was made before them)"
                                                                                           : "measures (--measures)")
@@ -113,10 +113,10 @@ std::optional<Axes> axes_union(const std::vector<Table>& parties, const std::vec
         }
         u.jusqua = u.jusqua || a.jusqua;
         u.taches = std::max(u.taches, a.taches);
-        for (const DescriptionParametre* d : a.parametres)
-            if (std::find(u.parametres.begin(), u.parametres.end(), d) == u.parametres.end()) u.parametres.push_back(d);
+        for (const DescriptionParametre* d : a.axes_parametres)
+            if (std::find(u.axes_parametres.begin(), u.axes_parametres.end(), d) == u.axes_parametres.end()) u.axes_parametres.push_back(d);
     }
-    std::sort(u.parametres.begin(), u.parametres.end(),
+    std::sort(u.axes_parametres.begin(), u.axes_parametres.end(),
               [](const DescriptionParametre* a, const DescriptionParametre* b) { return rang_parametre(a) < rang_parametre(b); });
     return u;
 }
@@ -128,12 +128,12 @@ std::string ligne_unie(const std::string& ligne, const Axes& de, const Axes& ver
     std::vector<std::string> r(c.begin(), c.begin() + 4);
     std::size_t i = 4;
     if (vers.jusqua) r.push_back(de.jusqua ? c[i++] : std::string());
-    for (const DescriptionParametre* d : vers.parametres) {
-        const auto p = std::find(de.parametres.begin(), de.parametres.end(), d);
-        r.push_back(p != de.parametres.end() ? c[i + static_cast<std::size_t>(p - de.parametres.begin())]
+    for (const DescriptionParametre* d : vers.axes_parametres) {
+        const auto p = std::find(de.axes_parametres.begin(), de.axes_parametres.end(), d);
+        r.push_back(p != de.axes_parametres.end() ? c[i + static_cast<std::size_t>(p - de.axes_parametres.begin())]
                                              : texte_valeur(*d, d->defaut));
     }
-    const auto figures = c.begin() + static_cast<std::ptrdiff_t>(colonne_fin(de) - (de.monde ? 1 : 0));
+    const auto figures = c.begin() + static_cast<std::ptrdiff_t>(colonne_fin(de) - (de.axe_monde ? 1 : 0));
     if (vers.taches > de.taches) {
         // The patches of a world of fewer: the others empty, before food_left.
         const auto reste = c.begin() + static_cast<std::ptrdiff_t>(colonne_fin(de) + 3 + static_cast<std::size_t>(de.taches));
@@ -510,7 +510,7 @@ int verifier_table(const OptionsExperience& e) {
 bool appliquer_design(const OptionsExperience& e, Plan& plan, std::vector<AxeParametre>& plan_axes,
                       std::vector<Trajectoire>& trajectoires) {
     const bool plages = !e.plages.empty();
-    std::vector<AxeParametre> axes = plages ? std::vector<AxeParametre>{} : e.parametres;
+    std::vector<AxeParametre> axes = plages ? std::vector<AxeParametre>{} : e.axes_parametres;
     for (const Plage& p : e.plages) axes.push_back({p.parametre, {}});
     std::string erreur;
     auto points = points_design(e.plan_design, axes, e.plages, static_cast<std::uint64_t>(e.graine_echantillon),
@@ -520,11 +520,11 @@ bool appliquer_design(const OptionsExperience& e, Plan& plan, std::vector<AxePar
         return false;
     }
     plan_axes = axes;
-    if (plages && !e.parametres.empty()) {
+    if (plages && !e.axes_parametres.empty()) {
         // The parameters --set fixes beside the ranges: columns of one value,
         // in the table's order (a constant column keeps the settings' order).
         std::vector<AxeParametre> tous = axes;
-        tous.insert(tous.end(), e.parametres.begin(), e.parametres.end());
+        tous.insert(tous.end(), e.axes_parametres.begin(), e.axes_parametres.end());
         std::sort(tous.begin(), tous.end(), [](const AxeParametre& a, const AxeParametre& b) {
             return rang_parametre(a.parametre) < rang_parametre(b.parametre);
         });
@@ -539,7 +539,7 @@ bool appliquer_design(const OptionsExperience& e, Plan& plan, std::vector<AxePar
         }
         axes = tous;
     }
-    plan.parametres = axes;
+    plan.axes_parametres = axes;
     plan.points = std::move(*points);
     return true;
 }
@@ -567,15 +567,15 @@ bool charger_mondes(const OptionsExperience& e, Plan& plan, ReglagesTravail& r) 
 void preparer_table(const OptionsExperience& e, const Plan& plan, const std::vector<AxeParametre>& plan_axes,
                     const std::vector<Trajectoire>& trajectoires, TableBalayage& table) {
     table.axes.jusqua = e.jusqua.has_value();
-    for (const AxeParametre& a : plan.parametres) table.axes.parametres.push_back(a.parametre);
+    for (const AxeParametre& a : plan.axes_parametres) table.axes.axes_parametres.push_back(a.parametre);
     if (e.plan_design.sorte == SorteDesign::morris)
         table.morris = [&](const std::string& rangees) {
             return effets_morris(rangees, plan_axes, trajectoires, e.niveaux);
         };
     for (const AxeChangement& a : e.changements) table.axes.changements.push_back({a.cycle, a.parametre});
-    table.axes.monde = !e.mondes.empty();
+    table.axes.axe_monde = !e.mondes.empty();
     table.axes.seuils = e.seuils;
-    table.axes.taches = table.axes.monde ? plan.taches : -1;
+    table.axes.taches = table.axes.axe_monde ? plan.taches : -1;
     table.axes.mesures = e.mesures;
     table.entete = entete_csv(e.secondes, table.axes);
     table.lignes.resize(plan.taille());
@@ -608,7 +608,7 @@ int executer_experience(const OptionsExperience& e) {
     }
     if (e.fusion) return fusionner(e);
     // Counted before anything is made of it.
-    Plan plan{e.fourmis, e.parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{}),
+    Plan plan{e.fourmis, e.axes_parametres, e.mondes, e.graines, e.cycles, e.touches, e.part.value_or(Part{}),
               e.jusqua, e.seuils, e.plat};
     plan.changements = e.changements;
     plan.mesures = e.mesures;

@@ -544,7 +544,7 @@ std::vector<SerieNourriture> series_nourriture(const std::vector<Course>& course
         std::vector<std::string> r{"ants=" + std::to_string(c.fourmis)};
         for (const Reglage& g : c.reglages)
             r.push_back(std::string(g.parametre->nom) + "=" + texte_valeur(*g.parametre, g.valeur));
-        if (!c.monde.empty()) r.push_back("world=" + c.monde.substr(c.monde.find_last_of('/') + 1));
+        if (!c.chemin_monde.empty()) r.push_back("world=" + c.chemin_monde.substr(c.chemin_monde.find_last_of('/') + 1));
         return r;
     };
     std::vector<bool> varie;

@@ -107,11 +107,11 @@ std::string ligne_course(const Course& c, const ReglagesTravail& r) {
     o.seuils = c.seuils;
     o.plat = c.plat;
     o.mesures = c.mesures;
-    if (c.taches >= 0 && !c.monde.empty()) o.colonnes_taches = c.taches;
-    const Monde* monde = nullptr;
-    if (!c.monde.empty()) {
-        o.monde = c.monde;
-        monde = &r.mondes.at(c.monde);
+    if (c.taches >= 0 && !c.chemin_monde.empty()) o.colonnes_taches = c.taches;
+    const Monde* monde_demande = nullptr;
+    if (!c.chemin_monde.empty()) {
+        o.chemin_monde = c.chemin_monde;
+        monde_demande = &r.mondes.at(c.chemin_monde);
     }
     if (!r.instantanes.empty()) o.instantane = r.instantanes + "/" + nom_course(c, ".png");
     if (!r.fourmis.empty()) {
@@ -128,7 +128,7 @@ std::string ligne_course(const Course& c, const ReglagesTravail& r) {
     ResultatCourse resultat;
     resultat.course = c;
     resultat.fin = Fin::erreur;
-    resultat.statut = executer(o, &resultat, monde);
+    resultat.statut = executer(o, &resultat, monde_demande);
     // A run that a signal ended (a worker stopped from outside) is no result
     // of its parameters: a crash, which --resume makes again.
     if (signal_recu != 0) {

@@ -161,7 +161,7 @@ void declarer(CLI::App& app, Options& o) {
                         "ant's takes COLOUR 0 ... 14; repeatable; the edits of one cycle, changes and paints, "
                         "act in the order given")
         ->group(RUN);
-    app.add_option("--world", o.monde,
+    app.add_option("--world", o.chemin_monde,
                    "the 640 x 480 picture FILE of the 16-colour palette as the scene, instead of the "
                    "colony's walls and food (colour 15, the ants', is refused); any PNG whose pixels are the "
                    "palette's values as stored, at 8 or 16 bits, its gamma and colour profile ignored")
@@ -258,7 +258,7 @@ bool verifier_course(const Options& o, std::string& erreur) {
         erreur = "--thresholds is for --result (and experiments)";
         return false;
     }
-    if (o.colonnes_taches && (!o.resultat || !o.monde)) {
+    if (o.colonnes_taches && (!o.resultat || !o.chemin_monde)) {
         erreur = "--patch-columns is for --result with --world (and experiments)";
         return false;
     }

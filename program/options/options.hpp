@@ -65,7 +65,7 @@ struct OptionsExperience {
     std::vector<std::int64_t> graines;          // --seeds
     std::int64_t cycles = 0;                    // --cycles
     std::vector<ToucheScript> touches;          // --keys
-    std::vector<AxeParametre> parametres;       // --set NAME=LIST, in the table's order
+    std::vector<AxeParametre> axes_parametres;  // --set NAME=LIST, in the table's order
     std::vector<AxeChangement> changements;     // --change C:NAME=LIST, by cycle, then in the table's order
     std::vector<std::string> mondes;            // --world LIST, in the order of their names
     std::optional<Jusqua> jusqua;               // --until
@@ -121,7 +121,7 @@ struct Options {
     bool releve_depart = false;             // --stats-start
     std::vector<Reglage> reglages;          // --set, in the table's order
     std::vector<Modification> modifications;  // --change and --paint, in the order given
-    std::optional<std::string> monde;       // --world
+    std::optional<std::string> chemin_monde;  // --world
     std::optional<std::string> instantane_depart;  // --start-snapshot
     std::optional<std::string> instantane;  // --snapshot
     std::optional<std::string> dump;        // --dump

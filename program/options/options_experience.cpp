@@ -24,7 +24,7 @@ void declarer_balayage(CLI::App& app, OptionsExperience& e) {
     option_liste(app, "--seeds", e.graines, 0, 65535, "seeds, e.g. 1-200")->group(SWEEP);
     option_nombre(app, "--cycles", e.cycles, {1, CYCLE_MAX, false}, "each run ends at the end of cycle N")
         ->group(SWEEP);
-    option_axe(app, e.parametres,
+    option_axe(app, e.axes_parametres,
                "a parameter of the colony's rules and its values, as a list like --ants (on,off for a "
                "switch): each value with every other setting, one column in the table (repeatable; the "
                "list: fourmiliere parameters)")
@@ -287,7 +287,7 @@ bool verifier_design(const CLI::App& app, OptionsExperience& e, std::string& err
                  " needs the parameters' ranges: --range NAME=LOW..HIGH";
         return false;
     }
-    for (const AxeParametre& a : e.parametres) {
+    for (const AxeParametre& a : e.axes_parametres) {
         const bool aussi = std::any_of(e.plages.begin(), e.plages.end(), [&](const Plage& p) { return p.parametre == a.parametre; });
         if (plages && (a.valeurs.size() != 1 || aussi)) {
             erreur = std::string(sorte == SorteDesign::morris ? "--design morris" : "--sample") +
@@ -309,7 +309,7 @@ bool verifier_design(const CLI::App& app, OptionsExperience& e, std::string& err
         erreur = "--range is for --sample and --design morris";
         return false;
     }
-    if (sorte == SorteDesign::oat && e.parametres.empty()) {
+    if (sorte == SorteDesign::oat && e.axes_parametres.empty()) {
         erreur = "--design oat needs the parameters and their values: --set NAME=LIST";
         return false;
     }
@@ -344,7 +344,7 @@ bool verifier_sorties_balayage(const CLI::App& app, const OptionsExperience& e, 
     }
     if (!verifier_axes_trace(e, erreur)) return false;
     if (e.trace_x && *e.trace_x != "ants" &&
-        std::none_of(e.parametres.begin(), e.parametres.end(),
+        std::none_of(e.axes_parametres.begin(), e.axes_parametres.end(),
                      [&](const AxeParametre& a) { return a.parametre->nom == *e.trace_x; }) &&
         std::none_of(e.plages.begin(), e.plages.end(), [&](const Plage& p) { return p.parametre->nom == *e.trace_x; }) &&
         std::none_of(e.changements.begin(), e.changements.end(), [&](const AxeChangement& a) {

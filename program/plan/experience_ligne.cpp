@@ -145,11 +145,11 @@ const DescriptionParametre* parametre_de_colonne(std::string_view nom) {
 Axes axes_de(const Course& c) {
     Axes a;
     a.jusqua = c.jusqua.has_value();
-    for (const Reglage& r : c.reglages) a.parametres.push_back(r.parametre);
+    for (const Reglage& r : c.reglages) a.axes_parametres.push_back(r.parametre);
     for (const Modification& m : c.changements) a.changements.push_back({m.cycle, m.parametre});
-    a.monde = !c.monde.empty();
+    a.axe_monde = !c.chemin_monde.empty();
     a.seuils = c.seuils;
-    a.taches = a.monde ? c.taches : -1;
+    a.taches = a.axe_monde ? c.taches : -1;
     a.mesures = c.mesures;
     return a;
 }
@@ -169,7 +169,7 @@ std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
         const DescriptionParametre* d = parametre_de_colonne(entete[i]);
         if (d == nullptr || rang_parametre(d) < suivant) break;
         suivant = rang_parametre(d) + 1;
-        a.parametres.push_back(d);
+        a.axes_parametres.push_back(d);
     }
     // change_C_NAME, by cycle then in the table's order, each once.
     for (; i < entete.size() && entete[i].rfind("change_", 0) == 0; ++i) {
@@ -188,11 +188,11 @@ std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
         a.changements.push_back(k);
     }
     if (i < entete.size() && entete[i] == "world") {
-        a.monde = true;
+        a.axe_monde = true;
         ++i;
     }
     // A drawn world's patches, counted from their columns.
-    if (a.monde && i + 3 < entete.size() && (entete[i + 3] == "food_left" || entete[i + 3] == "patch_1")) {
+    if (a.axe_monde && i + 3 < entete.size() && (entete[i + 3] == "food_left" || entete[i + 3] == "patch_1")) {
         a.taches = 0;
         while (i + 3 + static_cast<std::size_t>(a.taches) < entete.size() &&
                entete[i + 3 + static_cast<std::size_t>(a.taches)] == "patch_" + std::to_string(a.taches + 1))
@@ -231,9 +231,9 @@ std::optional<Axes> axes_entete(const std::vector<std::string>& entete) {
 std::string entete_csv(bool secondes, const Axes& axes) {
     std::string e = COLONNES_COURSE;
     if (axes.jusqua) e.append(",until");
-    for (const DescriptionParametre* d : axes.parametres) e.append(",").append(colonne_parametre(*d));
+    for (const DescriptionParametre* d : axes.axes_parametres) e.append(",").append(colonne_parametre(*d));
     for (const ColonneChangement& k : axes.changements) e.append(",").append(colonne_changement(k.cycle, k.parametre));
-    if (axes.monde) e.append(",world");
+    if (axes.axe_monde) e.append(",world");
     e.append(",").append(colonnes_fin(axes));
     e.append(secondes ? ",seconds\n" : "\n");
     return e;
@@ -246,7 +246,7 @@ std::string ligne_csv(const ResultatCourse& r, std::optional<double> secondes) {
     if (c.jusqua) l += champ(texte_jusqua(*c.jusqua)) + ',';
     for (const Reglage& g : c.reglages) l += texte_valeur(*g.parametre, g.valeur) + ',';
     for (const Modification& m : c.changements) l += texte_valeur(*m.parametre, m.valeur) + ',';
-    if (!c.monde.empty()) l += champ(c.monde) + ',';
+    if (!c.chemin_monde.empty()) l += champ(c.chemin_monde) + ',';
     l += std::string(nom_fin(r.fin)) + ',' + std::to_string(r.statut) + ',';
     if (r.fin != Fin::plantage) l += std::to_string(r.cycle);
     l += ',';
@@ -350,7 +350,7 @@ std::optional<Cle> cle_de(const std::vector<std::string>& champs, const Axes& ax
     Cle cle{*f, {}, {}, *g, *c, champs[3], {}};
     std::size_t i = 4;
     if (axes.jusqua) cle.jusqua = champs[i++];
-    for (const DescriptionParametre* d : axes.parametres) {
+    for (const DescriptionParametre* d : axes.axes_parametres) {
         std::int16_t v = 0;
         if (!lire_valeur(*d, champs[i++], v).empty()) return std::nullopt;
         cle.valeurs.push_back(v);
@@ -360,15 +360,15 @@ std::optional<Cle> cle_de(const std::vector<std::string>& champs, const Axes& ax
         if (!lire_valeur(*k.parametre, champs[i++], v).empty()) return std::nullopt;
         cle.valeurs.push_back(v);
     }
-    if (axes.monde) {
-        cle.monde = champs[i];
-        if (cle.monde.empty()) return std::nullopt;
+    if (axes.axe_monde) {
+        cle.chemin_monde = champs[i];
+        if (cle.chemin_monde.empty()) return std::nullopt;
     }
     return cle;
 }
 
 Cle cle_de(const Course& c) {
-    Cle cle{c.fourmis, {}, c.monde, c.graine, c.cycles, texte_script(c.touches),
+    Cle cle{c.fourmis, {}, c.chemin_monde, c.graine, c.cycles, texte_script(c.touches),
             c.jusqua ? texte_jusqua(*c.jusqua) : std::string()};
     for (const Reglage& r : c.reglages) cle.valeurs.push_back(r.valeur);
     for (const Modification& m : c.changements) cle.valeurs.push_back(m.valeur);

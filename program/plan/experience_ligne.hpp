@@ -80,9 +80,9 @@ struct ColonneChangement {
 };
 struct Axes {
     bool jusqua = false;
-    std::vector<const DescriptionParametre*> parametres;
+    std::vector<const DescriptionParametre*> axes_parametres;
     std::vector<ColonneChangement> changements = {};
-    bool monde = false;
+    bool axe_monde = false;
     std::vector<std::int64_t> seuils;
     // The measures of a whole run after the steps, those of --measures
     // (MESURES_TOUTES by default; one made before them is read without: 0).
@@ -93,7 +93,7 @@ struct Axes {
     int taches = -1;
     bool operator==(const Axes&) const = default;
     std::size_t nombre() const {
-        return (jusqua ? 1 : 0) + parametres.size() + changements.size() + (monde ? 1 : 0);
+        return (jusqua ? 1 : 0) + axes_parametres.size() + changements.size() + (axe_monde ? 1 : 0);
     }
 };
 // --measures: a list of the whole run's measures, each a column's name
@@ -133,7 +133,7 @@ std::string ligne_de_champs(const std::vector<std::string>& champs);
 struct Cle {
     std::int64_t fourmis = 0;
     std::vector<std::int64_t> valeurs;  // of the parameters set, then of the changes
-    std::string monde;
+    std::string chemin_monde;
     std::int64_t graine = 0, cycles = 0;
     std::string touches;
     std::string jusqua;

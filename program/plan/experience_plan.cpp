@@ -203,7 +203,7 @@ std::size_t Plan::taille() const {
     for (const AxeChangement& a : changements) tout = produit(tout, a.valeurs.size());
     if (!points.empty()) tout = produit(tout, points.size());
     else
-        for (const AxeParametre& a : parametres) tout = produit(tout, a.valeurs.size());
+        for (const AxeParametre& a : axes_parametres) tout = produit(tout, a.valeurs.size());
     tout = produit(tout, std::max<std::size_t>(mondes.size(), 1));
     if (tout == SIZE_MAX) return SIZE_MAX;
     const auto n = static_cast<std::size_t>(part.nombre), i = static_cast<std::size_t>(part.numero - 1);
@@ -218,7 +218,7 @@ Course Plan::course(std::size_t j) const {
     c.graine = static_cast<unsigned int>(graines[k % graines.size()]);
     k /= graines.size();
     if (!mondes.empty()) {
-        c.monde = mondes[k % mondes.size()];
+        c.chemin_monde = mondes[k % mondes.size()];
         k /= mondes.size();
     }
     c.changements.resize(changements.size());
@@ -229,15 +229,15 @@ Course Plan::course(std::size_t j) const {
         m.valeur = changements[a].valeurs[k % changements[a].valeurs.size()];
         k /= changements[a].valeurs.size();
     }
-    c.reglages.resize(parametres.size());
+    c.reglages.resize(axes_parametres.size());
     if (!points.empty()) {
         const auto& p = points[k % points.size()];
-        for (std::size_t a = 0; a < parametres.size(); ++a) c.reglages[a] = {parametres[a].parametre, p[a]};
+        for (std::size_t a = 0; a < axes_parametres.size(); ++a) c.reglages[a] = {axes_parametres[a].parametre, p[a]};
         k /= points.size();
     }
-    for (std::size_t a = parametres.size(); points.empty() && a-- > 0;) {
-        c.reglages[a] = {parametres[a].parametre, parametres[a].valeurs[k % parametres[a].valeurs.size()]};
-        k /= parametres[a].valeurs.size();
+    for (std::size_t a = axes_parametres.size(); points.empty() && a-- > 0;) {
+        c.reglages[a] = {axes_parametres[a].parametre, axes_parametres[a].valeurs[k % axes_parametres[a].valeurs.size()]};
+        k /= axes_parametres[a].valeurs.size();
     }
     c.fourmis = static_cast<int>(fourmis[k]);
     c.cycles = cycles;
@@ -245,14 +245,14 @@ Course Plan::course(std::size_t j) const {
     c.jusqua = jusqua;
     c.seuils = seuils;
     c.plat = plat;
-    if (!c.monde.empty()) c.taches = taches;
+    if (!c.chemin_monde.empty()) c.taches = taches;
     c.mesures = mesures;
     return c;
 }
 
 std::optional<std::size_t> Plan::indice(const Cle& cle) const {
     if (cle.cycles != cycles || cle.touches != texte_script(touches) ||
-        cle.valeurs.size() != parametres.size() + changements.size() ||
+        cle.valeurs.size() != axes_parametres.size() + changements.size() ||
         cle.jusqua != (jusqua ? texte_jusqua(*jusqua) : std::string()))
         return std::nullopt;
     const auto place = [](const auto& liste, const auto& v) -> std::optional<std::size_t> {
@@ -265,21 +265,21 @@ std::optional<std::size_t> Plan::indice(const Cle& cle) const {
     std::size_t k = *a;
     if (!points.empty()) {
         std::vector<std::int16_t> v;
-        for (std::size_t i = 0; i < parametres.size(); ++i) v.push_back(static_cast<std::int16_t>(cle.valeurs[i]));
+        for (std::size_t i = 0; i < axes_parametres.size(); ++i) v.push_back(static_cast<std::int16_t>(cle.valeurs[i]));
         const auto i = std::lower_bound(points.begin(), points.end(), v);
         if (i == points.end() || *i != v) return std::nullopt;
         k = k * points.size() + static_cast<std::size_t>(i - points.begin());
     }
-    for (std::size_t p = 0; points.empty() && p < parametres.size(); ++p) {
+    for (std::size_t p = 0; points.empty() && p < axes_parametres.size(); ++p) {
         std::optional<std::size_t> v;
-        for (std::size_t i = 0; i < parametres[p].valeurs.size(); ++i)
-            if (parametres[p].valeurs[i] == cle.valeurs[p]) v = i;
+        for (std::size_t i = 0; i < axes_parametres[p].valeurs.size(); ++i)
+            if (axes_parametres[p].valeurs[i] == cle.valeurs[p]) v = i;
         if (!v) return std::nullopt;
-        k = k * parametres[p].valeurs.size() + *v;
+        k = k * axes_parametres[p].valeurs.size() + *v;
     }
     for (std::size_t p = 0; p < changements.size(); ++p) {
         const auto& valeurs = changements[p].valeurs;
-        const auto v = place(valeurs, static_cast<std::int16_t>(cle.valeurs[parametres.size() + p]));
+        const auto v = place(valeurs, static_cast<std::int16_t>(cle.valeurs[axes_parametres.size() + p]));
         if (!v) return std::nullopt;
         k = k * valeurs.size() + *v;
     }
@@ -287,12 +287,12 @@ std::optional<std::size_t> Plan::indice(const Cle& cle) const {
         std::optional<std::size_t> m;
         for (std::size_t i = 0; i < mondes.size(); ++i) {
             Course c;
-            c.monde = mondes[i];
-            if (cle_de(c).monde == cle.monde) m = i;
+            c.chemin_monde = mondes[i];
+            if (cle_de(c).chemin_monde == cle.chemin_monde) m = i;
         }
         if (!m) return std::nullopt;
         k = k * mondes.size() + *m;
-    } else if (!cle.monde.empty()) {
+    } else if (!cle.chemin_monde.empty()) {
         return std::nullopt;
     }
     const auto g = place(graines, cle.graine);
@@ -339,7 +339,7 @@ std::string nom_course(const Course& c, const char* extension) {
     for (const Reglage& r : c.reglages) n += "_" + std::string(r.parametre->nom) + texte_valeur(*r.parametre, r.valeur);
     for (const Modification& m : c.changements)
         n += "_change" + std::to_string(m.cycle) + "-" + m.parametre->nom + texte_valeur(*m.parametre, m.valeur);
-    if (!c.monde.empty()) n += "_world-" + racine_monde(c.monde);
+    if (!c.chemin_monde.empty()) n += "_world-" + racine_monde(c.chemin_monde);
     return n + "_seed" + std::to_string(c.graine) + extension;
 }
 
@@ -391,7 +391,7 @@ std::string commande_course(const std::string& programme, const Course& c, const
     for (const Reglage& r : c.reglages)
         l += " --set " + std::string(r.parametre->nom) + "=" + texte_valeur(*r.parametre, r.valeur);
     for (const Modification& m : c.changements) l += " --change " + texte_modification(m);
-    if (!c.monde.empty()) l += " --world " + pour_le_shell(c.monde);
+    if (!c.chemin_monde.empty()) l += " --world " + pour_le_shell(c.chemin_monde);
     if (!c.touches.empty()) l += " --keys " + pour_le_shell(texte_script(c.touches));
     if (c.jusqua) l += " --until " + texte_jusqua(*c.jusqua);
     if (!c.seuils.empty()) {
@@ -400,7 +400,7 @@ std::string commande_course(const std::string& programme, const Course& c, const
     }
     if (c.plat != 1000) l += " --flat " + std::to_string(c.plat);
     if (c.mesures != MESURES_TOUTES) l += " --measures " + texte_mesures(c.mesures);
-    if (!c.monde.empty() && c.taches >= 0) l += " --patch-columns " + std::to_string(c.taches);
+    if (!c.chemin_monde.empty() && c.taches >= 0) l += " --patch-columns " + std::to_string(c.taches);
     if (!instantanes.empty())
         l += " --snapshot " + pour_le_shell(instantanes + "/" + nom_course(c, ".png"));
     if (!statistiques.empty()) {

@@ -102,7 +102,7 @@ struct Course {
     std::int64_t cycles = 0;
     std::vector<ToucheScript> touches;
     std::vector<Reglage> reglages = {};  // the parameters the sweep sets, in the table's order
-    std::string monde = {};              // the world's file; empty: the colony's own scene
+    std::string chemin_monde = {};       // the world's file; empty: the colony's own scene
     std::optional<Jusqua> jusqua = {};   // --until
     // --thresholds: percents of the start food whose cycles the row gives,
     // with the start food; none, the classic half and nine tenths.
@@ -129,7 +129,7 @@ struct Cle;
 // script once whatever its size.
 struct Plan {
     std::vector<std::int64_t> fourmis;
-    std::vector<AxeParametre> parametres;  // in the table's order
+    std::vector<AxeParametre> axes_parametres;  // in the table's order
     std::vector<std::string> mondes;       // none: the colony's own scene
     std::vector<std::int64_t> graines;
     std::int64_t cycles = 0;

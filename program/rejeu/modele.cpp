@@ -144,8 +144,8 @@ void appliquer_modele(const Parametres& p, const Monde* m) {
     parametres = p;
     if (m != nullptr) monde = m->codes;
     else monde.clear();
-    modele_course.parametres = parametres_changes(p);
-    modele_course.monde = m != nullptr ? nom_monde(m->chemin) : std::string();
+    modele_course.parametres_hors_defaut = parametres_changes(p);
+    modele_course.nom_monde = m != nullptr ? nom_monde(m->chemin) : std::string();
 }
 
 }  // namespace fm

@@ -55,8 +55,8 @@ std::optional<Monde> charger_monde(const std::string& chemin, std::string& erreu
 std::string nom_monde(const std::string& chemin);
 
 // The model of the run about to start, put in the colony (its parameters,
-// its scene: `monde`, or the colony's own when null) and named for the
+// its scene: `monde_demande`, or the colony's own when null) and named for the
 // displays (modele_course). Called after the reset, before start-up.
-void appliquer_modele(const Parametres& p, const Monde* monde);
+void appliquer_modele(const Parametres& p, const Monde* monde_demande);
 
 }  // namespace fm

@@ -193,12 +193,12 @@ bool lire_modele(Lecture& l, Rejeu& r) {
             blanc == std::string_view::npos ? nom + " needs a value" : lire_valeur(*d, reglage->substr(blanc + 1), v);
         if (!refus.empty()) return l.refus(refus);
         if (v == d->defaut) return l.refus(nom + " is at its default: a replay names only the parameters that differ");
-        r.parametres.*d->champ = v;
+        r.parametres_depart.*d->champ = v;
     }
-    if (const auto monde = l.apres("world")) {
-        const auto somme = entier_hex8(*monde);
+    if (const auto texte_somme = l.apres("world")) {
+        const auto somme = entier_hex8(*texte_somme);
         if (!somme) return l.refus("a world is written world and the 8 hex digits of its check");
-        r.monde = *somme;
+        r.somme_monde = *somme;
         if (!l.suivante()) return l.coupe("a key or the end of the run");
     }
     l.rendue = true;
@@ -401,9 +401,9 @@ std::string texte_rejeu(const Rejeu& r) {
     t += "seed " + std::to_string(r.graine) + "\n";
     t += "ants " + std::to_string(r.fourmis) + "\n";
     for (const DescriptionParametre& d : DESCRIPTIONS_PARAMETRES)
-        if (r.parametres.*d.champ != d.defaut)
-            t += "set " + std::string(d.nom) + " " + texte_valeur(d, r.parametres.*d.champ) + "\n";
-    if (r.monde) t += "world " + hex8(*r.monde) + "\n";
+        if (r.parametres_depart.*d.champ != d.defaut)
+            t += "set " + std::string(d.nom) + " " + texte_valeur(d, r.parametres_depart.*d.champ) + "\n";
+    if (r.somme_monde) t += "world " + hex8(*r.somme_monde) + "\n";
     // The edits of a cycle after its keys: they act at its end.
     auto m = r.modifications.begin();
     auto jusqua = [&](std::int64_t cycle) {

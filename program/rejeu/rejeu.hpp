@@ -47,8 +47,8 @@ enum class FinRejeu { arret, cycles, fermeture, signal, script, perdue };
 struct Rejeu {
     unsigned short graine = 0;
     int fourmis = 1;
-    Parametres parametres = PARAMETRES_DEFAUT;
-    std::optional<std::uint32_t> monde;  // the world's check (somme_monde); none: the colony's scene
+    Parametres parametres_depart = PARAMETRES_DEFAUT;
+    std::optional<std::uint32_t> somme_monde;  // the world's check (somme_monde); none: the colony's scene
     std::vector<ToucheScript> touches;  // in (cycle, slot) order, slots 1 ... fourmis + 1
     std::vector<Modification> modifications;  // in the order they act, cycles 0 ... `cycle`
     FinRejeu fin = FinRejeu::cycles;

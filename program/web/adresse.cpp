@@ -176,7 +176,7 @@ std::optional<DemandeAdresse> lire_adresse(std::string_view requete, std::string
                 return std::nullopt;
             }
         // The page reads no picture: a run on a world of its own cannot be shown.
-        if (d.rejeu->monde) {
+        if (d.rejeu->somme_monde) {
             erreur = "replay: the run it replays had a world of its own, which the page cannot read";
             return std::nullopt;
         }

@@ -146,8 +146,8 @@ std::optional<fm::FichierPage> telecharger(fm::Telechargement t, std::string& er
 // shown, since the page reads no picture.
 bool verifier_rejeu(const std::string& texte, std::string& erreur) {
     const std::optional<fm::Rejeu> r = fm::lire_rejeu(texte, erreur);
-    if (r && r->monde) erreur = "the run it replays had a world of its own, which the page cannot read";
-    return r && !r->monde;
+    if (r && r->somme_monde) erreur = "the run it replays had a world of its own, which the page cannot read";
+    return r && !r->somme_monde;
 }
 
 // The rules' parameters as the page's part about the colony lists them.
@@ -170,7 +170,7 @@ fm::ReglagesPage reglages(const fm::DemandeAdresse& d) {
                      {fm::MESSAGE_REFUS, "Number refused: type a whole number from 1 to 999."}};
     r.telecharger = telecharger;
     r.verifier_rejeu = verifier_rejeu;
-    r.parametres = parametres_legende();
+    r.table_parametres = parametres_legende();
     return r;
 }
 

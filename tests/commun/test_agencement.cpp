@@ -98,7 +98,7 @@ TEST(Agencement, AClickFindsTheWorldPixelUnderItAndNotThePanels) {
     struct Cas {
         int x, y;
         Agencement a;
-        std::optional<std::pair<int, int>> monde, panneau;
+        std::optional<std::pair<int, int>> pixel_monde, panneau;
     };
     const Agencement un = fm::agencer(1024, 480, true, 1);
     const Agencement deux = fm::agencer(1280, 960, false);
@@ -125,7 +125,7 @@ TEST(Agencement, AClickFindsTheWorldPixelUnderItAndNotThePanels) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " at " << c.a.echelle << " from " << c.a.x << ", "
                                         << c.a.y);
-        EXPECT_EQ(fm::pixel_sous(c.x, c.y, c.a), c.monde);
+        EXPECT_EQ(fm::pixel_sous(c.x, c.y, c.a), c.pixel_monde);
         EXPECT_EQ(fm::pixel_panneau(c.x, c.y, c.a), c.panneau);
     }
 }

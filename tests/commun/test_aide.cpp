@@ -35,8 +35,8 @@ TEST(Aide, TheModelOfTheRunIsListedOneParameterALineWithItsWorld) {
     // Before the colours, after the keys.
     EXPECT_NE(autre[i + 5].find("Colours of the world"), std::string::npos) << autre[i + 5];
 
-    const auto monde = texte(fm::cellules_aide("", "patches.png"));
-    ASSERT_EQ(monde.size(), propre.size() + 3);
+    const auto avec_monde = texte(fm::cellules_aide("", "patches.png"));
+    ASSERT_EQ(avec_monde.size(), propre.size() + 3);
 }
 
 // In a replay the help says how to take it over, in the place of the end's

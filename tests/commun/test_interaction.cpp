@@ -283,9 +283,9 @@ TEST_F(Interactions, ACyclePastTheEndIsHeldThereAndSaidWhy) {
 
 // The title names the parameters in force, not only those the run started with.
 TEST_F(Interactions, TheTitleNamesTheParametersInForce) {
-    faits_essai.parametres = "rest=10";
+    faits_essai.parametres_hors_defaut = "rest=10";
     faits_essai.parametres_en_vigueur = "rest=5 exchange=off";
-    EXPECT_EQ(e.faits_titre().parametres, "rest=5 exchange=off");
+    EXPECT_EQ(e.faits_titre().parametres_hors_defaut, "rest=5 exchange=off");
 }
 
 // The question of a new run: n and s leave, any other key goes on with the

@@ -156,11 +156,11 @@ TEST(Panneau, TheFiguresAreInWordsWithTheColonysNamesBeside) {
     c.figures.par_taches = true;
     c.figures.taches = {0, 40, 7};
     c.figures.nourriture = 47;
-    const auto monde = noms(c);
-    EXPECT_EQ(monde.at("food_left"), "47");
-    EXPECT_EQ(monde.at("patch_N"), "2/3");
-    EXPECT_EQ(monde.at("patch_1"), "0");
-    EXPECT_EQ(monde.count("big_block") + monde.count("crumbs"), 0u);
+    const auto sur_un_monde = noms(c);
+    EXPECT_EQ(sur_un_monde.at("food_left"), "47");
+    EXPECT_EQ(sur_un_monde.at("patch_N"), "2/3");
+    EXPECT_EQ(sur_un_monde.at("patch_1"), "0");
+    EXPECT_EQ(sur_un_monde.count("big_block") + sur_un_monde.count("crumbs"), 0u);
 }
 
 TEST(Panneau, ThePlotsShareTheirNamesAndColours) {

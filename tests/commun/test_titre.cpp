@@ -67,13 +67,13 @@ TEST(Titre, StepByStepNamesTheSlotOfTheCycleUnderWay) {
 
 TEST(Titre, AnotherModelIsNamedAfterTheSeedInBothTitles) {
     FaitsTitre f = en_course();
-    f.parametres = "rest=10 exchange=off";
+    f.parametres_hors_defaut = "rest=10 exchange=off";
     EXPECT_EQ(fm::titre_fenetre(f).complet,
               "fourmiliere - 25 ants - seed 7 - rest=10 exchange=off - cycle 1234 - 200 cycles/s - running");
-    f.monde = "maze.png";
+    f.nom_monde = "maze.png";
     EXPECT_EQ(fm::titre_fenetre(f).sans_cycle,
               "fourmiliere - 25 ants - seed 7 - rest=10 exchange=off - world maze.png - 200 cycles/s - running");
-    f.parametres = {};
+    f.parametres_hors_defaut = {};
     f.phase = Phase::fin;
     f.relance = false;
     EXPECT_EQ(fm::titre_fenetre(f).complet,
