@@ -86,7 +86,7 @@ void Passages::vieillir(const Places& p, std::uint64_t pas) {
         if (x < 0 || y < 0 || x >= LARGEUR || y >= HAUTEUR) continue;
         const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(y) * LARGEUR + x;
         const std::uint64_t n = passes[k] += pas;
-        traces[k] = (n >> 32) != 0 ? TRACE_ANCIENNE : n != 0 ? TRACE_RECENTE : 0;
+        traces[k] = (n & 0xffffffffU) != 0 ? TRACE_RECENTE : n != 0 ? TRACE_ANCIENNE : 0;
     }
 }
 
@@ -146,8 +146,9 @@ void Passages::dessiner_chaleur(std::uint8_t* image_monde, int pas) const {
 
 void Passages::dessiner_traces(std::uint8_t* image_monde, int pas) const {
     const std::size_t n = std::min<std::size_t>(nombre_, DUREE_TRACES);
-    // The oldest first, so that the newer are drawn over them.
-    for (std::size_t k = n; k-- > 0;) {
+    // A track is drawn on bare ground only: the newest first, so that a
+    // place walked lately shows as lately, whatever older walks passed there.
+    for (std::size_t k = 0; k < n; ++k) {
         const std::uint8_t c = k < RECENTES ? TRACE_RECENTE : TRACE_ANCIENNE;
         const Places& p = il_y_a(k);
         for (std::size_t i = 1; i < p.size(); ++i) marquer(image_monde, pas, p[i].first, p[i].second, c);

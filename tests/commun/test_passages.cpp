@@ -105,6 +105,14 @@ TEST_F(Passages, TheHeatMapAndTheTracksKeepTheirSpanAndNoMore) {
     EXPECT_EQ(px(138, 100), 7);
     EXPECT_EQ(px(110, 100), 8);
     EXPECT_EQ(px(105, 100), fm::MUR);
+    // Walked again lately, a place walked long ago shows as lately.
+    fourmis[0].x = 110;
+    vue.fin_cycle(++cycle);
+    m = vue.composer_monde();
+    EXPECT_EQ(px(110, 100), 7);
+    fourmis[0].x = 139;
+    vue.fin_cycle(++cycle);
+    m = vue.composer_monde();
     vue.basculer_traces();
     m = vue.composer_monde();
     // The heat: 4 visits a square of 4 pixels, 1 ... 7 in the first colour;
