@@ -1,11 +1,7 @@
 #include "program/commandes/commandes.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,38 +17,6 @@
 namespace fm {
 
 namespace {
-
-// The table in `nom`, read within the bounds of a table (its bytes, its
-// lines, each line's length), so that a file that is none is refused as soon
-// as it shows it.
-bool lire_texte(const std::string& nom, std::string& texte, std::string& erreur) {
-    const int fd = ouvrir_entree(nom, erreur, true);
-    if (fd < 0) return false;
-    FluxEntree flux(fd, TABLE_OCTETS_MAX);
-    char morceau[1 << 16];
-    std::size_t lignes = 1, depuis = texte.size();
-    bool ok = true;
-    for (std::streamsize n; ok && (n = flux.sgetn(morceau, sizeof morceau)) > 0;) {
-        texte.append(morceau, static_cast<std::size_t>(n));
-        for (std::size_t fin; (fin = texte.find('\n', depuis)) != std::string::npos; depuis = fin + 1) ++lignes;
-        if (texte.size() - depuis > LIGNE_TABLE_MAX) {
-            erreur = nom_entree(nom, true) + " line " + std::to_string(lignes) + ": longer than any row of a table";
-            ok = false;
-        } else if (lignes > TABLE_LIGNES_MAX) {
-            erreur = nom_entree(nom, true) + ": more lines than any table of a sweep";
-            ok = false;
-        }
-    }
-    ::close(fd);
-    if (ok && flux.erreur() != 0) {
-        erreur = "cannot read " + nom_entree(nom, true) + ": " + std::strerror(flux.erreur());
-        ok = false;
-    } else if (ok && flux.trop_long()) {
-        erreur = nom_entree(nom, true) + ": far too large to be a table";
-        ok = false;
-    }
-    return ok;
-}
 
 int refuser(const std::string& message) {
     std::fprintf(stderr, "fourmiliere summary: %s\nsee fourmiliere summary --help\n", message.c_str());
@@ -77,7 +41,7 @@ int executer_resume(int argc, const char* const* argv) {
     std::string tout;
     for (const std::string& f : fichiers) {
         std::string texte;
-        if (!lire_texte(f, texte, erreur)) {
+        if (!lire_texte_table(f, texte, erreur)) {
             std::fprintf(stderr, "fourmiliere summary: %s\n", erreur.c_str());
             return 1;
         }

@@ -2,17 +2,16 @@
 #include "program/experience/resume.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
 
 #include "colony/parametres.hpp"
 #include "program/ecriture/ecriture.hpp"
+#include "program/ecriture/lecture.hpp"
+#include "program/experience/experience_table.hpp"
 #include "program/plan/experience_ligne.hpp"
 #include "program/options/options.hpp"
 
@@ -289,17 +288,18 @@ int executer_comparaison(int argc, const char* const* argv) {
     }
     const std::vector<std::string>& fichiers = o->tables;
     const std::string sortie = o->sortie.value_or("-"), par = o->par;
+    std::vector<SortieDemandee> entrees;
+    for (const std::string& f : fichiers) entrees.push_back({"the table", f});
+    if (const std::string e = sortie_sur_entree({{"--out", sortie}}, entrees); !e.empty()) {
+        std::fprintf(stderr, "fourmiliere compare: %s\nsee fourmiliere compare --help\n", e.c_str());
+        return 2;
+    }
     std::string tout;
     for (const std::string& f : fichiers) {
-        std::ifstream in(f, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "fourmiliere compare: cannot read %s: %s\n", texte_affichable(f).c_str(),
-                         std::strerror(errno ? errno : EIO));
+        if (!lire_texte_table(f, tout, erreur)) {
+            std::fprintf(stderr, "fourmiliere compare: %s\n", erreur.c_str());
             return 1;
         }
-        std::ostringstream s;
-        s << in.rdbuf();
-        tout += s.str();
         if (!tout.empty() && tout.back() != '\n') tout += '\n';
     }
     const auto r = comparer_table(tout, par, erreur);

@@ -43,4 +43,10 @@ bool lire_table(std::istream& flux, const std::string& nom, Table& table, std::s
 // longest key script a command line can give.
 constexpr std::size_t LIGNE_TABLE_MAX = 16 << 20;
 
+// The text of the table `nom` ("-": the standard input) appended to
+// `texte`, read through the program's one reader within the bounds of a
+// table (its bytes, its lines, each line's length), so that a file that is
+// none is refused as soon as it shows it. False with the line that says why.
+bool lire_texte_table(const std::string& nom, std::string& texte, std::string& erreur);
+
 }  // namespace fm

@@ -37,7 +37,8 @@ void declarer_comparaison(CLI::App& app, OptionsComparaison& o) {
         "  each figure: the pairs, the median of B - A with a 95 % interval, the share\n"
         "  of pairs where each is lower and of ties, and the p-value of Wilcoxon's\n"
         "  signed-rank test. A time never reached is more than the run's last cycle:\n"
-        "  two such runs are a tie, one makes its difference a bound (< or >).");
+        "  two such runs are a tie, one makes its difference a bound (< or >). A table\n"
+        "  named - is the standard input.");
     app.footer("Exit status: 0 the comparison written, 1 a table that cannot be read or an\n"
                "unwritable output, 2 bad command line.");
     app.formatter(mise_en_page());
