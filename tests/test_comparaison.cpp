@@ -98,6 +98,30 @@ TEST(Comparaison, CensoredPairsAreTiesBoundsOrWinsAsTheyAllow) {
     EXPECT_FALSE(comparer_table("a,b\n1,2\n", "a", erreur));
 }
 
+// Tables of other parameters one after another are read as the summary
+// reads them: one table of their columns' union, a parameter a table has no
+// column for at its default there, never another table's header as a run.
+TEST(Comparaison, TablesOfOtherParametersAreComparedAsOneTableOfTheirColumns) {
+    const std::string repos = "ants,seed,cycles,keys,rest,end,status,cycle,f,message\n"
+                              "10,1,100,,10,cycles,0,100,5,\n10,1,100,,20,cycles,0,100,7,\n";
+    const std::string echange = "ants,seed,cycles,keys,exchange,end,status,cycle,f,message\n"
+                                "10,1,100,,off,cycles,0,100,9,\n";
+    std::string erreur;
+    const auto r = comparer_table(repos + echange, "rest", erreur);
+    ASSERT_TRUE(r) << erreur;
+    const auto l = lignes(*r);
+    EXPECT_EQ(l.at(0), "ants,cycles,keys,exchange,rest_A,rest_B,figure,pairs,censored_pairs,median_diff,"
+                       "median_diff_ci_low,median_diff_ci_high,A_lower,B_lower,ties,p_value");
+    // The exchange on beside rest 10 and 20; off beside the default rest,
+    // which no other run of its seed shares.
+    std::vector<std::string> paires;
+    for (std::size_t i = 1; i < l.size(); ++i) {
+        const auto c = champs(l[i]);
+        if (c.at(7) != "0") paires.push_back(c.at(3) + ":" + c.at(4) + "-" + c.at(5) + "=" + c.at(7));
+    }
+    EXPECT_EQ(paires, (std::vector<std::string>{"on:10-20=1"})) << *r;
+}
+
 class Comparer : public fm::test::Executable {};
 
 TEST_F(Comparer, ASweepsSettingsArePairedBySeedAndEveryOtherSetting) {

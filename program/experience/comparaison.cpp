@@ -131,36 +131,6 @@ std::string champ(const std::string& s) {
     return t + '"';
 }
 
-// The table's text as its header and rows (the parts' repeated headers
-// left out); false, with the line said, when a row is not one of it.
-bool lire_rangees(const std::string& texte, std::vector<std::string>& colonnes,
-                  std::vector<std::vector<std::string>>& lignes, std::string& erreur) {
-    std::istringstream flux(texte);
-    std::size_t numero = 0;
-    for (std::string ligne; std::getline(flux, ligne);) {
-        ++numero;
-        if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
-        if (ligne.empty()) continue;
-        auto champs = champs_csv(ligne);
-        if (!champs) {
-            erreur = "line " + std::to_string(numero) + ": broken quotes";
-            return false;
-        }
-        if (colonnes.empty()) {
-            colonnes = std::move(*champs);
-            continue;
-        }
-        if (*champs == colonnes) continue;
-        if (champs->size() != colonnes.size()) {
-            erreur = "line " + std::to_string(numero) + ": " + std::to_string(champs->size()) +
-                     " fields where the header has " + std::to_string(colonnes.size());
-            return false;
-        }
-        lignes.push_back(std::move(*champs));
-    }
-    return true;
-}
-
 // Where the comparison reads: the columns of the runs' end, cycle and seed,
 // NAME's, the other settings' and the figures'.
 struct ColonnesComparees {
@@ -246,7 +216,7 @@ std::string comparer_paire(const ParGraine& par_graine, const std::string& va, c
 std::optional<std::string> comparer_table(const std::string& texte, const std::string& par, std::string& erreur) {
     std::vector<std::string> colonnes;
     std::vector<std::vector<std::string>> lignes;
-    if (!lire_rangees(texte, colonnes, lignes, erreur)) return std::nullopt;
+    if (!lire_rangees_union(texte, colonnes, lignes, erreur)) return std::nullopt;
     const auto cc = colonnes_comparees(colonnes, par, erreur);
     if (!cc) return std::nullopt;
     // The runs by their other settings, then by seed and value of NAME.
@@ -294,13 +264,29 @@ int executer_comparaison(int argc, const char* const* argv) {
         std::fprintf(stderr, "fourmiliere compare: %s\nsee fourmiliere compare --help\n", e.c_str());
         return 2;
     }
+    // Each table read alone first, so that a fault is said with its file's
+    // name and its own line numbers.
     std::string tout;
     for (const std::string& f : fichiers) {
-        if (!lire_texte_table(f, tout, erreur)) {
+        std::string texte;
+        if (!lire_texte_table(f, texte, erreur)) {
             std::fprintf(stderr, "fourmiliere compare: %s\n", erreur.c_str());
             return 1;
         }
+        std::vector<std::string> colonnes;
+        std::vector<std::vector<std::string>> lignes;
+        const auto sans = [&](const char* nom) { return std::find(colonnes.begin(), colonnes.end(), nom) == colonnes.end(); };
+        bool lue = lire_rangees_union(texte, colonnes, lignes, erreur);
+        if (lue && (sans("seed") || sans("end") || sans("cycle"))) {
+            erreur = "no seed, end and cycle columns: not a table of fourmiliere experiment";
+            lue = false;
+        }
+        if (!lue) {
+            std::fprintf(stderr, "fourmiliere compare: %s: %s\n", nom_entree(f, true).c_str(), erreur.c_str());
+            return 1;
+        }
         if (!tout.empty() && tout.back() != '\n') tout += '\n';
+        tout += texte;
     }
     const auto r = comparer_table(tout, par, erreur);
     if (!r || !ecrire_texte_sur(sortie, *r, erreur)) {

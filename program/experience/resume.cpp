@@ -195,6 +195,15 @@ std::optional<double> valeur(const std::string& s) {
 
 }  // namespace
 
+bool lire_rangees_union(const std::string& texte, std::vector<std::string>& colonnes,
+                        std::vector<std::vector<std::string>>& lignes, std::string& erreur) {
+    std::optional<Table> t = lire_table(texte, erreur);
+    if (!t) return false;
+    colonnes = std::move(t->colonnes);
+    lignes = std::move(t->lignes);
+    return true;
+}
+
 std::size_t rang_intervalle(std::size_t n) {
     // P(B <= k) for B binomial of n and 1/2, term by term in logarithms.
     double terme = -static_cast<double>(n) * std::log(2.0), cumul = 0;

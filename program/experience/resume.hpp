@@ -26,6 +26,14 @@ namespace fm {
 // in `erreur`, when the text is not a table.
 std::optional<std::string> resumer_table(const std::string& table, std::string& erreur);
 
+// The table's text as the summary reads it: one header and its rows, the
+// parts' repeated headers left out, and tables of other columns one after
+// another as one table of the union of their columns (a parameter a table
+// has no column for holds its default there). False, with the line that
+// says why, when the text is not a table.
+bool lire_rangees_union(const std::string& table, std::vector<std::string>& colonnes,
+                        std::vector<std::vector<std::string>>& lignes, std::string& erreur);
+
 // The rank l (from 1) of the 95 % interval of a median of n values (ranks l
 // and n + 1 - l of the binomial of n and 1/2), 0 when none reaches 95 %.
 std::size_t rang_intervalle(std::size_t n);

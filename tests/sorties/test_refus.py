@@ -81,6 +81,11 @@ class Lectures(Dossier):
         os.mkdir(self.p("dossier"))
         with open(self.p("bombe.png"), "wb") as f:
             f.write(bombe(2))
+        entete = b"ants,seed,cycles,keys,end,status,cycle,f,message\n"
+        with open(self.p("bonne.csv"), "wb") as f:
+            f.write(entete + b"5,1,9,,cycles,0,9,1,\n5,2,9,,cycles,0,9,2,\n")
+        with open(self.p("courte.csv"), "wb") as f:
+            f.write(entete + b"6,1,9,,cycles,0,9,3,\n6,2\n")
         cas = [
             # (name, shell line, status, in the one line of stderr)
             ("summary of a folder", '"$F" summary dossier', 1, b"cannot read dossier: it is a folder"),
@@ -90,6 +95,8 @@ class Lectures(Dossier):
             ("summary of a device", '"$F" summary /dev/zero', 1, b"cannot read /dev/zero: it is a device"),
             ("comparison of a folder", '"$F" compare dossier --by ants', 1, b"cannot read dossier: it is a folder"),
             ("comparison of a device", '"$F" compare /dev/zero --by ants', 1, b"cannot read /dev/zero: it is a device"),
+            ("comparison whose second table has a short row", '"$F" compare bonne.csv courte.csv --by ants', 1,
+             b"courte.csv: line 3: 2 fields where the header has 9"),
             ("comparison of endless lines through a pipe", 'yes a | "$F" compare - --by ants', 1,
              b"more lines than any table"),
             ("summary of endless zeros through a pipe", 'cat /dev/zero | "$F" summary -', 1,
