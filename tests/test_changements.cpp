@@ -81,7 +81,8 @@ TEST_F(Changements, BadChangesAndPaintsAreRefusedInOneLineAndNothingRuns) {
         {avec(COURSE, {"--paint", "5:1,2,-3,4:4"}), "W and H from 0"},
         {avec(COURSE, {"--paint", "5:1,40000,3,4:4"}), "X and Y from -32768"},
         {avec(COURSE, {"--paint", "5:1,2,3,4"}), "--paint is written"},
-        {avec(COURSE, {"--paint", "0:1,2,3,4:4"}), "C a cycle from 1"},
+        // A paint at cycle 0 is pointed to no parameter.
+        {avec(COURSE, {"--paint", "0:1,2,3,4:4"}), "C a cycle from 1, not '0:1,2,3,4:4'"},
         {{"--headless", "--replay", "r.rep", "--change", "5:rest=3"}, "cannot go with --replay"},
         {{"--headless", "--replay", "r.rep", "--paint", "5:1,2,3,4:4"}, "cannot go with --replay"},
     };
@@ -248,7 +249,9 @@ TEST_F(Changements, AChangeIsAnAxisOfASweep) {
          {std::pair{avec(balayage, {"--change", "300:exchange=on"}), "given twice"},
           std::pair{avec(balayage, {"--change", "300:crumbs=1,2"}), "crumbs acts only when a run starts"},
           std::pair{avec(balayage, {"--change", "0:rest=1,2"}), "C a cycle from 1"},
-          std::pair{avec(balayage, {"--change", "9:rest=1-40000"}), "out of range"}}) {
+          std::pair{avec(balayage, {"--change", "9:rest=1-40000"}), "out of range"},
+          // A change without its values is pointed to --change, not --set.
+          std::pair{avec(balayage, {"--change", "9:rest"}), "--change takes C:NAME=LIST, not '9:rest'"}}) {
         const Resultat e = lancer(avec(args, {"--out", "e.csv"}));
         EXPECT_EQ(e.statut, 2) << e.erreurs;
         EXPECT_NE(e.erreurs.find(mot), std::string::npos) << e.erreurs;

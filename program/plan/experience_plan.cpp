@@ -187,6 +187,10 @@ std::optional<AxeChangement> lire_axe_changement(std::string_view texte, std::st
         erreur = "--change takes C:NAME=LIST, C a cycle from 1, not '" + std::string(texte) + "'";
         return std::nullopt;
     }
+    if (texte.find('=', deux_points) == std::string_view::npos) {
+        erreur = "--change takes C:NAME=LIST, not '" + std::string(texte) + "'";
+        return std::nullopt;
+    }
     auto a = lire_axe(texte.substr(deux_points + 1), erreur);
     if (!a) return std::nullopt;
     erreur = refus_changement(*a->parametre);

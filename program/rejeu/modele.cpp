@@ -46,7 +46,9 @@ std::optional<std::int64_t> cycle_en_tete(std::string_view& ecrit, const char* o
     const auto c = deux_points == std::string_view::npos ? std::nullopt
                                                          : entier_decimal(ecrit.substr(0, deux_points), 1, CYCLE_MAX);
     if (!c) {
-        erreur = std::string(option) + " is written " + forme + ", C a cycle from 1 (at cycle 0, a parameter is --set), not '" +
+        // A paint has no start-up form: the pointer to --set is a change's.
+        const char* avant = std::string_view(option) == "--change" ? " (at cycle 0, a parameter is --set)" : "";
+        erreur = std::string(option) + " is written " + forme + ", C a cycle from 1" + avant + ", not '" +
                  std::string(ecrit) + "'";
         return std::nullopt;
     }

@@ -107,8 +107,14 @@ bool lire_valeur(const std::string& nom, const std::string& v, DemandeAdresse& d
         if (const std::size_t k = erreur.find("'" + lu + "'"); !m && au_depart && k != std::string::npos)
             erreur.replace(k + 1, lu.size(), v);
         if (!m) {
-            // The address's name, not the option's.
+            // The address's name, not the option's, and its first cycle, 0.
             if (erreur.rfind("--", 0) == 0) erreur.erase(0, 2);
+            for (const std::string de_l_option : {", C a cycle from 1 (at cycle 0, a parameter is --set),",
+                                                  ", C a cycle from 1,"})
+                if (const std::size_t k = erreur.find(de_l_option); k != std::string::npos) {
+                    erreur.replace(k, de_l_option.size(), ", C a cycle from 0,");
+                    break;
+                }
             return false;
         }
         d.modifications.push_back(*m);
