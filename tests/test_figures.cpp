@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -240,6 +242,31 @@ TEST(Figures, TheFoodLeftIsAShareOfEachRunsStartFoodOnRequest) {
         {"ants,seed,end,big_block,small_block,crumbs\n", "5,1,cycles,1900,300,90\n", 0},
     };
     for (const Cas& c : cas) EXPECT_EQ(fm::nourriture_depart(c.entete, {c.ligne}).at(0), c.depart) << c.entete;
+}
+
+// The food's figure draws a line for each setting of every axis that varies,
+// a change's as the table names it: runs of other values are never one line.
+TEST(Figures, TheFoodLeftIsALineForEachValueOfAChange) {
+    const std::string dossier = testing::TempDir() + "series_changement";
+    std::filesystem::create_directories(dossier);
+    std::vector<fm::Course> courses(2);
+    for (std::size_t i = 0; i < courses.size(); ++i) {
+        fm::Course& c = courses[i];
+        c.fourmis = 10;
+        c.graine = 1;
+        c.cycles = 20;
+        fm::Modification m;
+        m.cycle = 300;
+        m.parametre = fm::parametre_nomme("exchange");
+        m.valeur = static_cast<std::int16_t>(1 - i);
+        c.changements.push_back(m);
+        std::ofstream(dossier + "/" + fm::nom_course(c, ".csv")) << "cycle,big_block,small_block,crumbs\n10,1900,300,90\n";
+    }
+    const auto series = fm::series_nourriture(courses, dossier);
+    ASSERT_EQ(series.size(), 2u);
+    EXPECT_EQ(series[0].reglage, "change_300_exchange=on");
+    EXPECT_EQ(series[1].reglage, "change_300_exchange=off");
+    std::filesystem::remove_all(dossier);
 }
 
 }  // namespace

@@ -544,6 +544,8 @@ std::vector<SerieNourriture> series_nourriture(const std::vector<Course>& course
         std::vector<std::string> r{"ants=" + std::to_string(c.fourmis)};
         for (const Reglage& g : c.reglages)
             r.push_back(std::string(g.parametre->nom) + "=" + texte_valeur(*g.parametre, g.valeur));
+        for (const Modification& m : c.changements)
+            r.push_back(colonne_changement(m.cycle, m.parametre) + "=" + texte_valeur(*m.parametre, m.valeur));
         if (!c.chemin_monde.empty()) r.push_back("world=" + c.chemin_monde.substr(c.chemin_monde.find_last_of('/') + 1));
         return r;
     };
