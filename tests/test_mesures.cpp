@@ -359,6 +359,10 @@ TEST_F(Mesures, TheMeasuresAndTheFoodsShareRefuseWhatTheyCannotDo) {
         {avec({"--measures", ""}), "'' is not a measure"},
         {{"--headless", "--cycles", "5", "--ants", "3", "--measures", "distance"}, "--measures is for --result"},
         {{"experiment", "--merge", "a.csv", "--measures", "distance"}, "--measures cannot be given with --merge"},
+        // --flat, the K of flat_cycle alone, would do nothing without it.
+        {avec({"--flat", "50", "--measures", "none"}), "--flat is for the measure flat_cycle, which --measures leaves out"},
+        {{"--headless", "--cycles", "5", "--ants", "3", "--result", "-", "--flat", "50", "--measures", "distance"},
+         "--flat is for the measure flat_cycle"},
         {avec({"--plot-food-share"}), "--plot-food-share is for --plot-food"},
         {avec({"--stats-dir", "s", "--plot-food", "f.png", "--plot-food-share", "--measures", "distance"}),
          "--plot-food-share needs each run's start food"},

@@ -12,6 +12,7 @@
 
 #include "display/touches.hpp"
 #include "program/options/options_outils.hpp"
+#include "program/plan/experience_ligne.hpp"
 #include "simulation/cycle.hpp"
 
 namespace fm {
@@ -272,6 +273,12 @@ bool verifier_course(const Options& o, std::string& erreur) {
     }
     if (o.plat != 1000 && !o.resultat) {
         erreur = "--flat is for --result (and experiments)";
+        return false;
+    }
+    // --flat sets K of flat_cycle alone: without that measure it would do nothing.
+    std::string sans_erreur;
+    if (o.plat != 1000 && (o.mesures & *lire_mesures("flat_cycle", sans_erreur)) == 0) {
+        erreur = "--flat is for the measure flat_cycle, which --measures leaves out";
         return false;
     }
     if (o.headless) {

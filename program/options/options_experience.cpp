@@ -367,6 +367,11 @@ bool verifier_sorties_balayage(const CLI::App& app, const OptionsExperience& e, 
         erreur = "--plot-food-share needs each run's start food: --thresholds, or food_eaten among --measures";
         return false;
     }
+    // --flat sets K of flat_cycle alone: without that measure it would do nothing.
+    if (e.plat != 1000 && (e.mesures & *lire_mesures("flat_cycle", sans_erreur)) == 0) {
+        erreur = "--flat is for the measure flat_cycle, which --measures leaves out";
+        return false;
+    }
     if (e.periode_statistiques && !e.statistiques) {
         erreur = "--stats-every is for --stats-dir";
         return false;
