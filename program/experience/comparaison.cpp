@@ -1,9 +1,12 @@
 #include "program/experience/comparaison.hpp"
 #include "program/experience/resume.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -294,6 +297,37 @@ int executer_comparaison(int argc, const char* const* argv) {
         return 1;
     }
     return 0;
+}
+
+// Here, with the comparison, so that every build that summarises or
+// compares has it (the rest of a table's reading is the sweep's alone).
+bool lire_texte_table(const std::string& nom, std::string& texte, std::string& erreur) {
+    const int fd = ouvrir_entree(nom, erreur, true);
+    if (fd < 0) return false;
+    FluxEntree flux(fd, TABLE_OCTETS_MAX);
+    char morceau[1 << 16];
+    std::size_t lignes = 1, depuis = texte.size();
+    bool ok = true;
+    for (std::streamsize n; ok && (n = flux.sgetn(morceau, sizeof morceau)) > 0;) {
+        texte.append(morceau, static_cast<std::size_t>(n));
+        for (std::size_t fin; (fin = texte.find('\n', depuis)) != std::string::npos; depuis = fin + 1) ++lignes;
+        if (texte.size() - depuis > LIGNE_TABLE_MAX) {
+            erreur = nom_entree(nom, true) + " line " + std::to_string(lignes) + ": longer than any row of a table";
+            ok = false;
+        } else if (lignes > TABLE_LIGNES_MAX) {
+            erreur = nom_entree(nom, true) + ": more lines than any table of a sweep";
+            ok = false;
+        }
+    }
+    ::close(fd);
+    if (ok && flux.erreur() != 0) {
+        erreur = "cannot read " + nom_entree(nom, true) + ": " + std::strerror(flux.erreur());
+        ok = false;
+    } else if (ok && flux.trop_long()) {
+        erreur = nom_entree(nom, true) + ": far too large to be a table";
+        ok = false;
+    }
+    return ok;
 }
 
 }  // namespace fm

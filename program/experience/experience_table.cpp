@@ -241,33 +241,4 @@ bool lire_table(std::istream& flux, const std::string& nom, Table& table, std::s
     return true;
 }
 
-bool lire_texte_table(const std::string& nom, std::string& texte, std::string& erreur) {
-    const int fd = ouvrir_entree(nom, erreur, true);
-    if (fd < 0) return false;
-    FluxEntree flux(fd, TABLE_OCTETS_MAX);
-    char morceau[1 << 16];
-    std::size_t lignes = 1, depuis = texte.size();
-    bool ok = true;
-    for (std::streamsize n; ok && (n = flux.sgetn(morceau, sizeof morceau)) > 0;) {
-        texte.append(morceau, static_cast<std::size_t>(n));
-        for (std::size_t fin; (fin = texte.find('\n', depuis)) != std::string::npos; depuis = fin + 1) ++lignes;
-        if (texte.size() - depuis > LIGNE_TABLE_MAX) {
-            erreur = nom_entree(nom, true) + " line " + std::to_string(lignes) + ": longer than any row of a table";
-            ok = false;
-        } else if (lignes > TABLE_LIGNES_MAX) {
-            erreur = nom_entree(nom, true) + ": more lines than any table of a sweep";
-            ok = false;
-        }
-    }
-    ::close(fd);
-    if (ok && flux.erreur() != 0) {
-        erreur = "cannot read " + nom_entree(nom, true) + ": " + std::strerror(flux.erreur());
-        ok = false;
-    } else if (ok && flux.trop_long()) {
-        erreur = nom_entree(nom, true) + ": far too large to be a table";
-        ok = false;
-    }
-    return ok;
-}
-
 }  // namespace fm
