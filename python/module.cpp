@@ -169,13 +169,8 @@ py::tuple experience(const std::vector<std::string>& arguments, const std::strin
     return py::make_tuple(statut, messages);
 }
 
-}  // namespace
-
-PYBIND11_MODULE(_fourmiliere, m) {
-    m.doc() = "The colony's engine (see the package fourmiliere).";
-    brancher_simulation();
-    nom_programme = "fourmiliere";
-
+// The colony's refusals and ends as Python's exceptions.
+void traduire_exceptions() {
     py::register_exception_translator([](std::exception_ptr p) {
         try {
             if (p) std::rethrow_exception(p);
@@ -191,12 +186,11 @@ PYBIND11_MODULE(_fourmiliere, m) {
             PyErr_SetString(PyExc_RuntimeError, "the run was closed");
         }
     });
+}
 
-    py::class_<Contexte>(m, "State", "A colony's whole state at the end of a cycle (Colony.save()).")
-        .def_property_readonly("cycle", [](const Contexte& c) { return c.etat.cycle_courant; })
-        .def_property_readonly("nbytes", [](const Contexte& c) { return c.etat.octets(); });
-
-    py::class_<Colonie>(m, "_Colony")
+// A colony made from its arguments, from another, from a replay.
+void declarer_creations(py::class_<Colonie>& classe) {
+    classe
         .def(py::init([](const std::vector<std::string>& arguments, py::object codes) {
                  Depart d = lire_depart(arguments);
                  if (!codes.is_none()) {
@@ -225,7 +219,12 @@ PYBIND11_MODULE(_fourmiliere, m) {
                  c->courir(r->cycle, std::nullopt, regarder_signaux, nullptr);
                  return c.release();
              }),
-             py::arg("replay"), py::arg("arguments"))
+             py::arg("replay"), py::arg("arguments"));
+}
+
+// Running it, and what it is at the cycle it stands at.
+void declarer_marche(py::class_<Colonie>& classe) {
+    classe
         .def(
             "step",
             [](Colonie& c, std::int64_t cycles) {
@@ -262,7 +261,12 @@ PYBIND11_MODULE(_fourmiliere, m) {
                                })
         .def_property_readonly("raster", &raster_numpy)
         .def_property_readonly("ants", &fourmis_numpy)
-        .def_property_readonly("figures", [](Colonie& c) { return figures_en_dict(c.entete_figures(), c.ligne_figures()); })
+        .def_property_readonly("figures", [](Colonie& c) { return figures_en_dict(c.entete_figures(), c.ligne_figures()); });
+}
+
+// Its outputs, the gestures that act at a cycle's end, its checkpoints.
+void declarer_sorties_et_gestes(py::class_<Colonie>& classe) {
+    classe
         .def("stats", &Colonie::statistiques, "The --stats file of the run as if it ended now.")
         .def("dump", &Colonie::dump, "The --dump table of the ants.")
         .def(
@@ -298,6 +302,25 @@ PYBIND11_MODULE(_fourmiliere, m) {
             "A rectangle painted at the end of the current cycle (--paint); the ants keep their pixels.")
         .def("save", &Colonie::sauver, "The whole state as it stands (a checkpoint).")
         .def("restore", &Colonie::restaurer, py::arg("state"), "Puts back a state of save().");
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_fourmiliere, m) {
+    m.doc() = "The colony's engine (see the package fourmiliere).";
+    brancher_simulation();
+    nom_programme = "fourmiliere";
+
+    traduire_exceptions();
+
+    py::class_<Contexte>(m, "State", "A colony's whole state at the end of a cycle (Colony.save()).")
+        .def_property_readonly("cycle", [](const Contexte& c) { return c.etat.cycle_courant; })
+        .def_property_readonly("nbytes", [](const Contexte& c) { return c.etat.octets(); });
+
+    py::class_<Colonie> colonie(m, "_Colony");
+    declarer_creations(colonie);
+    declarer_marche(colonie);
+    declarer_sorties_et_gestes(colonie);
 
     m.def("_experiment", &experience, py::arg("arguments"), py::arg("out"));
     m.def(

@@ -323,7 +323,7 @@ TEST(Options, TheHelpListsTheOptionsByGroup) {
         "Outputs:",
         "--start-snapshot", "--snapshot", "--dump", "--result", "--thresholds", "--flat", "--measures", "--patch-columns",
         "--ants-every",
-        "--stats",   "--stats-every", "--stats-start", "--style", "--plot", "--record",  "--movie",    "--frame-every", "--zoom",
+        "--stats",   "--stats-every", "--stats-start", "--style", "--plot", "--plot-food-share", "--record",  "--movie",    "--frame-every", "--zoom",
         "Window:",   "--speed",    "--scale",  "--paused", "--panel", "Headless:", "--headless", "--ants", "--keys",
         "Help:",     "--help",     "--version"};
     EXPECT_EQ(vus, attendus);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "display/sans_affichage.hpp"
 #include "platform/plateforme.hpp"
@@ -83,6 +85,39 @@ TEST_F(Releves, ThePlotIsAPngWrittenInPlaceAndAFailureLeavesTheTargetAlone) {
     EXPECT_FALSE(tracer_releves(png.string(), 30, 3, erreur));
     EXPECT_NE(erreur.find("gnuplot is not installed"), std::string::npos) << erreur;
     EXPECT_EQ(lire(png), image);
+}
+
+TEST(ScriptReleves, TheFoodAsAShareDividesEachSourceByItsStartAndLeavesOutOneThatHadNone) {
+    const std::string colonie = "cycle,big_block,small_block,crumbs,at_nest\n";
+    const std::string monde = "cycle,patch_1,patch_2,food_left,at_nest\n";
+    Figures depart;
+    depart.grand_bloc = 400;
+    depart.petit_bloc = 100;
+    depart.miettes = 0;
+    depart.taches = {30, 0};
+    depart.nourriture = 30;
+    struct Cas {
+        const char* nom;
+        const std::string& entete;
+        const Figures* depart;
+        std::vector<std::string> dedans, dehors;
+    };
+    const Cas cas[] = {
+        {"pixels, the colony's scene", colonie, nullptr,
+         {"set title 'food left (pixels)'", "using 1:2 ", "using 1:3 ", "using 1:4 "}, {"100.0", "1/0"}},
+        {"shares, the colony's scene", colonie, &depart,
+         {"set title 'food left (% of the start food)'", "using 1:(100.0 * $2 / 400) ", "using 1:(100.0 * $3 / 100) ",
+          "using 1:(1/0) "},
+         {"using 1:2 "}},
+        {"shares, a drawn world", monde, &depart,
+         {"using 1:(100.0 * $4 / 30) ", "using 1:(100.0 * $2 / 30) ", "using 1:(1/0) "}, {"using 1:4 "}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::string s = script_releves(30, 3, c.entete + "10,1,2,3,4\n", false, "t.png", c.depart);
+        for (const std::string& d : c.dedans) EXPECT_NE(s.find(d), std::string::npos) << d << "\n" << s;
+        for (const std::string& d : c.dehors) EXPECT_EQ(s.find(d), std::string::npos) << d << "\n" << s;
+    }
 }
 
 }  // namespace

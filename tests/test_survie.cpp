@@ -65,6 +65,9 @@ TEST_F(TraceSurvie, TheRunsPlotOnPaperIsWhiteAndAVectorFileWhenItsNameSaysSo) {
     const fm::test::Resultat seul = lancer({"--headless", "--ants", "3", "--cycles", "3", "--style", "paper"});
     EXPECT_EQ(seul.statut, 2);
     EXPECT_NE(seul.erreurs.find("--style is for --plot"), std::string::npos);
+    const fm::test::Resultat part = lancer({"--headless", "--ants", "3", "--cycles", "3", "--plot-food-share"});
+    EXPECT_EQ(part.statut, 2);
+    EXPECT_NE(part.erreurs.find("--plot-food-share is for --plot"), std::string::npos);
 }
 
 }  // namespace

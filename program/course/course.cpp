@@ -122,6 +122,7 @@ private:
     Film film_;
     std::optional<SuiviExperience> suivi_;
     std::optional<ReleveFourmis> fourmis_;
+    Figures figures_depart_;  // the world as start-up left it, for --plot-food-share
     std::optional<DiffusionReleves> diffusion_;
     // In the window: the run kept so that it can be shown at an earlier
     // cycle, and what the window may ask to write of it.
@@ -268,6 +269,7 @@ void Deroulement::demarrer() {
     demarrage();
     if (!ecrire_depart(o_, fin_.echec)) statut(1);
     if (o_.releve_depart) relever_depart();
+    if (o_.trace_part_nourriture) figures_depart_ = figures_actuelles();
     demarree_ = true;
     if (suivi_) suivi_->commencer();
     if (fourmis_) fourmis_->commencer();
@@ -358,7 +360,7 @@ std::optional<std::int64_t> Deroulement::conclure(const Issue& issue) {
     sorties_ecrites_ = true;
     const FinBoucle fin{fermee, interrompue ? issue.statut : 0};
     if (!ecrire_sorties(o_, fin, film_, diffusion_ ? &*diffusion_ : nullptr, fin_.echec,
-                        fourmis_ ? &*fourmis_ : nullptr)) statut(1);
+                        fourmis_ ? &*fourmis_ : nullptr, &figures_depart_)) statut(1);
     travail_sauve();
     if (signal_recu != 0) {
         // A signal that asks the program to end is its status even when an
@@ -498,7 +500,7 @@ void Deroulement::finir_en_gardant(int s) {
         std::string echec;
         // The display gone: the record ends where it went, as a signal's does.
         ecrire_sorties(o_, FinBoucle{false, 0, s != 0}, film_, diffusion_ ? &*diffusion_ : nullptr, echec,
-                       fourmis_ ? &*fourmis_ : nullptr);
+                       fourmis_ ? &*fourmis_ : nullptr, &figures_depart_);
     }
     std::fflush(stdout);
     effacer_provisoire();

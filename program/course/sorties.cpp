@@ -74,7 +74,7 @@ Rejeu course_terminee(const FinBoucle& fin) {
 }
 
 bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, DiffusionReleves* diffusion,
-                    std::string& echec, ReleveFourmis* fourmis) {
+                    std::string& echec, ReleveFourmis* fourmis, const Figures* depart) {
     bool ok = true;
     std::string erreur;
     auto echouer = [&]() {
@@ -108,7 +108,9 @@ bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, Diffusio
         echouer();
     }
     sortie_ecrite("--stats");
-    if (o.trace && !tracer_releves(*o.trace, nb_fourmi, derniere_graine, erreur, o.style == "paper")) echouer();
+    if (o.trace && !tracer_releves(*o.trace, nb_fourmi, derniere_graine, erreur, o.style == "paper",
+                                   o.trace_part_nourriture ? depart : nullptr))
+        echouer();
     sortie_ecrite("--plot");
     return ok;
 }

@@ -49,8 +49,9 @@ Rejeu course_terminee(const FinBoucle& fin);
 // first kept in `echec`. `diffusion`: the statistics streamed to the
 // standard output, if they are.
 // `fourmis`: the rows of --ants-every, if it is given.
+// `depart`: the figures at the run's start, for --plot-food-share.
 bool ecrire_sorties(const Options& o, const FinBoucle& fin, Film& film, DiffusionReleves* diffusion,
-                    std::string& echec, ReleveFourmis* fourmis = nullptr);
+                    std::string& echec, ReleveFourmis* fourmis = nullptr, const Figures* depart = nullptr);
 
 // --start-snapshot, once start-up has drawn the scene: the world as the
 // ants meet it, a picture --world reads back. False when it could not be

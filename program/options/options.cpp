@@ -106,6 +106,9 @@ void declarer_sorties(CLI::App& app, Options& o) {
     option_fichier(app, "--plot", o.trace,
                    "at the end, draw the figures over the cycles as a PNG, with gnuplot (- for stdout)")
         ->group(OUTPUTS);
+    app.add_flag("--plot-food-share", o.trace_part_nourriture,
+                 "--plot's food left as a percent of each source's food at the start")
+        ->group(OUTPUTS);
     option_fichier(app, "--record", o.enregistrement,
                    "at the end, write what replays the run exactly (see --replay)")
         ->group(OUTPUTS);
@@ -265,6 +268,10 @@ bool verifier_course(const Options& o, std::string& erreur) {
     }
     if (o.style != "screen" && !o.trace) {
         erreur = "--style is for --plot";
+        return false;
+    }
+    if (o.trace_part_nourriture && !o.trace) {
+        erreur = "--plot-food-share is for --plot";
         return false;
     }
     if (o.mesures != MESURES_TOUTES && !o.resultat) {

@@ -129,6 +129,7 @@ struct Options {
     std::int64_t periode_statistiques = 10;   // --stats-every
     std::optional<std::string> trace;       // --plot
     std::string style = "screen";           // --style
+    bool trace_part_nourriture = false;     // --plot-food-share
     std::optional<std::string> enregistrement;  // --record
     std::optional<std::string> film;        // --movie
     std::optional<int> images_tous;         // --frame-every

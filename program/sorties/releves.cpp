@@ -27,25 +27,41 @@ bool ecrire_texte(std::FILE* f, const std::string& t) {
 // colours the window's panel gives them (the columns' names), on the
 // panel's black.
 // The food's curves: the colony's three sources, or in a drawn world the
-// food left in all and that of its first patches (SERIES_TACHES).
-std::string courbes_nourriture(int taches, bool papier) {
+// food left in all and that of its first patches (SERIES_TACHES). With
+// `depart`, each as a percent of its food then (none for a source that had
+// none).
+std::string courbes_nourriture(int taches, bool papier, const Figures* depart) {
     const auto serie = [papier](const SerieTrace& s, const char* style) {
         return papier ? serie_papier(s, style) : serie_gnuplot(s, style);
     };
+    const auto colonne = [depart](int c, int au_depart) {
+        if (depart == nullptr) return std::to_string(c);
+        return au_depart > 0 ? "(100.0 * $" + std::to_string(c) + " / " + std::to_string(au_depart) + ")"
+                             : std::string("(1/0)");
+    };
+    const auto tache = [depart](int k) {
+        return depart != nullptr && k < static_cast<int>(depart->taches.size()) ? depart->taches[static_cast<std::size_t>(k)]
+                                                                               : 0;
+    };
     if (taches < 0)
-        return "plot 'releves.csv' skip 1 using 1:2 " + serie(SERIE_GRAND_BLOC, "lines lw 2") + ", \\\n"
-               "     '' skip 1 using 1:3 " + serie(SERIE_PETIT_BLOC, papier ? "lines lw 2 dt 2" : "lines lw 2") + ", \\\n"
-               "     '' skip 1 using 1:4 " + serie(SERIE_MIETTES, papier ? "lines lw 2 dt 3" : "lines lw 2") + "\n";
-    std::string p = "plot 'releves.csv' skip 1 using 1:" + std::to_string(taches + 2) + " " +
+        return "plot 'releves.csv' skip 1 using 1:" + colonne(2, depart ? depart->grand_bloc : 0) + " " +
+               serie(SERIE_GRAND_BLOC, "lines lw 2") + ", \\\n"
+               "     '' skip 1 using 1:" + colonne(3, depart ? depart->petit_bloc : 0) + " " +
+               serie(SERIE_PETIT_BLOC, papier ? "lines lw 2 dt 2" : "lines lw 2") + ", \\\n"
+               "     '' skip 1 using 1:" + colonne(4, depart ? depart->miettes : 0) + " " +
+               serie(SERIE_MIETTES, papier ? "lines lw 2 dt 3" : "lines lw 2") + "\n";
+    std::string p = "plot 'releves.csv' skip 1 using 1:" + colonne(taches + 2, depart ? depart->nourriture : 0) + " " +
                     serie(SERIE_NOURRITURE, "lines lw 2");
     for (int k = 0; k < taches && k < static_cast<int>(std::size(SERIES_TACHES)); ++k)
-        p += ", \\\n     '' skip 1 using 1:" + std::to_string(k + 2) + " " +
+        p += ", \\\n     '' skip 1 using 1:" + colonne(k + 2, tache(k)) + " " +
              serie({SERIES_TACHES[k].nom, SERIES_TACHES[k].couleur}, papier ? "lines lw 1 dt 2" : "lines lw 2");
     return p + "\n";
 }
 
-std::string script_de(int fourmis, unsigned int graine, const std::string& lignes, bool papier,
-                      const std::string& chemin) {
+}  // namespace
+
+std::string script_releves(int fourmis, unsigned int graine, const std::string& lignes, bool papier,
+                           const std::string& chemin, const Figures* depart) {
     const std::string titre =
         "fourmiliere - " + std::to_string(fourmis) + " ants - seed " + std::to_string(graine);
     // The patches' columns, from the header: the states' columns follow them.
@@ -76,8 +92,8 @@ std::string script_de(int fourmis, unsigned int graine, const std::string& ligne
            "set key outside right top\n"
            "set xlabel 'cycle'\n"
            "set multiplot layout 2,1 title '" + titre + "' textcolor " + (papier ? "rgb '#000000'" : couleur_gnuplot(15)) + "\n"
-           "set title 'food left (pixels)'\n"
-           + courbes_nourriture(taches, papier) +
+           "set title 'food left (" + (depart ? "% of the start food" : "pixels") + ")'\n"
+           + courbes_nourriture(taches, papier, depart) +
            "set title 'ants by state'\n"
            "plot 'releves.csv' skip 1 using 1:" + col(10) + " " + (papier ? serie_papier(SERIE_DEHORS, "lines lw 3 dt 2") : serie_gnuplot(SERIE_DEHORS, "lines lw 2 dt 2")) + ", \\\n"
            "     '' skip 1 using 1:" + col(6) + " " + etat(EtatFourmi::cherche) + ", \\\n"
@@ -88,7 +104,6 @@ std::string script_de(int fourmis, unsigned int graine, const std::string& ligne
            "unset multiplot\n";
 }
 
-}  // namespace
 
 bool ecrire_releves(std::FILE* f) {
     if (std::fputs(entete_releves_course().c_str(), f) < 0) return false;
@@ -118,11 +133,12 @@ bool DiffusionReleves::finir() {
 }
 
 bool tracer_releves(const std::string& chemin, int fourmis, unsigned int graine, std::string& erreur,
-                    bool papier) {
+                    bool papier, const Figures* depart) {
     std::string lignes = entete_releves_course();
     for (const Figures& r : releves) lignes += ligne_csv(r);
-    return tracer_gnuplot(chemin, {{"releves.csv", std::move(lignes)}}, script_de(fourmis, graine, lignes, papier, chemin),
-                          "trace.png", erreur);
+    // The script reads the header before the rows are handed over.
+    std::string script = script_releves(fourmis, graine, lignes, papier, chemin, depart);
+    return tracer_gnuplot(chemin, {{"releves.csv", std::move(lignes)}}, std::move(script), "trace.png", erreur);
 }
 
 }  // namespace fm

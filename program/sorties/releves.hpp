@@ -27,10 +27,17 @@ private:
     bool ok_ = true;
 };
 
+// The plot's gnuplot script for the rows `lignes` (header first), drawn to
+// `chemin` (its name chooses the terminal); see tracer_releves.
+std::string script_releves(int fourmis, unsigned int graine, const std::string& lignes, bool papier,
+                           const std::string& chemin, const Figures* depart);
+
 // The rows kept so far drawn by gnuplot as a PNG written to `chemin`: food
 // left per source, ants by state. On failure `erreur` says why.
 // `papier`: the print style, white (--style paper); a .svg or .pdf name, a vector file.
+// `depart`: the figures at the start, when the food is drawn as a percent of
+// each source's (--plot-food-share).
 bool tracer_releves(const std::string& chemin, int fourmis, unsigned int graine, std::string& erreur,
-                    bool papier = false);
+                    bool papier = false, const Figures* depart = nullptr);
 
 }  // namespace fm
