@@ -96,6 +96,11 @@ TEST(Comparaison, CensoredPairsAreTiesBoundsOrWinsAsTheyAllow) {
     EXPECT_NE(erreur.find("--by seed"), std::string::npos) << erreur;
     EXPECT_FALSE(comparer_table(table("f", {}), "exchange", erreur));
     EXPECT_FALSE(comparer_table("a,b\n1,2\n", "a", erreur));
+    // One value, or no run, is nothing to compare: said, never a header alone.
+    EXPECT_FALSE(comparer_table(table("f", {{"10", "1", "100", "5"}, {"10", "2", "100", "6"}}), "rest", erreur));
+    EXPECT_NE(erreur.find("rest is 10 in every run"), std::string::npos) << erreur;
+    EXPECT_FALSE(comparer_table(table("f", {}), "rest", erreur));
+    EXPECT_NE(erreur.find("nothing to compare"), std::string::npos) << erreur;
 }
 
 // Tables of other parameters one after another are read as the summary

@@ -234,6 +234,12 @@ std::optional<std::string> comparer_table(const std::string& texte, const std::s
         groupes[cle][l[cc->graine]][l[cc->k]] = &l;
         if (std::find(valeurs.begin(), valeurs.end(), l[cc->k]) == valeurs.end()) valeurs.push_back(l[cc->k]);
     }
+    // A header alone would pass for a comparison that found no difference.
+    if (valeurs.size() < 2) {
+        erreur = valeurs.empty() ? "the tables hold no run that did not fail: nothing to compare"
+                                 : par + " is " + valeurs[0] + " in every run of the tables: nothing to compare";
+        return std::nullopt;
+    }
     std::string sortie;
     for (std::size_t c : cc->reglage) sortie += champ(colonnes[c]) + ',';
     sortie += par + "_A," + par + "_B,figure,pairs,censored_pairs,median_diff,median_diff_ci_low,median_diff_ci_high,"
