@@ -155,29 +155,39 @@ void Passages::dessiner_traces(std::uint8_t* image_monde, int pas) const {
     }
 }
 
+namespace {
+
+// Each pixel of the line from the ant to its destination, in order
+// (Bresenham), given to `f`; never more steps than the screen's sides.
+template <class F>
+void suivre_ligne(const LigneFourmi& l, F f) {
+    int x = l.x, y = l.y;
+    const int dx = std::abs(l.xdes - x), dy = -std::abs(l.ydes - y);
+    const int sx = x < l.xdes ? 1 : -1, sy = y < l.ydes ? 1 : -1;
+    int erreur = dx + dy;
+    for (int k = 0; k <= LARGEUR + HAUTEUR; ++k) {
+        f(x, y);
+        if (x == l.xdes && y == l.ydes) break;
+        const int e2 = 2 * erreur;
+        if (e2 >= dy) {
+            erreur += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            erreur += dx;
+            y += sy;
+        }
+    }
+}
+
+}  // namespace
+
 void dessiner_destinations(std::uint8_t* image_monde, int pas, int nombre, int selection) {
     for (int i = selection != 0 ? selection : 1; i <= (selection != 0 ? selection : nombre); ++i) {
         const LigneFourmi l = ligne_fourmi(i);
         if (l.num == 0 || (selection == 0 && l.etat == EtatFourmi::au_nid)) continue;
         const std::uint8_t c = couleur_memoire(l.mem);
-        // Bresenham from the ant to its destination.
-        int x = l.x, y = l.y;
-        const int dx = std::abs(l.xdes - x), dy = -std::abs(l.ydes - y);
-        const int sx = x < l.xdes ? 1 : -1, sy = y < l.ydes ? 1 : -1;
-        int erreur = dx + dy;
-        for (int k = 0; k <= LARGEUR + HAUTEUR; ++k) {
-            marquer(image_monde, pas, x, y, c);
-            if (x == l.xdes && y == l.ydes) break;
-            const int e2 = 2 * erreur;
-            if (e2 >= dy) {
-                erreur += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                erreur += dx;
-                y += sy;
-            }
-        }
+        suivre_ligne(l, [&](int x, int y) { marquer(image_monde, pas, x, y, c); });
     }
 }
 
@@ -229,19 +239,9 @@ void tracer_destinations(std::uint8_t* calque, int nombre, int selection) {
             }
             continue;
         }
-        for (int k = 0; k <= LARGEUR + HAUTEUR; ++k) {
-            if (dedans(x, y)) calque[static_cast<std::ptrdiff_t>(y) * LARGEUR + x] = c;
-            if (x == l.xdes && y == l.ydes) break;
-            const int e2 = 2 * erreur;
-            if (e2 >= dy) {
-                erreur += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                erreur += dx;
-                y += sy;
-            }
-        }
+        suivre_ligne(l, [&](int a, int b) {
+            if (dedans(a, b)) calque[static_cast<std::ptrdiff_t>(b) * LARGEUR + a] = c;
+        });
     }
 }
 
