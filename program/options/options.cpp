@@ -221,73 +221,65 @@ void declarer(CLI::App& app, Options& o) {
 
 // What the options of a run may not be given with; false with the line that
 // says why.
-bool verifier_course(const Options& o, std::string& erreur) {
-    if (o.rejeu) {
-        // The file holds them: given here too, they would contradict it.
-        const char* contraire = o.graine ? "--seed" : !o.touches.empty() ? "--keys" : o.cycles ? "--cycles" : nullptr;
-        if (contraire != nullptr) {
-            erreur = std::string(contraire) + " cannot go with --replay: the replay has its own seed, keys and last cycle";
-            return false;
-        }
-        if (!o.reglages.empty()) {
-            erreur = "--set cannot go with --replay: the replay has its own parameters";
-            return false;
-        }
-        if (!o.modifications.empty()) {
-            erreur = "--change and --paint cannot go with --replay: the replay has its own changes";
-            return false;
-        }
-        if (o.jusqua) {
-            erreur = "--until cannot go with --replay: the replay ends where its run did";
-            return false;
-        }
-        if (o.rejeu->empty()) {
-            erreur = "--replay needs a file name";
-            return false;
-        }
-        if (o.fourmis || o.resultat) {
-            erreur = std::string(o.fourmis ? "--ants" : "--result") + " cannot go with --replay";
-            return false;
-        }
-    }
-    if (o.images_tous && !o.film) {
-        erreur = "--frame-every is for --movie";
+// What a replay holds itself, given again on its command line.
+bool verifier_rejeu(const Options& o, std::string& erreur) {
+    // The file holds them: given here too, they would contradict it.
+    const char* contraire = o.graine ? "--seed" : !o.touches.empty() ? "--keys" : o.cycles ? "--cycles" : nullptr;
+    if (contraire != nullptr) {
+        erreur = std::string(contraire) + " cannot go with --replay: the replay has its own seed, keys and last cycle";
         return false;
     }
-    if (o.zoom && !o.film && !o.instantane && o.headless) {
-        erreur = "--zoom is for --snapshot and --movie";
+    if (!o.reglages.empty()) {
+        erreur = "--set cannot go with --replay: the replay has its own parameters";
         return false;
     }
-    if (!o.seuils.empty() && !o.resultat) {
-        erreur = "--thresholds is for --result (and experiments)";
+    if (!o.modifications.empty()) {
+        erreur = "--change and --paint cannot go with --replay: the replay has its own changes";
         return false;
     }
-    if (o.colonnes_taches && (!o.resultat || !o.chemin_monde)) {
-        erreur = "--patch-columns is for --result with --world (and experiments)";
+    if (o.jusqua) {
+        erreur = "--until cannot go with --replay: the replay ends where its run did";
         return false;
     }
-    if (o.style != "screen" && !o.trace) {
-        erreur = "--style is for --plot";
+    if (o.rejeu->empty()) {
+        erreur = "--replay needs a file name";
         return false;
     }
-    if (o.trace_part_nourriture && !o.trace) {
-        erreur = "--plot-food-share is for --plot";
+    if (o.fourmis || o.resultat) {
+        erreur = std::string(o.fourmis ? "--ants" : "--result") + " cannot go with --replay";
         return false;
     }
-    if (o.mesures != MESURES_TOUTES && !o.resultat) {
-        erreur = "--measures is for --result (and experiments)";
-        return false;
-    }
-    if (o.plat != 1000 && !o.resultat) {
-        erreur = "--flat is for --result (and experiments)";
-        return false;
-    }
-    // --flat sets K of flat_cycle alone: without that measure it would do nothing.
+    return true;
+}
+
+// An option that serves another, given without it (or with it turned off).
+bool verifier_dependances(const Options& o, std::string& erreur) {
     std::string sans_erreur;
-    if (o.plat != 1000 && (o.mesures & *lire_mesures("flat_cycle", sans_erreur)) == 0) {
-        erreur = "--flat is for the measure flat_cycle, which --measures leaves out";
-        return false;
-    }
+    const std::pair<bool, const char*> refus[] = {
+        {o.images_tous && !o.film, "--frame-every is for --movie"},
+        {o.zoom && !o.film && !o.instantane && o.headless, "--zoom is for --snapshot and --movie"},
+        {!o.seuils.empty() && !o.resultat, "--thresholds is for --result (and experiments)"},
+        {o.colonnes_taches && (!o.resultat || !o.chemin_monde),
+         "--patch-columns is for --result with --world (and experiments)"},
+        {o.style != "screen" && !o.trace, "--style is for --plot"},
+        {o.trace_part_nourriture && !o.trace, "--plot-food-share is for --plot"},
+        {o.mesures != MESURES_TOUTES && !o.resultat, "--measures is for --result (and experiments)"},
+        {o.plat != 1000 && !o.resultat, "--flat is for --result (and experiments)"},
+        // --flat sets K of flat_cycle alone: without that measure it would do nothing.
+        {o.plat != 1000 && (o.mesures & *lire_mesures("flat_cycle", sans_erreur)) == 0,
+         "--flat is for the measure flat_cycle, which --measures leaves out"},
+    };
+    for (const auto& [refuse, message] : refus)
+        if (refuse) {
+            erreur = message;
+            return false;
+        }
+    return true;
+}
+
+bool verifier_course(const Options& o, std::string& erreur) {
+    if (o.rejeu && !verifier_rejeu(o, erreur)) return false;
+    if (!verifier_dependances(o, erreur)) return false;
     if (o.headless) {
         if (o.cycles == 0 && !o.rejeu) {
             erreur = "--headless needs --cycles: without a window nothing else ends the run";

@@ -13,7 +13,13 @@
 
 namespace fm {
 
-bool ecrire_png_codes(std::FILE* f, const std::uint8_t* codes, int largeur, int hauteur) {
+namespace {
+
+// A paletted PNG of `largeur` x `hauteur` colour codes to `f`, its rows
+// written by `rangee(k, png)` for k from 0 to `appels` - 1; false when
+// libpng failed.
+template <class Rangee>
+bool ecrire_png_palette(std::FILE* f, int largeur, int hauteur, int appels, Rangee rangee) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -28,11 +34,19 @@ bool ecrire_png_codes(std::FILE* f, const std::uint8_t* codes, int largeur, int 
     for (int i = 0; i < 16; ++i) couleurs[i] = {palette_rgb[i][0], palette_rgb[i][1], palette_rgb[i][2]};
     png_set_PLTE(png, info, couleurs, 16);
     png_write_info(png, info);
-    for (int y = 0; y < hauteur; ++y)
-        png_write_row(png, codes + static_cast<std::ptrdiff_t>(y) * largeur);
+    for (int k = 0; k < appels; ++k) rangee(k, png);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fflush(f) == 0 && std::ferror(f) == 0;
+    return true;
+}
+
+}  // namespace
+
+bool ecrire_png_codes(std::FILE* f, const std::uint8_t* codes, int largeur, int hauteur) {
+    const bool ok = ecrire_png_palette(f, largeur, hauteur, hauteur, [&](int y, png_structp png) {
+        png_write_row(png, codes + static_cast<std::ptrdiff_t>(y) * largeur);
+    });
+    return ok && std::fflush(f) == 0 && std::ferror(f) == 0;
 }
 
 bool ecrire_png(std::FILE* f) { return ecrire_png_agrandi(f, 1); }
@@ -40,32 +54,15 @@ bool ecrire_png(std::FILE* f) { return ecrire_png_agrandi(f, 1); }
 bool ecrire_png_agrandi(std::FILE* f, int zoom) {
     zoom = std::clamp(zoom, 1, 8);
     std::vector<std::uint8_t> ligne(static_cast<std::size_t>(LARGEUR * zoom));
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(LARGEUR * zoom), static_cast<png_uint_32>(HAUTEUR * zoom), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color couleurs[16];
-    for (int i = 0; i < 16; ++i) couleurs[i] = {palette_rgb[i][0], palette_rgb[i][1], palette_rgb[i][2]};
-    png_set_PLTE(png, info, couleurs, 16);
-    png_write_info(png, info);
-    for (int y = 0; y < HAUTEUR; ++y) {
+    // The picture's rows come in `zoom` at a time, one for each row of the raster.
+    return ecrire_png_palette(f, LARGEUR * zoom, HAUTEUR * zoom, HAUTEUR, [&](int y, png_structp png) {
         if (zoom == 1) {
             png_write_row(png, raster[y]);
-            continue;
+            return;
         }
-        for (int x = 0; x < LARGEUR; ++x)
-            std::fill_n(ligne.begin() + x * zoom, zoom, raster[y][x]);
+        for (int x = 0; x < LARGEUR; ++x) std::fill_n(ligne.begin() + x * zoom, zoom, raster[y][x]);
         for (int k = 0; k < zoom; ++k) png_write_row(png, ligne.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    });
 }
 
 std::string texte_fourmis() {
